@@ -1,0 +1,28 @@
+# Helpers that keep each module's CMakeLists.txt to a couple of lines.
+
+# oficinex_module(<target> [DEPS <targets>...])
+# A static library of every .cpp/.h in the calling folder. Headers are included as
+# "<subsystem>/<module>/<file>.h" from the source root.
+function(oficinex_module target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_DEPS})
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# oficinex_tests(<target> [DEPS <targets>...])
+# One GoogleTest executable of every .cpp in the calling folder, registered with CTest.
+function(oficinex_tests target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock test_support ${ARG_DEPS})
+  target_compile_definitions(${target} PRIVATE OFICINEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  # Each executable is one CTest entry: suites share a database fixture and start-up cost.
+  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+  set_tests_properties(${target} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OFICINEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    TIMEOUT 600)
+endfunction()

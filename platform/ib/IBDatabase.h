@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace Firebird { class IAttachment; class ITransaction; }
+
+class TIBTransaction;
+
+// A connection to one Firebird database. DatabaseName "server:path" goes to a server,
+// a bare path opens the file with the embedded engine. Params are "name=value" lines:
+// user_name, password, lc_ctype (ISO8859_1 unless given), sql_role_name.
+// Texts are exchanged as ISO8859_1 and converted to and from QString.
+class TIBDatabase : public QObject {
+    Q_OBJECT
+public:
+    explicit TIBDatabase(QObject* owner = nullptr);
+    ~TIBDatabase() override;
+
+    QString DatabaseName;
+    QStringList Params;
+    int SQLDialect = 3;
+    TIBTransaction* DefaultTransaction = nullptr;
+
+    std::function<void()> AfterConnect;
+    std::function<void()> BeforeDisconnect;
+
+    void Open();
+    void Close();  // rolls back every transaction of this database that is still active
+    bool Connected() const;
+    void SetConnected(bool connected) { connected ? Open() : Close(); }
+
+    // Creates a new database file (and connects to it) with the given page size.
+    void CreateDatabase(int pageSize = 8192);
+    void DropDatabase();
+
+    Firebird::IAttachment* Handle() const;
+
+    // Transactions register themselves so Close can end them first.
+    void AddTransaction(TIBTransaction* transaction);
+    void RemoveTransaction(TIBTransaction* transaction);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

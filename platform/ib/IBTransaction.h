@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace Firebird { class ITransaction; }
+
+class TIBDatabase;
+
+// A transaction on one database. Params are parameter names, one per item:
+// "read_committed", "rec_version", "no_rec_version", "wait", "nowait", "read", "write",
+// "concurrency", "consistency". SetParamsText accepts them one per line or separated by
+// commas or blanks. A transaction still active when destroyed is rolled back.
+class TIBTransaction : public QObject {
+    Q_OBJECT
+public:
+    explicit TIBTransaction(QObject* owner = nullptr);
+    ~TIBTransaction() override;
+
+    TIBDatabase* DefaultDatabase() const;
+    void SetDefaultDatabase(TIBDatabase* database);
+
+    QStringList Params;
+    void SetParamsText(const QString& text);
+
+    void StartTransaction();  // raises when already active
+    void Commit();
+    void CommitRetaining();
+    void Rollback();
+    void RollbackRetaining();
+    bool InTransaction() const;
+    bool Active() const { return InTransaction(); }
+
+    Firebird::ITransaction* Handle() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
