@@ -9,6 +9,7 @@
 namespace Firebird { class IAttachment; class ITransaction; }
 
 class TIBTransaction;
+class TIBSQL;
 
 // A connection to one Firebird database. DatabaseName "server:path" goes to a server,
 // a bare path opens the file with the embedded engine. Params are "name=value" lines:
@@ -39,9 +40,15 @@ public:
 
     Firebird::IAttachment* Handle() const;
 
-    // Transactions register themselves so Close can end them first.
+    // Transactions and statements register themselves so Close can end them first.
     void AddTransaction(TIBTransaction* transaction);
     void RemoveTransaction(TIBTransaction* transaction);
+    void AddSQLObject(TIBSQL* sql);
+    void RemoveSQLObject(TIBSQL* sql);
+
+signals:
+    // Before the connection goes: statements of the data sets must let go of their handles.
+    void BeforeClose();
 
 private:
     struct Impl;

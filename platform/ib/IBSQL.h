@@ -13,6 +13,7 @@
 class TIBDatabase;
 class TIBTransaction;
 class TIBSQL;
+struct TIBVarAccess;
 
 // The column and parameter types of Firebird 3, as our layer reports them.
 enum class TIBFieldType {
@@ -62,9 +63,10 @@ public:
     void SetAsBytes(const QByteArray& value);  // binary blob or raw text bytes
     void SetAsVariant(const QVariant& value);  // Null/Unassigned set NULL
 
+    struct Impl;  // defined by the layer only
+
 private:
-    friend class TIBSQL;
-    struct Impl;
+    friend struct TIBVarAccess;
     Impl* d = nullptr;
 };
 
@@ -79,7 +81,7 @@ public:
     QStringList Names() const;
 
 private:
-    friend class TIBSQL;
+    friend struct TIBVarAccess;
     std::vector<TIBXSQLVAR>* vars = nullptr;
 };
 

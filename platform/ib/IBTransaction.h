@@ -7,6 +7,7 @@
 namespace Firebird { class ITransaction; }
 
 class TIBDatabase;
+class TIBSQL;
 
 // A transaction on one database. Params are parameter names, one per item:
 // "read_committed", "rec_version", "no_rec_version", "wait", "nowait", "read", "write",
@@ -33,6 +34,14 @@ public:
     bool Active() const { return InTransaction(); }
 
     Firebird::ITransaction* Handle() const;
+
+    // Statements working on this transaction register themselves: their cursors close when it ends.
+    void AddSQLObject(TIBSQL* sql);
+    void RemoveSQLObject(TIBSQL* sql);
+
+signals:
+    // Before a commit or rollback that ends the transaction (not the retaining forms).
+    void BeforeEnd();
 
 private:
     struct Impl;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Creates a database from the schema scripts of db/schema (in file-name order) and, on request,
+// loads the demo data of db/demo.
+class TDatabaseTool {
+public:
+    QString DbDir;               // the folder holding schema/ and demo/
+    QStringList LoginParams;     // user_name, password, lc_ctype
+    std::function<void(const QString&)> Progress;
+
+    // A database that fails half-way is dropped, so no half-made file is left behind.
+    void Create(const QString& databaseName, bool withDemo);
+
+private:
+    void Report(const QString& text) const;
+};

@@ -1,0 +1,98 @@
+// Rates of the logger and of the station settings: 10,000 INFO lines written to a log file,
+// 10,000 DEBUG calls filtered out by the level, 10,000 reads from a 300-line vd_config.ini.
+// The raw cost beside the logger is the same line appended by open/write/close with no logger.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/logger/Logger.h"
+#include "core/logger/ProgramFolder.h"
+#include "core/settings/LocalConfig.h"
+
+namespace {
+
+constexpr int kCalls = 10000;
+
+template <class Work>
+double Seconds(Work work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PrintRate(const char* name, double seconds)
+{
+    std::printf("rate %s %.0f per second (%.3f s for %d)\n", name, kCalls / seconds, seconds, kCalls);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    SetProgramFolder(dir.path());
+    SetLoggerErrorHandler([](const QString& message) { std::fprintf(stderr, "%s\n", qPrintable(message)); });
+
+    {
+        QFile conf(dir.filePath(QStringLiteral("logger.conf")));
+        conf.open(QIODevice::WriteOnly);
+        conf.write("level=INFO\r\nappender.FileAppender.FileName=" + dir.filePath(QStringLiteral("bench.log")).toUtf8() + "\r\n");
+    }
+    const ILoggerPtr logger = CreateLogger();
+    const double info = Seconds([&] {
+        for (int i = 0; i < kCalls; ++i)
+            logger->Info(QStringLiteral("Pedido gravado"));
+    });
+    const double debug = Seconds([&] {
+        for (int i = 0; i < kCalls; ++i)
+            logger->Debug(QStringLiteral("Pedido gravado"));
+    });
+
+    const QByteArray rawName = dir.filePath(QStringLiteral("raw.log")).toLocal8Bit();
+    const QByteArray rawLine = "16/12/2024 07:30:00,123 [ INFO] [ 4321] Pedido gravado\r\n";
+    const double raw = Seconds([&] {
+        for (int i = 0; i < kCalls; ++i) {
+            const int fd = ::open(rawName.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (fd < 0 || ::write(fd, rawLine.constData(), rawLine.size()) != rawLine.size())
+                std::abort();
+            ::close(fd);
+        }
+    });
+
+    {
+        QFile ini(dir.filePath(QStringLiteral("vd_config.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.write("[Data Location]\r\nvendaria=/dados/vendaria.fdb\r\nservername=localhost\r\n");
+        for (int section = 0; section < 29; ++section) {
+            ini.write(QStringLiteral("[Secao%1]\r\n").arg(section).toLatin1());
+            for (int key = 0; key < 9; ++key)
+                ini.write(QStringLiteral("Chave%1=%2\r\n").arg(key).arg(section * 10 + key).toLatin1());
+        }
+        ini.write("[Estacao]\r\nID=7\r\n");
+    }
+    LoadDataLocation();
+    TLocalConfig config(ConfigFileName);
+    long sum = 0;
+    const double reads = Seconds([&] {
+        for (int i = 0; i < kCalls; ++i)
+            sum += config.GetEstacaoID();
+    });
+    if (sum != 7L * kCalls)
+        return 1;
+
+    PrintRate("logger-info-to-file", info);
+    PrintRate("logger-debug-filtered", debug);
+    PrintRate("raw-append-to-file", raw);
+    PrintRate("settings-read-300-lines", reads);
+    std::printf("ratio logger-info-to-file %.2f\n", info / raw);
+    return 0;
+}

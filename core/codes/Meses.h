@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStringList>
+
+// Month abbreviations, January first: "JAN", "FEV", ... "DEZ".
+const QStringList& MesesAbreviados();

@@ -1,0 +1,306 @@
+#include "core/criteria/Criterion.h"
+
+#include "core/criteria/CriterionFactory.h"
+#include "platform/rtl/Variants.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+const QLatin1String kClassName("ClassName");
+const QLatin1String kPropName("PropName");
+const QLatin1String kOper("Oper");
+
+QJsonObject ValueToJSON(const ICritValuePtr& value)
+{
+    QJsonObject json;
+    if (value)
+        value->ToJSON(json);
+    return json;
+}
+
+ICritValuePtr ValueFromJSON(const QJsonValue& json)
+{
+    return TJSONSerializable::CreateFromJSON<TCritValue>(json.toObject());
+}
+
+QJsonArray ValuesToJSON(const TCritValues& values)
+{
+    QJsonArray array;
+    for (const ICritValuePtr& value : values)
+        array.append(ValueToJSON(value));
+    return array;
+}
+
+TCritValues ValuesFromJSON(const QJsonValue& json)
+{
+    TCritValues values;
+    for (const QJsonValue& item : json.toArray())
+        values.append(ValueFromJSON(item));
+    return values;
+}
+
+QJsonObject CriterionToJSON(const ICriterionPtr& criterion)
+{
+    QJsonObject json;
+    if (criterion)
+        criterion->ToJSON(json);
+    return json;
+}
+
+// A missing nested criterion stays missing and renders as an empty text.
+ICriterionPtr CriterionFromJSON(const QJsonValue& json)
+{
+    if (!json.isObject())
+        return nullptr;
+    return TCriterionFactory::CreateFromJSON(json.toObject());
+}
+
+QString SQLOf(const ICriterionPtr& criterion)
+{
+    return criterion ? criterion->ToSQL() : QString();
+}
+
+QString SQLOf(const ICritValuePtr& value)
+{
+    return value ? value->ToSQL() : QStringLiteral("NULL");
+}
+
+}  // namespace
+
+// ---- TSimpleExpression
+
+TSimpleExpression::TSimpleExpression(const QString& propName, const QString& oper, ICritValuePtr value)
+    : propName_(propName), oper_(oper), value_(std::move(value))
+{
+}
+
+QString TSimpleExpression::ToSQL() const
+{
+    if (!value_ || VarIsNull(value_->GetValue())) {
+        if (oper_ == QLatin1String("="))
+            return QStringLiteral("(%1 is NULL)").arg(propName_);
+        if (oper_ == QLatin1String("<>"))
+            return QStringLiteral("(%1 is not NULL)").arg(propName_);
+    }
+    return QStringLiteral("(%1 %2 %3)").arg(propName_, oper_, SQLOf(value_));
+}
+
+void TSimpleExpression::ToJSON(QJsonObject& json) const
+{
+    json.insert(kClassName, ClassName());
+    json.insert(kPropName, propName_);
+    json.insert(QStringLiteral("Value"), ValueToJSON(value_));
+    json.insert(kOper, oper_);
+}
+
+void TSimpleExpression::FromJSON(const QJsonObject& json)
+{
+    propName_ = json.value(kPropName).toString();
+    value_ = ValueFromJSON(json.value(QLatin1String("Value")));
+    oper_ = json.value(kOper).toString();
+}
+
+// ---- TPropertyExpression
+
+TPropertyExpression::TPropertyExpression(const QString& propName, const QString& otherPropName, const QString& oper)
+    : propName_(propName), otherPropName_(otherPropName), oper_(oper)
+{
+}
+
+QString TPropertyExpression::ToSQL() const
+{
+    return QStringLiteral("(%1 %2 %3)").arg(propName_, oper_, otherPropName_);
+}
+
+void TPropertyExpression::ToJSON(QJsonObject& json) const
+{
+    json.insert(kClassName, ClassName());
+    json.insert(kPropName, propName_);
+    json.insert(QStringLiteral("OtherPropName"), otherPropName_);
+    json.insert(kOper, oper_);
+}
+
+void TPropertyExpression::FromJSON(const QJsonObject& json)
+{
+    propName_ = json.value(kPropName).toString();
+    otherPropName_ = json.value(QLatin1String("OtherPropName")).toString();
+    oper_ = json.value(kOper).toString();
+}
+
+// ---- TBetweenExpression
+
+TBetweenExpression::TBetweenExpression(const QString& propName, ICritValuePtr low, ICritValuePtr high)
+    : propName_(propName), low_(std::move(low)), high_(std::move(high))
+{
+}
+
+QString TBetweenExpression::ToSQL() const
+{
+    return QStringLiteral("(%1 between %2 and %3)").arg(propName_, SQLOf(low_), SQLOf(high_));
+}
+
+void TBetweenExpression::ToJSON(QJsonObject& json) const
+{
+    json.insert(kClassName, ClassName());
+    json.insert(kPropName, propName_);
+    json.insert(QStringLiteral("LowValue"), ValueToJSON(low_));
+    json.insert(QStringLiteral("HighValue"), ValueToJSON(high_));
+}
+
+void TBetweenExpression::FromJSON(const QJsonObject& json)
+{
+    propName_ = json.value(kPropName).toString();
+    low_ = ValueFromJSON(json.value(QLatin1String("LowValue")));
+    high_ = ValueFromJSON(json.value(QLatin1String("HighValue")));
+}
+
+// ---- TInExpression
+
+TInExpression::TInExpression(const QString& propName, TCritValues values)
+    : propName_(propName), values_(std::move(values))
+{
+}
+
+QString TInExpression::ToSQL() const
+{
+    QStringList literals;
+    for (const ICritValuePtr& value : values_)
+        literals.append(SQLOf(value));
+    return QStringLiteral("(%1 in (%2))").arg(propName_, literals.join(u','));
+}
+
+void TInExpression::ToJSON(QJsonObject& json) const
+{
+    json.insert(kClassName, ClassName());
+    json.insert(kPropName, propName_);
+    json.insert(QStringLiteral("Values"), ValuesToJSON(values_));
+}
+
+void TInExpression::FromJSON(const QJsonObject& json)
+{
+    propName_ = json.value(kPropName).toString();
+    values_ = ValuesFromJSON(json.value(QLatin1String("Values")));
+}
+
+// ---- TNullExpression, TNotNullExpression
+
+QString TNullExpression::ToSQL() const
+{
+    return QStringLiteral("(%1 is null)").arg(propName_);
+}
+
+void TNullExpression::ToJSON(QJsonObject& json) const
+{
+    json.insert(kClassName, ClassName());
+    json.insert(kPropName, propName_);
+}
+
+void TNullExpression::FromJSON(const QJsonObject& json)
+{
+    propName_ = json.value(kPropName).toString();
+}
+
+QString TNotNullExpression::ToSQL() const
+{
+    return QStringLiteral("(%1 is not null)").arg(propName_);
+}
+
+// ---- TNotExpression
+
+QString TNotExpression::ToSQL() const
+{
+    return QStringLiteral("not ") + SQLOf(criterion_);
+}
+
+void TNotExpression::ToJSON(QJsonObject& json) const
+{
+    json.insert(kClassName, ClassName());
+    json.insert(QStringLiteral("Criterion"), CriterionToJSON(criterion_));
+}
+
+void TNotExpression::FromJSON(const QJsonObject& json)
+{
+    criterion_ = CriterionFromJSON(json.value(QLatin1String("Criterion")));
+}
+
+// ---- TLogicalExpression
+
+TLogicalExpression::TLogicalExpression(ICriterionPtr left, const QString& oper, ICriterionPtr right)
+    : left_(std::move(left)), oper_(oper), right_(std::move(right))
+{
+}
+
+QString TLogicalExpression::ToSQL() const
+{
+    return QStringLiteral("(%1 %2 %3)").arg(SQLOf(left_), oper_, SQLOf(right_));
+}
+
+void TLogicalExpression::ToJSON(QJsonObject& json) const
+{
+    json.insert(kClassName, ClassName());
+    json.insert(QStringLiteral("Left"), CriterionToJSON(left_));
+    json.insert(QStringLiteral("Right"), CriterionToJSON(right_));
+    json.insert(kOper, oper_);
+}
+
+void TLogicalExpression::FromJSON(const QJsonObject& json)
+{
+    left_ = CriterionFromJSON(json.value(QLatin1String("Left")));
+    right_ = CriterionFromJSON(json.value(QLatin1String("Right")));
+    oper_ = json.value(kOper).toString();
+}
+
+// ---- TSQLCriterion
+
+TSQLCriterion::TSQLCriterion(const QString& sql, TCritValues values) : sql_(sql), values_(std::move(values)) {}
+
+void TSQLCriterion::ToJSON(QJsonObject& json) const
+{
+    json.insert(kClassName, ClassName());
+    json.insert(QStringLiteral("Sql"), sql_);
+    json.insert(QStringLiteral("Values"), ValuesToJSON(values_));
+}
+
+void TSQLCriterion::FromJSON(const QJsonObject& json)
+{
+    sql_ = json.value(QLatin1String("Sql")).toString();
+    values_ = ValuesFromJSON(json.value(QLatin1String("Values")));
+}
+
+// ---- TJuncao
+
+QString TJuncao::ToSQL() const
+{
+    if (criteria_.isEmpty())
+        return QString();
+    QStringList texts;
+    for (const ICriterionPtr& criterion : criteria_)
+        texts.append(SQLOf(criterion));
+    return u'(' + texts.join(u' ' + oper_ + u' ') + u')';
+}
+
+IJuncaoPtr TJuncao::Add(ICriterionPtr criterion)
+{
+    criteria_.append(std::move(criterion));
+    return shared_from_this();
+}
+
+void TJuncao::ToJSON(QJsonObject& json) const
+{
+    QJsonArray criteria;
+    for (const ICriterionPtr& criterion : criteria_)
+        criteria.append(CriterionToJSON(criterion));
+    json.insert(kClassName, ClassName());
+    json.insert(QStringLiteral("Criteria"), criteria);
+    json.insert(kOper, oper_);
+}
+
+void TJuncao::FromJSON(const QJsonObject& json)
+{
+    criteria_.clear();
+    for (const QJsonValue& item : json.value(QLatin1String("Criteria")).toArray())
+        criteria_.append(CriterionFromJSON(item));
+    oper_ = json.value(kOper).toString(oper_);
+}

@@ -1,0 +1,53 @@
+#include "core/money/MoneyRules.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// 10^exponent computed in extended precision and then kept as a double, so 10^-2 is the double
+// nearest to one hundredth: the value the other programs divide by.
+long double PowerOfTen(int exponent)
+{
+    return static_cast<double>(std::pow(10.0L, static_cast<long double>(exponent)));
+}
+
+long double TruncWithTolerance(long double value, int digits, long double tolerance)
+{
+    const long double p = PowerOfTen(digits);
+    const auto units = static_cast<std::int64_t>(value / p + tolerance);  // cuts toward zero
+    return static_cast<long double>(units) * p;
+}
+
+// The parity of the last kept digit: with no decimals it is the integer part's own.
+bool IsOdd(long double keptDigits)
+{
+    return std::fmod(keptDigits, 2.0L) != 0;
+}
+
+}  // namespace
+
+long double TruncTo(long double value, int digits)
+{
+    return TruncWithTolerance(value, digits, 0.05L);
+}
+
+long double TruncValue(long double value, int digits)
+{
+    return TruncWithTolerance(value, digits, 0.0001L);
+}
+
+long double RoundABNT(long double value, int decimals)
+{
+    constexpr long double kHalfTolerance = 1e-7L;
+    const long double p = std::pow(10.0L, static_cast<long double>(decimals));
+    long double integerPart = 0;
+    const long double fraction = std::modf(value, &integerPart);
+    long double e = 0;
+    const long double f = std::modf(fraction * p, &e);
+    if (f > 0.5L + kHalfTolerance)
+        e += 1;
+    else if (f >= 0.5L - kHalfTolerance && IsOdd(integerPart * p + e))
+        e += 1;
+    return integerPart + e / p;
+}

@@ -1,0 +1,115 @@
+#include "core/text/FileUtils.h"
+
+#include "core/errors/Errors.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <cfenv>
+#include <cmath>
+
+namespace {
+
+constexpr int kDefaultJpegQuality = 90;
+
+QImage LoadJpeg(const QString& fileName)
+{
+    QImage image;
+    if (!image.load(fileName, "JPEG"))
+        throw EArgumentoInvalido(QStringLiteral("Não foi possível ler a imagem JPEG \"%1\"").arg(fileName));
+    return image;
+}
+
+void SaveJpeg(const QImage& image, const QString& fileName, int quality)
+{
+    if (!image.save(fileName, "JPEG", quality))
+        throw EOperationError(QStringLiteral("Não foi possível gravar a imagem JPEG \"%1\"").arg(fileName));
+}
+
+// Round half to even, as the run time's Round does.
+int RoundEven(double value)
+{
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const auto rounded = static_cast<int>(std::nearbyint(value));
+    std::fesetround(saved);
+    return rounded;
+}
+
+bool IsRunningProgram(const QString& fileName)
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    return !program.isEmpty() && QFileInfo(fileName).canonicalFilePath() == program;
+}
+
+}  // namespace
+
+void CompressJPEG(const QString& source, const QString& target, int quality)
+{
+    if (quality < 0 || quality > 100)
+        throw EArgumentoInvalido(QStringLiteral("Taxa de compressão inválida"));
+    SaveJpeg(LoadJpeg(source), target, quality);
+}
+
+void ResizeJPEG(const QString& source, const QString& target, double percent)
+{
+    const QImage image = LoadJpeg(source);
+    const int width = RoundEven(image.width() * percent / 100.0);
+    const int height = RoundEven(image.height() * percent / 100.0);
+    if (width <= 0 || height <= 0)
+        throw EArgumentoInvalido(QStringLiteral("Percentual de redimensionamento inválido"));
+    SaveJpeg(image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), target,
+             kDefaultJpegQuality);
+}
+
+qint64 FileSizeByName(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    const QFileInfoList matches = info.dir().entryInfoList(
+        {info.fileName()}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    return matches.isEmpty() ? -1 : matches.first().size();
+}
+
+void GetFileVersionParts(const QString& fileName, quint16& major, quint16& minor, quint16& release,
+                         quint16& build)
+{
+    major = minor = release = build = 0;
+    if (!IsRunningProgram(fileName))
+        return;
+    major = OFICINEX_VERSION_MAJOR;
+    minor = OFICINEX_VERSION_MINOR;
+    release = OFICINEX_VERSION_RELEASE;
+    build = OFICINEX_VERSION_BUILD;
+}
+
+QString FormatFileVersion(const QString& fileName, const QString& format)
+{
+    quint16 major = 0, minor = 0, release = 0, build = 0;
+    GetFileVersionParts(fileName, major, minor, release, build);
+    return Format(format, {int(major), int(minor), int(release), int(build)});
+}
+
+QString GetFileVersionStr(const QString& fileName)
+{
+    return FormatFileVersion(fileName, QStringLiteral("%d.%d.%d.%d"));
+}
+
+bool GetFileVersionFlags(const QString& fileName, bool& specialBuild, bool& privateBuild, bool& preRelease,
+                         bool& debug)
+{
+    specialBuild = privateBuild = preRelease = debug = false;
+    if (!IsRunningProgram(fileName))
+        return false;
+#ifndef NDEBUG
+    debug = true;
+#endif
+    return true;
+}
+
+bool IsBitSet(quint32 value, int bit)
+{
+    return bit >= 0 && bit < 32 && ((value >> bit) & 1u) != 0;
+}

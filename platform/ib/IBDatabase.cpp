@@ -1,0 +1,170 @@
+#include "platform/ib/IBDatabase.h"
+
+#include "platform/ib/IBClient.h"
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+
+#include <ibase.h>
+
+#include <algorithm>
+#include <vector>
+
+struct TIBDatabase::Impl {
+    Firebird::IAttachment* attachment = nullptr;
+    std::vector<TIBTransaction*> transactions;
+    std::vector<TIBSQL*> statements;
+};
+
+TIBDatabase::TIBDatabase(QObject* owner) : QObject(owner), d(std::make_unique<Impl>()) {}
+
+TIBDatabase::~TIBDatabase()
+{
+    try {
+        Close();
+    } catch (const std::exception&) {
+        // A connection already lost cannot be detached cleanly; its handle is dropped below.
+    }
+    if (d->attachment) {
+        d->attachment->release();
+        d->attachment = nullptr;
+    }
+    // Whoever outlives the connection forgets it.
+    for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
+        sql->SetDatabase(nullptr);
+    for (TIBTransaction* transaction : std::vector<TIBTransaction*>(d->transactions))
+        transaction->SetDefaultDatabase(nullptr);
+}
+
+namespace {
+
+// Builds the attachment block from the "name=value" lines of Params.
+void FillDpb(ib::ParamBlock& dpb, const QStringList& params, int dialect, bool creating, int pageSize)
+{
+    dpb.AddInt(isc_dpb_sql_dialect, dialect);
+    QByteArray charset = "ISO8859_1";
+    for (const QString& line : params) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        const int equals = trimmed.indexOf(u'=');
+        const QString name = (equals < 0 ? trimmed : trimmed.left(equals)).trimmed().toLower();
+        const QByteArray value = equals < 0 ? QByteArray() : trimmed.mid(equals + 1).trimmed().toUtf8();
+        if (name == u"user_name")
+            dpb.AddString(isc_dpb_user_name, value);
+        else if (name == u"password")
+            dpb.AddString(isc_dpb_password, value);
+        else if (name == u"lc_ctype")
+            charset = value;
+        else if (name == u"sql_role_name")
+            dpb.AddString(isc_dpb_sql_role_name, value);
+        else
+            throw EIBClientError(QStringLiteral("Parâmetro de conexão desconhecido: %1").arg(name));
+    }
+    dpb.AddString(isc_dpb_lc_ctype, charset);
+    if (creating) {
+        dpb.AddInt(isc_dpb_page_size, pageSize);
+        dpb.AddString(isc_dpb_set_db_charset, charset);
+    }
+}
+
+}  // namespace
+
+void TIBDatabase::Open()
+{
+    if (Connected())
+        return;
+    if (DatabaseName.trimmed().isEmpty())
+        throw EIBClientError(QStringLiteral("Nome do banco de dados não informado"));
+    ib::ParamBlock dpb(Firebird::IXpbBuilder::DPB);
+    FillDpb(dpb, Params, SQLDialect, false, 0);
+    ib::Status status;
+    const QByteArray name = DatabaseName.trimmed().toUtf8();
+    Firebird::IAttachment* attachment =
+        ib::Dispatcher()->attachDatabase(&status, name.constData(), dpb.Length(), dpb.Buffer());
+    status.Check();
+    d->attachment = attachment;
+    if (AfterConnect)
+        AfterConnect();
+}
+
+void TIBDatabase::CreateDatabase(int pageSize)
+{
+    if (Connected())
+        throw EIBClientError(QStringLiteral("O banco de dados já está conectado"));
+    if (DatabaseName.trimmed().isEmpty())
+        throw EIBClientError(QStringLiteral("Nome do banco de dados não informado"));
+    ib::ParamBlock dpb(Firebird::IXpbBuilder::DPB);
+    FillDpb(dpb, Params, SQLDialect, true, pageSize);
+    ib::Status status;
+    const QByteArray name = DatabaseName.trimmed().toUtf8();
+    Firebird::IAttachment* attachment =
+        ib::Dispatcher()->createDatabase(&status, name.constData(), dpb.Length(), dpb.Buffer());
+    status.Check();
+    d->attachment = attachment;
+    if (AfterConnect)
+        AfterConnect();
+}
+
+void TIBDatabase::Close()
+{
+    if (!Connected())
+        return;
+    if (BeforeDisconnect)
+        BeforeDisconnect();
+    emit BeforeClose();
+    for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
+        sql->Unprepare();
+    for (TIBTransaction* transaction : std::vector<TIBTransaction*>(d->transactions)) {
+        if (transaction->InTransaction())
+            transaction->Rollback();
+    }
+    ib::Status status;
+    d->attachment->detach(&status);
+    if (status.Failed()) {
+        // The handle is unusable either way: drop it, then report the engine's message.
+        d->attachment->release();
+        d->attachment = nullptr;
+        status.Raise();
+    }
+    d->attachment = nullptr;  // detach released it
+}
+
+void TIBDatabase::DropDatabase()
+{
+    if (!Connected())
+        throw EIBClientError(QStringLiteral("O banco de dados não está conectado"));
+    for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
+        sql->Unprepare();
+    for (TIBTransaction* transaction : std::vector<TIBTransaction*>(d->transactions)) {
+        if (transaction->InTransaction())
+            transaction->Rollback();
+    }
+    ib::Status status;
+    d->attachment->dropDatabase(&status);
+    status.Check();
+    d->attachment = nullptr;
+}
+
+bool TIBDatabase::Connected() const { return d->attachment != nullptr; }
+
+Firebird::IAttachment* TIBDatabase::Handle() const { return d->attachment; }
+
+void TIBDatabase::AddTransaction(TIBTransaction* transaction)
+{
+    if (std::find(d->transactions.begin(), d->transactions.end(), transaction) == d->transactions.end())
+        d->transactions.push_back(transaction);
+}
+
+void TIBDatabase::RemoveTransaction(TIBTransaction* transaction)
+{
+    std::erase(d->transactions, transaction);
+}
+
+void TIBDatabase::AddSQLObject(TIBSQL* sql)
+{
+    if (std::find(d->statements.begin(), d->statements.end(), sql) == d->statements.end())
+        d->statements.push_back(sql);
+}
+
+void TIBDatabase::RemoveSQLObject(TIBSQL* sql) { std::erase(d->statements, sql); }

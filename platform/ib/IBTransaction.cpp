@@ -1,0 +1,172 @@
+#include "platform/ib/IBTransaction.h"
+
+#include "platform/ib/IBClient.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBSQL.h"
+
+#include <ibase.h>
+
+#include <QRegularExpression>
+
+#include <vector>
+
+struct TIBTransaction::Impl {
+    TIBDatabase* database = nullptr;
+    Firebird::ITransaction* transaction = nullptr;
+    std::vector<TIBSQL*> statements;
+};
+
+TIBTransaction::TIBTransaction(QObject* owner) : QObject(owner), d(std::make_unique<Impl>()) {}
+
+TIBTransaction::~TIBTransaction()
+{
+    if (d->transaction) {
+        ib::Status status;
+        for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
+            sql->Close();
+        d->transaction->rollback(&status);
+        if (status.Failed())
+            d->transaction->release();
+        d->transaction = nullptr;
+    }
+    for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
+        sql->SetTransaction(nullptr);
+    if (d->database)
+        d->database->RemoveTransaction(this);
+}
+
+TIBDatabase* TIBTransaction::DefaultDatabase() const { return d->database; }
+
+void TIBTransaction::SetDefaultDatabase(TIBDatabase* database)
+{
+    if (database == d->database)
+        return;
+    if (d->transaction && database)
+        throw EIBClientError(QStringLiteral("A transação está ativa"));
+    if (d->database)
+        d->database->RemoveTransaction(this);
+    d->database = database;
+    if (d->database)
+        d->database->AddTransaction(this);
+}
+
+void TIBTransaction::SetParamsText(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+    Params = text.split(separators, Qt::SkipEmptyParts);
+}
+
+namespace {
+
+unsigned char TpbItem(const QString& param)
+{
+    QString name = param.trimmed().toLower();
+    if (name.startsWith(u"isc_tpb_"))
+        name = name.mid(8);
+    static const struct { const char* name; unsigned char tag; } items[] = {
+        {"read_committed", isc_tpb_read_committed}, {"rec_version", isc_tpb_rec_version},
+        {"no_rec_version", isc_tpb_no_rec_version}, {"wait", isc_tpb_wait},
+        {"nowait", isc_tpb_nowait},                 {"read", isc_tpb_read},
+        {"write", isc_tpb_write},                   {"concurrency", isc_tpb_concurrency},
+        {"consistency", isc_tpb_consistency},
+    };
+    for (const auto& item : items) {
+        if (name == QLatin1String(item.name))
+            return item.tag;
+    }
+    throw EIBClientError(QStringLiteral("Parâmetro de transação desconhecido: %1").arg(param));
+}
+
+}  // namespace
+
+void TIBTransaction::StartTransaction()
+{
+    if (d->transaction)
+        throw EIBClientError(QStringLiteral("A transação já está ativa"));
+    if (!d->database || !d->database->Connected())
+        throw EIBClientError(QStringLiteral("O banco de dados da transação não está conectado"));
+
+    ib::ParamBlock tpb(Firebird::IXpbBuilder::TPB);
+    for (const QString& line : Params) {
+        // A list item may itself hold several names ("read_committed,rec_version").
+        QStringList names = line.split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts);
+        for (const QString& name : names)
+            tpb.AddTag(TpbItem(name));
+    }
+    ib::Status status;
+    Firebird::ITransaction* transaction =
+        d->database->Handle()->startTransaction(&status, tpb.Length(), tpb.Buffer());
+    status.Check();
+    d->transaction = transaction;
+}
+
+namespace {
+
+[[noreturn]] void RaiseNotActive()
+{
+    throw EIBClientError(QStringLiteral("A transação não está ativa"));
+}
+
+}  // namespace
+
+void TIBTransaction::Commit()
+{
+    if (!d->transaction)
+        RaiseNotActive();
+    emit BeforeEnd();
+    for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
+        sql->Close();
+    ib::Status status;
+    d->transaction->commit(&status);
+    status.Check();  // a failed commit leaves the transaction active, as the engine does
+    d->transaction = nullptr;
+}
+
+void TIBTransaction::CommitRetaining()
+{
+    if (!d->transaction)
+        RaiseNotActive();
+    ib::Status status;
+    d->transaction->commitRetaining(&status);
+    status.Check();
+}
+
+void TIBTransaction::Rollback()
+{
+    if (!d->transaction)
+        RaiseNotActive();
+    emit BeforeEnd();
+    for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
+        sql->Close();
+    ib::Status status;
+    d->transaction->rollback(&status);
+    if (status.Failed()) {
+        // A rollback that fails (connection lost) still ends the transaction on our side.
+        d->transaction->release();
+        d->transaction = nullptr;
+        status.Raise();
+    }
+    d->transaction = nullptr;
+}
+
+void TIBTransaction::RollbackRetaining()
+{
+    if (!d->transaction)
+        RaiseNotActive();
+    ib::Status status;
+    d->transaction->rollbackRetaining(&status);
+    status.Check();
+}
+
+bool TIBTransaction::InTransaction() const { return d->transaction != nullptr; }
+
+Firebird::ITransaction* TIBTransaction::Handle() const { return d->transaction; }
+
+void TIBTransaction::AddSQLObject(TIBSQL* sql)
+{
+    if (std::find(d->statements.begin(), d->statements.end(), sql) == d->statements.end())
+        d->statements.push_back(sql);
+}
+
+void TIBTransaction::RemoveSQLObject(TIBSQL* sql) { std::erase(d->statements, sql); }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <curl/curl.h>
+
+// One libcurl easy handle with its error buffer, freed on scope exit. Certificate and host-name
+// verification are on and never turned off; the trusted authorities come from NetSettings.
+class TCurlHandle {
+public:
+    TCurlHandle();
+    ~TCurlHandle();
+    TCurlHandle(const TCurlHandle&) = delete;
+    TCurlHandle& operator=(const TCurlHandle&) = delete;
+
+    CURL* get() const { return curl_; }
+
+    // Runs the transfer; raises ENetError with libcurl's description when it fails.
+    void Perform();
+
+private:
+    CURL* curl_;
+    char errorBuffer_[CURL_ERROR_SIZE] = {};
+    QByteArray caFile_;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "platform/rtl/Exception.h"
+
+// A transfer that libcurl could not complete (refused connection, time-out, TLS or login failure,
+// a peer that refused a command). The message is libcurl's own description.
+OFICINEX_DECLARE_EXCEPTION(ENetError, Exception);

@@ -1,0 +1,61 @@
+#include "core/money/MoneyRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MoneyCase {
+    long double value;
+    int places;
+    long double expected;
+};
+
+// Results are compared to a millionth: far below a cent, far above the binary noise.
+constexpr long double kClose = 1e-6L;
+
+TEST(MoneyRules, TruncToCutsWithATwentiethOfAUnitTolerance)
+{
+    const MoneyCase cases[] = {
+        {10.999, -2, 10.99}, {1.15, -2, 1.15},     {2.9951, -2, 2.99},  {2.9996, -2, 3.00},
+        {-1.234, -2, -1.23}, {0.999, -2, 0.99},    {0.9999999, -2, 1.00}, {10.009, -2, 10.00},
+        {10.0096, -2, 10.01}, {1.2349, -3, 1.234}, {1.23496, -3, 1.235}, {0, -2, 0},
+        {4.35, -2, 4.35},    {0.07, -2, 0.07},     {1234567.89, -2, 1234567.89},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(TruncTo(c.value, c.places), c.expected, kClose) << double(c.value) << " " << c.places;
+}
+
+TEST(MoneyRules, TruncValueCutsWithATenThousandthTolerance)
+{
+    const MoneyCase cases[] = {
+        {1.15, -2, 1.15}, {2.9996, -2, 2.99}, {4.35, -2, 4.35}, {10.999, -2, 10.99}, {2.9999995, -2, 3.00},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(TruncValue(c.value, c.places), c.expected, kClose) << double(c.value);
+}
+
+TEST(MoneyRules, RoundABNTSendsHalvesToTheEvenNeighbour)
+{
+    const MoneyCase cases[] = {
+        {2.345, 2, 2.34},  {2.355, 2, 2.36},  {2.3451, 2, 2.35}, {2.344, 2, 2.34},
+        {2.346, 2, 2.35},  {-2.346, 2, -2.34}, {-2.345, 2, -2.34}, {0.125, 2, 0.12},
+        {0.135, 2, 0.14},  {2.5, 0, 2},        {3.5, 0, 4},        {-3.5, 0, -3},        {10.0, 2, 10.00},
+        {1.0049999, 2, 1.00}, {1.0050000001, 2, 1.00}, {1.0050002, 2, 1.01},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(RoundABNT(c.value, c.places), c.expected, kClose) << double(c.value);
+}
+
+// Double arguments (what most callers hold) give the same cents as extended ones.
+TEST(MoneyRules, AcceptsDoubleAmounts)
+{
+    const double amount = 1.15;
+    EXPECT_NEAR(static_cast<double>(TruncTo(amount, -2)), 1.15, 1e-9);
+    EXPECT_NEAR(static_cast<double>(RoundABNT(amount * 3, 2)), 3.45, 1e-9);
+    // Places first, as the output code writes it.
+    EXPECT_NEAR(static_cast<double>(TruncTo(-2, 2.9996)), 3.00, 1e-9);
+    EXPECT_NEAR(static_cast<double>(TruncValue(-2, 2.9996)), 2.99, 1e-9);
+    EXPECT_NEAR(static_cast<double>(RoundABNT(2, 2.355)), 2.36, 1e-9);
+}
+
+}  // namespace

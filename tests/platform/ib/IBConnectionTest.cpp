@@ -1,0 +1,132 @@
+#include "IBFixture.h"
+
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBScript.h"
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+namespace {
+
+// A port on 127.0.0.1 where nothing listens.
+int FreePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+TEST(IBConnection, FailedAttachmentsRaiseTheEnginesMessage)
+{
+    QTemporaryDir dir;
+    struct Case {
+        QString name;
+        QStringList params;
+        const char* expected;
+    };
+    std::vector<Case> cases = {
+        {dir.filePath(QStringLiteral("nao_existe.fdb")), TestDatabase::LoginParams(), "nao_existe.fdb"},
+        {QStringLiteral("127.0.0.1/%1:%2").arg(FreePort()).arg(dir.filePath(QStringLiteral("x.fdb"))),
+         TestDatabase::LoginParams(), "network request"},
+    };
+    if (!TestDatabase::ServerLoginParams().isEmpty()) {
+        QStringList wrong = TestDatabase::ServerLoginParams();
+        wrong.replaceInStrings(QRegularExpression(QStringLiteral("^password=.*")), QStringLiteral("password=errada"));
+        cases.push_back({QStringLiteral("localhost:employee"), wrong, "password"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        TIBDatabase database;
+        database.DatabaseName = c.name;
+        database.Params = c.params;
+        try {
+            database.Open();
+            ADD_FAILURE() << "connected";
+        } catch (const EIBError& error) {
+            EXPECT_TRUE(error.Message().contains(QLatin1String(c.expected))) << error.what();
+            EXPECT_NE(error.IBErrorCode(), 0);
+        }
+        EXPECT_FALSE(database.Connected());
+    }
+}
+
+TEST(IBConnection, UnknownConnectionParameterIsRefused)
+{
+    TIBDatabase database;
+    database.DatabaseName = QStringLiteral("/tmp/x.fdb");
+    database.Params = QStringList{QStringLiteral("usuario=SYSDBA")};
+    EXPECT_THROW(database.Open(), EIBClientError);
+}
+
+TEST(IBConnection, ServerPathWorks)
+{
+    const QStringList login = TestDatabase::ServerLoginParams();
+    if (login.isEmpty())
+        GTEST_SKIP() << "no local Firebird server (scripts/start-firebird.sh exports its login)";
+    QTemporaryDir dir;
+    // The server runs as its own user: the folder must let it in.
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    TIBDatabase database;
+    database.DatabaseName = QStringLiteral("localhost:") + dir.filePath(QStringLiteral("servidor.fdb"));
+    database.Params = login;
+    database.CreateDatabase();
+    TIBScript(&database).ExecuteScript(QStringLiteral(
+        "create table nomes (nome varchar(20));\ninsert into nomes values ('Ação');"));
+    database.Close();
+
+    database.Open();
+    TIBTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    transaction.StartTransaction();
+    TIBSQL select(&database, &transaction);
+    select.SetSQL(QStringLiteral("select nome from nomes where nome = :nome"));
+    select.ParamByName(QStringLiteral("nome")).SetAsString(QStringLiteral("Ação"));
+    select.ExecQuery();
+    EXPECT_FALSE(select.Eof());
+    EXPECT_EQ(select.Fields()[0].AsString(), QStringLiteral("Ação"));
+    transaction.Commit();
+    database.DropDatabase();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("servidor.fdb"))));
+}
+
+class IBScriptTest : public IBFixture {};
+
+TEST_F(IBScriptTest, RunsStatementsWithTerminatorsCommentsAndCommit)
+{
+    const QString script = QStringLiteral(
+        "/* cadastro; de teste */\n"
+        "SET SQL DIALECT 3;\n"
+        "create table cidades (nome varchar(40), uf char(2)); -- comentário; com ponto e vírgula\n"
+        "insert into cidades values ('São Paulo; capital', 'SP');\n"
+        "COMMIT WORK;\n"
+        "SET TERM ^ ;\n"
+        "create procedure contar returns (n integer) as\n"
+        "begin\n"
+        "  select count(*) from cidades into :n; -- dentro do corpo\n"
+        "  suspend;\n"
+        "end^\n"
+        "SET TERM ; ^\n"
+        "insert into cidades values ('Fortaleza', 'CE');\n");
+    const QStringList statements = TIBScript::SplitStatements(script);
+    ASSERT_EQ(statements.size(), 6);
+    EXPECT_EQ(statements[0], QStringLiteral("SET SQL DIALECT 3"));
+    EXPECT_EQ(statements[2], QStringLiteral("insert into cidades values ('São Paulo; capital', 'SP')"));
+    EXPECT_TRUE(statements[4].contains(QStringLiteral("suspend;\nend")));
+    EXPECT_FALSE(statements[4].contains(QStringLiteral("dentro do corpo")));
+
+    TIBScript(db.get()).ExecuteScript(script);
+    TIBSQL select(db.get(), tr.get());
+    select.SetSQL(QStringLiteral("select n from contar"));
+    select.ExecQuery();
+    EXPECT_EQ(select.Fields()[0].AsInteger(), 2);
+
+    try {
+        TIBScript(db.get()).ExecuteScript(QStringLiteral("insert into tabela_que_nao_existe values (1);"));
+        ADD_FAILURE() << "no error";
+    } catch (const EIBError& error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("TABELA_QUE_NAO_EXISTE"))) << error.what();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "IBFixture.h"
+
+std::unique_ptr<TestDatabase> IBFixture::database_;

@@ -1,0 +1,188 @@
+#include "IBFixture.h"
+
+#include "platform/ib/IBError.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class IBTransactionTest : public IBFixture {
+protected:
+    void SetUp() override
+    {
+        IBFixture::SetUp();
+        Ddl(QStringLiteral("recreate table contas (id integer not null primary key, saldo integer)"));
+        Exec(QStringLiteral("insert into contas values (1, 100)"));
+        tr->Commit();
+        tr->StartTransaction();
+    }
+
+    int CountOn(TIBDatabase& database, const QString& sql)
+    {
+        auto reader = NewTransaction(database, QStringLiteral("read_committed,rec_version,nowait,read"));
+        reader->StartTransaction();
+        TIBSQL query(&database, reader.get());
+        query.SetSQL(sql);
+        query.ExecQuery();
+        return query.Fields()[0].AsInteger();
+    }
+};
+
+TEST_F(IBTransactionTest, ParamsTextAcceptsLinesCommasAndBlanks)
+{
+    TIBTransaction transaction;
+    transaction.SetParamsText(QStringLiteral("read_committed\nrec_version, nowait  read"));
+    EXPECT_EQ(transaction.Params,
+              QStringList({"read_committed", "rec_version", "nowait", "read"}));
+
+    transaction.SetDefaultDatabase(db.get());
+    transaction.StartTransaction();
+    TIBSQL insert(db.get(), &transaction);
+    insert.SetSQL(QStringLiteral("insert into contas values (2, 0)"));
+    EXPECT_THROW(insert.ExecQuery(), EIBError);  // a read-only transaction
+    EXPECT_THROW(transaction.StartTransaction(), EIBClientError);
+    transaction.Rollback();
+
+    transaction.SetParamsText(QStringLiteral("read_committed,sem_espera"));
+    EXPECT_THROW(transaction.StartTransaction(), EIBClientError);
+    EXPECT_FALSE(transaction.InTransaction());
+}
+
+TEST_F(IBTransactionTest, NowaitMeetsLockConflictAndWaitWaitsForTheCommit)
+{
+    Exec(QStringLiteral("update contas set saldo = 5 where id = 1"));  // not committed
+
+    auto other = database_->Connect();
+    auto nowait = NewTransaction(*other, QStringLiteral("read_committed\nno_rec_version\nnowait"));
+    nowait->StartTransaction();
+    TIBSQL conflicting(other.get(), nowait.get());
+    conflicting.SetSQL(QStringLiteral("update contas set saldo = 7 where id = 1"));
+    try {
+        conflicting.ExecQuery();
+        FAIL() << "the update did not meet the lock";
+    } catch (const EIBError& error) {
+        EXPECT_TRUE(error.IsLockConflict()) << error.IBErrorCode();
+        EXPECT_FALSE(error.IsUniqueViolation());
+        EXPECT_NE(error.SQLCode(), 0);
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("conflict"))) << error.what();
+    }
+
+    // A waiting reader of the same row, on its own connection and thread.
+    std::atomic<int> seen{-1};
+    std::atomic<bool> failed{false};
+    std::string failure;
+    std::thread reader([&] {
+        try {
+            TIBDatabase connection;
+            connection.DatabaseName = database_->Path();
+            connection.Params = TestDatabase::LoginParams();
+            connection.Open();
+            auto waiting = NewTransaction(connection, QStringLiteral("read_committed,no_rec_version,wait"));
+            waiting->StartTransaction();
+            TIBSQL query(&connection, waiting.get());
+            query.SetSQL(QStringLiteral("select /* esperando */ saldo from contas where id = 1"));
+            query.ExecQuery();
+            seen = query.Fields()[0].AsInteger();
+        } catch (const std::exception& error) {
+            failure = error.what();
+            failed = true;
+        }
+    });
+    // Commit only once the reader's statement is seen in the monitoring tables.
+    const QString waitingStatements = QStringLiteral(
+        "select count(*) from mon$statements where mon$state = 1 and mon$sql_text containing 'esperando' "
+        "and mon$attachment_id <> current_connection");
+    while (!failed && CountOn(*other, waitingStatements) == 0)
+        std::this_thread::yield();
+    EXPECT_EQ(seen.load(), -1);
+    tr->Commit();
+    reader.join();
+    EXPECT_EQ(failure, std::string());
+    EXPECT_EQ(seen.load(), 5);
+}
+
+TEST_F(IBTransactionTest, CommitRetainingKeepsTheTransactionActive)
+{
+    auto other = database_->Connect();
+    Exec(QStringLiteral("update contas set saldo = 300 where id = 1"));
+    tr->CommitRetaining();
+    EXPECT_TRUE(tr->InTransaction());
+    EXPECT_EQ(CountOn(*other, QStringLiteral("select saldo from contas where id = 1")), 300);
+
+    Exec(QStringLiteral("update contas set saldo = 400 where id = 1"));
+    tr->RollbackRetaining();
+    EXPECT_TRUE(tr->InTransaction());
+    Exec(QStringLiteral("update contas set saldo = saldo + 1 where id = 1"));
+    tr->Commit();
+    EXPECT_FALSE(tr->InTransaction());
+    EXPECT_EQ(CountOn(*other, QStringLiteral("select saldo from contas where id = 1")), 301);
+}
+
+TEST_F(IBTransactionTest, ReleasedOrDisconnectedActiveTransactionRollsBack)
+{
+    auto other = database_->Connect();
+    {
+        auto released = NewTransaction(*other, QStringLiteral("read_committed,rec_version,nowait"));
+        released->StartTransaction();
+        TIBSQL insert(other.get(), released.get());
+        insert.SetSQL(QStringLiteral("insert into contas values (10, 1)"));
+        insert.ExecQuery();
+    }
+    auto shared = NewTransaction(*other, QStringLiteral("read_committed,rec_version,nowait"));
+    shared->StartTransaction();
+    TIBSQL insert(other.get(), shared.get());
+    insert.SetSQL(QStringLiteral("insert into contas values (11, 1)"));
+    insert.ExecQuery();
+    other->Close();
+    EXPECT_FALSE(shared->InTransaction());
+    EXPECT_FALSE(insert.Prepared());
+
+    EXPECT_EQ(CountOn(*db, QStringLiteral("select count(*) from contas where id in (10, 11)")), 0);
+}
+
+TEST_F(IBTransactionTest, EndingTheTransactionClosesItsCursors)
+{
+    TIBSQL select(db.get(), tr.get());
+    select.SetSQL(QStringLiteral("select id from contas"));
+    select.ExecQuery();
+    EXPECT_TRUE(select.Open());
+    tr->Commit();
+    EXPECT_FALSE(select.Open());
+    EXPECT_TRUE(select.Prepared());
+    EXPECT_THROW(select.ExecQuery(), EIBClientError);  // no active transaction
+    tr->StartTransaction();
+    select.ExecQuery();
+    EXPECT_EQ(select.Fields()[0].AsInteger(), 1);
+}
+
+TEST_F(IBTransactionTest, ConstraintErrorsAreToldApartByCode)
+{
+    Ddl(QStringLiteral("recreate table movimentos (id integer not null primary key, "
+                       "conta integer references contas (id))"));
+    struct Case {
+        const char* sql;
+        bool unique;
+        bool foreignKey;
+    };
+    const Case cases[] = {
+        {"insert into contas values (1, 0)", true, false},
+        {"insert into movimentos values (1, 999)", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            Exec(QString::fromUtf8(c.sql));
+            ADD_FAILURE() << "no error";
+        } catch (const EIBError& error) {
+            EXPECT_EQ(error.IsUniqueViolation(), c.unique) << error.IBErrorCode();
+            EXPECT_EQ(error.IsForeignKeyViolation(), c.foreignKey) << error.IBErrorCode();
+            EXPECT_FALSE(error.IsLockConflict());
+            EXPECT_NE(error.SQLCode(), 0);
+            EXPECT_FALSE(error.Message().isEmpty());
+        }
+    }
+    Ddl(QStringLiteral("drop table movimentos"));
+}
+
+}  // namespace

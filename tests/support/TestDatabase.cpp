@@ -1,0 +1,102 @@
+#include "tests/support/TestDatabase.h"
+
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBScript.h"
+#include "platform/rtl/Exception.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+// Template files of this process, made on first use.
+struct Templates {
+    QTemporaryDir dir;
+    QString full;
+    QString empty;
+};
+
+Templates& ProcessTemplates()
+{
+    static Templates templates;
+    return templates;
+}
+
+QString CreateTemplate(const QString& path, bool withSchema)
+{
+    TIBDatabase database;
+    database.DatabaseName = path;
+    database.Params = TestDatabase::LoginParams();
+    database.CreateDatabase();
+    if (withSchema) {
+        const QDir schemaDir(TestDatabase::SourceDir() + QStringLiteral("/db/schema"));
+        TIBScript script(&database);
+        for (const QString& file : schemaDir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            script.ExecuteFile(schemaDir.filePath(file));
+    }
+    database.Close();
+    return path;
+}
+
+QString TemplateFor(TestDatabase::Schema schema)
+{
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    Templates& templates = ProcessTemplates();
+    if (!templates.dir.isValid())
+        throw std::runtime_error("cannot create a temporary folder for the test databases");
+    QString& path = schema == TestDatabase::Schema::Full ? templates.full : templates.empty;
+    if (path.isEmpty()) {
+        const QString name = schema == TestDatabase::Schema::Full ? QStringLiteral("schema.fdb")
+                                                                  : QStringLiteral("empty.fdb");
+        path = CreateTemplate(templates.dir.filePath(name), schema == TestDatabase::Schema::Full);
+    }
+    return path;
+}
+
+}  // namespace
+
+TestDatabase::TestDatabase(Schema schema)
+{
+    if (!dir_.isValid())
+        throw std::runtime_error("cannot create a temporary folder for the test database");
+    path_ = dir_.filePath(QStringLiteral("test.fdb"));
+    if (!QFile::copy(TemplateFor(schema), path_))
+        throw std::runtime_error("cannot copy the template database");
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TestDatabase::~TestDatabase() = default;
+
+QStringList TestDatabase::LoginParams()
+{
+    return {QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
+}
+
+std::unique_ptr<TIBDatabase> TestDatabase::Connect() const
+{
+    auto database = std::make_unique<TIBDatabase>();
+    database->DatabaseName = path_;
+    database->Params = LoginParams();
+    database->Open();
+    return database;
+}
+
+QString TestDatabase::SourceDir()
+{
+    const QString fromEnvironment = qEnvironmentVariable("OFICINEX_SOURCE_DIR");
+    return fromEnvironment.isEmpty() ? QStringLiteral(OFICINEX_SOURCE_DIR) : fromEnvironment;
+}
+
+QStringList TestDatabase::ServerLoginParams()
+{
+    const QString user = qEnvironmentVariable("OFICINEX_TEST_SERVER_USER");
+    if (user.isEmpty())
+        return {};
+    return {QStringLiteral("user_name=") + user,
+            QStringLiteral("password=") + qEnvironmentVariable("OFICINEX_TEST_SERVER_PASSWORD"),
+            QStringLiteral("lc_ctype=ISO8859_1")};
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class TIBDatabase;
+
+// A fresh database file in a temporary folder, on the embedded engine. The schema of db/schema is
+// built once per test process into a template file; every TestDatabase copies that file, so a suite
+// gets its own database quickly. The folder goes away with the object.
+class TestDatabase {
+public:
+    enum class Schema { Full, Empty };
+
+    explicit TestDatabase(Schema schema = Schema::Full);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    QString Path() const { return path_; }
+    QString Folder() const { return dir_.path(); }
+
+    // The login of the embedded engine: user SYSDBA, ISO8859_1.
+    static QStringList LoginParams();
+    // A new connected TIBDatabase on this file.
+    std::unique_ptr<TIBDatabase> Connect() const;
+
+    // The source tree (for db/schema and test data files).
+    static QString SourceDir();
+
+    // The local Firebird server's login as scripts/start-firebird.sh exports it; empty when no server runs.
+    static QStringList ServerLoginParams();
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+};
