@@ -1,0 +1,339 @@
+#include "platform/data/ClientDataSet.h"
+
+#include <algorithm>
+
+#include "platform/data/DataSetProvider.h"
+#include "platform/rtl/Exception.h"
+
+// Keeps a nested detail on the rows of its master's current row.
+class TClientDataSet::MasterLink : public TDataLink {
+public:
+    explicit MasterLink(TClientDataSet& detail) : detail_(detail) {}
+
+protected:
+    void ActiveChanged() override { detail_.MasterMoved(); }
+    void DataSetChanged() override { detail_.MasterMoved(); }
+    void DataSetScrolled() override { detail_.MasterMoved(); }
+
+private:
+    TClientDataSet& detail_;
+};
+
+TClientDataSet::TClientDataSet() = default;
+
+TClientDataSet::~TClientDataSet()
+{
+    masterLink_.reset();
+    if (master_) {
+        auto& details = master_->details_;
+        details.erase(std::remove(details.begin(), details.end(), this), details.end());
+    }
+    for (TClientDataSet* detail : details_)
+        detail->master_ = nullptr;
+}
+
+void TClientDataSet::SetCommandText(const QString& text)
+{
+    if (text == commandText_)
+        return;
+    Close();
+    commandText_ = text;
+    params_.ParseSQL(text);
+}
+
+int TClientDataSet::Execute()
+{
+    if (!provider_)
+        throw EDatabaseError(QStringLiteral("%1: Provedor não atribuído").arg(Name));
+    rowsAffected_ = provider_->Execute(commandText_, params_);
+    if (AfterExecute)
+        AfterExecute(*this);
+    return rowsAffected_;
+}
+
+// ---------------------------------------------------------------- opening
+
+void TClientDataSet::LoadPacket(TDataPacket& packet)
+{
+    BeginFieldDefs();
+    for (const TFieldDef& def : packet.Fields) {
+        TField& field = DefineField(def.Name, def.DataType, def.Size);
+        field.ProviderFlags = def.ProviderFlags;
+        field.Origin = def.Origin;
+        field.Required = def.Required;
+        field.ReadOnly = def.ReadOnly;
+        field.Visible = def.Visible;
+        if (!def.DisplayLabel.isEmpty()) field.DisplayLabel = def.DisplayLabel;
+        if (def.DisplayWidth) field.DisplayWidth = def.DisplayWidth;
+        if (!def.DisplayFormat.isEmpty()) field.DisplayFormat = def.DisplayFormat;
+        if (!def.EditFormat.isEmpty()) field.EditFormat = def.EditFormat;
+        if (!def.EditMask.isEmpty()) field.EditMask = def.EditMask;
+    }
+    EndFieldDefs();
+    nested_ = packet.Nested;
+    source_ = packet.Source;
+    AdoptRows(std::move(packet.Store), std::move(packet.Records));
+}
+
+void TClientDataSet::InternalOpen()
+{
+    if (dataSetField_) {
+        if (!master_ || !master_->Active())
+            throw EDatabaseError(QStringLiteral("%1: O conjunto de dados mestre está fechado").arg(Name));
+        std::shared_ptr<TDataPacket> packet = master_->NestedPacket(dataSetField_->FieldName);
+        TDataPacket rows = packet ? *packet : TDataPacket();  // the master keeps its copy for reopening
+        LoadPacket(rows);
+        parked_.clear();
+        for (TRecord& record : Records())
+            parked_[record.master].push_back(record);
+        Records().clear();
+        shownMaster_ = 0;
+        ShowMasterRows();
+        return;
+    }
+    std::shared_ptr<TDataPacket> packet = loaded_;
+    loaded_.reset();
+    if (!packet) {
+        if (!provider_)
+            throw EDatabaseError(QStringLiteral("%1: Provedor não atribuído").arg(Name));
+        packet = provider_->GetRecords(commandText_, params_);
+    }
+    LoadPacket(*packet);
+}
+
+void TClientDataSet::InternalClose()
+{
+    parked_.clear();
+    nested_.clear();
+    for (TClientDataSet* detail : details_)
+        detail->Close();
+}
+
+std::shared_ptr<TDataPacket> TClientDataSet::NestedPacket(const QString& fieldName) const
+{
+    auto it = nested_.find(fieldName);
+    return it == nested_.end() ? nullptr : it->second;
+}
+
+void TClientDataSet::Refresh()
+{
+    if (ChangeCount() > 0)
+        throw EDatabaseError(QStringLiteral("%1: Grave ou cancele as alterações antes de atualizar os dados").arg(Name));
+    TDataSet::Refresh();
+}
+
+std::shared_ptr<TDataPacket> TClientDataSet::Data()
+{
+    CheckBrowseMode();
+    auto packet = std::make_shared<TDataPacket>();
+    packet->Source = source_;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TField& field = Field(i);
+        if (field.IsCalculated())
+            continue;
+        TFieldDef def;
+        def.Name = field.FieldName;
+        def.DataType = field.DataType;
+        def.Size = field.Size;
+        def.Required = field.Required;
+        def.ReadOnly = field.ReadOnly;
+        def.Visible = field.Visible;
+        def.DisplayLabel = field.DisplayLabel;
+        def.DisplayWidth = field.DisplayWidth;
+        def.DisplayFormat = field.DisplayFormat;
+        def.EditFormat = field.EditFormat;
+        def.EditMask = field.EditMask;
+        def.ProviderFlags = field.ProviderFlags;
+        def.Origin = field.Origin;
+        packet->Fields.push_back(def);
+    }
+    std::vector<TStoreKind> kinds;
+    for (const TFieldDef& def : packet->Fields)
+        kinds.push_back(TField(nullptr, def.Name, def.DataType, def.Size).StoreKind());
+    packet->Store.Reset(kinds);
+    qint64 id = 0;
+    for (int row = 0; row < RecordCount(); ++row) {
+        int to = packet->Store.AddRow();
+        int c = 0;
+        for (int i = 0; i < FieldCount(); ++i)
+            if (!Field(i).IsCalculated())
+                packet->Store.Set(to, c++, ValueAt(row, Field(i)));
+        TRecord record;
+        record.id = ++id;
+        record.base = record.cur = to;
+        packet->Records.push_back(record);
+    }
+    packet->Nested = nested_;
+    return packet;
+}
+
+void TClientDataSet::SetData(std::shared_ptr<TDataPacket> packet)
+{
+    Close();
+    loaded_ = std::move(packet);
+    Open();
+}
+
+// ---------------------------------------------------------------- the change log
+
+int TClientDataSet::ApplyUpdates(int maxErrors)
+{
+    CheckBrowseMode();
+    for (TClientDataSet* detail : details_)
+        if (detail->Active())
+            detail->CheckBrowseMode();
+    if (!provider_)
+        throw EDatabaseError(QStringLiteral("%1: Provedor não atribuído").arg(Name));
+    if (ChangeCount() == 0)
+        return 0;
+    int errors = provider_->ApplyUpdates(*this, maxErrors);
+    Resync();
+    return errors;
+}
+
+int TClientDataSet::ChangeCount() const
+{
+    int count = TDataSet::ChangeCount();
+    for (TClientDataSet* detail : details_)
+        count += detail->ChangeCount();
+    return count;
+}
+
+void TClientDataSet::CancelUpdates()
+{
+    Cancel();
+    for (TClientDataSet* detail : details_)
+        detail->CancelUpdates();
+    ShowAllRows();
+    CancelCache();
+    ShowMasterRows();
+}
+
+void TClientDataSet::UndoLastChange()
+{
+    CheckBrowseMode();
+    ShowAllRows();
+    UndoLast();
+    ShowMasterRows();
+    Resync();
+}
+
+void TClientDataSet::MergeChangeLog()
+{
+    for (TClientDataSet* detail : details_)
+        detail->MergeChangeLog();
+    CommitCache();
+}
+
+void TClientDataSet::CommitApplied(const std::vector<qint64>& ids)
+{
+    ShowAllRows();
+    CommitCache(ids);
+    ShowMasterRows();
+}
+
+void TClientDataSet::RevertRecord(qint64 id)
+{
+    ShowAllRows();
+    RevertRecordChange(id);
+    ShowMasterRows();
+    Resync();
+}
+
+TRecord* TClientDataSet::FindRecord(qint64 id)
+{
+    if (TRecord* record = TDataSet::FindRecord(id))
+        return record;
+    for (auto& [master, records] : parked_)
+        for (TRecord& record : records)
+            if (record.id == id)
+                return &record;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- nested details
+
+void TClientDataSet::SetDataSetField(TField* field)
+{
+    Close();
+    masterLink_.reset();
+    masterSource_.reset();
+    if (master_) {
+        auto& details = master_->details_;
+        details.erase(std::remove(details.begin(), details.end(), this), details.end());
+    }
+    dataSetField_ = field;
+    master_ = field ? dynamic_cast<TClientDataSet*>(field->DataSet()) : nullptr;
+    if (!master_)
+        return;
+    master_->details_.push_back(this);
+    masterSource_ = std::make_unique<TDataSource>(master_);
+    masterLink_ = std::make_unique<MasterLink>(*this);
+    masterLink_->SetDataSource(masterSource_.get());
+    if (master_->Active())
+        Open();
+}
+
+qint64 TClientDataSet::MasterRecordId() const
+{
+    return master_ && master_->Active() ? master_->GetBookmark() : 0;
+}
+
+qint64 TClientDataSet::NewRecordMaster() const
+{
+    return MasterRecordId();
+}
+
+void TClientDataSet::BeforeChange()
+{
+    // A detail row needs its master row in the data set first.
+    if (master_ && (master_->State() == TDataSetState::dsInsert || master_->State() == TDataSetState::dsEdit))
+        master_->Post();
+}
+
+void TClientDataSet::ShowAllRows()
+{
+    if (!dataSetField_)
+        return;
+    auto& visible = Records();
+    for (auto& [master, records] : parked_)
+        visible.insert(visible.end(), records.begin(), records.end());
+    parked_.clear();
+    shownMaster_ = -1;
+}
+
+void TClientDataSet::ShowMasterRows()
+{
+    if (!dataSetField_)
+        return;
+    auto& visible = Records();
+    for (TRecord& record : visible)
+        parked_[record.master].push_back(record);
+    visible.clear();
+    shownMaster_ = MasterRecordId();
+    auto it = parked_.find(shownMaster_);
+    if (it != parked_.end()) {
+        visible = std::move(it->second);
+        parked_.erase(it);
+    }
+}
+
+void TClientDataSet::MasterMoved()
+{
+    if (!master_ || !master_->Active()) {
+        Close();
+        return;
+    }
+    if (!Active()) {
+        if (dataSetField_ && master_->nested_.count(dataSetField_->FieldName))
+            Open();
+        return;
+    }
+    if (MasterRecordId() == shownMaster_)
+        return;
+    CheckBrowseMode();
+    ShowAllRows();
+    ShowMasterRows();
+    Resync();
+    First();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Params.h"
+
+class Exception;
+class TDataSetProvider;
+class TClientDataSet;
+
+enum class TReconcileAction { raSkip, raAbort, raMerge, raCorrect, raCancel, raRefresh };
+using TReconcileErrorEvent =
+    std::function<void(TClientDataSet&, const Exception&, TUpdateKind, TReconcileAction&)>;
+
+// A disconnected data set: its rows come from a provider (or from a data packet), its changes
+// are kept in a change log until ApplyUpdates sends them back through the provider. A detail
+// bound to a master's nested field shows the nested rows of the master's current row.
+class TClientDataSet : public TDataSet {
+public:
+    TClientDataSet();
+    ~TClientDataSet() override;
+
+    TDataSetProvider* Provider() const { return provider_; }
+    void SetProvider(TDataSetProvider* provider) { provider_ = provider; }
+
+    QString CommandText() const { return commandText_; }
+    void SetCommandText(const QString& text);  // closes the data set when the text changes
+    TParams& Params() { return params_; }
+    TParam& ParamByName(const QString& name) { return params_.ParamByName(name); }
+
+    // Runs the command text through the provider without a result; answers the rows affected.
+    int Execute();
+    int RowsAffected() const { return rowsAffected_; }
+    std::function<void(TClientDataSet&)> AfterExecute;
+
+    // Sends the change log (details included) through the provider. With more failed rows than
+    // maxErrors (-1: no limit) nothing is written and every change stays in the log; otherwise
+    // the written rows leave the log. Answers the number of failed rows.
+    int ApplyUpdates(int maxErrors);
+    TReconcileErrorEvent OnReconcileError;
+    void CancelUpdates();
+    void UndoLastChange();
+    void MergeChangeLog();
+    int ChangeCount() const override;
+
+    // Every row as a data packet, and loading one (which opens the data set).
+    std::shared_ptr<TDataPacket> Data();
+    void SetData(std::shared_ptr<TDataPacket> packet);
+
+    // Nested details.
+    void SetDataSetField(TField* field);
+    TField* DataSetField() const { return dataSetField_; }
+    TClientDataSet* Master() const { return master_; }
+    std::vector<TClientDataSet*> NestedDetails() const { return details_; }
+    TDataSet* SourceDataSet() const { return source_; }
+
+    void Refresh() override;
+
+    // Used by the provider while it resolves this data set's changes.
+    TRecord* FindRecord(qint64 id) override;
+    std::vector<qint64> PendingRecords() { return Pending(); }
+    void CommitApplied(const std::vector<qint64>& ids);
+    void RevertRecord(qint64 id);
+
+protected:
+    void InternalOpen() override;
+    void InternalClose() override;
+    void BeforeChange() override;
+    qint64 NewRecordMaster() const override;
+
+private:
+    class MasterLink;
+    friend class MasterLink;
+    void LoadPacket(TDataPacket& packet);
+    void MasterMoved();
+    qint64 MasterRecordId() const;
+    void ShowAllRows();
+    void ShowMasterRows();
+    std::shared_ptr<TDataPacket> NestedPacket(const QString& fieldName) const;
+
+    TDataSetProvider* provider_ = nullptr;
+    QString commandText_;
+    TParams params_;
+    int rowsAffected_ = 0;
+    std::shared_ptr<TDataPacket> loaded_;
+    std::map<QString, std::shared_ptr<TDataPacket>> nested_;
+    TDataSet* source_ = nullptr;
+
+    TField* dataSetField_ = nullptr;
+    TClientDataSet* master_ = nullptr;
+    std::vector<TClientDataSet*> details_;
+    std::unique_ptr<TDataSource> masterSource_;
+    std::unique_ptr<MasterLink> masterLink_;
+    std::map<qint64, std::vector<TRecord>> parked_;  // rows of the other master rows
+    qint64 shownMaster_ = 0;
+};

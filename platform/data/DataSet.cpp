@@ -1,0 +1,1090 @@
+#include "platform/data/DataSet.h"
+
+#include <algorithm>
+
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Variants.h"
+
+namespace {
+
+void Fire(const TDataSetNotifyEvent& event, TDataSet& dataSet)
+{
+    if (event)
+        event(dataSet);
+}
+
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    if (VarIsClear(a) || VarIsClear(b))
+        return VarIsClear(a) && VarIsClear(b) && VarIsEmpty(a) == VarIsEmpty(b);
+    return a == b;
+}
+
+QStringList SplitNames(const QString& names)
+{
+    QStringList list;
+    for (const QString& part : names.split(u';', Qt::SkipEmptyParts))
+        list << part.trimmed();
+    return list;
+}
+
+}  // namespace
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet()
+{
+    for (TDataSource* source : sources_)
+        source->DataSetGone();
+}
+
+// ---------------------------------------------------------------- fields
+
+TField* TDataSet::FindField(const QString& name) const
+{
+    for (const auto& field : fields_)
+        if (field && field->FieldName.compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    return nullptr;
+}
+
+TField& TDataSet::FieldByName(const QString& name) const
+{
+    TField* field = FindField(name);
+    if (!field)
+        throw EDatabaseError(QStringLiteral("%1: Campo '%2' não encontrado").arg(Name, name));
+    return *field;
+}
+
+QStringList TDataSet::FieldNames() const
+{
+    QStringList names;
+    for (const auto& field : fields_)
+        names << field->FieldName;
+    return names;
+}
+
+TField& TDataSet::AddField(const QString& name, TFieldType type, int size, TFieldKind kind)
+{
+    if (Active())
+        throw EDatabaseError(QStringLiteral("Não é possível criar campos com o conjunto de dados aberto"));
+    fields_.push_back(std::make_unique<TField>(this, name, type, size, kind));
+    fields_.back()->index_ = FieldCount() - 1;
+    return *fields_.back();
+}
+
+void TDataSet::BeginFieldDefs()
+{
+    defining_.clear();
+}
+
+TField& TDataSet::DefineField(const QString& name, TFieldType type, int size)
+{
+    QString unique = name;
+    auto taken = [this](const QString& n) {
+        for (const auto& f : defining_)
+            if (f->FieldName.compare(n, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    for (int i = 1; taken(unique); ++i)
+        unique = name + QStringLiteral("_%1").arg(i);
+
+    for (auto& field : fields_) {
+        if (field && field->FieldKind == TFieldKind::fkData
+            && field->FieldName.compare(unique, Qt::CaseInsensitive) == 0) {
+            field->DataType = type;
+            field->Size = size;
+            defining_.push_back(std::move(field));
+            return *defining_.back();
+        }
+    }
+    defining_.push_back(std::make_unique<TField>(this, unique, type, size, TFieldKind::fkData));
+    return *defining_.back();
+}
+
+void TDataSet::EndFieldDefs()
+{
+    for (auto& field : fields_) {
+        if (!field)
+            continue;
+        if (field->FieldKind == TFieldKind::fkData)
+            retired_.push_back(std::move(field));
+        else
+            defining_.push_back(std::move(field));
+    }
+    fields_ = std::move(defining_);
+    defining_.clear();
+    std::vector<TStoreKind> kinds;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        fields_[i]->index_ = static_cast<int>(i);
+        kinds.push_back(fields_[i]->StoreKind());
+    }
+    store_.Reset(kinds);
+}
+
+bool TDataSet::HasCalcFields() const
+{
+    for (const auto& field : fields_)
+        if (field->IsCalculated())
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- values
+
+int TDataSet::ReadRow() const
+{
+    if (readRowOverride_ >= 0)
+        return readRowOverride_;
+    if (applyRecord_)
+        return applyRecord_->cur;
+    if (cur_ >= 0 && cur_ < static_cast<int>(records_.size()))
+        return records_[cur_].cur;
+    return -1;
+}
+
+QVariant TDataSet::GetFieldValue(const TField& field) const
+{
+    int index = field.index_;
+    if (calculating_ && calcRow_ >= 0)
+        return store_.Get(calcRow_, index);
+    bool editing = state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert;
+    if ((calculating_ || editing) && readRowOverride_ < 0 && !applyRecord_)
+        return index < static_cast<int>(editBuffer_.size()) ? editBuffer_[index] : VarNull();
+    int row = ReadRow();
+    if (row < 0)
+        return VarNull();
+    return store_.Get(row, index);
+}
+
+QVariant TDataSet::ValueAt(int row, const TField& field) const
+{
+    return store_.Get(records_.at(row).cur, field.index_);
+}
+
+QString TDataSet::DisplayTextAt(int row, const TField& field)
+{
+    bool editing = state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert;
+    if (editing && row == cur_)
+        return field.DisplayText();
+    int saved = readRowOverride_;
+    readRowOverride_ = records_.at(row).cur;
+    QString text;
+    try {
+        text = field.DisplayText();
+    } catch (...) {
+        readRowOverride_ = saved;
+        throw;
+    }
+    readRowOverride_ = saved;
+    return text;
+}
+
+void TDataSet::SetFieldValue(TField& field, const QVariant& value)
+{
+    int index = field.index_;
+    if (calculating_) {
+        QVariant converted = field.Convert(value);
+        if (calcRow_ >= 0)
+            store_.Set(calcRow_, index, converted);
+        else
+            editBuffer_[index] = converted;
+        return;
+    }
+    if (applyRecord_) {
+        SetNewFieldValue(field, value);
+        return;
+    }
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        throw EDatabaseError(QStringLiteral("%1: Conjunto de dados não está em modo de edição ou inclusão").arg(Name));
+    if (field.ReadOnly || field.IsCalculated())
+        throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser modificado").arg(field.DisplayName()));
+    QVariant converted = field.Convert(value);
+    QVariant previous = editBuffer_[index];
+    editBuffer_[index] = converted;
+    if (field.OnValidate) {
+        try {
+            field.OnValidate(field);
+        } catch (...) {
+            editBuffer_[index] = previous;
+            throw;
+        }
+    }
+    modified_ = true;
+    if (field.OnChange)
+        field.OnChange(field);
+    CalcEditBuffer();
+    DataEvent(TDataEvent::deRecordChange, &field);
+}
+
+QVariant TDataSet::GetOldValue(const TField& field) const
+{
+    const TRecord* record = applyRecord_;
+    if (!record) {
+        if (state_ == TDataSetState::dsInsert || cur_ < 0)
+            return Unassigned();
+        record = &records_[cur_];
+    }
+    if (record->base < 0)
+        return Unassigned();
+    return store_.Get(record->base, field.index_);
+}
+
+QVariant TDataSet::GetNewValue(const TField& field) const
+{
+    bool editing = state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert;
+    if (!applyRecord_ && editing) {
+        QVariant value = GetFieldValue(field);
+        if (state_ == TDataSetState::dsInsert)
+            return value;
+        return SameValue(value, GetOldValue(field)) ? Unassigned() : value;
+    }
+    const TRecord* record = applyRecord_;
+    if (!record) {
+        if (cur_ < 0)
+            return Unassigned();
+        record = &records_[cur_];
+    }
+    switch (record->status) {
+    case TUpdateStatus::usInserted: return store_.Get(record->cur, field.index_);
+    case TUpdateStatus::usModified: {
+        QVariant value = store_.Get(record->cur, field.index_);
+        return SameValue(value, store_.Get(record->base, field.index_)) ? Unassigned() : value;
+    }
+    default: return Unassigned();
+    }
+}
+
+void TDataSet::SetNewFieldValue(TField& field, const QVariant& value)
+{
+    if (!applyRecord_) {
+        field.SetValue(value);
+        return;
+    }
+    TRecord& record = *applyRecord_;
+    if (record.cur < 0 || record.cur == record.base)
+        record.cur = record.base >= 0 ? store_.CopyRow(record.base) : store_.AddRow();
+    store_.Set(record.cur, field.index_, field.Convert(value));
+}
+
+TDataSet::ApplyScope::ApplyScope(TDataSet& dataSet, TRecord& record)
+    : dataSet_(dataSet), previous_(dataSet.applyRecord_)
+{
+    dataSet_.applyRecord_ = &record;
+}
+
+TDataSet::ApplyScope::~ApplyScope()
+{
+    dataSet_.applyRecord_ = previous_;
+}
+
+// ---------------------------------------------------------------- calculated fields
+
+void TDataSet::RunCalc()
+{
+    for (const auto& field : fields_) {
+        if (field->FieldKind != TFieldKind::fkLookup || !field->LookupDataSet)
+            continue;
+        QStringList keys = SplitNames(field->KeyFields);
+        QVariantList values;
+        bool anyNull = false;
+        for (const QString& key : keys) {
+            QVariant v = FieldByName(key).Value();
+            anyNull = anyNull || VarIsClear(v);
+            values << v;
+        }
+        QVariant result = VarNull();
+        if (!anyNull && field->LookupDataSet->Active())
+            result = field->LookupDataSet->Lookup(field->LookupKeyFields,
+                                                  values.size() == 1 ? values.first() : QVariant(values),
+                                                  field->LookupResultField);
+        SetFieldValue(*field, result);
+    }
+    Fire(OnCalcFields, *this);
+}
+
+void TDataSet::CalcRecord(int storeRow)
+{
+    if (!HasCalcFields())
+        return;
+    calculating_ = true;
+    calcRow_ = storeRow;
+    try {
+        RunCalc();
+    } catch (...) {
+        calculating_ = false;
+        calcRow_ = -1;
+        throw;
+    }
+    calculating_ = false;
+    calcRow_ = -1;
+}
+
+void TDataSet::CalcEditBuffer()
+{
+    if (!HasCalcFields())
+        return;
+    for (const auto& field : fields_)
+        if (field->IsCalculated())
+            editBuffer_[field->index_] = VarNull();
+    calculating_ = true;
+    calcRow_ = -1;
+    try {
+        RunCalc();
+    } catch (...) {
+        calculating_ = false;
+        throw;
+    }
+    calculating_ = false;
+}
+
+// ---------------------------------------------------------------- open and close
+
+void TDataSet::CheckActive() const
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("%1: Operação não permitida com o conjunto de dados fechado").arg(Name));
+}
+
+void TDataSet::ExtractRows(TRecordStore& store, std::vector<TRecord>& records)
+{
+    store = std::move(store_);
+    records = std::move(records_);
+    std::vector<TStoreKind> kinds;
+    for (const auto& field : fields_)
+        kinds.push_back(field->StoreKind());
+    store_.Reset(kinds);
+    records_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+}
+
+void TDataSet::AdoptRows(TRecordStore&& store, std::vector<TRecord>&& records)
+{
+    store_ = std::move(store);
+    for (int i = store_.ColumnCount(); i < FieldCount(); ++i)
+        store_.AddColumn(fields_[i]->StoreKind());
+    records_ = std::move(records);
+    for (const TRecord& record : records_)
+        lastId_ = std::max(lastId_, record.id);
+    if (HasCalcFields())
+        for (const TRecord& record : records_)
+            CalcRecord(record.cur);
+}
+
+void TDataSet::ResetCursor()
+{
+    if (!fields_.empty()) {
+        std::vector<TStoreKind> kinds;
+        for (const auto& field : fields_)
+            kinds.push_back(field->StoreKind());
+        store_.Reset(kinds);
+    }
+    records_.clear();
+    deleted_.clear();
+    pending_.clear();
+    undo_.clear();
+    editBuffer_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    modified_ = false;
+}
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    Fire(BeforeOpen, *this);
+    ResetCursor();
+    fetchedAll_ = false;
+    try {
+        InternalOpen();
+        state_ = TDataSetState::dsBrowse;
+        InternalFirstAfterOpen();
+    } catch (...) {
+        state_ = TDataSetState::dsInactive;
+        ResetCursor();
+        fetchedAll_ = true;
+        try { InternalClose(); } catch (...) {}
+        throw;
+    }
+    DataEvent(TDataEvent::deActiveChanged);
+    Fire(AfterOpen, *this);
+    Fire(AfterScroll, *this);
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    Fire(BeforeClose, *this);
+    state_ = TDataSetState::dsInactive;
+    InternalClose();
+    ResetCursor();
+    fetchedAll_ = true;
+    DataEvent(TDataEvent::deActiveChanged);
+    Fire(AfterClose, *this);
+}
+
+void TDataSet::Refresh()
+{
+    CheckActive();
+    CheckBrowseMode();
+    Fire(BeforeRefresh, *this);
+    int position = cur_;
+    InternalClose();
+    ResetCursor();
+    fetchedAll_ = false;
+    try {
+        InternalOpen();
+    } catch (...) {
+        state_ = TDataSetState::dsInactive;
+        ResetCursor();
+        fetchedAll_ = true;
+        DataEvent(TDataEvent::deActiveChanged);
+        throw;
+    }
+    while (static_cast<int>(records_.size()) <= position && FetchOne()) {}
+    if (records_.empty() && !fetchedAll_)
+        FetchOne();
+    cur_ = records_.empty() ? -1 : std::min(std::max(position, 0), static_cast<int>(records_.size()) - 1);
+    bof_ = cur_ <= 0;
+    eof_ = records_.empty();
+    DataEvent(TDataEvent::deDataSetChange);
+    Fire(AfterRefresh, *this);
+}
+
+// ---------------------------------------------------------------- fetching
+
+int TDataSet::AddFetchedRow()
+{
+    int row = store_.AddRow();
+    TRecord record;
+    record.id = NewRecordId();
+    record.base = record.cur = row;
+    records_.push_back(record);
+    return row;
+}
+
+bool TDataSet::FetchOne()
+{
+    if (fetchedAll_ || !Active())
+        return false;
+    if (!InternalFetch()) {
+        fetchedAll_ = true;
+        return false;
+    }
+    CalcRecord(records_.back().cur);
+    return true;
+}
+
+int TDataSet::FetchRows(int count)
+{
+    int fetched = 0;
+    while (fetched < count && FetchOne())
+        ++fetched;
+    return fetched;
+}
+
+void TDataSet::FetchAll()
+{
+    while (FetchOne()) {}
+}
+
+// ---------------------------------------------------------------- navigation
+
+bool TDataSet::IsEmpty() const
+{
+    return records_.empty() && state_ != TDataSetState::dsInsert;
+}
+
+void TDataSet::DoScroll(const std::function<void()>& move)
+{
+    CheckActive();
+    CheckBrowseMode();
+    Fire(BeforeScroll, *this);
+    move();
+    DataEvent(TDataEvent::deDataSetScroll);
+    Fire(AfterScroll, *this);
+}
+
+void TDataSet::First()
+{
+    DoScroll([this] {
+        if (records_.empty())
+            FetchOne();
+        cur_ = records_.empty() ? -1 : 0;
+        bof_ = true;
+        eof_ = records_.empty();
+    });
+}
+
+void TDataSet::Last()
+{
+    DoScroll([this] {
+        FetchAll();
+        cur_ = static_cast<int>(records_.size()) - 1;
+        eof_ = true;
+        bof_ = records_.empty();
+    });
+}
+
+void TDataSet::Next()
+{
+    DoScroll([this] {
+        if (cur_ + 1 < static_cast<int>(records_.size()) || FetchOne()) {
+            ++cur_;
+            bof_ = eof_ = false;
+        } else {
+            eof_ = true;
+            bof_ = records_.empty();
+        }
+    });
+}
+
+void TDataSet::Prior()
+{
+    DoScroll([this] {
+        if (cur_ > 0) {
+            --cur_;
+            bof_ = eof_ = false;
+        } else {
+            bof_ = true;
+            eof_ = records_.empty();
+        }
+    });
+}
+
+int TDataSet::MoveBy(int distance)
+{
+    int moved = 0;
+    DoScroll([this, distance, &moved] {
+        while (moved < distance) {
+            if (cur_ + 1 < static_cast<int>(records_.size()) || FetchOne()) {
+                ++cur_;
+                ++moved;
+                bof_ = eof_ = false;
+            } else {
+                eof_ = true;
+                break;
+            }
+        }
+        while (moved > distance) {
+            if (cur_ > 0) {
+                --cur_;
+                --moved;
+                bof_ = eof_ = false;
+            } else {
+                bof_ = true;
+                break;
+            }
+        }
+    });
+    return moved;
+}
+
+void TDataSet::SetRecNo(int recNo)
+{
+    MoveBy(recNo - RecNo());
+}
+
+// ---------------------------------------------------------------- editing
+
+void TDataSet::CheckBrowseMode()
+{
+    CheckActive();
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert) {
+        UpdateRecord();
+        if (modified_)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TDataSet::UpdateRecord()
+{
+    for (TDataSource* source : sources_)
+        source->Notify(TDataEvent::deUpdateData, nullptr);
+}
+
+void TDataSet::Insert(bool append)
+{
+    CheckActive();
+    CheckBrowseMode();
+    BeforeChange();
+    Fire(BeforeInsert, *this);
+    Fire(BeforeScroll, *this);
+    if (append)
+        FetchAll();
+    insertIndex_ = append ? static_cast<int>(records_.size()) : std::max(cur_, 0);
+    editBuffer_.assign(fields_.size(), VarNull());
+    SetState(TDataSetState::dsInsert);
+    bof_ = eof_ = false;
+    try {
+        Fire(OnNewRecord, *this);
+        CalcEditBuffer();
+    } catch (...) {
+        editBuffer_.clear();
+        SetState(TDataSetState::dsBrowse);
+        Resync();
+        throw;
+    }
+    modified_ = false;
+    DataEvent(TDataEvent::deDataSetChange);
+    Fire(AfterInsert, *this);
+    Fire(AfterScroll, *this);
+}
+
+void TDataSet::Edit()
+{
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+        return;
+    CheckActive();
+    if (records_.empty()) {
+        Insert(false);
+        return;
+    }
+    BeforeChange();
+    Fire(BeforeEdit, *this);
+    int row = records_[cur_].cur;
+    editBuffer_.resize(fields_.size());
+    for (size_t i = 0; i < fields_.size(); ++i)
+        editBuffer_[i] = store_.Get(row, static_cast<int>(i));
+    modified_ = false;
+    SetState(TDataSetState::dsEdit);
+    Fire(AfterEdit, *this);
+}
+
+void TDataSet::CheckRequiredFields()
+{
+    for (const auto& field : fields_)
+        if (field->FieldKind == TFieldKind::fkData && field->Required && VarIsClear(editBuffer_[field->index_]))
+            throw EDatabaseError(QStringLiteral("O campo '%1' é obrigatório.").arg(field->DisplayName()));
+}
+
+void TDataSet::AddPending(qint64 id)
+{
+    if (std::find(pending_.begin(), pending_.end(), id) == pending_.end())
+        pending_.push_back(id);
+}
+
+void TDataSet::CachePost()
+{
+    int row = store_.AddRow();
+    for (size_t i = 0; i < fields_.size(); ++i)
+        store_.Set(row, static_cast<int>(i), editBuffer_[i]);
+    UndoEntry entry;
+    if (state_ == TDataSetState::dsInsert) {
+        TRecord record;
+        record.id = NewRecordId();
+        record.cur = row;
+        record.status = TUpdateStatus::usInserted;
+        record.master = NewRecordMaster();
+        insertIndex_ = std::min(insertIndex_, static_cast<int>(records_.size()));
+        records_.insert(records_.begin() + insertIndex_, record);
+        cur_ = insertIndex_;
+        entry.kind = TUpdateKind::ukInsert;
+        entry.id = record.id;
+    } else {
+        TRecord& record = records_[cur_];
+        entry.kind = TUpdateKind::ukModify;
+        entry.before = record;
+        entry.id = record.id;
+        record.cur = row;
+        if (record.status == TUpdateStatus::usUnmodified)
+            record.status = TUpdateStatus::usModified;
+    }
+    undo_.push_back(entry);
+    AddPending(entry.id);
+}
+
+void TDataSet::Post()
+{
+    UpdateRecord();
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        return;
+    Fire(BeforePost, *this);
+    CheckRequiredFields();
+    TUpdateKind kind = state_ == TDataSetState::dsInsert ? TUpdateKind::ukInsert : TUpdateKind::ukModify;
+    int savedCur = cur_;
+    CachePost();
+    try {
+        AfterCacheChange(records_[cur_], kind);
+    } catch (...) {
+        UndoLast();
+        cur_ = savedCur;
+        throw;  // the record stays in edit or insert state
+    }
+    editBuffer_.clear();
+    modified_ = false;
+    bof_ = eof_ = false;
+    SetState(TDataSetState::dsBrowse);
+    DataEvent(TDataEvent::deDataSetChange);
+    Fire(AfterPost, *this);
+}
+
+void TDataSet::Cancel()
+{
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        return;
+    Fire(BeforeCancel, *this);
+    editBuffer_.clear();
+    modified_ = false;
+    SetState(TDataSetState::dsBrowse);
+    Resync();
+    Fire(AfterCancel, *this);
+}
+
+void TDataSet::CacheDelete()
+{
+    TRecord record = records_[cur_];
+    UndoEntry entry;
+    entry.kind = TUpdateKind::ukDelete;
+    entry.before = record;
+    entry.id = record.id;
+    entry.index = cur_;
+    records_.erase(records_.begin() + cur_);
+    if (record.status == TUpdateStatus::usInserted) {
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), record.id), pending_.end());
+    } else {
+        record.status = TUpdateStatus::usDeleted;
+        deleted_.push_back(record);
+        AddPending(record.id);
+    }
+    undo_.push_back(entry);
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    if (state_ == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (records_.empty())
+        throw EDatabaseError(QStringLiteral("%1: Não é possível executar esta operação em um conjunto de dados vazio").arg(Name));
+    CheckBrowseMode();
+    BeforeChange();
+    Fire(BeforeDelete, *this);
+    Fire(BeforeScroll, *this);
+    int position = cur_;
+    TRecord record = records_[cur_];
+    CacheDelete();
+    try {
+        record.status = record.status == TUpdateStatus::usInserted ? TUpdateStatus::usInserted
+                                                                    : TUpdateStatus::usDeleted;
+        AfterCacheChange(record, TUpdateKind::ukDelete);
+    } catch (...) {
+        UndoLast();
+        cur_ = position;
+        throw;
+    }
+    if (cur_ >= static_cast<int>(records_.size()))
+        FetchOne();
+    cur_ = std::min(position, static_cast<int>(records_.size()) - 1);
+    bof_ = eof_ = records_.empty();
+    DataEvent(TDataEvent::deDataSetChange);
+    Fire(AfterDelete, *this);
+    Fire(AfterScroll, *this);
+}
+
+// ---------------------------------------------------------------- the change cache
+
+TRecord* TDataSet::CurrentRecord()
+{
+    if (applyRecord_)
+        return applyRecord_;
+    return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? &records_[cur_] : nullptr;
+}
+
+TUpdateStatus TDataSet::UpdateStatus() const
+{
+    if (applyRecord_)
+        return applyRecord_->status;
+    if (state_ == TDataSetState::dsInsert)
+        return TUpdateStatus::usInserted;
+    return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? records_[cur_].status
+                                                                 : TUpdateStatus::usUnmodified;
+}
+
+TRecord* TDataSet::FindRecord(qint64 id)
+{
+    for (TRecord& record : records_)
+        if (record.id == id)
+            return &record;
+    for (TRecord& record : deleted_)
+        if (record.id == id)
+            return &record;
+    return nullptr;
+}
+
+void TDataSet::RevertEntry(const UndoEntry& entry)
+{
+    auto visible = std::find_if(records_.begin(), records_.end(),
+                                [&](const TRecord& r) { return r.id == entry.id; });
+    switch (entry.kind) {
+    case TUpdateKind::ukInsert:
+        if (visible != records_.end())
+            records_.erase(visible);
+        break;
+    case TUpdateKind::ukModify:
+        if (visible != records_.end())
+            *visible = entry.before;
+        break;
+    case TUpdateKind::ukDelete: {
+        deleted_.erase(std::remove_if(deleted_.begin(), deleted_.end(),
+                                      [&](const TRecord& r) { return r.id == entry.id; }),
+                       deleted_.end());
+        int index = std::min(std::max(entry.index, 0), static_cast<int>(records_.size()));
+        records_.insert(records_.begin() + index, entry.before);
+        break;
+    }
+    }
+    TRecord* record = FindRecord(entry.id);
+    if (!record || record->status == TUpdateStatus::usUnmodified)
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), entry.id), pending_.end());
+    else
+        AddPending(entry.id);
+}
+
+void TDataSet::UndoLast()
+{
+    if (undo_.empty())
+        return;
+    UndoEntry entry = undo_.back();
+    undo_.pop_back();
+    RevertEntry(entry);
+}
+
+void TDataSet::RevertRecordChange(qint64 id)
+{
+    for (size_t i = undo_.size(); i-- > 0;) {
+        if (undo_[i].id != id)
+            continue;
+        UndoEntry entry = undo_[i];
+        undo_.erase(undo_.begin() + static_cast<std::ptrdiff_t>(i));
+        RevertEntry(entry);
+    }
+}
+
+void TDataSet::CommitCache(const std::vector<qint64>& applied)
+{
+    for (qint64 id : applied) {
+        deleted_.erase(std::remove_if(deleted_.begin(), deleted_.end(),
+                                      [&](const TRecord& r) { return r.id == id; }),
+                       deleted_.end());
+        for (TRecord& record : records_) {
+            if (record.id == id) {
+                record.base = record.cur;
+                record.status = TUpdateStatus::usUnmodified;
+            }
+        }
+        pending_.erase(std::remove(pending_.begin(), pending_.end(), id), pending_.end());
+        undo_.erase(std::remove_if(undo_.begin(), undo_.end(), [&](const UndoEntry& e) { return e.id == id; }),
+                    undo_.end());
+    }
+}
+
+void TDataSet::CommitCache()
+{
+    std::vector<qint64> all = pending_;
+    CommitCache(all);
+}
+
+void TDataSet::CancelCache()
+{
+    while (!undo_.empty())
+        UndoLast();
+    pending_.clear();
+    deleted_.clear();
+    Resync();
+}
+
+// ---------------------------------------------------------------- searching
+
+bool TDataSet::MatchRow(int row, const std::vector<TField*>& keys, const QVariantList& values,
+                        TLocateOptions options) const
+{
+    int storeRow = records_[row].cur;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const TField& field = *keys[i];
+        QVariant stored = store_.Get(storeRow, field.index_);
+        const QVariant& wanted = values[static_cast<int>(i)];
+        if (VarIsClear(stored) || VarIsClear(wanted)) {
+            if (VarIsClear(stored) != VarIsClear(wanted))
+                return false;
+            continue;
+        }
+        TStoreKind kind = store_.Kind(field.index_);
+        if (kind == TStoreKind::Text) {
+            Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+            QString have = stored.toString();
+            QString want = wanted.toString();
+            bool ok = (options & loPartialKey) ? have.startsWith(want, cs) : have.compare(want, cs) == 0;
+            if (!ok)
+                return false;
+            continue;
+        }
+        QVariant converted;
+        try {
+            converted = field.Convert(wanted);
+        } catch (const Exception&) {
+            return false;
+        }
+        switch (kind) {
+        case TStoreKind::Int:
+        case TStoreKind::Bool:
+            if (stored.toLongLong() != converted.toLongLong()) return false;
+            break;
+        case TStoreKind::Real:
+            if (stored.toDouble() != converted.toDouble()) return false;
+            break;
+        case TStoreKind::DateTime:
+            if (DateTimeToStamp(stored.toDateTime()) != DateTimeToStamp(converted.toDateTime())) return false;
+            break;
+        default:
+            if (!(stored == converted)) return false;
+            break;
+        }
+    }
+    return true;
+}
+
+int TDataSet::FindRow(const QString& keyFields, const QVariant& keyValues, TLocateOptions options)
+{
+    std::vector<TField*> keys;
+    for (const QString& name : SplitNames(keyFields))
+        keys.push_back(&FieldByName(name));
+    QVariantList values;
+    if (keys.size() == 1)
+        values << keyValues;
+    else
+        values = keyValues.toList();
+    if (values.size() != static_cast<int>(keys.size()))
+        throw EDatabaseError(QStringLiteral("Número de valores de busca diferente do número de campos"));
+    for (int row = 0;; ++row) {
+        if (row >= static_cast<int>(records_.size()) && !FetchOne())
+            return -1;
+        if (MatchRow(row, keys, values, options))
+            return row;
+    }
+}
+
+bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options)
+{
+    CheckActive();
+    CheckBrowseMode();
+    int row = FindRow(keyFields, keyValues, options);
+    if (row < 0)
+        return false;
+    DoScroll([this, row] {
+        cur_ = row;
+        bof_ = eof_ = false;
+    });
+    return true;
+}
+
+QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields)
+{
+    CheckActive();
+    int row = FindRow(keyFields, keyValues, 0);
+    if (row < 0)
+        return VarNull();
+    QStringList names = SplitNames(resultFields);
+    if (names.size() == 1)
+        return ValueAt(row, FieldByName(names.first()));
+    QVariantList result;
+    for (const QString& name : names)
+        result << ValueAt(row, FieldByName(name));
+    return result;
+}
+
+TBookmark TDataSet::GetBookmark() const
+{
+    return cur_ >= 0 && cur_ < static_cast<int>(records_.size()) ? records_[cur_].id : 0;
+}
+
+bool TDataSet::BookmarkValid(TBookmark bookmark) const
+{
+    return std::any_of(records_.begin(), records_.end(), [&](const TRecord& r) { return r.id == bookmark; });
+}
+
+void TDataSet::GotoBookmark(TBookmark bookmark)
+{
+    auto it = std::find_if(records_.begin(), records_.end(), [&](const TRecord& r) { return r.id == bookmark; });
+    if (it == records_.end())
+        throw EDatabaseError(QStringLiteral("Registro não encontrado"));
+    int row = static_cast<int>(it - records_.begin());
+    DoScroll([this, row] {
+        cur_ = row;
+        bof_ = eof_ = false;
+    });
+}
+
+// ---------------------------------------------------------------- observers
+
+void TDataSet::SetState(TDataSetState state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    DataEvent(TDataEvent::deEditingChanged);
+}
+
+void TDataSet::Resync()
+{
+    if (records_.empty()) {
+        cur_ = -1;
+        bof_ = eof_ = true;
+    } else {
+        cur_ = std::min(std::max(cur_, 0), static_cast<int>(records_.size()) - 1);
+        bof_ = eof_ = false;
+    }
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::DataEvent(TDataEvent event, TField* field)
+{
+    if (disableCount_ > 0 && event != TDataEvent::deUpdateData) {
+        pendingNotify_ = true;
+        return;
+    }
+    std::vector<TDataSource*> sources = sources_;
+    for (TDataSource* source : sources)
+        source->Notify(event, field);
+}
+
+void TDataSet::EnableControls()
+{
+    if (disableCount_ == 0)
+        return;
+    if (--disableCount_ == 0) {
+        bool notify = pendingNotify_;
+        pendingNotify_ = false;
+        if (notify)
+            DataEvent(TDataEvent::deDataSetChange);
+    }
+}
+
+void TDataSet::AddDataSource(TDataSource* source)
+{
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+        sources_.push_back(source);
+}
+
+void TDataSet::RemoveDataSource(TDataSource* source)
+{
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+std::vector<TDataSet*> TDataSet::DetailDataSets() const
+{
+    std::vector<TDataSet*> details;
+    for (TDataSource* source : sources_)
+        for (TDataLink* link : source->Links())
+            if (TDataSet* detail = link->DetailDataSet())
+                details.push_back(detail);
+    return details;
+}

@@ -1,0 +1,251 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/data/DataLink.h"
+#include "platform/data/Field.h"
+#include "platform/data/RecordStore.h"
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields };
+enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
+enum class TUpdateKind { ukModify, ukInsert, ukDelete };
+enum TLocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+using TLocateOptions = int;
+using TBookmark = qint64;  // 0: none
+
+using TDataSetNotifyEvent = std::function<void(TDataSet&)>;
+
+// One row of a data set: where its values as read (base) and as now (cur) are kept in the store.
+struct TRecord {
+    qint64 id = 0;
+    int base = -1;  // -1: inserted, nothing read
+    int cur = -1;
+    TUpdateStatus status = TUpdateStatus::usUnmodified;
+    qint64 master = 0;  // record id of the master row of a nested detail
+};
+
+// The in-memory data set: fields, states, navigation, editing with an edit buffer, events,
+// observers, and a change cache that descendants write to a database (TIBQuery) or hand to a
+// provider (TClientDataSet).
+class TDataSet {
+public:
+    TDataSet();
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    QString Name;
+
+    // --- fields
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    TField& Field(int index) const { return *fields_.at(index); }
+    TField* FindField(const QString& name) const;
+    TField& FieldByName(const QString& name) const;  // EDatabaseError when missing
+    QStringList FieldNames() const;
+    // A calculated or lookup field; it survives close and open.
+    TField& AddField(const QString& name, TFieldType type, int size = 0,
+                     TFieldKind kind = TFieldKind::fkCalculated);
+    QVariant FieldValues(const QString& name) const { return FieldByName(name).Value(); }
+
+    // --- state
+    TDataSetState State() const { return state_; }
+    bool Active() const { return state_ != TDataSetState::dsInactive; }
+    void Open();
+    void Close();
+    void SetActive(bool active) { active ? Open() : Close(); }
+    bool Modified() const { return modified_; }
+
+    // --- navigation
+    bool Bof() const { return bof_; }
+    bool Eof() const { return eof_; }
+    bool IsEmpty() const;
+    int RecordCount() const { return static_cast<int>(records_.size()); }  // rows fetched so far
+    int RecNo() const { return cur_ + 1; }                                   // 0 when empty
+    void SetRecNo(int recNo);
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+
+    // --- editing
+    void Append() { Insert(true); }
+    void Insert() { Insert(false); }
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    virtual void Refresh();
+    void CheckBrowseMode();
+    void UpdateRecord();  // data sources write their controls' values back
+
+    // --- searching
+    bool Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options = 0);
+    QVariant Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields);
+
+    TBookmark GetBookmark() const;
+    void GotoBookmark(TBookmark bookmark);
+    bool BookmarkValid(TBookmark bookmark) const;
+
+    // --- observers
+    void DisableControls() { ++disableCount_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+    std::vector<TDataSet*> DetailDataSets() const;
+
+    // --- the change cache
+    bool UpdatesPending() const { return !pending_.empty(); }
+    TUpdateStatus UpdateStatus() const;
+    virtual int ChangeCount() const { return static_cast<int>(undo_.size()); }
+
+    // Moves every row out (store and records); the data set is left empty and should be closed.
+    void ExtractRows(TRecordStore& store, std::vector<TRecord>& records);
+
+    // --- fetching (rows come from the source as navigation or a grid needs them)
+    bool CanFetchMore() const { return Active() && !fetchedAll_; }
+    int FetchRows(int count);
+    void FetchAll();
+
+    // --- reading any fetched row without moving (grids)
+    QString DisplayTextAt(int row, const TField& field);
+    QVariant ValueAt(int row, const TField& field) const;
+
+    // --- events
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    TDataSetNotifyEvent BeforeRefresh, AfterRefresh;
+    TDataSetNotifyEvent OnNewRecord, OnCalcFields;
+
+    // The store (typed columns) and a record's values, for descendants and resolvers.
+    const TRecordStore& Store() const { return store_; }
+
+    // While a cached change is being written, the fields read this record: Value and NewValue
+    // give its new values, OldValue the values as read. SetNewValue writes into it.
+    class ApplyScope {
+    public:
+        ApplyScope(TDataSet& dataSet, TRecord& record);
+        ~ApplyScope();
+        ApplyScope(const ApplyScope&) = delete;
+        ApplyScope& operator=(const ApplyScope&) = delete;
+    private:
+        TDataSet& dataSet_;
+        TRecord* previous_;
+    };
+
+protected:
+    struct UndoEntry {
+        TUpdateKind kind = TUpdateKind::ukModify;
+        TRecord before;  // the record before the change (unused for an insert)
+        qint64 id = 0;
+        int index = -1;  // where the record sat when it was deleted
+    };
+
+    // Descendants describe the fields (DefineField) and prepare their source.
+    virtual void InternalOpen() = 0;
+    // Appends the next row of the source (AddFetchedRow, then fill the store); false at the end.
+    virtual bool InternalFetch() { return false; }
+    virtual void InternalClose() {}
+    // Called by Post and Delete after the change entered the cache (see CachePost / CacheDelete);
+    // a data set that writes at once does it here and raises to refuse the change.
+    virtual void AfterCacheChange(TRecord& record, TUpdateKind kind) { (void)record; (void)kind; }
+    virtual void InternalRefreshRecord() {}
+    // Detail data sets of nested data re-point their rows when their master moves.
+    virtual void InternalFirstAfterOpen() { First(); }
+
+    // Field definition at open: reuses a field of that name (keeping its settings) or makes one.
+    TField& DefineField(const QString& name, TFieldType type, int size);
+    void BeginFieldDefs();
+    void EndFieldDefs();  // lays out the store: data fields first, then the calculated ones
+
+    TRecordStore& MutableStore() { return store_; }
+    // Takes rows read elsewhere (data fields in field order); calculated columns are added.
+    void AdoptRows(TRecordStore&& store, std::vector<TRecord>&& records);
+    // Called before Insert, Edit and Delete change anything (a nested detail posts its master).
+    virtual void BeforeChange() {}
+    // The master record a new record belongs to (nested details).
+    virtual qint64 NewRecordMaster() const { return 0; }
+    int AddFetchedRow();  // a new record reading a new store row; returns the store row
+    void CalcRecord(int storeRow);
+    bool HasCalcFields() const;
+
+    std::vector<TRecord>& Records() { return records_; }
+    TRecord* CurrentRecord();
+    virtual TRecord* FindRecord(qint64 id);
+    qint64 NewRecordId() { return ++lastId_; }
+    std::vector<qint64>& Pending() { return pending_; }
+    std::vector<TRecord>& DeletedRecords() { return deleted_; }
+
+    // Cache bookkeeping for descendants: marks every pending change as written, or drops them.
+    void CommitCache(const std::vector<qint64>& applied);
+    void CommitCache();
+    void CancelCache();
+    void RevertRecordChange(qint64 id);  // one record back to its values as read
+    void UndoLast();
+    void RevertEntry(const UndoEntry& entry);
+
+    void DataEvent(TDataEvent event, TField* field = nullptr);
+    void SetState(TDataSetState state);
+    void Resync();  // after the rows changed under the cursor
+    void ResetCursor();
+
+    std::vector<UndoEntry>& UndoLog() { return undo_; }
+
+private:
+    friend class TField;
+    friend class TDataSource;
+    void Insert(bool append);
+    bool FetchOne();
+    void DoScroll(const std::function<void()>& move);
+    void CheckActive() const;
+    void CheckRequiredFields();
+    void AddPending(qint64 id);
+    void CachePost();
+    void CacheDelete();
+    bool MatchRow(int row, const std::vector<TField*>& keys, const QVariantList& values,
+                  TLocateOptions options) const;
+    int FindRow(const QString& keyFields, const QVariant& keyValues, TLocateOptions options);
+
+    QVariant GetFieldValue(const TField& field) const;
+    void SetFieldValue(TField& field, const QVariant& value);
+    QVariant GetOldValue(const TField& field) const;
+    QVariant GetNewValue(const TField& field) const;
+    void SetNewFieldValue(TField& field, const QVariant& value);
+    int ReadRow() const;  // store row the fields read in browse state; -1 none
+    void CalcEditBuffer();
+    void RunCalc();
+    void AddDataSource(TDataSource* source);
+    void RemoveDataSource(TDataSource* source);
+
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<std::unique_ptr<TField>> retired_;  // fields dropped by a new open, freed with the set
+    TRecordStore store_;
+    std::vector<TRecord> records_;
+    std::vector<TRecord> deleted_;
+    std::vector<qint64> pending_;
+    std::vector<UndoEntry> undo_;
+    std::vector<QVariant> editBuffer_;
+    std::vector<TDataSource*> sources_;
+    TDataSetState state_ = TDataSetState::dsInactive;
+    std::vector<std::unique_ptr<TField>> defining_;
+    int cur_ = -1;
+    int insertIndex_ = 0;
+    bool bof_ = true;
+    bool eof_ = true;
+    bool fetchedAll_ = true;
+    bool modified_ = false;
+    int disableCount_ = 0;
+    bool pendingNotify_ = false;
+    qint64 lastId_ = 0;
+    TRecord* applyRecord_ = nullptr;
+    int calcRow_ = -1;          // store row being calculated; -1: the edit buffer
+    int readRowOverride_ = -1;  // DisplayTextAt
+    bool calculating_ = false;
+};

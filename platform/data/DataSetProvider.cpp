@@ -1,0 +1,258 @@
+#include "platform/data/DataSetProvider.h"
+
+#include <exception>
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/IBQuery.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Exception.h"
+
+namespace {
+
+TFieldDef DefOf(const TField& field, bool withProps)
+{
+    TFieldDef def;
+    def.Name = field.FieldName;
+    def.DataType = field.DataType;
+    def.Size = field.Size;
+    def.ProviderFlags = field.FieldKind == TFieldKind::fkData ? field.ProviderFlags : 0;
+    def.Origin = field.Origin;
+    def.Required = field.Required;
+    if (withProps) {
+        def.ReadOnly = field.ReadOnly;
+        def.Visible = field.Visible;
+        def.DisplayLabel = field.DisplayLabel;
+        def.DisplayWidth = field.DisplayWidth;
+        def.DisplayFormat = field.DisplayFormat;
+        def.EditFormat = field.EditFormat;
+        def.EditMask = field.EditMask;
+    }
+    return def;
+}
+
+void AppendRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& nextId)
+{
+    for (int row = 0; row < from.RecordCount(); ++row) {
+        int to = packet.Store.AddRow();
+        for (int c = 0; c < static_cast<int>(packet.Fields.size()); ++c)
+            packet.Store.Set(to, c, from.ValueAt(row, from.Field(c)));
+        TRecord record;
+        record.id = ++nextId;
+        record.base = record.cur = to;
+        record.master = master;
+        packet.Records.push_back(record);
+    }
+}
+
+TUpdateKind KindOf(const TRecord& record)
+{
+    switch (record.status) {
+    case TUpdateStatus::usInserted: return TUpdateKind::ukInsert;
+    case TUpdateStatus::usDeleted: return TUpdateKind::ukDelete;
+    default: return TUpdateKind::ukModify;
+    }
+}
+
+void CollectDetails(TClientDataSet& dataSet, std::vector<TClientDataSet*>& all)
+{
+    for (TClientDataSet* detail : dataSet.NestedDetails()) {
+        all.push_back(detail);
+        CollectDetails(*detail, all);
+    }
+}
+
+}  // namespace
+
+void TDataSetProvider::PrepareQuery(const QString& commandText, const TParams& params)
+{
+    if (!dataSet_)
+        throw EDatabaseError(QStringLiteral("Provedor sem conjunto de dados"));
+    if (!commandText.isEmpty()) {
+        if (!(Options & poAllowCommandText))
+            throw EDatabaseError(QStringLiteral("O provedor não aceita texto de comando"));
+        dataSet_->SetSQL(commandText);
+    }
+    dataSet_->Params().AssignValues(params);
+}
+
+std::shared_ptr<TDataPacket> TDataSetProvider::ReadPacket(TIBQuery& query, bool withRows)
+{
+    // The field list; the rows are moved in by the caller.
+    auto packet = std::make_shared<TDataPacket>();
+    packet->Source = &query;
+    std::vector<TStoreKind> kinds;
+    for (int i = 0; i < query.FieldCount(); ++i) {
+        packet->Fields.push_back(DefOf(query.Field(i), Options & poIncFieldProps));
+        kinds.push_back(query.Field(i).StoreKind());
+    }
+    if (withRows)
+        packet->Store.Reset(kinds);
+    return packet;
+}
+
+std::shared_ptr<TDataPacket> TDataSetProvider::GetRecords(const QString& commandText, const TParams& params)
+{
+    PrepareQuery(commandText, params);
+    TIBQuery& query = *dataSet_;
+    try {
+        query.Close();
+        query.Open();
+        query.FetchAll();
+        auto packet = ReadPacket(query, false);
+        for (TDataSet* detail : query.DetailDataSets()) {
+            auto* detailQuery = dynamic_cast<TIBQuery*>(detail);
+            if (!detailQuery)
+                continue;
+            std::shared_ptr<TDataPacket> nested;
+            qint64 nextId = 0;
+            TFieldDef nestedDef;
+            nestedDef.Name = detail->Name;
+            nestedDef.DataType = TFieldType::ftDataSet;
+            nestedDef.ProviderFlags = 0;
+            packet->Fields.push_back(nestedDef);
+            for (int row = 0; row < query.RecordCount(); ++row) {
+                query.SetRecNo(row + 1);  // the detail follows its master
+                if (!detailQuery->Active())
+                    detailQuery->Open();
+                detailQuery->FetchAll();
+                if (!nested)
+                    nested = ReadPacket(*detailQuery, true);
+                AppendRows(*nested, *detailQuery, query.GetBookmark(), nextId);
+            }
+            if (!nested) {
+                if (!detailQuery->Active())
+                    detailQuery->Open();
+                nested = ReadPacket(*detailQuery, true);
+            }
+            packet->Nested[detail->Name] = nested;
+            detailQuery->Close();
+        }
+        query.ExtractRows(packet->Store, packet->Records);
+        query.Close();
+        return packet;
+    } catch (...) {
+        query.Close();
+        throw;
+    }
+}
+
+int TDataSetProvider::Execute(const QString& commandText, const TParams& params)
+{
+    PrepareQuery(commandText, params);
+    dataSet_->Close();
+    dataSet_->ExecSQL();
+    if (AfterExecute)
+        AfterExecute(*this);
+    return dataSet_->RowsAffected();
+}
+
+void TDataSetProvider::ApplyRow(TClientDataSet& delta, TRecord& record, TUpdateKind kind)
+{
+    TDataSet::ApplyScope scope(delta, record);
+    TDataSet& source = delta.SourceDataSet() ? *delta.SourceDataSet() : static_cast<TDataSet&>(*dataSet_);
+    bool applied = false;
+    if (BeforeUpdateRecord)
+        BeforeUpdateRecord(*this, source, delta, kind, applied);
+    if (!applied) {
+        TResolveRequest request;
+        auto* query = dynamic_cast<TIBQuery*>(&source);
+        request.TableName = query ? query->TableName() : QString();
+        if (OnGetTableName)
+            OnGetTableName(*this, source, request.TableName);
+        if (request.TableName.isEmpty())
+            throw EDatabaseError(QStringLiteral("Não foi possível determinar a tabela a atualizar"));
+        request.UpdateMode = UpdateMode;
+        TSQLResolver::Apply(delta, kind, request, executor_);
+    }
+    if (AfterUpdateRecord)
+        AfterUpdateRecord(*this, source, delta, kind);
+}
+
+int TDataSetProvider::ApplyUpdates(TClientDataSet& delta, int maxErrors)
+{
+    if (!dataSet_ || !dataSet_->Database())
+        throw EDatabaseError(QStringLiteral("Provedor sem banco de dados"));
+    if (BeforeApplyUpdates)
+        BeforeApplyUpdates(*this);
+    TIBTransaction* transaction = dataSet_->Transaction();
+    if (!transaction)
+        throw EDatabaseError(QStringLiteral("Provedor sem transação"));
+    bool started = !transaction->InTransaction();
+    if (started)
+        transaction->StartTransaction();
+    executor_.Database = dataSet_->Database();
+    executor_.Transaction = transaction;
+    if (OnUpdateData)
+        OnUpdateData(*this, delta);
+
+    struct Failure {
+        TClientDataSet* dataSet;
+        qint64 id;
+        TUpdateKind kind;
+        std::exception_ptr error;
+    };
+    std::vector<Failure> failures;
+    std::map<TClientDataSet*, std::vector<qint64>> applied;
+    std::vector<TClientDataSet*> details;
+    CollectDetails(delta, details);
+
+    auto run = [&](TClientDataSet& dataSet, bool deletes, bool others) {
+        for (qint64 id : dataSet.PendingRecords()) {
+            TRecord* record = dataSet.FindRecord(id);
+            if (!record)
+                continue;
+            TUpdateKind kind = KindOf(*record);
+            if ((kind == TUpdateKind::ukDelete) ? !deletes : !others)
+                continue;
+            try {
+                ApplyRow(dataSet, *record, kind);
+                applied[&dataSet].push_back(id);
+            } catch (const Exception&) {
+                failures.push_back({&dataSet, id, kind, std::current_exception()});
+            }
+        }
+    };
+
+    int errors = 0;
+    {
+        TSavepoint savepoint(dataSet_->Database(), transaction);
+        // Detail rows go before a deleted master and after an inserted one.
+        for (TClientDataSet* detail : details)
+            run(*detail, true, false);
+        run(delta, true, true);
+        for (TClientDataSet* detail : details)
+            run(*detail, false, true);
+        errors = static_cast<int>(failures.size());
+        if (maxErrors >= 0 && errors > maxErrors) {
+            savepoint.Rollback();
+            applied.clear();
+            if (started)
+                transaction->Rollback();
+        } else {
+            savepoint.Release();
+            if (started)
+                transaction->Commit();
+        }
+    }
+    for (auto& [dataSet, ids] : applied)
+        dataSet->CommitApplied(ids);
+
+    for (const Failure& failure : failures) {
+        TReconcileAction action = TReconcileAction::raSkip;
+        TClientDataSet* handlerOwner = failure.dataSet->OnReconcileError ? failure.dataSet : &delta;
+        if (handlerOwner->OnReconcileError) {
+            try {
+                std::rethrow_exception(failure.error);
+            } catch (const Exception& error) {
+                handlerOwner->OnReconcileError(*failure.dataSet, error, failure.kind, action);
+            }
+        }
+        if (action == TReconcileAction::raCancel)
+            failure.dataSet->RevertRecord(failure.id);
+        if (action == TReconcileAction::raAbort)
+            break;
+    }
+    if (AfterApplyUpdates)
+        AfterApplyUpdates(*this);
+    return errors;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/data/DataPacket.h"
+#include "platform/data/IBUpdateSQL.h"
+#include "platform/data/SQLResolver.h"
+
+class TClientDataSet;
+class TIBQuery;
+class TParams;
+
+enum TProviderOption { poIncFieldProps = 1, poCascadeDeletes = 2, poPropogateChanges = 4, poAllowCommandText = 8 };
+
+// Reads a query (and the detail queries linked to it) into data packets, and writes a client
+// data set's change log back with statements built per row (TSQLResolver), inside the query's
+// transaction.
+class TDataSetProvider {
+public:
+    explicit TDataSetProvider(TIBQuery* dataSet = nullptr) : dataSet_(dataSet) {}
+
+    TIBQuery* DataSet() const { return dataSet_; }
+    void SetDataSet(TIBQuery* dataSet) { dataSet_ = dataSet; }
+    int Options = 0;
+    TUpdateMode UpdateMode = TUpdateMode::upWhereAll;
+
+    // Per row: source is the query the rows came from, delta the client data set whose record is
+    // being written (fields give OldValue, NewValue; SetNewValue changes what is written).
+    // Setting applied skips the statement.
+    std::function<void(TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind, bool& applied)>
+        BeforeUpdateRecord;
+    std::function<void(TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind)>
+        AfterUpdateRecord;
+    std::function<void(TDataSetProvider&)> BeforeApplyUpdates;
+    std::function<void(TDataSetProvider&)> AfterApplyUpdates;
+    std::function<void(TDataSetProvider&, TDataSet& source, QString& tableName)> OnGetTableName;
+    std::function<void(TDataSetProvider&, TClientDataSet& data)> OnUpdateData;
+    std::function<void(TDataSetProvider&)> AfterExecute;
+
+    std::shared_ptr<TDataPacket> GetRecords(const QString& commandText, const TParams& params);
+    int Execute(const QString& commandText, const TParams& params);
+    int ApplyUpdates(TClientDataSet& delta, int maxErrors);
+
+private:
+    void PrepareQuery(const QString& commandText, const TParams& params);
+    std::shared_ptr<TDataPacket> ReadPacket(TIBQuery& query, bool withRows);
+    void ApplyRow(TClientDataSet& delta, TRecord& record, TUpdateKind kind);
+
+    TIBQuery* dataSet_;
+    TIBUpdateSQL executor_;
+};

@@ -1,0 +1,420 @@
+#include "platform/data/IBQuery.h"
+
+#include "platform/data/IBUpdateSQL.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Variants.h"
+
+// Follows the master data set: a new master row gives the detail new parameter values.
+class TIBQuery::MasterLink : public TDataLink {
+public:
+    explicit MasterLink(TIBQuery& detail) : detail_(detail) {}
+    TDataSet* DetailDataSet() const override { return &detail_; }
+
+protected:
+    void ActiveChanged() override { detail_.MasterChanged(); }
+    void DataSetChanged() override { detail_.MasterChanged(); }
+    void DataSetScrolled() override { detail_.MasterChanged(); }
+    void RecordChanged(TField* field) override
+    {
+        if (!field)
+            detail_.MasterChanged();
+    }
+
+private:
+    TIBQuery& detail_;
+};
+
+namespace {
+
+TFieldType FieldTypeOf(const TIBXSQLVAR& column)
+{
+    switch (column.SQLType()) {
+    case TIBFieldType::SmallInt:
+        return column.Scale() < 0 ? TFieldType::ftBCD : TFieldType::ftSmallint;
+    case TIBFieldType::Integer:
+        return column.Scale() < 0 ? TFieldType::ftBCD : TFieldType::ftInteger;
+    case TIBFieldType::BigInt:
+        return column.Scale() < 0 ? TFieldType::ftBCD : TFieldType::ftLargeint;
+    case TIBFieldType::Float:
+    case TIBFieldType::Double: return TFieldType::ftFloat;
+    case TIBFieldType::Char: return TFieldType::ftFixedChar;
+    case TIBFieldType::VarChar: return TFieldType::ftString;
+    case TIBFieldType::Date: return TFieldType::ftDate;
+    case TIBFieldType::Time: return TFieldType::ftTime;
+    case TIBFieldType::TimeStamp: return TFieldType::ftDateTime;
+    case TIBFieldType::Blob: return column.SubType() == 1 ? TFieldType::ftMemo : TFieldType::ftBlob;
+    case TIBFieldType::Boolean: return TFieldType::ftBoolean;
+    default: return TFieldType::ftString;
+    }
+}
+
+}  // namespace
+
+TIBQuery::TIBQuery(TIBDatabase* database, TIBTransaction* transaction)
+    : database_(database), transaction_(transaction)
+{
+    if (!transaction_ && database_)
+        transaction_ = database_->DefaultTransaction;
+}
+
+TIBQuery::~TIBQuery()
+{
+    masterLink_.reset();
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+void TIBQuery::SetDatabase(TIBDatabase* database)
+{
+    if (database_ == database)
+        return;
+    Close();
+    statement_.reset();
+    database_ = database;
+}
+
+void TIBQuery::SetTransaction(TIBTransaction* transaction)
+{
+    if (transaction_ == transaction)
+        return;
+    Close();
+    statement_.reset();
+    transaction_ = transaction;
+}
+
+void TIBQuery::SetSQL(const QString& sql)
+{
+    if (sql == sql_)
+        return;
+    Close();
+    sql_ = sql;
+    params_.ParseSQL(sql_);
+    if (statement_)
+        statement_->SetSQL(sql_);
+}
+
+TDataSource* TIBQuery::DataSource() const
+{
+    return masterLink_ ? masterLink_->DataSource() : nullptr;
+}
+
+void TIBQuery::SetDataSource(TDataSource* master)
+{
+    if (!master) {
+        masterLink_.reset();
+        return;
+    }
+    if (master->DataSet() == this)
+        throw EDatabaseError(QStringLiteral("Referência circular de conjunto de dados mestre"));
+    if (!masterLink_)
+        masterLink_ = std::make_unique<MasterLink>(*this);
+    masterLink_->SetDataSource(master);
+}
+
+void TIBQuery::SetUpdateObject(TIBUpdateSQL* updateObject)
+{
+    updateObject_ = updateObject;
+    if (updateObject_ && !updateObject_->DataSet())
+        updateObject_->SetDataSet(this);
+}
+
+void TIBQuery::EnsureTransaction()
+{
+    if (!database_)
+        throw EDatabaseError(QStringLiteral("%1: Banco de dados não atribuído").arg(Name));
+    if (!transaction_)
+        transaction_ = database_->DefaultTransaction;
+    if (!transaction_)
+        throw EDatabaseError(QStringLiteral("%1: Transação não atribuída").arg(Name));
+    if (!transaction_->InTransaction())
+        transaction_->StartTransaction();
+}
+
+TIBSQL& TIBQuery::Statement()
+{
+    EnsureTransaction();
+    if (!statement_)
+        statement_ = std::make_unique<TIBSQL>(database_, transaction_);
+    if (statement_->SQL() != sql_)
+        statement_->SetSQL(sql_);
+    if (!statement_->Prepared())
+        statement_->Prepare();
+    return *statement_;
+}
+
+void TIBQuery::Prepare()
+{
+    Statement();
+}
+
+void TIBQuery::PullMasterParams()
+{
+    masterValues_.clear();
+    TDataSet* master = masterLink_ ? masterLink_->DataSet() : nullptr;
+    if (!master)
+        return;
+    for (int i = 0; i < params_.Count(); ++i) {
+        if (TField* field = master->FindField(params_[i].Name)) {
+            QVariant value = master->Active() && !master->IsEmpty() ? field->Value() : VarNull();
+            params_[i].Value = value;
+            masterValues_ << value;
+        }
+    }
+}
+
+void TIBQuery::MasterChanged()
+{
+    if (!Active())
+        return;
+    TDataSet* master = masterLink_ ? masterLink_->DataSet() : nullptr;
+    QVariantList before = masterValues_;
+    QVariantList now;
+    if (master)
+        for (int i = 0; i < params_.Count(); ++i)
+            if (TField* field = master->FindField(params_[i].Name))
+                now << (master->Active() && !master->IsEmpty() ? field->Value() : VarNull());
+    if (now == before)
+        return;
+    DisableControls();
+    try {
+        Close();
+        Open();
+    } catch (...) {
+        EnableControls();
+        throw;
+    }
+    EnableControls();
+}
+
+void TIBQuery::BindParams(TIBSQL& statement)
+{
+    TIBXSQLDA& params = statement.Params();
+    for (int i = 0; i < params.Count(); ++i) {
+        TParam* param = params_.FindParam(params[i].Name());
+        params[i].SetAsVariant(param ? param->Value : VarNull());
+    }
+}
+
+void TIBQuery::InternalOpen()
+{
+    PullMasterParams();
+    TIBSQL& statement = Statement();
+    BindParams(statement);
+    statement.ExecQuery();
+    TIBXSQLDA& columns = statement.Fields();
+    if (columns.Count() == 0) {
+        statement.Close();
+        throw EDatabaseError(QStringLiteral("%1: O comando não retorna um conjunto de dados").arg(Name));
+    }
+    BeginFieldDefs();
+    tableName_.clear();
+    for (int i = 0; i < columns.Count(); ++i) {
+        const TIBXSQLVAR& column = columns[i];
+        TFieldType type = FieldTypeOf(column);
+        bool fresh = !FindField(column.Name());
+        TField& field = DefineField(column.Name(), type, column.Size());
+        QString relation = column.RelationName();
+        field.Origin = relation.isEmpty() ? QString() : relation + u'.' + column.FieldName();
+        if (fresh)
+            field.Required = !relation.isEmpty() && !column.Nullable();
+        if (tableName_.isEmpty())
+            tableName_ = relation;
+    }
+    EndFieldDefs();
+    fetchKinds_.clear();
+    for (int i = 0; i < columns.Count(); ++i)
+        fetchKinds_.push_back(Field(i).StoreKind());
+}
+
+bool TIBQuery::InternalFetch()
+{
+    if (!statement_ || !statement_->Open() || statement_->Eof())
+        return false;
+    TIBXSQLDA& columns = statement_->Fields();
+    TRecordStore& store = MutableStore();
+    int row = AddFetchedRow();
+    const int count = static_cast<int>(fetchKinds_.size());
+    for (int c = 0; c < count; ++c) {
+        const TIBXSQLVAR& column = columns[c];
+        if (column.IsNull())
+            continue;
+        switch (fetchKinds_[c]) {
+        case TStoreKind::Int: store.SetInt(row, c, column.AsInt64()); break;
+        case TStoreKind::Bool: store.SetInt(row, c, column.AsBoolean() ? 1 : 0); break;
+        case TStoreKind::Real: store.SetReal(row, c, column.AsDouble()); break;
+        case TStoreKind::Text: {
+            QByteArray bytes = column.AsBytes();
+            store.SetLatin1(row, c, bytes.constData(), bytes.size());
+            break;
+        }
+        case TStoreKind::Bytes: {
+            QByteArray bytes = column.AsBytes();
+            store.SetBytes(row, c, bytes.constData(), bytes.size());
+            break;
+        }
+        case TStoreKind::Date: store.SetInt(row, c, column.AsDate().toJulianDay()); break;
+        case TStoreKind::Time: store.SetInt(row, c, column.AsTime().msecsSinceStartOfDay()); break;
+        case TStoreKind::DateTime:
+            // Date and time apart: a QDateTime in local time costs a time-zone look-up per value.
+            store.SetInt(row, c, column.AsDate().toJulianDay() * 86400000LL + column.AsTime().msecsSinceStartOfDay());
+            break;
+        case TStoreKind::None: break;
+        }
+    }
+    statement_->Next();
+    return true;
+}
+
+void TIBQuery::InternalClose()
+{
+    if (statement_ && statement_->Open())
+        statement_->Close();
+}
+
+void TIBQuery::ExecSQL()
+{
+    if (Active())
+        CheckBrowseMode();
+    TIBSQL& statement = Statement();
+    BindParams(statement);
+    statement.ExecQuery();
+    rowsAffected_ = statement.RowsAffected();
+    statement.Close();
+}
+
+// ---------------------------------------------------------------- writing changes
+
+TUpdateAction TIBQuery::ApplyRecord(TRecord& record, TUpdateKind kind)
+{
+    for (;;) {
+        TUpdateAction action = TUpdateAction::uaFail;
+        try {
+            ApplyScope scope(*this, record);
+            if (OnUpdateRecord) {
+                OnUpdateRecord(*this, kind, action);
+                if (action == TUpdateAction::uaFail)
+                    throw EDatabaseError(QStringLiteral("%1: Alteração não gravada").arg(Name));
+                if (action == TUpdateAction::uaAbort)
+                    Abort();
+            } else if (updateObject_) {
+                updateObject_->Apply(kind);
+                action = TUpdateAction::uaApplied;
+            } else {
+                throw EDatabaseError(QStringLiteral("%1: Não há comandos para gravar as alterações").arg(Name));
+            }
+            if (action != TUpdateAction::uaRetry)
+                return action;
+        } catch (const EAbort&) {
+            throw;
+        } catch (const Exception& error) {
+            action = TUpdateAction::uaFail;
+            if (OnUpdateError) {
+                ApplyScope scope(*this, record);
+                OnUpdateError(*this, error, kind, action);
+            }
+            switch (action) {
+            case TUpdateAction::uaRetry: continue;
+            case TUpdateAction::uaAbort: Abort();
+            case TUpdateAction::uaFail: throw;
+            default: return action;
+            }
+        }
+    }
+}
+
+void TIBQuery::ApplyUpdates()
+{
+    CheckBrowseMode();
+    if (!UpdatesPending())
+        return;
+    EnsureTransaction();
+    TSavepoint savepoint(database_, transaction_);
+    std::vector<qint64> applied;
+    std::vector<qint64> pending = Pending();
+    for (qint64 id : pending) {
+        TRecord* record = FindRecord(id);
+        if (!record)
+            continue;
+        TUpdateKind kind = record->status == TUpdateStatus::usInserted ? TUpdateKind::ukInsert
+                           : record->status == TUpdateStatus::usDeleted ? TUpdateKind::ukDelete
+                                                                         : TUpdateKind::ukModify;
+        if (ApplyRecord(*record, kind) == TUpdateAction::uaApplied)
+            applied.push_back(id);
+    }
+    savepoint.Release();
+    CommitCache(applied);
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TIBQuery::AfterCacheChange(TRecord& record, TUpdateKind kind)
+{
+    if (CachedUpdates)
+        return;
+    EnsureTransaction();
+    TRecord* target = kind == TUpdateKind::ukDelete ? FindRecord(record.id) : &record;
+    if (!target) {
+        // An inserted row deleted before it was written: nothing reached the database.
+        return;
+    }
+    if (ApplyRecord(*target, kind) == TUpdateAction::uaApplied)
+        CommitCache(std::vector<qint64>{record.id});
+}
+
+void TIBQuery::Refresh()
+{
+    if (updateObject_ && !updateObject_->RefreshSQL.trimmed().isEmpty() && Active() && !IsEmpty()) {
+        CheckBrowseMode();
+        if (BeforeRefresh)
+            BeforeRefresh(*this);
+        RefreshRecord();
+        if (AfterRefresh)
+            AfterRefresh(*this);
+        return;
+    }
+    TDataSet::Refresh();
+}
+
+void TIBQuery::RefreshRecord()
+{
+    TRecord* record = CurrentRecord();
+    if (!record || !updateObject_)
+        return;
+    EnsureTransaction();
+    TIBSQL& statement = updateObject_->RefreshQuery();
+    {
+        ApplyScope scope(*this, *record);
+        TDataSet* saved = updateObject_->DataSet();
+        updateObject_->SetDataSet(this);
+        try {
+            updateObject_->SetParams(statement);
+        } catch (...) {
+            updateObject_->SetDataSet(saved);
+            throw;
+        }
+        updateObject_->SetDataSet(saved);
+    }
+    statement.ExecQuery();
+    if (statement.Eof()) {
+        statement.Close();
+        throw EDatabaseError(QStringLiteral("%1: Registro não encontrado").arg(Name));
+    }
+    TRecordStore& store = MutableStore();
+    int row = store.CopyRow(record->cur);
+    TIBXSQLDA& columns = statement.Fields();
+    for (int i = 0; i < columns.Count(); ++i) {
+        TField* field = FindField(columns[i].Name());
+        if (field && field->FieldKind == TFieldKind::fkData)
+            store.Set(row, field->Index(), field->Convert(columns[i].AsVariant()));
+    }
+    statement.Close();
+    record->cur = row;
+    if (record->status == TUpdateStatus::usUnmodified)
+        record->base = row;
+    CalcRecord(row);
+    DataEvent(TDataEvent::deRecordChange);
+}

@@ -1,0 +1,181 @@
+#include "platform/data/IBUpdateSQL.h"
+
+#include <atomic>
+
+#include "core/errors/Errors.h"
+#include "platform/data/IBQuery.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+
+QString RecordChangedByAnotherUserMessage()
+{
+    return QStringLiteral("Registro alterado ou excluído por outro usuário. Atualize os dados e repita a operação.");
+}
+
+TIBUpdateSQL::TIBUpdateSQL() = default;
+TIBUpdateSQL::~TIBUpdateSQL() = default;
+
+QString TIBUpdateSQL::SQL(TUpdateKind kind) const
+{
+    switch (kind) {
+    case TUpdateKind::ukInsert: return InsertSQL;
+    case TUpdateKind::ukModify: return ModifySQL;
+    case TUpdateKind::ukDelete: return DeleteSQL;
+    }
+    return QString();
+}
+
+void TIBUpdateSQL::SetSQL(TUpdateKind kind, const QString& text)
+{
+    switch (kind) {
+    case TUpdateKind::ukInsert: InsertSQL = text; break;
+    case TUpdateKind::ukModify: ModifySQL = text; break;
+    case TUpdateKind::ukDelete: DeleteSQL = text; break;
+    }
+}
+
+TIBDatabase* TIBUpdateSQL::EffectiveDatabase() const
+{
+    if (Database)
+        return Database;
+    auto* query = dynamic_cast<TIBQuery*>(dataSet_);
+    return query ? query->Database() : nullptr;
+}
+
+TIBTransaction* TIBUpdateSQL::EffectiveTransaction() const
+{
+    if (Transaction)
+        return Transaction;
+    auto* query = dynamic_cast<TIBQuery*>(dataSet_);
+    return query ? query->Transaction() : nullptr;
+}
+
+TIBSQL& TIBUpdateSQL::Statement(const QString& text)
+{
+    TIBDatabase* database = EffectiveDatabase();
+    TIBTransaction* transaction = EffectiveTransaction();
+    if (!database || !transaction)
+        throw EDatabaseError(QStringLiteral("Banco de dados ou transação não atribuídos aos comandos de atualização"));
+    auto& slot = statements_[text];
+    if (!slot) {
+        slot = std::make_unique<TIBSQL>(database, transaction);
+        slot->SetSQL(text);
+    }
+    if (slot->Database() != database)
+        slot->SetDatabase(database);
+    if (slot->Transaction() != transaction)
+        slot->SetTransaction(transaction);
+    if (!transaction->InTransaction())
+        transaction->StartTransaction();
+    if (!slot->Prepared())
+        slot->Prepare();
+    return *slot;
+}
+
+TIBSQL& TIBUpdateSQL::Query(TUpdateKind kind)
+{
+    QString text = SQL(kind);
+    if (text.trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("Comando de atualização não definido"));
+    return Statement(text);
+}
+
+TIBSQL& TIBUpdateSQL::RefreshQuery()
+{
+    return Statement(RefreshSQL);
+}
+
+void TIBUpdateSQL::SetParams(TIBSQL& statement)
+{
+    if (!dataSet_)
+        throw EDatabaseError(QStringLiteral("Comandos de atualização sem conjunto de dados"));
+    TIBXSQLDA& params = statement.Params();
+    for (int i = 0; i < params.Count(); ++i) {
+        TIBXSQLVAR& param = params[i];
+        QString name = param.Name();
+        QString upper = name.toUpper();
+        TField* field = nullptr;
+        bool old = false;
+        if (upper.startsWith(QLatin1String("OLD_")) && (field = dataSet_->FindField(name.mid(4))))
+            old = true;
+        else if (upper.startsWith(QLatin1String("NEW_")) && (field = dataSet_->FindField(name.mid(4))))
+            old = false;
+        else
+            field = dataSet_->FindField(name);
+        if (!field)
+            throw EDatabaseError(QStringLiteral("Parâmetro '%1' sem campo correspondente em %2").arg(name, dataSet_->Name));
+        param.SetAsVariant(old ? field->OldValue() : field->Value());
+    }
+}
+
+void TIBUpdateSQL::SetParams(TUpdateKind kind)
+{
+    SetParams(Query(kind));
+}
+
+void TIBUpdateSQL::ExecSQL(TUpdateKind kind)
+{
+    TIBSQL& statement = Query(kind);
+    statement.ExecQuery();
+    auto type = statement.SQLStatementType();
+    bool checked = kind != TUpdateKind::ukInsert
+                   && (type == TIBSQL::StatementType::Update || type == TIBSQL::StatementType::Delete);
+    int rows = statement.RowsAffected();
+    statement.Close();
+    if (checked && rows == 0)
+        throw EOperationError(RecordChangedByAnotherUserMessage());
+}
+
+void TIBUpdateSQL::Apply(TUpdateKind kind)
+{
+    SetParams(kind);
+    ExecSQL(kind);
+}
+
+// ---------------------------------------------------------------- savepoints
+
+TSavepoint::TSavepoint(TIBDatabase* database, TIBTransaction* transaction)
+    : database_(database), transaction_(transaction)
+{
+    static std::atomic<int> counter{0};
+    name_ = QStringLiteral("OFX_SP_%1").arg(++counter);
+    if (!transaction_->InTransaction())
+        transaction_->StartTransaction();
+    Run(QStringLiteral("SAVEPOINT ") + name_);
+}
+
+TSavepoint::~TSavepoint()
+{
+    if (open_) {
+        try {
+            Rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void TSavepoint::Run(const QString& sql)
+{
+    TIBSQL statement(database_, transaction_);
+    statement.SetSQL(sql);
+    statement.ExecQuery();
+}
+
+void TSavepoint::Rollback()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    if (transaction_->InTransaction())
+        Run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_);
+}
+
+void TSavepoint::Release()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    if (transaction_->InTransaction())
+        Run(QStringLiteral("RELEASE SAVEPOINT ") + name_ + QStringLiteral(" ONLY"));
+}

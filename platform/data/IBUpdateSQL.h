@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "platform/data/DataSet.h"
+
+class TIBDatabase;
+class TIBSQL;
+class TIBTransaction;
+
+// The text raised when a modify or delete finds its row no longer as it was read.
+QString RecordChangedByAnotherUserMessage();
+
+// The insert, modify, delete and refresh statements of one table. Parameters take their values
+// from the data set's record being applied: ":x" the field's new value, ":OLD_x" its value as
+// read (":NEW_x" is also the new value).
+class TIBUpdateSQL {
+public:
+    TIBUpdateSQL();
+    ~TIBUpdateSQL();
+    TIBUpdateSQL(const TIBUpdateSQL&) = delete;
+    TIBUpdateSQL& operator=(const TIBUpdateSQL&) = delete;
+
+    QString InsertSQL;
+    QString ModifySQL;
+    QString DeleteSQL;
+    QString RefreshSQL;
+
+    // The data set whose record gives the values. Database and transaction are those of a
+    // TIBQuery data set unless set here.
+    TDataSet* DataSet() const { return dataSet_; }
+    void SetDataSet(TDataSet* dataSet) { dataSet_ = dataSet; }
+    TIBDatabase* Database = nullptr;
+    TIBTransaction* Transaction = nullptr;
+
+    QString SQL(TUpdateKind kind) const;
+    void SetSQL(TUpdateKind kind, const QString& text);
+
+    TIBSQL& Query(TUpdateKind kind);  // prepared once per text
+    TIBSQL& RefreshQuery();
+    void SetParams(TUpdateKind kind);
+    void SetParams(TIBSQL& statement);
+    // Runs the statement. A modify or delete that changes no row raises EOperationError: the row
+    // was changed or deleted by another station since it was read.
+    void ExecSQL(TUpdateKind kind);
+    void Apply(TUpdateKind kind);
+
+private:
+    TIBSQL& Statement(const QString& text);
+    TIBDatabase* EffectiveDatabase() const;
+    TIBTransaction* EffectiveTransaction() const;
+
+    TDataSet* dataSet_ = nullptr;
+    std::map<QString, std::unique_ptr<TIBSQL>> statements_;
+};
+
+// A savepoint of a transaction: the work after it is undone by Rollback or kept by Release.
+// Destroyed while neither happened, it rolls back.
+class TSavepoint {
+public:
+    TSavepoint(TIBDatabase* database, TIBTransaction* transaction);
+    ~TSavepoint();
+    TSavepoint(const TSavepoint&) = delete;
+    TSavepoint& operator=(const TSavepoint&) = delete;
+    void Rollback();
+    void Release();
+
+private:
+    void Run(const QString& sql);
+    TIBDatabase* database_;
+    TIBTransaction* transaction_;
+    QString name_;
+    bool open_ = true;
+};

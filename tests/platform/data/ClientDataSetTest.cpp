@@ -1,0 +1,160 @@
+#include "DataFixture.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSetProvider.h"
+#include "platform/data/IBQuery.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Variants.h"
+
+namespace {
+
+class ClientDataSetTest : public DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        query = std::make_unique<TIBQuery>(db.get(), tr.get());
+        query->SetSQL(QStringLiteral("select * from ITEM order by ID"));
+        provider = std::make_unique<TDataSetProvider>(query.get());
+        provider->Options = poAllowCommandText;
+        provider->UpdateMode = TUpdateMode::upWhereChanged;
+        cds.SetProvider(provider.get());
+    }
+    std::unique_ptr<TIBQuery> query;
+    std::unique_ptr<TDataSetProvider> provider;
+    TClientDataSet cds;
+};
+
+TEST_F(ClientDataSetTest, CommandTextParamsAndExecute)
+{
+    cds.SetCommandText(QStringLiteral("select ID, NOME from ITEM where QTDE >= :QTDE order by ID"));
+    cds.ParamByName(QStringLiteral("QTDE")).SetAsInteger(3);
+    cds.Open();
+    EXPECT_EQ(cds.RecordCount(), 2);
+    EXPECT_EQ(cds.FieldNames(), QStringList({"ID", "NOME"}));
+    EXPECT_FALSE(query->Active());  // the rows live in the client data set
+
+    cds.SetCommandText(QStringLiteral("update ITEM set QTDE = QTDE + 1"));
+    EXPECT_FALSE(cds.Active());
+    EXPECT_EQ(cds.RowsAffected(), 0);
+    EXPECT_EQ(cds.Execute(), 3);
+    EXPECT_EQ(cds.RowsAffected(), 3);
+}
+
+TEST_F(ClientDataSetTest, ChangeLogAppliesAndUndoes)
+{
+    cds.Open();
+    cds.FieldByName(QStringLiteral("ID")).ProviderFlags |= pfInKey;
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Filtro"));
+    cds.Post();
+    cds.Last();
+    cds.Delete();
+    EXPECT_EQ(cds.ChangeCount(), 2);
+    cds.UndoLastChange();
+    EXPECT_EQ(cds.ChangeCount(), 1);
+    EXPECT_EQ(cds.RecordCount(), 3);
+    EXPECT_EQ(cds.ApplyUpdates(0), 0);
+    EXPECT_EQ(cds.ChangeCount(), 0);
+    tr->Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select NOME from ITEM where ID = 1")).toString(), QStringLiteral("Filtro"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ITEM")).toInt(), 3);
+}
+
+TEST_F(ClientDataSetTest, BadRowsAreCountedAndStayInTheLog)
+{
+    cds.Open();
+    cds.FieldByName(QStringLiteral("ID")).ProviderFlags |= pfInKey;
+    std::vector<QString> reconciled;
+    cds.OnReconcileError = [&reconciled](TClientDataSet&, const Exception& e, TUpdateKind, TReconcileAction&) {
+        reconciled.push_back(e.Message());
+    };
+    for (int id : {1, 2}) {
+        cds.Locate(QStringLiteral("ID"), id);
+        cds.Edit();
+        cds.FieldByName(QStringLiteral("VALOR")).SetAsFloat(-1);  // refused by the check
+        cds.Post();
+    }
+    cds.Last();
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Boa"));
+    cds.Post();
+
+    EXPECT_EQ(cds.ApplyUpdates(0), 2);
+    EXPECT_EQ(cds.ChangeCount(), 3);
+    EXPECT_EQ(reconciled.size(), 2u);
+    tr->Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select NOME from ITEM where ID = 3")).toString(), QStringLiteral("Vela"));
+
+    // No limit: the good row is written; the provider started the transaction and commits it.
+    EXPECT_EQ(cds.ApplyUpdates(-1), 2);
+    EXPECT_EQ(cds.ChangeCount(), 2);
+    EXPECT_FALSE(tr->InTransaction());
+    EXPECT_EQ(Scalar(QStringLiteral("select NOME from ITEM where ID = 3")).toString(), QStringLiteral("Boa"));
+}
+
+TEST_F(ClientDataSetTest, NestedDetailsApplyAfterTheirMasterInOneTransaction)
+{
+    TDataSource masterSource(query.get());
+    TIBQuery detailQuery(db.get(), tr.get());
+    detailQuery.Name = QStringLiteral("qryDetalhe");
+    detailQuery.SetSQL(QStringLiteral("select * from DETALHE where ITEM_ID = :ID order by ID"));
+    detailQuery.SetDataSource(&masterSource);
+    qint64 newKey = 0;
+    provider->BeforeUpdateRecord = [&](TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind kind,
+                                       bool&) {
+        if (kind != TUpdateKind::ukInsert)
+            return;
+        if (&source == query.get()) {
+            newKey = 50;
+            delta.FieldByName(QStringLiteral("ID")).SetNewValue(newKey);
+        } else {
+            delta.FieldByName(QStringLiteral("ITEM_ID")).SetNewValue(newKey);
+        }
+    };
+    cds.Open();
+    TClientDataSet details;
+    details.SetDataSetField(&cds.FieldByName(QStringLiteral("qryDetalhe")));
+    EXPECT_EQ(details.RecordCount(), 2);
+    cds.Next();
+    EXPECT_EQ(details.RecordCount(), 1);
+    EXPECT_EQ(details.FieldByName(QStringLiteral("TEXTO")).AsString(), QStringLiteral("c"));
+    // Keys come from the provider's hook and the trigger.
+    cds.FieldByName(QStringLiteral("ID")).Required = false;
+    details.FieldByName(QStringLiteral("ID")).Required = false;
+
+    cds.Append();
+    cds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Kit"));
+    for (const char* texto : {"x", "y"}) {
+        details.Append();  // posts the new master row first
+        details.FieldByName(QStringLiteral("ITEM_ID")).SetAsInteger(0);
+        details.FieldByName(QStringLiteral("TEXTO")).SetAsString(QString::fromLatin1(texto));
+        details.Post();
+    }
+    EXPECT_EQ(cds.ChangeCount(), 3);
+    cds.FieldByName(QStringLiteral("ID")).ProviderFlags |= pfInKey;
+    details.FieldByName(QStringLiteral("ID")).ProviderFlags |= pfInKey;
+    EXPECT_EQ(cds.ApplyUpdates(0), 0);
+    EXPECT_EQ(cds.ChangeCount(), 0);
+    tr->Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from DETALHE where ITEM_ID = 50")).toInt(), 2);
+
+    // A failing detail keeps the master unwritten too.
+    cds.Append();
+    cds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Outro"));
+    details.Append();
+    details.FieldByName(QStringLiteral("ITEM_ID")).SetAsInteger(60);
+    details.FieldByName(QStringLiteral("TEXTO")).SetAsString(QStringLiteral("texto longo demais para a coluna"));
+    details.Post();
+    newKey = 0;
+    provider->BeforeUpdateRecord = [](TDataSetProvider&, TDataSet&, TClientDataSet& delta, TUpdateKind kind, bool&) {
+        if (kind == TUpdateKind::ukInsert && delta.FindField(QStringLiteral("TEXTO")) == nullptr)
+            delta.FieldByName(QStringLiteral("ID")).SetNewValue(60);
+    };
+    EXPECT_EQ(cds.ApplyUpdates(0), 1);
+    EXPECT_EQ(cds.ChangeCount(), 2);
+    EXPECT_FALSE(tr->InTransaction());  // the provider started it and rolled it back
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ITEM where ID = 60")).toInt(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "DataFixture.h"
+
+#include "platform/data/IBQuery.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Variants.h"
+
+namespace {
+
+class DataSetTest : public DataFixture {
+protected:
+    void SetUp() override
+    {
+        DataFixture::SetUp();
+        query = std::make_unique<TIBQuery>(db.get(), tr.get());
+        query->Name = QStringLiteral("qryItens");
+        query->SetSQL(QStringLiteral("select * from ITEM where ID <= :MAXIMO order by ID"));
+    }
+    std::unique_ptr<TIBQuery> query;
+};
+
+TEST_F(DataSetTest, BofAndEofFollowTheNavigation)
+{
+    struct Step { const char* op; bool bof; bool eof; int recNo; };
+    const std::vector<Step> steps = {
+        {"open", true, false, 1},  {"next", false, false, 2}, {"next", false, false, 3},
+        {"next", false, true, 3},  {"prior", false, false, 2}, {"first", true, false, 1},
+        {"prior", true, false, 1}, {"last", false, true, 3},   {"moveby-5", true, false, 1},
+    };
+    query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+    for (const Step& step : steps) {
+        const std::string op = step.op;
+        if (op == "open") query->Open();
+        if (op == "next") query->Next();
+        if (op == "prior") query->Prior();
+        if (op == "first") query->First();
+        if (op == "last") query->Last();
+        if (op == "moveby-5") query->MoveBy(-5);
+        EXPECT_EQ(query->Bof(), step.bof) << op;
+        EXPECT_EQ(query->Eof(), step.eof) << op;
+        EXPECT_EQ(query->RecNo(), step.recNo) << op;
+    }
+    query->Close();
+    query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(0);
+    query->Open();
+    EXPECT_TRUE(query->Bof() && query->Eof() && query->IsEmpty());
+    query->Next();
+    EXPECT_TRUE(query->Bof() && query->Eof());
+}
+
+TEST_F(DataSetTest, ValidationRefusesAValueAndKeepsTheOldOne)
+{
+    query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+    query->Open();
+    TField& nome = query->FieldByName(QStringLiteral("NOME"));
+    int changes = 0;
+    nome.OnValidate = [](TField& field) {
+        if (field.AsString().isEmpty())
+            throw Exception(QStringLiteral("Nome requerido"));
+    };
+    nome.OnChange = [&changes](TField&) { ++changes; };
+    query->Edit();
+    EXPECT_THROW(nome.SetAsString(QString()), Exception);
+    EXPECT_EQ(nome.AsString(), QStringLiteral("Filtro de óleo"));
+    nome.SetAsString(QStringLiteral("Filtro de ar"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(nome.OldValue().toString(), QStringLiteral("Filtro de óleo"));
+    EXPECT_EQ(nome.NewValue().toString(), QStringLiteral("Filtro de ar"));
+    EXPECT_TRUE(VarIsEmpty(query->FieldByName(QStringLiteral("QTDE")).NewValue()));
+    query->Cancel();
+    EXPECT_EQ(nome.AsString(), QStringLiteral("Filtro de óleo"));
+    EXPECT_THROW(nome.SetAsString(QStringLiteral("x")), EDatabaseError);  // browse state
+    EXPECT_THROW(query->FieldByName(QStringLiteral("NAO_EXISTE")), EDatabaseError);
+}
+
+TEST_F(DataSetTest, TextsFollowFormatsMasksAndCalculatedFields)
+{
+    TField& total = query->AddField(QStringLiteral("TOTAL"), TFieldType::ftFloat);
+    query->OnCalcFields = [](TDataSet& ds) {
+        ds.FieldByName(QStringLiteral("TOTAL")).SetAsFloat(ds.FieldByName(QStringLiteral("VALOR")).AsFloat()
+                                                           * ds.FieldByName(QStringLiteral("QTDE")).AsInteger());
+    };
+    query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+    query->Open();
+    query->FetchAll();
+    TField& valor = query->FieldByName(QStringLiteral("VALOR"));
+    valor.DisplayFormat = QStringLiteral("#,##0.00");
+    total.DisplayFormat = QStringLiteral("#,##0.00");
+    EXPECT_EQ(valor.DisplayText(), QStringLiteral("25,50"));
+    EXPECT_EQ(total.DisplayText(), QStringLiteral("76,50"));
+    EXPECT_EQ(query->DisplayTextAt(1, total), QStringLiteral("80,00"));
+
+    query->Edit();
+    query->FieldByName(QStringLiteral("QTDE")).SetText(QStringLiteral("10"));
+    EXPECT_EQ(total.AsFloat(), 255.0);
+    valor.SetText(QStringLiteral("1234,5"));
+    EXPECT_DOUBLE_EQ(valor.AsFloat(), 1234.5);
+    EXPECT_THROW(valor.SetText(QStringLiteral("abc")), EConvertError);
+    TField& nome = query->FieldByName(QStringLiteral("NOME"));
+    nome.EditMask = QStringLiteral("99.999.999/9999-99;0;_");
+    nome.SetText(QStringLiteral("12.345.678/0001-95"));
+    EXPECT_EQ(nome.AsString(), QStringLiteral("12345678000195"));
+    EXPECT_EQ(nome.DisplayText(), QStringLiteral("12.345.678/0001-95"));
+    query->Cancel();
+}
+
+TEST_F(DataSetTest, LocateLookupAndBookmarks)
+{
+    query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+    query->Open();
+    EXPECT_TRUE(query->Locate(QStringLiteral("NOME"), QStringLiteral("pastilha"), loCaseInsensitive));
+    EXPECT_EQ(query->FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    TBookmark mark = query->GetBookmark();
+    EXPECT_TRUE(query->Locate(QStringLiteral("ID;QTDE"), QVariantList{3, 12}));
+    EXPECT_FALSE(query->Locate(QStringLiteral("NOME"), QStringLiteral("Vel")));
+    EXPECT_TRUE(query->Locate(QStringLiteral("NOME"), QStringLiteral("Vel"), loPartialKey));
+    EXPECT_EQ(query->Lookup(QStringLiteral("ID"), 1, QStringLiteral("NOME")).toString(),
+              QStringLiteral("Filtro de óleo"));
+    EXPECT_TRUE(VarIsNull(query->Lookup(QStringLiteral("ID"), 42, QStringLiteral("NOME"))));
+    EXPECT_EQ(query->FieldByName(QStringLiteral("ID")).AsInteger(), 3);  // Lookup does not move
+    query->GotoBookmark(mark);
+    EXPECT_EQ(query->FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+}
+
+TEST_F(DataSetTest, ObserversFollowScrollsAndWaitWhileControlsAreDisabled)
+{
+    TDataSource source(query.get());
+    int changes = 0;
+    source.OnDataChange = [&changes](TDataSource&, TField*) { ++changes; };
+    query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+    query->Open();
+    int afterOpen = changes;
+    query->Next();
+    EXPECT_EQ(changes, afterOpen + 1);
+    query->DisableControls();
+    query->Next();
+    query->First();
+    EXPECT_EQ(changes, afterOpen + 1);
+    query->EnableControls();
+    EXPECT_EQ(changes, afterOpen + 2);
+}
+
+TEST_F(DataSetTest, DetailFollowsItsMasterByParameters)
+{
+    query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+    TDataSource master(query.get());
+    TIBQuery detail(db.get(), tr.get());
+    detail.SetSQL(QStringLiteral("select * from DETALHE where ITEM_ID = :ID order by ID"));
+    detail.SetDataSource(&master);
+    query->Open();
+    detail.Open();
+    EXPECT_EQ(detail.RecordCount(), 1);  // rows are read as they are needed
+    detail.FetchAll();
+    EXPECT_EQ(detail.RecordCount(), 2);
+    query->Next();
+    detail.FetchAll();
+    EXPECT_EQ(detail.RecordCount(), 1);
+    EXPECT_EQ(detail.FieldByName(QStringLiteral("TEXTO")).AsString(), QStringLiteral("c"));
+    query->Next();
+    EXPECT_TRUE(detail.IsEmpty());
+    ASSERT_EQ(query->DetailDataSets().size(), 1u);
+}
+
+}  // namespace
