@@ -3,9 +3,9 @@
 #include "core/email/MimeMessage.h"
 #include "platform/rtl/Exception.h"
 #include "platform/net/SmtpSender.h"
+#include "platform/ui/ModalSeam.h"
 
 #include <QHostAddress>
-#include <QMessageBox>
 #include <QNetworkInterface>
 
 #include <algorithm>
@@ -84,6 +84,7 @@ bool SendEmail(const TSMTPData& account, const QString& recipients, const QStrin
     TSmtpSender::Send(connection, account.SenderAddress, addresses, message.ToBytes());
 
     if (showConfirmation)
-        QMessageBox::information(nullptr, QStringLiteral("Enviar email"), QStringLiteral("Email enviado com sucesso"));
+        ShowMessageBox({QStringLiteral("Enviar email"), QStringLiteral("Email enviado com sucesso"),
+                        QMessageBox::Information});
     return true;
 }

@@ -1,7 +1,8 @@
 #include "core/tasks/ApplicationErrorBox.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include "platform/ui/ModalSeam.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -13,7 +14,12 @@ TShowExceptionHandler& CurrentHandler()
 
 void ShowDefaultBox(const Exception& e)
 {
-    QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), e.Message());
+    // Through the modal seam, so a test answers it like any other box.
+    TMessageRequest request;
+    request.Title = QCoreApplication::applicationName();
+    request.Text = e.Message();
+    request.Icon = QMessageBox::Critical;
+    ShowMessageBox(request);
 }
 
 } // namespace

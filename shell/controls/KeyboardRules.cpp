@@ -1,0 +1,104 @@
+#include "shell/controls/KeyboardRules.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+#include "shell/controls/kwButton.h"
+
+namespace {
+
+std::function<bool()>& TabEnterSource()
+{
+    static std::function<bool()> source;
+    return source;
+}
+
+constexpr char kFormMark[] = "kwKeyForm";
+
+// The nearest form base holding the widget (a frame inside an MDI child belongs to the child).
+QWidget* OwnerForm(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->property(kFormMark).toBool())
+            return w;
+    return nullptr;
+}
+
+}  // namespace
+
+void SetTabEnterSource(std::function<bool()> source)
+{
+    TabEnterSource() = std::move(source);
+}
+
+bool TabEnterEnabled()
+{
+    return TabEnterSource() && TabEnterSource()();
+}
+
+bool IsEnterKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+bool IsMemo(const QWidget* widget)
+{
+    return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+}
+
+bool IsMemoOrGrid(const QWidget* widget)
+{
+    return IsMemo(widget) || qobject_cast<const QAbstractItemView*>(widget);
+}
+
+bool FocusNextControl(QWidget* form, QWidget* current)
+{
+    if (!form || !current)
+        return false;
+    for (QWidget* w = current->nextInFocusChain(); w && w != current; w = w->nextInFocusChain()) {
+        const bool tabStop = (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        if (tabStop && form->isAncestorOf(w) && w->isEnabled() && w->isVisible() && !w->focusProxy()
+            && OwnerForm(w) == OwnerForm(current)) {
+            w->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+TFormKeyFilter::TFormKeyFilter(QWidget* form, IFormKeys& keys) : QObject(form), form_(form), keys_(keys)
+{
+    form_->setProperty(kFormMark, true);
+    qApp->installEventFilter(this);
+}
+
+// A key goes first to the focused control and then climbs to its parents; only the first
+// delivery counts, so the form acts once per key.
+bool TFormKeyFilter::IsOwnFocusedControl(QObject* watched) const
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget != form_ && !form_->isAncestorOf(widget))
+        return false;
+    QWidget* focus = form_->focusWidget();
+    if (focus ? widget != focus : widget != form_)
+        return false;
+    return OwnerForm(widget) == form_;
+}
+
+bool TFormKeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !IsOwnFocusedControl(watched))
+        return false;
+    auto& key = static_cast<QKeyEvent&>(*event);
+    auto* focused = static_cast<QWidget*>(watched);
+    const bool memoKeepsEnter = IsEnterKey(key) && IsMemo(focused);
+    if (!memoKeepsEnter && DispatchDialogKey(form_, key))
+        return true;
+    return keys_.KeyPreview() && keys_.FormKeyDown(key);
+}

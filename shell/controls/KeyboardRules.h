@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+// Whether Enter moves to the next control (TABPARAM.LTab_Enter). The parameter table connects its
+// source at start-up; until then Enter keeps its own meaning. Read each time Enter is pressed.
+void SetTabEnterSource(std::function<bool()> source);
+bool TabEnterEnabled();
+
+bool IsEnterKey(const QKeyEvent& event);
+// Memos keep Enter for line breaks; grids (item views) keep it for their own use.
+bool IsMemo(const QWidget* widget);
+bool IsMemoOrGrid(const QWidget* widget);
+// The next tab stop after `current` among the form's own controls, wrapping around; false when none.
+bool FocusNextControl(QWidget* form, QWidget* current);
+
+// What a form base does with the keys of its controls.
+class IFormKeys {
+public:
+    virtual ~IFormKeys() = default;
+    virtual bool KeyPreview() const = 0;
+    // The form sees the key before the focused control; true swallows it.
+    virtual bool FormKeyDown(QKeyEvent& event) = 0;
+};
+
+// Lets a form see the keys of its focused control first: the dialog keys of its buttons (Enter for
+// the focused or default button, Esc for the cancel button), then, with key preview, FormKeyDown.
+// The focused control gets the key only when neither used it.
+class TFormKeyFilter : public QObject {
+public:
+    TFormKeyFilter(QWidget* form, IFormKeys& keys);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool IsOwnFocusedControl(QObject* watched) const;
+    QWidget* form_;
+    IFormKeys& keys_;
+};

@@ -1,0 +1,34 @@
+#include "shell/controls/fmCustomMDI.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+TfrmCustomMDI::TfrmCustomMDI(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    new TFormKeyFilter(this, *this);
+}
+
+bool TfrmCustomMDI::FormKeyDown(QKeyEvent& event)
+{
+    if (!IsEnterKey(event) || !TabEnterEnabled())
+        return false;
+    QWidget* focused = focusWidget();
+    if (!focused || IsMemoOrGrid(focused))
+        return false;
+    FocusNextControl(this, focused);
+    return true;
+}
+
+void TfrmCustomMDI::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}

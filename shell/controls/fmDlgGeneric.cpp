@@ -1,0 +1,57 @@
+#include "shell/controls/fmDlgGeneric.h"
+
+#include <QKeyEvent>
+
+#include "platform/ui/ModalResult.h"
+#include "platform/ui/ModalSeam.h"
+
+TfrmDlgGeneric::TfrmDlgGeneric(QWidget* parent) : QDialog(parent)
+{
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+    resize(428, 255);
+    new TFormKeyFilter(this, *this);
+}
+
+int TfrmDlgGeneric::ShowModal()
+{
+    return ExecModal(*this);
+}
+
+int TfrmDlgGeneric::ModalResult() const
+{
+    return GetModalResult(this);
+}
+
+void TfrmDlgGeneric::SetModalResult(int result)
+{
+    ::SetModalResult(this, result);
+    CloseIfModalResult(this);
+}
+
+bool TfrmDlgGeneric::FormKeyDown(QKeyEvent& event)
+{
+    if (!KeyPreview() || !IsEnterKey(event) || !TabEnterEnabled())
+        return false;
+    QWidget* focused = focusWidget();
+    if (!focused || IsMemoOrGrid(focused))
+        return false;
+    FocusNextControl(this, focused);
+    return true;
+}
+
+void TfrmDlgGeneric::reject()
+{
+    done(mrCancel);
+}
+
+void TfrmDlgGeneric::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Esc were offered to the buttons already; QDialog's own meaning does not apply.
+    if (IsEnterKey(*event) || event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

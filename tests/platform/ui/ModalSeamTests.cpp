@@ -1,0 +1,90 @@
+#include <QDialog>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "platform/ui/ModalResult.h"
+#include "platform/ui/ModalSeam.h"
+#include "platform/ui/ScriptedModalSeam.h"
+
+namespace {
+
+TMessageRequest Question(const QString& text)
+{
+    return {QStringLiteral("Confirmação"), text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No};
+}
+
+TEST(ModalSeam, MessagesAreRecordedAndAnsweredInOrder)
+{
+    TModalSeamScope scope;
+    scope->ReplyMessage(QMessageBox::Yes);
+    EXPECT_EQ(ShowMessageBox(Question("Excluir o registro?")), QMessageBox::Yes);
+    // No reply left: answered as Esc would.
+    EXPECT_EQ(ShowMessageBox(Question("Gravar?")), QMessageBox::No);
+    EXPECT_EQ(ShowMessageBox({"Aviso", "Feito", QMessageBox::Warning, QMessageBox::Ok}), QMessageBox::Ok);
+
+    ASSERT_EQ(scope->Messages().size(), 3u);
+    EXPECT_EQ(scope->Messages()[0].Title, "Confirmação");
+    EXPECT_EQ(scope->Messages()[0].Text, "Excluir o registro?");
+    EXPECT_EQ(scope->Messages()[0].Icon, QMessageBox::Question);
+    EXPECT_EQ(scope->Messages()[2].Buttons, QMessageBox::Ok);
+    EXPECT_TRUE(scope->AllRepliesUsed());
+}
+
+TEST(ModalSeam, ScopeRestoresThePreviousSeam)
+{
+    TModalSeamScope outer;
+    {
+        TModalSeamScope inner;
+        ShowMessageBox(Question("dentro"));
+        EXPECT_EQ(inner->Messages().size(), 1u);
+    }
+    ShowMessageBox(Question("fora"));
+    ASSERT_EQ(outer->Messages().size(), 1u);
+    EXPECT_EQ(outer->Messages()[0].Text, "fora");
+}
+
+TEST(ModalSeam, DialogScriptActsOnTheShownDialogAndItsResultCounts)
+{
+    TModalSeamScope scope;
+    QDialog dialog;
+    dialog.setObjectName("dlgTeste");
+    dialog.setWindowTitle("Teste");
+    auto* ok = new QPushButton("Ok", &dialog);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+
+    bool wasVisible = false;
+    scope->ReplyDialog([&](QDialog& shown) {
+        wasVisible = shown.isVisible();
+        ok->click();
+    });
+    EXPECT_EQ(ExecModal(dialog), QDialog::Accepted);
+    EXPECT_TRUE(wasVisible);
+    EXPECT_FALSE(dialog.isVisible());
+
+    scope->ReplyDialog(mrNo);
+    EXPECT_EQ(ExecModal(dialog), mrNo);
+    EXPECT_EQ(ExecModal(dialog), QDialog::Rejected);  // unscripted: cancelled
+
+    ASSERT_EQ(scope->Dialogs().size(), 3u);
+    EXPECT_EQ(scope->Dialogs()[0].Name, "dlgTeste");
+    EXPECT_EQ(scope->Dialogs()[0].Title, "Teste");
+    EXPECT_EQ(scope->Dialogs()[1].Result, mrNo);
+}
+
+TEST(ModalResult, ClosesADialogOnlyWhenSet)
+{
+    QDialog dialog;
+    dialog.show();
+    SetModalResult(&dialog, mrOk);
+    SetModalResult(&dialog, mrNone);  // a click handler keeps the dialog open
+    CloseIfModalResult(&dialog);
+    EXPECT_TRUE(dialog.isVisible());
+
+    SetModalResult(&dialog, mrYes);
+    CloseIfModalResult(&dialog);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), mrYes);
+    EXPECT_EQ(GetModalResult(&dialog), mrNone);
+}
+
+}  // namespace

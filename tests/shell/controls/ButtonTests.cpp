@@ -1,0 +1,132 @@
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/ui/ModalResult.h"
+#include "platform/ui/ScriptedModalSeam.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/fmDlgGeneric.h"
+#include "shell/controls/kwButton.h"
+#include "ActiveWindow.h"
+
+namespace {
+
+// A dialog with an edit, a default "&Gravar" and a cancel "&Fechar" button.
+struct ButtonForm {
+    TfrmDlgGeneric dialog;
+    TkwEdit* edit = new TkwEdit(&dialog);
+    TkwButton* save = new TkwButton("&Gravar", &dialog);
+    TkwButton* close = new TkwButton("&Fechar", &dialog);
+    int saves = 0;
+    int closes = 0;
+    ButtonForm()
+    {
+        save->move(0, 40);
+        close->move(80, 40);
+        close->SetCancel(true);
+        QObject::connect(save, &TkwButton::clicked, [this] { ++saves; });
+        QObject::connect(close, &TkwButton::clicked, [this] { ++closes; });
+        ShowActive(dialog);
+        edit->setFocus();
+    }
+};
+
+TEST(Button, KeysClickTheRightButton)
+{
+    struct Case {
+        const char* name;
+        bool saveIsDefault;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int saves;
+        int closes;
+    };
+    const Case cases[] = {
+        {"enterClicksDefault", true, Qt::Key_Return, Qt::NoModifier, 1, 0},
+        {"enterWithoutDefault", false, Qt::Key_Return, Qt::NoModifier, 0, 0},
+        {"escClicksCancel", false, Qt::Key_Escape, Qt::NoModifier, 0, 1},
+        {"shiftEscDoesNot", false, Qt::Key_Escape, Qt::ShiftModifier, 0, 0},
+        {"acceleratorSave", false, Qt::Key_G, Qt::AltModifier, 1, 0},
+        {"acceleratorClose", false, Qt::Key_F, Qt::AltModifier, 0, 1},
+    };
+    for (const Case& c : cases) {
+        ButtonForm form;
+        form.save->SetDefault(c.saveIsDefault);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.key), c.modifiers);
+        EXPECT_EQ(form.saves, c.saves) << c.name;
+        EXPECT_EQ(form.closes, c.closes) << c.name;
+    }
+}
+
+TEST(Button, FocusedButtonTakesEnterAndSpace)
+{
+    ButtonForm form;
+    form.close->setFocus();
+    QTest::keyClick(form.close, Qt::Key_Return);
+    QTest::keyPress(form.close, Qt::Key_Space);
+    EXPECT_TRUE(form.close->isDown());
+    EXPECT_TRUE(form.close->Hot());
+    QTest::keyRelease(form.close, Qt::Key_Space);
+    EXPECT_FALSE(form.close->isDown());
+    EXPECT_EQ(form.closes, 2);
+    EXPECT_EQ(form.saves, 0);
+}
+
+TEST(Button, CaptionShowsWithoutAmpersandAndUnderlinesTheLetter)
+{
+    int underlined = -2;
+    EXPECT_EQ(StripAccelerator("&Gravar", &underlined), "Gravar");
+    EXPECT_EQ(underlined, 0);
+    EXPECT_EQ(StripAccelerator("Ca&ncelar", &underlined), "Cancelar");
+    EXPECT_EQ(underlined, 2);
+    EXPECT_EQ(StripAccelerator("Ok", &underlined), "Ok");
+    EXPECT_EQ(underlined, -1);
+}
+
+TEST(Button, ModalResultClosesUnlessTheHandlerPutsNoneBack)
+{
+    for (bool keepOpen : {false, true}) {
+        TModalSeamScope seam;
+        TfrmDlgGeneric dialog;
+        auto* ok = new TkwButton("Ok", &dialog);
+        ok->SetModalResult(mrOk);
+        QObject::connect(ok, &TkwButton::clicked, [&] {
+            if (keepOpen)
+                SetModalResult(&dialog, mrNone);  // the check failed
+        });
+        bool openAfterClick = false;
+        seam->ReplyDialog([&](QDialog& shown) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            openAfterClick = shown.isVisible();
+        });
+        const int result = dialog.ShowModal();
+        EXPECT_EQ(openAfterClick, keepOpen);
+        EXPECT_EQ(result, keepOpen ? mrCancel : mrOk);
+    }
+}
+
+TEST(Button, PressIsIgnoredWhenTheFocusedEditRefusesToLetGo)
+{
+    TModalSeamScope seam;
+    ButtonForm form;
+    form.edit->SetEditStyle(esDateTime);
+    QTest::keyClicks(form.edit, "99/99/2024");
+    QTest::mouseClick(form.save, Qt::LeftButton);
+    EXPECT_EQ(form.saves, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form.edit);
+    ASSERT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(seam->Messages()[0].Text, "Data inválida");
+
+    form.edit->setText("01/02/2024");
+    QTest::mouseClick(form.save, Qt::LeftButton);
+    EXPECT_EQ(form.saves, 1);
+}
+
+TEST(Button, DisabledButtonIgnoresKeys)
+{
+    ButtonForm form;
+    form.close->setEnabled(false);
+    QTest::keyClick(form.edit, Qt::Key_Escape);
+    EXPECT_EQ(form.closes, 0);
+}
+
+}  // namespace
