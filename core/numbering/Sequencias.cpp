@@ -1,0 +1,401 @@
+#include "core/numbering/Sequencias.h"
+
+#include <QStringList>
+#include <functional>
+
+#include "core/config/Config.h"
+#include "core/config/EmpresaUsuarioAtual.h"
+#include "core/connection/ConsultaFactory.h"
+#include "core/errors/Errors.h"
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
+
+struct TSerieNumeracao {
+    QString table;
+    QString column;
+    QString setFailure;  // raised when setting the number changes no row
+};
+
+struct TLoteNumeracao {
+    QString nome;
+    QString failure;
+};
+
+namespace {
+
+// The counters of ultimos_numeros, in the order the new row sets them to 0.
+const QStringList& CounterColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("ult_categoria"), QStringLiteral("ult_classe"), QStringLiteral("ult_cliente"),
+        QStringLiteral("ult_estacao"), QStringLiteral("ult_fatura"), QStringLiteral("ult_form_nf"),
+        QStringLiteral("ult_fornecedor"), QStringLiteral("ult_nota"), QStringLiteral("ult_pedido_compra"),
+        QStringLiteral("ult_pedido_venda"), QStringLiteral("ult_produto"), QStringLiteral("ult_romaneio"),
+        QStringLiteral("ult_selo_fiscal"), QStringLiteral("ult_setor"), QStringLiteral("ult_subclasse"),
+        QStringLiteral("ult_usuario"), QStringLiteral("ult_vendedor"), QStringLiteral("ult_cupom"),
+        QStringLiteral("ult_nfe"), QStringLiteral("ult_num_lote"), QStringLiteral("ult_prop_veiculo"),
+        QStringLiteral("ult_veiculo"), QStringLiteral("ult_cond_veiculo"), QStringLiteral("ult_mdfe"),
+        QStringLiteral("ult_pedido_os"), QStringLiteral("ult_pedido_orcamento"), QStringLiteral("ult_service_os"),
+        QStringLiteral("ult_service_orcamento")};
+    return columns;
+}
+
+// The column name goes into the statement text, so only a known counter is accepted.
+QString CheckedColumn(const QString& coluna)
+{
+    const QString name = coluna.trimmed().toLower();
+    if (!CounterColumns().contains(name))
+        throw EArgumentoInvalido(QStringLiteral("Contador de números inválido: %1").arg(coluna));
+    return name;
+}
+
+const QString kFalhaGerarNumero = QStringLiteral("Falha ao gerar número da nota");
+
+QString EmpresaText(const QVariant& empresa)
+{
+    return VarIsClear(empresa) ? QStringLiteral("1") : empresa.toString();
+}
+
+bool HasParam(const TIBTransaction& transaction, const QString& name)
+{
+    return transaction.Params.contains(name, Qt::CaseInsensitive);
+}
+
+// Runs a statement that bumps a counter. A read-committed transaction that waits on a locked row
+// gets an update conflict from the engine when the holder commits; run again, the statement reads
+// the committed number and bumps it, so the waiting session gets the next number as expected.
+void RunBump(const TIBTransaction& transaction, const std::function<void()>& bump)
+{
+    const bool waits = HasParam(transaction, QStringLiteral("read_committed"))
+                       && HasParam(transaction, QStringLiteral("wait"));
+    for (int attempt = 1;; ++attempt) {
+        try {
+            bump();
+            return;
+        } catch (const EIBError& error) {
+            constexpr int kMaxAttempts = 100;  // each retry follows another station's commit
+            if (!waits || !error.IsLockConflict() || attempt >= kMaxAttempts)
+                throw;
+        }
+    }
+}
+
+int ModeloNumber(const QString& modelo)
+{
+    return modelo.trimmed().toInt();
+}
+
+} // namespace
+
+TSequencias::TSequencias(TIBDatabase* database, TIBTransaction* transaction)
+    : database_(database), transaction_(transaction)
+{
+}
+
+ISequenciasPtr TSequencias::Create(TIBDatabase* database, TIBTransaction* transaction)
+{
+    return std::make_shared<TSequencias>(database, transaction);
+}
+
+IConsultaPtr TSequencias::NewConsulta(const QString& sql)
+{
+    IConsultaPtr query = ConsultaFactoryIBX().CreateConsulta(database_, transaction_);
+    query->GetSQL().Add(sql);
+    return query;
+}
+
+// --- company counters
+
+int TSequencias::NextNumero(const QString& coluna, int n)
+{
+    const QString column = CheckedColumn(coluna);
+    const QString empresa = GetCodEmpresaAtualText();
+
+    IConsultaPtr count = NewConsulta(QStringLiteral("select count(*) as total from ultimos_numeros where acodempresa = :acodempresa"));
+    count->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+    count->Open();
+    if (count->Fields(0).AsInteger() == 0) {
+        const QStringList& columns = CounterColumns();
+        QStringList zeros;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            zeros << QStringLiteral("0");
+        IConsultaPtr insert = NewConsulta(QStringLiteral("insert into ultimos_numeros (acodempresa, %1) values (:acodempresa, %2)")
+                                              .arg(columns.join(QStringLiteral(", ")), zeros.join(QStringLiteral(", "))));
+        insert->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+        insert->Execute();
+    }
+
+    if (n > 0) {
+        // coalesce: a Null counter would stay Null and hand out 0 again and again.
+        IConsultaPtr bump = NewConsulta(QStringLiteral("update ultimos_numeros set %1 = coalesce(%1, 0) + :n where acodempresa = :acodempresa").arg(column));
+        bump->ParamByName(QStringLiteral("n")).SetAsInteger(n);
+        bump->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+        RunBump(*transaction_, [&] { bump->Execute(); });
+        if (bump->RowsAffected() == 0)
+            throw Exception(kFalhaGerarNumero);
+    }
+
+    IConsultaPtr read = NewConsulta(QStringLiteral("select %1 as numero from ultimos_numeros where acodempresa = :acodempresa").arg(column));
+    read->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+    read->Open();
+    return read->IsEmpty() ? 0 : read->FieldByName(QStringLiteral("numero")).AsInteger();
+}
+
+void TSequencias::ReleaseNumero(const QString& coluna, int value, int expected)
+{
+    const QString column = CheckedColumn(coluna);
+    IConsultaPtr query = NewConsulta(QStringLiteral("update ultimos_numeros set %1 = :valor where acodempresa = :acodempresa and %1 = :esperado").arg(column));
+    query->ParamByName(QStringLiteral("valor")).SetAsInteger(value);
+    query->ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
+    query->ParamByName(QStringLiteral("esperado")).SetAsInteger(expected);
+    query->Execute();
+}
+
+void TSequencias::SetNumero(const QString& coluna, int value)
+{
+    const QString column = CheckedColumn(coluna);
+    IConsultaPtr query = NewConsulta(QStringLiteral("update ultimos_numeros set %1 = :valor where acodempresa = :acodempresa").arg(column));
+    query->ParamByName(QStringLiteral("valor")).SetAsInteger(value);
+    query->ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
+    query->Execute();
+}
+
+// --- per-series counters
+
+namespace {
+const TSerieNumeracao& NFeTable()
+{
+    static const TSerieNumeracao table{QStringLiteral("ultimos_numeros_nfe"), QStringLiteral("num_nota"),
+                                               QStringLiteral("Falha ao atualizar o número do NF-e")};
+    return table;
+}
+
+const TSerieNumeracao& NFCeTable()
+{
+    static const TSerieNumeracao table{QStringLiteral("ultimos_numeros_nfce"), QStringLiteral("num_nota"),
+                                               QStringLiteral("Falha ao atualizar o número da nota")};
+    return table;
+}
+
+const TSerieNumeracao& MDFeTable()
+{
+    static const TSerieNumeracao table{QStringLiteral("ultimos_numeros_mdfe"), QStringLiteral("num_doc"),
+                                               QStringLiteral("Falha ao atualizar o número do MDF-e")};
+    return table;
+}
+} // namespace
+
+int TSequencias::NextNumeroSerie(const TSerieNumeracao& table, int serie, int ambiente, int n)
+{
+    const QString where = QStringLiteral(" where ambiente = :ambiente and num_serie = :num_serie");
+    auto bind = [&](IConsultaPtr& query) {
+        query->ParamByName(QStringLiteral("ambiente")).SetAsInteger(ambiente);
+        query->ParamByName(QStringLiteral("num_serie")).SetAsInteger(serie);
+    };
+
+    IConsultaPtr count = NewConsulta(QStringLiteral("select count(*) as total from %1").arg(table.table) + where);
+    bind(count);
+    count->Open();
+    if (count->Fields(0).AsInteger() == 0) {
+        IConsultaPtr insert = NewConsulta(QStringLiteral("insert into %1 (ambiente, num_serie, %2) values (:ambiente, :num_serie, 0)")
+                                              .arg(table.table, table.column));
+        bind(insert);
+        insert->Execute();
+    }
+
+    if (n > 0) {
+        IConsultaPtr bump = NewConsulta(QStringLiteral("update %1 set %2 = coalesce(%2, 0) + :n").arg(table.table, table.column) + where);
+        bump->ParamByName(QStringLiteral("n")).SetAsInteger(n);
+        bind(bump);
+        RunBump(*transaction_, [&] { bump->Execute(); });
+        if (bump->RowsAffected() == 0)
+            throw Exception(kFalhaGerarNumero);
+    }
+
+    IConsultaPtr read = NewConsulta(QStringLiteral("select %1 as numero from %2").arg(table.column, table.table) + where);
+    bind(read);
+    read->Open();
+    return read->IsEmpty() ? 0 : read->FieldByName(QStringLiteral("numero")).AsInteger();
+}
+
+void TSequencias::SetNumeroSerie(const TSerieNumeracao& table, int serie, int ambiente, int value)
+{
+    const QString where = QStringLiteral(" where ambiente = :ambiente and num_serie = :num_serie");
+    auto bind = [&](IConsultaPtr& query) {
+        query->ParamByName(QStringLiteral("ambiente")).SetAsInteger(ambiente);
+        query->ParamByName(QStringLiteral("num_serie")).SetAsInteger(serie);
+    };
+
+    IConsultaPtr count = NewConsulta(QStringLiteral("select count(*) as total from %1").arg(table.table) + where);
+    bind(count);
+    count->Open();
+    if (count->Fields(0).AsInteger() > 0) {
+        IConsultaPtr update = NewConsulta(QStringLiteral("update %1 set %2 = :valor").arg(table.table, table.column) + where);
+        update->ParamByName(QStringLiteral("valor")).SetAsInteger(value);
+        bind(update);
+        update->Execute();
+        if (update->RowsAffected() == 0)
+            throw Exception(table.setFailure);
+    } else {
+        IConsultaPtr insert = NewConsulta(QStringLiteral("insert into %1 (ambiente, num_serie, %2) values (:ambiente, :num_serie, :valor)")
+                                              .arg(table.table, table.column));
+        bind(insert);
+        insert->ParamByName(QStringLiteral("valor")).SetAsInteger(value);
+        insert->Execute();
+    }
+}
+
+int TSequencias::NextNumeroNFe(int serie, int n)
+{
+    return NextNumeroNFeAmbiente(serie, Config().GetAmbiente(), n);
+}
+
+int TSequencias::NextNumeroNFeAmbiente(int serie, int ambiente, int n)
+{
+    return NextNumeroSerie(NFeTable(), serie, ambiente, n);
+}
+
+int TSequencias::NextNumeroNFCe(int serie, int n)
+{
+    return NextNumeroNFCeAmbiente(serie, Config().GetNFCeConfig().GetAmbiente(), n);
+}
+
+int TSequencias::NextNumeroNFCeAmbiente(int serie, int ambiente, int n)
+{
+    return NextNumeroSerie(NFCeTable(), serie, ambiente, n);
+}
+
+// --- by fiscal model
+
+int TSequencias::NextNumeroModelo(const QString& modelo, int serie, int n)
+{
+    const QString code = modelo.trimmed();
+    if (code == QStringLiteral("55"))
+        return NextNumeroNFe(serie, n);
+    if (code == QStringLiteral("65"))
+        return NextNumeroNFCe(serie, n);
+    if (code == QStringLiteral("58"))
+        return NextNumeroSerie(MDFeTable(), serie, Config().GetAmbiente(), n);
+    return NextNumeroModeloAmbiente(modelo, serie, n, 0);
+}
+
+int TSequencias::NextNumeroModeloAmbiente(const QString& modelo, int serie, int n, int ambiente)
+{
+    const QString code = modelo.trimmed();
+    if (code == QStringLiteral("00"))
+        return NextNumero(QStringLiteral("ult_romaneio"), n);
+    if (code == QStringLiteral("01"))
+        return NextNumero(QStringLiteral("ult_nota"), n);
+    if (code == QStringLiteral("37"))
+        return NextNumero(QStringLiteral("ult_cupom"), n);
+    if (code == QStringLiteral("55"))
+        return NextNumeroSerie(NFeTable(), serie, ambiente, n);
+    if (code == QStringLiteral("65"))
+        return NextNumeroSerie(NFCeTable(), serie, ambiente, n);
+    if (code == QStringLiteral("58"))
+        return NextNumeroSerie(MDFeTable(), serie, ambiente, n);
+    throw EOperacaoInvalida(Format(QStringLiteral("Sequencia p/ o Modelo de NF %.2d não implementado"),
+                                   {ModeloNumber(modelo)}));
+}
+
+void TSequencias::SetNumeroModelo(const QString& modelo, int serie, int value)
+{
+    const QString code = modelo.trimmed();
+    if (code == QStringLiteral("55") || code == QStringLiteral("58"))
+        return SetNumeroModeloAmbiente(modelo, serie, value, Config().GetAmbiente());
+    if (code == QStringLiteral("65"))
+        return SetNumeroModeloAmbiente(modelo, serie, value, Config().GetNFCeConfig().GetAmbiente());
+    SetNumeroModeloAmbiente(modelo, serie, value, 0);
+}
+
+void TSequencias::SetNumeroModeloAmbiente(const QString& modelo, int serie, int value, int ambiente)
+{
+    const QString code = modelo.trimmed();
+    if (code == QStringLiteral("00"))
+        return SetNumero(QStringLiteral("ult_romaneio"), value);
+    if (code == QStringLiteral("01"))
+        return SetNumero(QStringLiteral("ult_nota"), value);
+    if (code == QStringLiteral("37"))
+        return SetNumero(QStringLiteral("ult_cupom"), value);
+    if (code == QStringLiteral("55"))
+        return SetNumeroSerie(NFeTable(), serie, ambiente, value);
+    if (code == QStringLiteral("65"))
+        return SetNumeroSerie(NFCeTable(), serie, ambiente, value);
+    if (code == QStringLiteral("58"))
+        return SetNumeroSerie(MDFeTable(), serie, ambiente, value);
+    throw EOperacaoInvalida(Format(QStringLiteral("Sequencia p/ o Modelo de Documento %.2d não implementado"),
+                                   {ModeloNumber(modelo)}));
+}
+
+// --- station receipts
+
+int TSequencias::NextCupomEstacao(int estacao, int n)
+{
+    if (n > 0) {
+        IConsultaPtr bump = NewConsulta(QStringLiteral("update estacoes set ult_cupom_nf = coalesce(ult_cupom_nf, 0) + :n where id = :id"));
+        bump->ParamByName(QStringLiteral("n")).SetAsInteger(n);
+        bump->ParamByName(QStringLiteral("id")).SetAsInteger(estacao);
+        RunBump(*transaction_, [&] { bump->Execute(); });
+        if (bump->RowsAffected() == 0)
+            throw Exception(kFalhaGerarNumero);
+    }
+    IConsultaPtr read = NewConsulta(QStringLiteral("select ult_cupom_nf from estacoes where id = :id"));
+    read->ParamByName(QStringLiteral("id")).SetAsInteger(estacao);
+    read->Open();
+    return read->IsEmpty() ? 0 : read->FieldByName(QStringLiteral("ult_cupom_nf")).AsInteger();
+}
+
+// --- named sequences
+
+int TSequencias::NextValorSequencia(const QString& nome, const QString& empresa, int n)
+{
+    IConsultaPtr query = NewConsulta(QStringLiteral("select valor from obter_valor_sequencia(:acodempresa, :nome, :incremento)"));
+    query->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+    query->ParamByName(QStringLiteral("nome")).SetAsString(nome);
+    query->ParamByName(QStringLiteral("incremento")).SetAsInteger(n);
+    RunBump(*transaction_, [&] { query->Open(); });
+    return query->IsEmpty() ? 0 : query->FieldByName(QStringLiteral("valor")).AsInteger();
+}
+
+namespace {
+const TLoteNumeracao kLoteNFe{QStringLiteral("ult_num_lote_nfe"), QStringLiteral("Falha ao gerar número do lote da NF-e")};
+const TLoteNumeracao kLoteNFCe{QStringLiteral("ult_num_lote_nfce"), QStringLiteral("Falha ao gerar número do lote da NFC-e")};
+const TLoteNumeracao kLoteMDFe{QStringLiteral("ult_num_lote_mdfe"), QStringLiteral("Falha ao gerar número do lote da MDF-e")};
+} // namespace
+
+int TSequencias::NextLote(const TLoteNumeracao& lote, const QVariant& empresa, int n)
+{
+    return NextValorSequencia(lote.nome, EmpresaText(empresa), n);
+}
+
+int TSequencias::SetLote(const TLoteNumeracao& lote, const QVariant& empresa, int value)
+{
+    // Reading first creates the sequence when it is missing.
+    const int current = NextLote(lote, empresa, 0);
+    const QString company = EmpresaText(empresa);
+    if (value > 0) {
+        IConsultaPtr update = NewConsulta(QStringLiteral("update tbl_sequencias set valor = :valor where nome = :nome and acodempresa = :acodempresa"));
+        update->ParamByName(QStringLiteral("valor")).SetAsInteger(value);
+        update->ParamByName(QStringLiteral("nome")).SetAsString(lote.nome);
+        update->ParamByName(QStringLiteral("acodempresa")).SetAsString(company);
+        update->Execute();
+        if (update->RowsAffected() == 0)
+            throw Exception(lote.failure);
+    }
+    IConsultaPtr read = NewConsulta(QStringLiteral("select valor from tbl_sequencias where nome = :nome and acodempresa = :acodempresa"));
+    read->ParamByName(QStringLiteral("nome")).SetAsString(lote.nome);
+    read->ParamByName(QStringLiteral("acodempresa")).SetAsString(company);
+    read->Open();
+    if (read->IsEmpty() || VarIsNull(read->GetFieldValue(QStringLiteral("valor"))))
+        return current;
+    return read->FieldByName(QStringLiteral("valor")).AsInteger();
+}
+
+int TSequencias::NextLoteNFe(const QVariant& empresa, int n) { return NextLote(kLoteNFe, empresa, n); }
+int TSequencias::NextLoteNFCe(const QVariant& empresa, int n) { return NextLote(kLoteNFCe, empresa, n); }
+int TSequencias::NextLoteMDFe(const QVariant& empresa, int n) { return NextLote(kLoteMDFe, empresa, n); }
+int TSequencias::SetLoteNFe(const QVariant& empresa, int value) { return SetLote(kLoteNFe, empresa, value); }
+int TSequencias::SetLoteNFCe(const QVariant& empresa, int value) { return SetLote(kLoteNFCe, empresa, value); }
+int TSequencias::SetLoteMDFe(const QVariant& empresa, int value) { return SetLote(kLoteMDFe, empresa, value); }
