@@ -36,15 +36,6 @@ constexpr FaixaCEP kFaixasCEP[] = {
     {80000000, 87999999, "PR"}, {88000000, 89999999, "SC"}, {90000000, 99999999, "RS"},
 };
 
-bool IsUpperLetter(QChar c)
-{
-    return c >= u'A' && c <= u'Z';
-}
-
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 }  // namespace
 
@@ -53,7 +44,7 @@ bool TValidador::MatchesMask(const QString& text, const QString& mask)
     if (text.size() != mask.size())
         return false;
     for (int i = 0; i < text.size(); ++i) {
-        if (mask.at(i) == u'9' ? !IsDigit(text.at(i)) : text.at(i) != mask.at(i))
+        if (mask.at(i) == u'9' ? !TValidador::IsDigit(text.at(i)) : text.at(i) != mask.at(i))
             return false;
     }
     return true;
@@ -114,11 +105,11 @@ bool TValidador::IsValidPlaca(const QString& plate)
     if (plate.size() != 7)
         return false;
     for (int i = 0; i < 3; ++i) {
-        if (!IsUpperLetter(plate.at(i)))
+        if (!TValidador::IsUpperLetter(plate.at(i)))
             return false;
     }
-    return IsDigit(plate.at(3)) && (IsDigit(plate.at(4)) || IsUpperLetter(plate.at(4)))
-           && IsDigit(plate.at(5)) && IsDigit(plate.at(6));
+    return TValidador::IsDigit(plate.at(3)) && (TValidador::IsDigit(plate.at(4)) || TValidador::IsUpperLetter(plate.at(4)))
+           && TValidador::IsDigit(plate.at(5)) && TValidador::IsDigit(plate.at(6));
 }
 
 bool TValidador::IsValidAnoVeiculo(const QString& year)

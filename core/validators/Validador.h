@@ -23,6 +23,10 @@ public:
     static bool IsValidAnoVeiculo(const QString& year);
     // "99", "99999999" or "99999999-9".
     static bool IsValidNCM(const QString& code);
+
+    // ASCII classes of the document rules, whatever the locale says of other scripts.
+    static bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+    static bool IsUpperLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
 };
 
 struct TUFRec {

@@ -12,16 +12,6 @@ namespace {
 
 constexpr double kTolerancia = 0.0001;
 
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool IsUpperLetter(QChar c)
-{
-    return c >= u'A' && c <= u'Z';
-}
-
 bool IsControl(QChar c)
 {
     return c.unicode() < 32;
@@ -79,21 +69,21 @@ void TValidadorCampos::CheckTelefone(const QString& text)
 {
     ExigirCaracteres(
         text,
-        [](QChar c) { return IsDigit(c) || c == u'(' || c == u')' || c == u'-' || c == u'/' || IsControl(c); },
+        [](QChar c) { return TValidador::IsDigit(c) || c == u'(' || c == u')' || c == u'-' || c == u'/' || IsControl(c); },
         QStringLiteral("Valor informado para o Nº Telefone é inválido. Só serão permitidos números, "
                        "parêntesis, traços e barras."));
 }
 
 void TValidadorCampos::CheckDigits(const QString& text)
 {
-    ExigirCaracteres(text, IsDigit, QStringLiteral("Valor informado inválido. Só serão permitidos números."));
+    ExigirCaracteres(text, TValidador::IsDigit, QStringLiteral("Valor informado inválido. Só serão permitidos números."));
 }
 
 void TValidadorCampos::CheckDate(const QString& text)
 {
     const QChar separador = FormatSettings().DateSeparator;
     ExigirCaracteres(
-        text, [separador](QChar c) { return IsDigit(c) || c == separador; },
+        text, [separador](QChar c) { return TValidador::IsDigit(c) || c == separador; },
         QStringLiteral("Valor informado inválido. Só serão permitidos números e barras."));
     QDate date;
     if (!text.isEmpty() && !TryStrToDate(text, date))
@@ -105,7 +95,7 @@ void TValidadorCampos::CheckDateTime(const QString& text)
     const QChar data = FormatSettings().DateSeparator;
     const QChar hora = FormatSettings().TimeSeparator;
     ExigirCaracteres(
-        text, [data, hora](QChar c) { return IsDigit(c) || c == u' ' || c == data || c == hora; },
+        text, [data, hora](QChar c) { return TValidador::IsDigit(c) || c == u' ' || c == data || c == hora; },
         QStringLiteral("Valor informado inválido. Só serão permitidos números, dois pontos, espaços e barras."));
     QDateTime dateTime;
     if (!text.isEmpty() && !TryStrToDateTime(text, dateTime))
@@ -120,7 +110,7 @@ void TValidadorCampos::CheckCodigoMunicipio(const QString& text)
         throw EValidationError(
             QStringLiteral("O código do município deve ter 7(sete) dígitos. Verifique e tente novamente."));
     ExigirCaracteres(
-        text, IsDigit,
+        text, TValidador::IsDigit,
         QStringLiteral("Valor informado para o código do município é inválido. São permitidos apenas números."));
 }
 
@@ -129,7 +119,7 @@ void TValidadorCampos::CheckReferencia(const QString& text)
     ExigirCaracteres(
         text,
         [](QChar c) {
-            return IsDigit(c) || IsUpperLetter(c) || c == u' ' || c == u'.' || c == u'-' || c == u'/'
+            return TValidador::IsDigit(c) || TValidador::IsUpperLetter(c) || c == u' ' || c == u'.' || c == u'-' || c == u'/'
                    || c == u'@' || IsControl(c);
         },
         QStringLiteral("Valor informado para a Referência é inválido. Só são permitidos números, letras "
@@ -141,7 +131,7 @@ void TValidadorCampos::CheckLocalizacao(const QString& text)
     ExigirCaracteres(
         text,
         [](QChar c) {
-            return IsDigit(c) || IsUpperLetter(c) || c == u'.' || c == u'-' || c == u'/' || IsControl(c);
+            return TValidador::IsDigit(c) || TValidador::IsUpperLetter(c) || c == u'.' || c == u'-' || c == u'/' || IsControl(c);
         },
         QStringLiteral("Valor informado para a Localização é inválido. Só são permitidos números, letras "
                        "maiúsculas, ponto, traço e barra."));

@@ -6,6 +6,11 @@
 
 // One libcurl easy handle with its error buffer, freed on scope exit. Certificate and host-name
 // verification are on and never turned off; the trusted authorities come from NetSettings.
+// Frees a libcurl string list (headers, recipients) when its owner goes.
+struct TCurlSListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
 class TCurlHandle {
 public:
     TCurlHandle();

@@ -13,10 +13,6 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
-struct SListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-
 }  // namespace
 
 void THttpClient::SetHeader(const QByteArray& name, const QByteArray& value)
@@ -49,7 +45,7 @@ THttpResponse THttpClient::Get(const QString& url) const
     if (!agent.isEmpty())
         curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.constData());
 
-    std::unique_ptr<curl_slist, SListDeleter> headerList;
+    std::unique_ptr<curl_slist, TCurlSListDeleter> headerList;
     for (const auto& [name, value] : headers_) {
         const QByteArray line = name + ": " + value;
         if (curl_slist* head = curl_slist_append(headerList.get(), line.constData()); head != headerList.get()) {

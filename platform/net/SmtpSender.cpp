@@ -25,10 +25,6 @@ size_t ReadMessage(char* buffer, size_t size, size_t count, void* source)
     return chunk;
 }
 
-struct SListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-
 // Mechanisms that expose the password go only over an encrypted connection.
 const char* LoginOptions(bool encrypted)
 {
@@ -75,7 +71,7 @@ void TSmtpSender::Send(const TSmtpConnection& connection, const QString& senderA
 
     const QByteArray from = '<' + senderAddress.trimmed().toUtf8() + '>';
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-    std::unique_ptr<curl_slist, SListDeleter> recipients;
+    std::unique_ptr<curl_slist, TCurlSListDeleter> recipients;
     for (const QString& address : recipientAddresses) {
         const QByteArray rcpt = '<' + address.trimmed().toUtf8() + '>';
         if (curl_slist* head = curl_slist_append(recipients.get(), rcpt.constData()); head != recipients.get()) {
