@@ -1,6 +1,7 @@
 #include "platform/data/DataSet.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
@@ -871,20 +872,18 @@ void TDataSet::RevertRecordChange(qint64 id)
 
 void TDataSet::CommitCache(const std::vector<qint64>& applied)
 {
-    for (qint64 id : applied) {
-        deleted_.erase(std::remove_if(deleted_.begin(), deleted_.end(),
-                                      [&](const TRecord& r) { return r.id == id; }),
-                       deleted_.end());
-        for (TRecord& record : records_) {
-            if (record.id == id) {
-                record.base = record.cur;
-                record.status = TUpdateStatus::usUnmodified;
-            }
+    // One pass over each list, so that applying many rows stays linear in their number.
+    const std::unordered_set<qint64> ids(applied.begin(), applied.end());
+    auto isApplied = [&ids](qint64 id) { return ids.count(id) != 0; };
+    std::erase_if(deleted_, [&](const TRecord& r) { return isApplied(r.id); });
+    for (TRecord& record : records_) {
+        if (isApplied(record.id)) {
+            record.base = record.cur;
+            record.status = TUpdateStatus::usUnmodified;
         }
-        pending_.erase(std::remove(pending_.begin(), pending_.end(), id), pending_.end());
-        undo_.erase(std::remove_if(undo_.begin(), undo_.end(), [&](const UndoEntry& e) { return e.id == id; }),
-                    undo_.end());
     }
+    std::erase_if(pending_, isApplied);
+    std::erase_if(undo_, [&](const UndoEntry& e) { return isApplied(e.id); });
 }
 
 void TDataSet::CommitCache()

@@ -247,11 +247,15 @@ bool TIBQuery::InternalFetch()
         case TStoreKind::Int: store.SetInt(row, c, column.AsInt64()); break;
         case TStoreKind::Bool: store.SetInt(row, c, column.AsBoolean() ? 1 : 0); break;
         case TStoreKind::Real: store.SetReal(row, c, column.AsDouble()); break;
-        case TStoreKind::Text: {
-            QByteArray bytes = column.AsBytes();
-            store.SetLatin1(row, c, bytes.constData(), bytes.size());
+        case TStoreKind::Text:
+            if (column.SQLType() == TIBFieldType::Char || column.SQLType() == TIBFieldType::VarChar) {
+                const std::string_view text = column.RawText();  // read in place, no copy per value
+                store.SetLatin1(row, c, text.data(), static_cast<int>(text.size()));
+            } else {
+                QByteArray bytes = column.AsBytes();
+                store.SetLatin1(row, c, bytes.constData(), bytes.size());
+            }
             break;
-        }
         case TStoreKind::Bytes: {
             QByteArray bytes = column.AsBytes();
             store.SetBytes(row, c, bytes.constData(), bytes.size());

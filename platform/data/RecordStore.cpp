@@ -1,6 +1,7 @@
 #include "platform/data/RecordStore.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
@@ -21,44 +22,55 @@ QDateTime StampToDateTime(qint64 stamp)
     return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms));
 }
 
-void TRecordStore::Reset(const std::vector<TStoreKind>& kinds)
+void TRecordStore::Layout(const std::vector<TStoreKind>& kinds)
 {
     columns_.clear();
     columns_.resize(kinds.size());
     for (size_t i = 0; i < kinds.size(); ++i)
         columns_[i].kind = kinds[i];
-    rows_ = 0;
-    capacity_ = 0;
+    // Slots, then the Null bytes rounded up so that the next row's slots stay aligned.
+    const size_t nullBytes = (kinds.size() + kSlotBytes - 1) / kSlotBytes * kSlotBytes;
+    data_ = TRowBlocks(kSlotBytes * kinds.size() + nullBytes);
 }
 
-void TRecordStore::Size(Column& c, int capacity)
+void TRecordStore::Reset(const std::vector<TStoreKind>& kinds)
 {
-    c.nulls.resize(capacity, 1);
-    switch (c.kind) {
-    case TStoreKind::Real: c.reals.resize(capacity); break;
-    case TStoreKind::Text:
-    case TStoreKind::Bytes: c.slices.resize(capacity); break;
-    case TStoreKind::None: break;
-    default: c.ints.resize(capacity); break;
-    }
+    Layout(kinds);
+    rows_ = 0;
 }
 
+// Calculated fields are added before rows are read, or once when rows are adopted: the rows are
+// laid out again with the wider width.
 void TRecordStore::AddColumn(TStoreKind kind)
 {
-    Column c;
-    c.kind = kind;
-    Size(c, capacity_);
-    columns_.push_back(std::move(c));
+    TRecordStore old = std::move(*this);
+    std::vector<TStoreKind> kinds;
+    for (const Column& c : old.columns_)
+        kinds.push_back(c.kind);
+    kinds.push_back(kind);
+    Layout(kinds);
+    const int oldCount = old.ColumnCount();
+    for (int col = 0; col < oldCount; ++col)
+        columns_[col].arena = std::move(old.columns_[col].arena);
+    data_.Reserve(old.rows_);
+    for (int row = 0; row < old.rows_; ++row) {
+        const unsigned char* from = old.data_.Row(row);
+        unsigned char* to = data_.Row(row);
+        std::memset(to, 0, data_.RowBytes());
+        std::memcpy(to, from, kSlotBytes * oldCount);
+        std::memcpy(to + NullAt(0), from + old.NullAt(0), oldCount);
+        to[NullAt(oldCount)] = 1;
+    }
+    rows_ = old.rows_;
 }
 
-// Columns grow together, ahead of the rows, so adding a row is only a count (new slots are Null).
+// Blocks are added ahead of the rows; a new row starts as Nulls with zero values.
 int TRecordStore::AddRow()
 {
-    if (rows_ == capacity_) {
-        capacity_ = capacity_ < 64 ? 64 : capacity_ * 2;
-        for (Column& c : columns_)
-            Size(c, capacity_);
-    }
+    data_.Reserve(static_cast<size_t>(rows_) + 1);
+    unsigned char* row = data_.Row(rows_);
+    std::memset(row, 0, kSlotBytes * columns_.size());
+    std::memset(row + NullAt(0), 1, data_.RowBytes() - NullAt(0));
     return rows_++;
 }
 
@@ -71,87 +83,77 @@ int TRecordStore::CopyRow(int row)
 
 void TRecordStore::CopyValues(int fromRow, int toRow)
 {
-    for (Column& c : columns_) {
-        c.nulls[toRow] = c.nulls[fromRow];
-        switch (c.kind) {
-        case TStoreKind::Real: c.reals[toRow] = c.reals[fromRow]; break;
-        case TStoreKind::Text:
-        case TStoreKind::Bytes: c.slices[toRow] = c.slices[fromRow]; break;  // arena bytes are never rewritten
-        case TStoreKind::None: break;
-        default: c.ints[toRow] = c.ints[fromRow]; break;
-        }
-    }
+    // Text slots point into the arena, whose bytes are never rewritten.
+    std::memcpy(data_.Row(toRow), data_.Row(fromRow), data_.RowBytes());
 }
 
 void TRecordStore::SetNull(int row, int col)
 {
-    columns_[col].nulls[row] = 1;
+    data_.Row(row)[NullAt(col)] = 1;
 }
 
 void TRecordStore::SetInt(int row, int col, qint64 value)
 {
-    Column& c = columns_[col];
-    c.ints[row] = value;
-    c.nulls[row] = 0;
+    SetSlot(row, col, value);
 }
 
 void TRecordStore::SetReal(int row, int col, double value)
 {
-    Column& c = columns_[col];
-    c.reals[row] = value;
-    c.nulls[row] = 0;
+    SetSlot(row, col, value);
 }
 
-void TRecordStore::Append(Column& c, const char* data, size_t size, int row)
+void TRecordStore::Append(int row, int col, const char* data, size_t size)
 {
-    if (c.arena.size() + size > 0xFFFFFFFFu)
-        throw EDatabaseError(QStringLiteral("Conjunto de dados excede o limite de memória de uma coluna"));
-    c.slices[row] = {static_cast<quint32>(c.arena.size()), static_cast<quint32>(size)};
-    c.arena.append(data, size);
-    c.nulls[row] = 0;
+    SetSlot(row, col, Slice{columns_[col].arena.Add(data, size), static_cast<quint32>(size)});
 }
 
 void TRecordStore::SetLatin1(int row, int col, const char* data, int size)
 {
-    Column& c = columns_[col];
-    bool ascii = true;
-    for (int i = 0; i < size && ascii; ++i)
-        ascii = static_cast<unsigned char>(data[i]) < 0x80;
-    if (ascii) {
-        Append(c, data, size, row);
+    int ascii = 0;
+    while (ascii < size && static_cast<unsigned char>(data[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == size) {
+        Append(row, col, data, size);
         return;
     }
-    std::string utf8;
-    utf8.reserve(size * 2);
-    for (int i = 0; i < size; ++i) {
-        unsigned char ch = static_cast<unsigned char>(data[i]);
+    // Every ISO8859_1 character takes at most two UTF-8 bytes.
+    char local[256];
+    std::string heap;
+    char* out = local;
+    if (static_cast<size_t>(size) * 2 > sizeof(local)) {
+        heap.resize(static_cast<size_t>(size) * 2);
+        out = heap.data();
+    }
+    std::memcpy(out, data, ascii);
+    size_t used = ascii;
+    for (int i = ascii; i < size; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(data[i]);
         if (ch < 0x80) {
-            utf8.push_back(static_cast<char>(ch));
+            out[used++] = static_cast<char>(ch);
         } else {
-            utf8.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-            utf8.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+            out[used++] = static_cast<char>(0xC0 | (ch >> 6));
+            out[used++] = static_cast<char>(0x80 | (ch & 0x3F));
         }
     }
-    Append(c, utf8.data(), utf8.size(), row);
+    Append(row, col, out, used);
 }
 
 void TRecordStore::SetUtf8(int row, int col, const char* data, int size)
 {
-    Append(columns_[col], data, size, row);
+    Append(row, col, data, size);
 }
 
 void TRecordStore::SetBytes(int row, int col, const char* data, int size)
 {
-    Append(columns_[col], data, size, row);
+    Append(row, col, data, size);
 }
 
 QString TRecordStore::Text(int row, int col) const
 {
-    const Column& c = columns_[col];
-    if (c.nulls[row])
+    if (IsNull(row, col))
         return QString();
-    const Slice& s = c.slices[row];
-    return QString::fromUtf8(c.arena.data() + s.offset, s.size);
+    const Slice s = Slot<Slice>(row, col);
+    return s.size ? QString::fromUtf8(columns_[col].arena.At(s.offset), s.size) : QStringLiteral("");
 }
 
 QVariant TRecordStore::Get(int row, int col) const
@@ -159,20 +161,20 @@ QVariant TRecordStore::Get(int row, int col) const
     const Column& c = columns_[col];
     if (c.kind == TStoreKind::None)
         return QVariant();
-    if (c.nulls[row])
+    if (IsNull(row, col))
         return VarNull();
     switch (c.kind) {
-    case TStoreKind::Int: return QVariant(c.ints[row]);
-    case TStoreKind::Bool: return QVariant(c.ints[row] != 0);
-    case TStoreKind::Real: return QVariant(c.reals[row]);
+    case TStoreKind::Int: return QVariant(Int(row, col));
+    case TStoreKind::Bool: return QVariant(Int(row, col) != 0);
+    case TStoreKind::Real: return QVariant(Real(row, col));
     case TStoreKind::Text: return QVariant(Text(row, col));
     case TStoreKind::Bytes: {
-        const Slice& s = c.slices[row];
-        return QVariant(QByteArray(c.arena.data() + s.offset, s.size));
+        const Slice s = Slot<Slice>(row, col);
+        return QVariant(s.size ? QByteArray(c.arena.At(s.offset), s.size) : QByteArray(""));
     }
-    case TStoreKind::Date: return QVariant(QDate::fromJulianDay(c.ints[row]));
-    case TStoreKind::Time: return QVariant(QTime::fromMSecsSinceStartOfDay(static_cast<int>(c.ints[row])));
-    case TStoreKind::DateTime: return QVariant(StampToDateTime(c.ints[row]));
+    case TStoreKind::Date: return QVariant(QDate::fromJulianDay(Int(row, col)));
+    case TStoreKind::Time: return QVariant(QTime::fromMSecsSinceStartOfDay(static_cast<int>(Int(row, col))));
+    case TStoreKind::DateTime: return QVariant(StampToDateTime(Int(row, col)));
     case TStoreKind::None: break;
     }
     return QVariant();
@@ -180,25 +182,24 @@ QVariant TRecordStore::Get(int row, int col) const
 
 void TRecordStore::Set(int row, int col, const QVariant& value)
 {
-    Column& c = columns_[col];
     if (VarIsClear(value)) {
-        c.nulls[row] = 1;
+        SetNull(row, col);
         return;
     }
-    switch (c.kind) {
+    switch (columns_[col].kind) {
     case TStoreKind::None: return;
     case TStoreKind::Int: SetInt(row, col, value.toLongLong()); return;
     case TStoreKind::Bool: SetInt(row, col, value.toBool() ? 1 : 0); return;
     case TStoreKind::Real: SetReal(row, col, value.toDouble()); return;
     case TStoreKind::Text: {
         QByteArray utf8 = value.toString().toUtf8();
-        Append(c, utf8.constData(), utf8.size(), row);
+        Append(row, col, utf8.constData(), utf8.size());
         return;
     }
     case TStoreKind::Bytes: {
         QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
                                                                    : value.toString().toUtf8();
-        Append(c, bytes.constData(), bytes.size(), row);
+        Append(row, col, bytes.constData(), bytes.size());
         return;
     }
     case TStoreKind::Date: SetInt(row, col, value.toDate().toJulianDay()); return;
@@ -214,13 +215,8 @@ void TRecordStore::Set(int row, int col, const QVariant& value)
 
 qint64 TRecordStore::ValueBytes() const
 {
-    qint64 total = 0;
-    for (const Column& c : columns_) {
-        total += static_cast<qint64>(c.nulls.capacity());
-        total += static_cast<qint64>(c.ints.capacity() * sizeof(qint64));
-        total += static_cast<qint64>(c.reals.capacity() * sizeof(double));
-        total += static_cast<qint64>(c.slices.capacity() * sizeof(Slice));
-        total += static_cast<qint64>(c.arena.capacity());
-    }
+    qint64 total = static_cast<qint64>(data_.AllocatedBytes());
+    for (const Column& c : columns_)
+        total += static_cast<qint64>(c.arena.Capacity());
     return total;
 }

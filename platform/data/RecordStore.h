@@ -6,8 +6,11 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
-#include <string>
+#include <cstring>
 #include <vector>
+
+#include "platform/data/RowBlocks.h"
+#include "platform/data/TextArena.h"
 
 // How one column keeps its values: numbers and dates in 64-bit slots, texts and blobs in one byte
 // arena per column. Rows are only appended; a changed row is written as a new row.
@@ -27,7 +30,7 @@ public:
     int CopyRow(int row);              // a new row with the values of row
     void CopyValues(int fromRow, int toRow);
 
-    bool IsNull(int row, int col) const { return columns_[col].nulls[row] != 0; }
+    bool IsNull(int row, int col) const { return data_.Row(row)[NullAt(col)] != 0; }
     void SetNull(int row, int col);
     void SetInt(int row, int col, qint64 value);
     void SetReal(int row, int col, double value);
@@ -35,8 +38,8 @@ public:
     void SetUtf8(int row, int col, const char* data, int size);
     void SetBytes(int row, int col, const char* data, int size);
 
-    qint64 Int(int row, int col) const { return columns_[col].ints[row]; }
-    double Real(int row, int col) const { return columns_[col].reals[row]; }
+    qint64 Int(int row, int col) const { return Slot<qint64>(row, col); }
+    double Real(int row, int col) const { return Slot<double>(row, col); }
     QString Text(int row, int col) const;
 
     QVariant Get(int row, int col) const;              // Null as VarNull()
@@ -46,21 +49,35 @@ public:
     qint64 ValueBytes() const;
 
 private:
-    struct Slice { quint32 offset; quint32 size; };
+    // A row is one 8-byte slot per column followed by one Null byte per column, so that reading a
+    // row from the database writes one run of memory.
+    struct Slice { quint32 offset; quint32 size; };  // Text (UTF-8), Bytes: bytes in the arena
     struct Column {
         TStoreKind kind = TStoreKind::None;
-        std::vector<qint64> ints;      // Int, Bool, Date (julian day), Time (ms), DateTime (ms)
-        std::vector<double> reals;
-        std::vector<Slice> slices;     // Text (UTF-8), Bytes
-        std::string arena;
-        std::vector<quint8> nulls;
+        TTextArena arena;
     };
-    void Append(Column& c, const char* data, size_t size, int row);
-    static void Size(Column& c, int capacity);
+    static constexpr size_t kSlotBytes = 8;  // qint64 (Int, Bool, Date, Time, DateTime), double or Slice
+    static_assert(sizeof(Slice) == kSlotBytes);
+
+    size_t NullAt(int col) const { return kSlotBytes * columns_.size() + static_cast<size_t>(col); }
+    template <class T> T Slot(int row, int col) const
+    {
+        T value;
+        std::memcpy(&value, data_.Row(row) + kSlotBytes * col, sizeof(T));
+        return value;
+    }
+    template <class T> void SetSlot(int row, int col, const T& value)
+    {
+        unsigned char* at = data_.Row(row);
+        std::memcpy(at + kSlotBytes * col, &value, sizeof(T));
+        at[NullAt(col)] = 0;
+    }
+    void Layout(const std::vector<TStoreKind>& kinds);
+    void Append(int row, int col, const char* data, size_t size);
 
     std::vector<Column> columns_;
+    TRowBlocks data_;
     int rows_ = 0;
-    int capacity_ = 0;
 };
 
 // Time stamps are kept as milliseconds counted from the julian day 0, in local time.

@@ -31,6 +31,22 @@ qint64 PowerOf10(int exponent)
     return value;
 }
 
+// Powers of ten exact as doubles, for the scales a NUMERIC can have.
+constexpr double kPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
+                                  1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+constexpr int kMaxTabledScale = 18;
+
+// A scaled integer as double. Dividing by the exact power gives the double nearest to the decimal
+// (3 at scale -1 reads 0.3, where multiplying by 0.1 gives 0.30000000000000004).
+double ScaledToDouble(qint64 raw, int scale)
+{
+    if (scale < 0 && scale >= -kMaxTabledScale)
+        return static_cast<double>(raw) / kPowersOf10[-scale];
+    if (scale >= 0 && scale <= kMaxTabledScale)
+        return static_cast<double>(raw) * kPowersOf10[scale];
+    return static_cast<double>(raw) * std::pow(10.0, scale);
+}
+
 QString DecimalSeparated(QString text)
 {
     return text.replace(u'.', u',');
@@ -134,7 +150,9 @@ struct TIBSQLState {
     std::vector<unsigned char> outBuffer;
 
     std::vector<WireField> wire;
+    std::vector<WireField> nextWire;  // scratch for the next execution's shapes
     Firebird::IMessageMetadata* wireMeta = nullptr;
+    std::vector<unsigned> wireOffsets, wireNullOffsets;  // of wireMeta, read once per layout
     std::vector<unsigned char> inBuffer;
 
     bool eof = true;
@@ -398,7 +416,7 @@ double TIBXSQLVAR::AsDouble() const
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
-        return static_cast<double>(column.RawInteger()) * std::pow(10.0, d->scale);
+        return ScaledToDouble(column.RawInteger(), d->scale);
     case SQL_FLOAT: return column.Get<float>();
     case SQL_DOUBLE:
     case SQL_D_FLOAT: return column.Get<double>();
@@ -540,8 +558,7 @@ QVariant TIBXSQLVAR::AsVariant() const
         switch (value.kind) {
         case ParamValue::Null: return VarNull();
         case ParamValue::Int:
-            return value.scale == 0 ? QVariant(value.integer)
-                                    : QVariant(static_cast<double>(value.integer) * std::pow(10.0, value.scale));
+            return value.scale == 0 ? QVariant(value.integer) : QVariant(ScaledToDouble(value.integer, value.scale));
         case ParamValue::Float: return value.real;
         case ParamValue::Text: return QString::fromLatin1(value.bytes);
         case ParamValue::Bytes: return value.bytes;
@@ -580,6 +597,19 @@ QVariant TIBXSQLVAR::AsVariant() const
     case SQL_BOOLEAN: return column.Get<unsigned char>() != 0;
     default: return VarNull();
     }
+}
+
+std::string_view TIBXSQLVAR::RawText() const
+{
+    if (d->isParam || !IsTextType(d->type))
+        return {};
+    const ColumnReader column(d);
+    if (column.IsNull())
+        return {};
+    const char* data = reinterpret_cast<const char*>(column.data);
+    if (d->type == SQL_TEXT)
+        return {data, d->length};
+    return {data + 2, column.Get<quint16>()};
 }
 
 namespace {
@@ -1037,7 +1067,8 @@ static void BuildInput(TIBSQLState& s)
     const size_t count = s.occurrences.size();
     if (count == 0)
         return;
-    std::vector<WireField> wire(count);
+    std::vector<WireField>& wire = s.nextWire;
+    wire.resize(count);
     for (size_t i = 0; i < count; ++i)
         wire[i] = WireOf(*s.paramImpls[static_cast<size_t>(s.occurrences[i])]);
 
@@ -1060,17 +1091,23 @@ static void BuildInput(TIBSQLState& s)
         s.wireMeta = meta;
         s.wire = wire;
         s.inBuffer.assign(meta->getMessageLength(&status), 0);
+        s.wireOffsets.resize(count);
+        s.wireNullOffsets.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            s.wireOffsets[i] = meta->getOffset(&status, static_cast<unsigned>(i));
+            s.wireNullOffsets[i] = meta->getNullOffset(&status, static_cast<unsigned>(i));
+        }
+        if (status.Failed())
+            ReleaseMeta(s.wireMeta);  // the next run builds the layout again
         status.Check();
     }
 
     unsigned char* buffer = s.inBuffer.data();
     for (size_t i = 0; i < count; ++i) {
-        const unsigned index = static_cast<unsigned>(i);
         const TIBXSQLVAR::Impl& var = *s.paramImpls[static_cast<size_t>(s.occurrences[i])];
         const ParamValue& value = var.value;
-        unsigned char* data = buffer + s.wireMeta->getOffset(&status, index);
-        short* nullFlag = reinterpret_cast<short*>(buffer + s.wireMeta->getNullOffset(&status, index));
-        status.Check();
+        unsigned char* data = buffer + s.wireOffsets[i];
+        short* nullFlag = reinterpret_cast<short*>(buffer + s.wireNullOffsets[i]);
         *nullFlag = value.kind == ParamValue::Null ? -1 : 0;
         if (value.kind == ParamValue::Null)
             continue;

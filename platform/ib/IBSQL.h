@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QVariant>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class TIBDatabase;
@@ -50,6 +51,10 @@ public:
     bool AsBoolean() const;
     QByteArray AsBytes() const;     // blob content, or the raw bytes of a text
     QVariant AsVariant() const;     // Null as VarNull(); NUMERIC with scale as double; BIGINT as qint64
+
+    // CHAR/VARCHAR bytes read in place in the row buffer, for copying many rows without an
+    // allocation per value; valid until the next fetch, empty for Null and other types.
+    std::string_view RawText() const;
 
     void SetAsInteger(int value);
     void SetAsInt64(qint64 value);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+// Memory for data-set rows and texts in chunks of one size. Chunks given back by a closed data
+// set are kept, up to a limit, for the next one: reopening or refreshing a large data set then
+// reuses memory the program already has instead of taking fresh pages from the system.
+class TChunkPool {
+public:
+    static constexpr size_t kChunkBytes = 256 * 1024;
+    static constexpr size_t kMaxKeptChunks = 256;  // 64 MB
+
+    struct Deleter {
+        void operator()(unsigned char* chunk) const { Give(chunk); }
+    };
+    using Chunk = std::unique_ptr<unsigned char[], Deleter>;
+
+    static Chunk Take();
+
+private:
+    static void Give(unsigned char* chunk);
+};

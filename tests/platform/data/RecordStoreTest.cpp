@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "platform/data/RecordStore.h"
+#include "platform/rtl/Variants.h"
+
+namespace {
+
+enum Col { kId, kPreco, kNome, kFoto, kQuando };
+
+QString NomeOf(int row)
+{
+    if (row % 11 == 0)
+        return QString();  // empty, not Null
+    return QStringLiteral("Peça nº %1 ").arg(row) + QString(row % 37, u'x');
+}
+
+// Enough rows to pass the small blocks and fill several pooled chunks, with an empty text, a
+// Null every seventh row and one value larger than a chunk.
+class RecordStoreTest : public ::testing::Test {
+protected:
+    static constexpr int kRows = 20000;
+    static constexpr int kLargeRow = 12345;
+
+    void SetUp() override
+    {
+        store.Reset({TStoreKind::Int, TStoreKind::Real, TStoreKind::Text, TStoreKind::Bytes, TStoreKind::DateTime});
+        for (int row = 0; row < kRows; ++row) {
+            ASSERT_EQ(store.AddRow(), row);
+            store.SetInt(row, kId, row * 3);
+            if (row % 7 != 0)
+                store.SetReal(row, kPreco, row / 4.0);
+            const QByteArray nome = NomeOf(row).toLatin1();
+            store.SetLatin1(row, kNome, nome.constData(), nome.size());
+            const QByteArray foto = Foto(row);
+            store.SetBytes(row, kFoto, foto.constData(), foto.size());
+            store.Set(row, kQuando, QDateTime(QDate(2024, 1, 1).addDays(row % 400), QTime(8, 0)));
+        }
+    }
+
+    static QByteArray Foto(int row)
+    {
+        if (row == kLargeRow)
+            return QByteArray(300 * 1024, 'F') + QByteArray("fim");
+        return QByteArray::number(row, 16);
+    }
+
+    static void ExpectRow(const TRecordStore& s, int from, int row)
+    {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(s.Int(from, kId), row * 3);
+        if (row % 7 == 0)
+            EXPECT_TRUE(VarIsNull(s.Get(from, kPreco)));
+        else
+            EXPECT_EQ(s.Get(from, kPreco).toDouble(), row / 4.0);
+        const QVariant nome = s.Get(from, kNome);
+        EXPECT_FALSE(VarIsNull(nome));
+        EXPECT_EQ(nome.toString(), NomeOf(row));
+        EXPECT_EQ(s.Get(from, kFoto).toByteArray(), Foto(row));
+        EXPECT_EQ(s.Get(from, kQuando).toDateTime(), QDateTime(QDate(2024, 1, 1).addDays(row % 400), QTime(8, 0)));
+    }
+
+    TRecordStore store;
+};
+
+TEST_F(RecordStoreTest, EveryRowReadsBackAsWritten)
+{
+    ASSERT_EQ(store.RowCount(), kRows);
+    for (int row = 0; row < kRows; ++row)
+        ExpectRow(store, row, row);
+}
+
+TEST_F(RecordStoreTest, ACopyOwnsItsRowsAndCopiedRowsKeepTheirValues)
+{
+    TRecordStore copy = store;
+    const int moved = store.CopyRow(kLargeRow);
+    store.SetNull(moved, kNome);
+    store.SetInt(kLargeRow, kId, -1);
+
+    ASSERT_EQ(copy.RowCount(), kRows);
+    for (int row = 0; row < kRows; row += 97)
+        ExpectRow(copy, row, row);
+    ExpectRow(copy, kLargeRow, kLargeRow);
+    EXPECT_EQ(store.Get(moved, kFoto).toByteArray(), Foto(kLargeRow));
+    EXPECT_TRUE(VarIsNull(store.Get(moved, kNome)));
+}
+
+TEST_F(RecordStoreTest, AnAddedColumnStartsNullAndKeepsTheOtherValues)
+{
+    store.AddColumn(TStoreKind::Int);
+    ASSERT_EQ(store.ColumnCount(), 6);
+    for (int row = 0; row < kRows; row += 113) {
+        EXPECT_TRUE(store.IsNull(row, 5));
+        ExpectRow(store, row, row);
+    }
+    store.SetInt(kRows - 1, 5, 99);
+    EXPECT_EQ(store.Get(kRows - 1, 5).toLongLong(), 99);
+    const int added = store.AddRow();
+    EXPECT_TRUE(store.IsNull(added, 5));
+    EXPECT_TRUE(store.IsNull(added, kNome));
+}
+
+}  // namespace
