@@ -1,0 +1,82 @@
+#include "shell/forms/fmCadDataSet.h"
+
+#include <QAction>
+
+#include "core/connection/Connection.h"
+#include "core/text/DataSetUtils.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBError.h"
+#include "platform/ib/IBTransaction.h"
+#include "shell/controls/kwDialogs.h"
+#include "shell/forms/IBTable.h"
+
+namespace {
+
+constexpr int kForeignKeyViolation = -530;
+constexpr int kUniqueKeyViolation = -803;
+
+}  // namespace
+
+TfrmCadDataSet::TfrmCadDataSet(QWidget* parent, TIBDatabase* database) : TfrmToolBarForm(parent)
+{
+    TIBDatabase* shared = database ? database : Connection().GetDatabase();
+    table_ = std::make_unique<TIBTable>(shared, shared->DefaultTransaction);
+    tblDados = table_.get();
+    tblDados->Name = QStringLiteral("tblDados");
+    DSDados->SetDataSet(tblDados);
+    actPesquisa = new QAction(QStringLiteral("Pesquisa"), this);
+    actPesquisa->setObjectName(QStringLiteral("actPesquisa"));
+    actPesquisa->setShortcut(Qt::Key_F3);
+    actPesquisa->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(actPesquisa);
+}
+
+TfrmCadDataSet::~TfrmCadDataSet()
+{
+    DSDados->SetDataSet(nullptr);
+}
+
+bool TfrmCadDataSet::PostRecord()
+{
+    if (!DataSetIsEditing(*tblDados))
+        return true;
+    try {
+        tblDados->Post();
+    } catch (const EAbort&) {
+        return false;
+    } catch (const EIBError& error) {
+        if (error.SQLCode() == kUniqueKeyViolation)
+            ShowWarning(QStringLiteral("Há um outro registro com o mesmo código\nMens. Orig.: ") + error.Message());
+        else
+            ShowError(error.Message());
+        return false;
+    } catch (const Exception& error) {
+        ShowError(error.Message());
+        return false;
+    }
+    tblDados->Transaction()->CommitRetaining();
+    tblDados->Refresh();
+    return true;
+}
+
+bool TfrmCadDataSet::DeleteRecord()
+{
+    if (!AskYesNo(QStringLiteral("Quer realmente excluí-lo dos arquivos?"), QStringLiteral("Confirme")))
+        return false;
+    try {
+        tblDados->Delete();
+    } catch (const EAbort&) {
+        return false;
+    } catch (const EIBError& error) {
+        if (error.SQLCode() == kForeignKeyViolation)
+            ShowWarning(QStringLiteral("Não é possível excluir este registro. Ele está sendo usado em outras tabelas"));
+        else
+            ShowError(error.Message());
+        return false;
+    } catch (const Exception& error) {
+        ShowError(error.Message());
+        return false;
+    }
+    tblDados->Transaction()->CommitRetaining();
+    return true;
+}

@@ -1,0 +1,77 @@
+#include "shell/search/SearchColumns.h"
+
+#include <QFile>
+#include <algorithm>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include "platform/rtl/Exception.h"
+
+int IndexOfColumn(const TSearchColumns& columns, const QString& fieldName)
+{
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QString ColumnsFileName(const QString& formName)
+{
+    return formName.mid(6) + QStringLiteral(".col");
+}
+
+bool LoadColumns(const QString& fileName, const QStringList& allowed, TSearchColumns& columns)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isObject())
+        return false;
+    TSearchColumns read;
+    for (const QJsonValue& item : document.object().value(QStringLiteral("columns")).toArray()) {
+        const QJsonObject entry = item.toObject();
+        TSearchColumn column;
+        column.FieldName = entry.value(QStringLiteral("field")).toString().trimmed();
+        column.Title = entry.value(QStringLiteral("title")).toString();
+        column.Width = std::clamp(entry.value(QStringLiteral("width")).toInt(64), 0, 4000);
+        column.Visible = entry.value(QStringLiteral("visible")).toBool(true);
+        // A layout names result fields only; anything else (an expression, a stray name) is dropped.
+        if (column.FieldName.isEmpty() || IndexOfColumn(read, column.FieldName) >= 0)
+            continue;
+        if (!allowed.isEmpty() && !allowed.contains(column.FieldName, Qt::CaseInsensitive))
+            continue;
+        read.push_back(column);
+    }
+    columns = std::move(read);
+    return true;
+}
+
+void SaveColumns(const QString& fileName, const TSearchColumns& columns)
+{
+    QJsonArray list;
+    for (const TSearchColumn& column : columns)
+        list.append(QJsonObject{{QStringLiteral("field"), column.FieldName},
+                                {QStringLiteral("title"), column.Title},
+                                {QStringLiteral("width"), column.Width},
+                                {QStringLiteral("visible"), column.Visible}});
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QJsonDocument(QJsonObject{{QStringLiteral("columns"), list}}).toJson()) < 0
+        || !file.commit())
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+}
+
+TSearchColumns MergeColumns(const TSearchColumns& design, const TSearchColumns& loaded)
+{
+    TSearchColumns merged;
+    for (const TSearchColumn& column : loaded)
+        if (design.empty() || IndexOfColumn(design, column.FieldName) >= 0)
+            merged.push_back(column);
+    for (const TSearchColumn& column : design)
+        if (IndexOfColumn(merged, column.FieldName) < 0)
+            merged.push_back(column);
+    return merged;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QStringList>
+#include <memory>
+
+#include "shell/controls/fmDlgOkCancelHelpApp.h"
+#include "shell/search/SearchColumns.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QToolButton;
+class TDataSource;
+class TIBDatabase;
+class TIBTransaction;
+class TkwButton;
+class TkwEdit;
+class TkwIBQuery;
+class TLocalConfig;
+class TSearchGrid;
+
+// The base of every find-a-record dialog. The user picks a search field (combo or F2 to F8), types
+// a value, searches, may count the rows, orders the result by a column title and confirms a row
+// with OK, Enter or a double click. Descendants say what to select and how the typed value
+// restricts the rows (BuildSQL), and adapt the search edit to the field (FieldChanged).
+// Reads run in a read-only, read-committed, no-wait transaction of the dialog's own, so a search
+// never holds the shared transaction. The last field and text and the grid layout are remembered
+// per dialog class on this station.
+class TfrmDlgPesquisa : public TfrmDlgOkCancelHelpApp {
+    Q_OBJECT
+public:
+    // On the shared connection's database unless another one is given.
+    explicit TfrmDlgPesquisa(QWidget* parent = nullptr, TIBDatabase* database = nullptr);
+    ~TfrmDlgPesquisa() override;
+
+    QLabel* Label7;
+    QLabel* Label8;
+    QComboBox* cboCampo;
+    TkwEdit* edtWhat;
+    TkwButton* btnPesquisar;
+    QWidget* DBNavigator1;
+    TIBTransaction* IBTransaction1;
+    TkwIBQuery* Query1;
+    TkwIBQuery* Query2;
+    TDataSource* DataSource1;
+    TSearchGrid* DBGrid1;
+    QWidget* StatusBar1;
+    QCheckBox* chkContarRegistros;
+
+    // The station settings of the remembered search; the process-wide ones when not set.
+    TLocalConfig* Settings = nullptr;
+
+    // Hooks of the descendants.
+    virtual void BeforeSearch() {}
+    virtual void BuildSQL() {}
+    virtual QString OrderFieldOfColumn(int column);
+    virtual void FieldChanged() {}
+    virtual void ToggleOrder(int column);
+    virtual void AfterSearch();
+    virtual void RunSearch();
+    virtual void LoadLastSearch();
+    virtual void SaveLastSearch();
+
+    // Panel `index` of the status bar, or every panel with -1; repainted at once.
+    void SetStatusText(int index, const QString& text);
+    QString StatusText(int index) const;
+    // "Pesquisas." and the form name from its 4th character.
+    QString GetConfigKey() const;
+
+    // The search fields of the form (captions in order) and the grid's design columns.
+    void SetSearchFields(const QStringList& captions);
+    void SetColumns(const TSearchColumns& columns);
+    int Campo() const;
+    void SetCampo(int index);
+    QString OrderText() const { return orderText_; }
+    void SetOrderText(const QString& text) { orderText_ = text; }
+    bool HasResult() const;
+
+    // What a click on "Pesquisar" does: check, search, restore the cursor, AfterSearch.
+    void Search();
+    // A click on a column title: orders the result by that column (only with rows).
+    void OrderByColumn(int column);
+    // OK or a double click: closes with OK only when the result has rows.
+    void Confirm();
+
+    bool FormKeyDown(QKeyEvent& event) override;
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Makes "Pesquisar" or OK the default button (only one at a time).
+    void SetPesquisarDefault(bool value);
+    void SetOkDefault(bool value);
+
+private:
+    void BuildComponents();
+    void OpenResult();
+    void CountRecords();
+    void EnsureColumnsLoaded();
+    void SaveColumnsFile();
+    void RebuildFieldHint();
+    void QueryClosed();
+    TLocalConfig* EffectiveSettings() const;
+
+    QString orderText_;
+    std::unique_ptr<TDataSource> dataSource_;
+    std::unique_ptr<TIBTransaction> transaction_;
+    std::unique_ptr<TkwIBQuery> query1_;
+    std::unique_ptr<TkwIBQuery> query2_;
+    QList<QLabel*> panels_;
+    TSearchColumns designColumns_;
+    bool columnsLoaded_ = false;
+    bool shown_ = false;
+};

@@ -1,0 +1,356 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTest>
+
+#include "SearchFixture.h"
+#include "core/settings/LocalConfig.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/ui/ModalResult.h"
+#include "platform/ui/ScriptedModalSeam.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwButton.h"
+#include "shell/search/LastSearch.h"
+#include "shell/search/SearchGrid.h"
+#include "shell/search/fmDlgPesquisaCodDesc.h"
+#include "shell/search/fmDlgPesquisaMecanico.h"
+
+namespace {
+
+class TfrmDlgPesquisaSituacaoTeste : public TfrmDlgPesquisaCodDesc {
+public:
+    TfrmDlgPesquisaSituacaoTeste() { setObjectName(QStringLiteral("frmDlgPesquisaSituacaoTeste")); }
+    QString GetKeyField() const override { return QStringLiteral("id"); }
+    QString GetDescField() const override { return QStringLiteral("descricao"); }
+    QString GetTableName() const override { return QStringLiteral("situacoes"); }
+};
+
+// A dialog on screen (offscreen), as its class function shows it.
+template <class T>
+std::unique_ptr<T> Shown()
+{
+    auto dialog = std::make_unique<T>();
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    return dialog;
+}
+
+void Find(TfrmDlgPesquisa& dialog, int campo, const QString& text)
+{
+    dialog.SetCampo(campo);
+    dialog.edtWhat->setText(text);
+    dialog.Search();
+}
+
+}  // namespace
+
+class SearchDialogTest : public SearchFixture {};
+
+TEST_F(SearchDialogTest, MechanicSearchFindsWhatTheTextAsks)
+{
+    struct Case {
+        int campo;
+        QString text;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("jo"), {1, 2}},                 // prefix, upper-cased; the inactive one never shows
+        {1, QStringLiteral("%SILVA"), {1, 3}},             // the user's own pattern: names ending so
+        {1, QStringLiteral("PEDRO D'A"), {5}},             // an apostrophe is a character like any other
+        {1, QStringLiteral("%D'AV%"), {5}},
+        {1, QStringLiteral("D'"), {}},
+        {1, QStringLiteral("OFICINA 100%"), {6}},
+        {2, QStringLiteral("ma"), {3}},
+        {0, QStringLiteral("12"), {12}},
+        {0, QStringLiteral("4"), {}},
+    };
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    for (const Case& c : cases) {
+        Find(*dialog, c.campo, c.text);
+        EXPECT_EQ(Codes(*dialog->Query1, QStringLiteral("ACODMECANICO")), c.codes) << c.text.toStdString();
+        EXPECT_EQ(dialog->btnOk->isEnabled(), !c.codes.empty());
+        EXPECT_EQ(dialog->btnOk->Default(), !c.codes.empty());
+        EXPECT_FALSE(dialog->btnPesquisar->Default());
+    }
+}
+
+TEST_F(SearchDialogTest, CodeSearchNeedsDigits)
+{
+    TModalSeamScope seam;
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    dialog->SetCampo(0);
+    dialog->edtWhat->clear();
+    dialog->edtWhat->setFocus();
+    QTest::keyClicks(dialog->edtWhat, QStringLiteral("1a2"));
+    EXPECT_EQ(dialog->edtWhat->text(), QStringLiteral("12"));
+
+    Find(*dialog, 0, QStringLiteral("  "));
+    ASSERT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(seam->Messages()[0].Text, QStringLiteral("Digite o código a pesquisar"));
+    EXPECT_FALSE(dialog->Query1->Active());
+
+    // With another field every key passes.
+    dialog->SetCampo(1);
+    dialog->edtWhat->clear();
+    QTest::keyClicks(dialog->edtWhat, QStringLiteral("a1"));
+    EXPECT_EQ(dialog->edtWhat->text(), QStringLiteral("A1"));
+}
+
+TEST_F(SearchDialogTest, FunctionKeysChooseExistingFieldsOnly)
+{
+    const std::pair<Qt::Key, int> cases[] = {
+        {Qt::Key_F2, 0}, {Qt::Key_F3, 1}, {Qt::Key_F4, 2}, {Qt::Key_F5, 1}, {Qt::Key_F8, 1}};
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    for (const auto& [key, expected] : cases) {
+        dialog->SetCampo(1);
+        dialog->btnPesquisar->SetDefault(false);
+        QTest::keyClick(dialog->edtWhat, key);
+        EXPECT_EQ(dialog->Campo(), expected) << key;
+        EXPECT_EQ(dialog->btnPesquisar->Default(), expected != 1 || key == Qt::Key_F3) << key;
+    }
+    dialog->SetCampo(1);
+    QTest::keyClick(dialog->edtWhat, Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(dialog->Campo(), 1);
+}
+
+TEST_F(SearchDialogTest, EnterSearchesThenConfirms)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    dialog->SetCampo(1);
+    dialog->edtWhat->clear();
+    dialog->edtWhat->setFocus();
+    QTest::keyClicks(dialog->edtWhat, QStringLiteral("maria"));
+    EXPECT_TRUE(dialog->btnPesquisar->Default());
+    QTest::keyClick(dialog->edtWhat, Qt::Key_Return);
+    ASSERT_TRUE(dialog->HasResult());
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog->edtWhat, Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), mrOk);
+}
+
+TEST_F(SearchDialogTest, OkNeedsRows)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    Find(*dialog, 1, QStringLiteral("NINGUEM"));
+    dialog->Confirm();
+    QTest::mouseDClick(dialog->DBGrid1->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+
+    Find(*dialog, 1, QStringLiteral("CARLOS"));
+    QTest::mouseDClick(dialog->DBGrid1->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), mrOk);
+}
+
+TEST_F(SearchDialogTest, ExecuteGivesTheChosenMechanic)
+{
+    TModalSeamScope seam;
+    seam->ReplyDialog([](QDialog& shown) {
+        auto& dialog = static_cast<TfrmDlgPesquisaMecanico&>(shown);
+        Find(dialog, 1, QStringLiteral("%SILVA"));
+        dialog.Query1->Next();
+        dialog.btnOk->Click();
+    });
+    int codigo = 0;
+    QString nome;
+    ASSERT_TRUE(TfrmDlgPesquisaMecanico::Execute(codigo, nome));
+    EXPECT_EQ(codigo, 3);
+    EXPECT_EQ(nome, QStringLiteral("MARIA SILVA"));
+
+    seam->ReplyDialog(mrCancel);
+    EXPECT_FALSE(TfrmDlgPesquisaMecanico::Execute(codigo, nome));
+}
+
+TEST_F(SearchDialogTest, TitleClicksToggleTheOrderAndANewSearchResetsIt)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    Find(*dialog, 1, QStringLiteral("NINGUEM"));
+    dialog->OrderByColumn(1);
+    EXPECT_EQ(dialog->StatusText(2), QString());
+
+    Find(*dialog, 1, QStringLiteral("J"));
+    const int codigo = 0;  // columns: code, name, nickname
+    const int nome = 1;
+    ASSERT_EQ(dialog->DBGrid1->FieldOfColumn(nome)->FieldName, QStringLiteral("ANOME"));
+    const std::pair<int, std::vector<int>> clicks[] = {
+        {codigo, {1, 2}}, {nome, {1, 2}}, {nome, {2, 1}}, {nome, {1, 2}}, {codigo, {1, 2}}, {codigo, {2, 1}}};
+    for (const auto& [column, codes] : clicks) {
+        dialog->OrderByColumn(column);
+        EXPECT_EQ(Codes(*dialog->Query1, QStringLiteral("ACODMECANICO")), codes) << column;
+    }
+    EXPECT_EQ(dialog->StatusText(2), QStringLiteral("Ordernado por: Cód."));
+
+    // A new search goes back to the field's own order.
+    Find(*dialog, 1, QStringLiteral("J"));
+    EXPECT_EQ(Codes(*dialog->Query1, QStringLiteral("ACODMECANICO")), (std::vector<int>{1, 2}));
+    EXPECT_EQ(dialog->StatusText(2), QString());
+}
+
+TEST_F(SearchDialogTest, CountingShowsTheRowsFound)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("NINGUEM"), QStringLiteral("Qtd registros: 0")},
+        {QStringLiteral("%SILVA"), QStringLiteral("Qtd registros: 2")},
+        {QStringLiteral("ZZ"), QStringLiteral("Qtd registros: 600")},
+    };
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    dialog->chkContarRegistros->setChecked(true);
+    for (const auto& [text, panel] : cases) {
+        Find(*dialog, 1, text);
+        EXPECT_EQ(dialog->StatusText(1), panel);
+        EXPECT_EQ(dialog->StatusText(0), QString());
+    }
+    dialog->chkContarRegistros->setChecked(false);
+    Find(*dialog, 1, QStringLiteral("%SILVA"));
+    EXPECT_EQ(dialog->StatusText(1), QString());
+}
+
+TEST_F(SearchDialogTest, GridReadsOnlyTheRowsItShows)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    Find(*dialog, 1, QStringLiteral("ZZ"));
+    QApplication::processEvents();
+    EXPECT_GT(dialog->Query1->RecordCount(), 0);
+    EXPECT_LT(dialog->Query1->RecordCount(), 600);
+    dialog->Query1->Last();
+    EXPECT_EQ(dialog->Query1->RecordCount(), 600);
+}
+
+TEST_F(SearchDialogTest, OpenSearchDoesNotBlockAPostOfTheSameTable)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    Find(*dialog, 1, QStringLiteral("CARLOS"));
+    ASSERT_TRUE(dialog->HasResult());
+
+    TIBTransaction* shared = Connection().GetTransaction();
+    TIBSQL update(Connection().GetDatabase(), shared);
+    update.SetSQL(QStringLiteral("update MECANICOS set AAPELIDO = :a where ACODMECANICO = 12"));
+    update.ParamByName(QStringLiteral("a")).SetAsString(QStringLiteral("CARLINHOS"));
+    EXPECT_NO_THROW(update.ExecQuery());
+    EXPECT_NO_THROW(shared->CommitRetaining());
+
+    Find(*dialog, 2, QStringLiteral("CARLINHOS"));
+    EXPECT_EQ(Codes(*dialog->Query1, QStringLiteral("ACODMECANICO")), (std::vector<int>{12}));
+    update.ParamByName(QStringLiteral("a")).SetAsString(QStringLiteral("CARLAO"));
+    update.ExecQuery();
+    shared->CommitRetaining();
+
+    // Ending the shared transaction leaves an open result reading on.
+    Find(*dialog, 1, QStringLiteral("ZZ"));
+    shared->Commit();
+    shared->StartTransaction();
+    ASSERT_TRUE(dialog->Query1->Active());
+    dialog->Query1->Last();
+    EXPECT_EQ(dialog->Query1->RecordCount(), 600);
+}
+
+TEST_F(SearchDialogTest, LastSearchIsRememberedEvenOnCancel)
+{
+    const QString longText = QStringLiteral("JOSÉ DA CONCEIÇÃO ") + QString(60, u'A');
+    {
+        auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+        dialog->SetCampo(1);
+        dialog->edtWhat->setText(longText);
+        dialog->btnCancela->Click();
+        EXPECT_EQ(dialog->result(), mrCancel);
+    }
+    // One line of the settings file holds the whole value.
+    QFile file(ConfigFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString value;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("DlgPesquisaMecanico="))
+            value = QString::fromLatin1(line.mid(20)).trimmed();
+    TLastSearch stored;
+    ASSERT_TRUE(DecodeLastSearch(value, stored));
+    EXPECT_EQ(stored.Valor, longText);
+
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    EXPECT_EQ(dialog->Campo(), 1);
+    EXPECT_EQ(dialog->edtWhat->text(), longText);
+    EXPECT_EQ(dialog->edtWhat->selectedText(), longText);
+    EXPECT_FALSE(dialog->Query1->Active());  // nothing runs until asked
+}
+
+TEST_F(SearchDialogTest, UnwritableStoresDoNotStopTheDialog)
+{
+    TLocalConfig unwritable(QDir(folder->path()).filePath(QStringLiteral("sem-pasta/vd_config.ini")));
+    QFile::remove(QDir(folder->path()).filePath(QStringLiteral("PesquisaMecanico.col")));
+    ASSERT_TRUE(QDir(folder->path()).mkdir(QStringLiteral("PesquisaMecanico.col")));  // a folder where the file goes
+    {
+        auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+        dialog->Settings = &unwritable;
+        Find(*dialog, 1, QStringLiteral("CARLOS"));
+        dialog->Confirm();
+        EXPECT_EQ(dialog->result(), mrOk);
+        EXPECT_EQ(dialog->Query1->FieldByName(QStringLiteral("ANOME")).AsString(), QStringLiteral("CARLOS"));
+    }
+    EXPECT_TRUE(QDir(folder->path()).rmdir(QStringLiteral("PesquisaMecanico.col")));
+}
+
+TEST_F(SearchDialogTest, LayoutFileShapesTheGridButNeverTheStatement)
+{
+    SaveColumns(QDir(folder->path()).filePath(QStringLiteral("PesquisaMecanico.col")),
+                {{QStringLiteral("AAPELIDO"), QStringLiteral("Apelido"), 90, true},
+                 {QStringLiteral("1; delete from MECANICOS"), QStringLiteral("Mal"), 50, true},
+                 {QStringLiteral("ANOME"), QStringLiteral("Nome"), 150, true},
+                 {QStringLiteral("ACODMECANICO"), QStringLiteral("Cód."), 40, false}});
+    {
+        auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+        Find(*dialog, 1, QStringLiteral("J"));
+        for (int column = 0; column < 3; ++column) {
+            dialog->OrderByColumn(column);
+            EXPECT_FALSE(dialog->Query1->SQL().contains(QStringLiteral("delete"), Qt::CaseInsensitive));
+        }
+        EXPECT_EQ(Codes(*dialog->Query1, QStringLiteral("ACODMECANICO")).size(), 2u);
+        QHeaderView* header = dialog->DBGrid1->horizontalHeader();
+        EXPECT_EQ(dialog->DBGrid1->FieldOfColumn(header->logicalIndex(0))->FieldName, QStringLiteral("AAPELIDO"));
+        EXPECT_TRUE(header->isSectionHidden(0));  // the code column, hidden by the layout
+    }
+    // Written back without the stray entry.
+    TSearchColumns saved;
+    ASSERT_TRUE(LoadColumns(QDir(folder->path()).filePath(QStringLiteral("PesquisaMecanico.col")), {}, saved));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].FieldName, QStringLiteral("AAPELIDO"));
+    QFile::remove(QDir(folder->path()).filePath(QStringLiteral("PesquisaMecanico.col")));
+}
+
+TEST_F(SearchDialogTest, CodeAndDescriptionSearch)
+{
+    struct Case {
+        int campo;
+        QString text;
+        QStringList keys;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("12"), {QStringLiteral("12")}},
+        {1, QStringLiteral("PEÇA"), {QStringLiteral("7")}},
+        {1, QStringLiteral("%PEÇA%"), {QStringLiteral("12"), QStringLiteral("7")}},
+        {1, QString(), {QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("7")}},
+    };
+    auto dialog = Shown<TfrmDlgPesquisaSituacaoTeste>();
+    EXPECT_EQ(dialog->Campo(), 1);
+    for (const Case& c : cases) {
+        Find(*dialog, c.campo, c.text);
+        QStringList keys;
+        for (dialog->Query1->First(); !dialog->Query1->Eof(); dialog->Query1->Next())
+            keys << dialog->GetKeyValue().toString();
+        EXPECT_EQ(keys, c.keys) << c.text.toStdString();
+    }
+    // Two fields: F4 and beyond choose nothing.
+    dialog->SetCampo(0);
+    QTest::keyClick(dialog->edtWhat, Qt::Key_F4);
+    EXPECT_EQ(dialog->Campo(), 0);
+    QTest::keyClick(dialog->edtWhat, Qt::Key_F3);
+    EXPECT_EQ(dialog->Campo(), 1);
+
+    dialog->SetCampo(0);
+    dialog->edtWhat->setText(QStringLiteral("ABC"));
+    EXPECT_THROW(dialog->Search(), EConvertError);
+    EXPECT_FALSE(dialog->Query1->Active());
+}
