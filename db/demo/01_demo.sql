@@ -68,24 +68,23 @@ INSERT INTO ESTACOES (ID, SETOR_ID, ULT_CUPOM_NF) VALUES (2, 1, 0);
 /* ---------------------------------------------------------------
    Users, a group and their rights
 
-   TODO: ASENHA must hold the scrambled form (ScrambleStr) of each
-   demo password: SUPERVISOR "1234", FERNANDA "4321", ANTIGO "9999".
-   The columns stay NULL until the scramble routine exists.
+   ASENHA holds the scrambled form of each password, written in
+   hexadecimal: SUPERVISOR "1234", FERNANDA "4321", ANTIGO "9999".
    --------------------------------------------------------------- */
 INSERT INTO USUARIOS (ACODUSUARIO, ANOMEUSUARIO, AEMAIL, ASENHA, LSUPERVISOR, LSUPERVISORDECX,
     ACODEMPRESA, INATIVO, PROTEGIDO, UPDATED, LVENDEDOR, TIPO, COD_VENDEDOR)
-VALUES (1, 'SUPERVISOR', 'supervisor@autocentermodelo.com.br', NULL, 'T', 'T',
+VALUES (1, 'SUPERVISOR', 'supervisor@autocentermodelo.com.br', x'2664CCD0', 'T', 'T',
     '1', 'F', 'F', 'T', 'F', 'U', NULL);
 
 /* no right on S_ORCAMENTO: may not enter quotes */
 INSERT INTO USUARIOS (ACODUSUARIO, ANOMEUSUARIO, AEMAIL, ASENHA, LSUPERVISOR, LSUPERVISORDECX,
     ACODEMPRESA, INATIVO, PROTEGIDO, UPDATED, LVENDEDOR, TIPO, COD_VENDEDOR)
-VALUES (2, 'FERNANDA', 'fernanda@autocentermodelo.com.br', NULL, 'F', 'F',
+VALUES (2, 'FERNANDA', 'fernanda@autocentermodelo.com.br', x'86668CC4', 'F', 'F',
     '1', 'F', 'F', 'T', 'T', 'U', 2);
 
 INSERT INTO USUARIOS (ACODUSUARIO, ANOMEUSUARIO, AEMAIL, ASENHA, LSUPERVISOR, LSUPERVISORDECX,
     ACODEMPRESA, INATIVO, PROTEGIDO, UPDATED, LVENDEDOR, TIPO, COD_VENDEDOR)
-VALUES (3, 'ANTIGO', NULL, NULL, 'F', 'F',
+VALUES (3, 'ANTIGO', NULL, x'27724EE4', 'F', 'F',
     '1', 'T', 'F', 'T', 'F', 'U', NULL);
 
 INSERT INTO USUARIOS (ACODUSUARIO, ANOMEUSUARIO, ACODEMPRESA, INATIVO, PROTEGIDO, UPDATED, TIPO)

@@ -1,0 +1,32 @@
+#include "shell/notifications/NotificacoesUtils.h"
+
+#include "core/connection/Connection.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+
+void TNotificacoesUtils::AddNotificacao(int usuario, const QString& nomeNotif, const QString& assunto,
+                                        const QString& conteudo, TIBTransaction* transaction)
+{
+    IConnectionSessionPtr session;
+    if (!transaction) {
+        session = Connection().NewSession(DefaultSessionParams());
+        session->StartTransaction();
+        transaction = session->GetTransaction();
+    }
+    try {
+        TIBSQL insert(Connection().Database1, transaction);
+        insert.SetSQL(QStringLiteral(
+            "insert into usuarios_notificacoes (usuario_id, nome_notif, assunto, conteudo) "
+            "values (:usuario_id, :nome_notif, :assunto, :conteudo)"));
+        insert.ParamByName(QStringLiteral("usuario_id")).SetAsInteger(usuario);
+        insert.ParamByName(QStringLiteral("nome_notif")).SetAsString(nomeNotif);
+        insert.ParamByName(QStringLiteral("assunto")).SetAsString(assunto);
+        insert.ParamByName(QStringLiteral("conteudo")).SetAsString(conteudo);
+        insert.ExecQuery();
+        transaction->Commit();
+    } catch (...) {
+        if (transaction->InTransaction())
+            transaction->Rollback();
+        throw;
+    }
+}
