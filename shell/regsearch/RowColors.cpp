@@ -1,0 +1,18 @@
+#include "shell/regsearch/RowColors.h"
+
+TRowColorDelegate::TRowColorDelegate(TColorsOfRow colorsOfRow, QObject* parent)
+    : QStyledItemDelegate(parent), colorsOfRow_(std::move(colorsOfRow))
+{
+}
+
+void TRowColorDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->state & QStyle::State_Selected)
+        return;
+    const TRowColors colors = colorsOfRow_(index.row());
+    if (colors.Text.isValid())
+        option->palette.setColor(QPalette::Text, colors.Text);
+    if (colors.Background.isValid())
+        option->backgroundBrush = colors.Background;
+}

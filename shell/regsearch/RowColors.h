@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+#include <functional>
+
+// The colours of one grid row; an invalid colour keeps the grid's own.
+struct TRowColors {
+    QColor Text;
+    QColor Background;
+    bool operator==(const TRowColors& other) const = default;
+};
+
+// Paints the cells of a search grid in the colours its dialog gives for each row (cells not
+// selected only), as the searches mark overdue clients, inactive suppliers or cancelled orders.
+class TRowColorDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using TColorsOfRow = std::function<TRowColors(int row)>;
+    TRowColorDelegate(TColorsOfRow colorsOfRow, QObject* parent);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    TColorsOfRow colorsOfRow_;
+};

@@ -1,0 +1,13 @@
+#include "shell/regsearch/fmDlgPesquisaIncidencias.h"
+
+#include "shell/controls/CustomEdit.h"
+
+TfrmDlgPesquisaIncidencias::TfrmDlgPesquisaIncidencias(QWidget* parent, TIBDatabase* database)
+    : TfrmDlgPesquisaCodDesc(parent, database)
+{
+    setObjectName(QStringLiteral("frmDlgPesquisaIncidencias"));
+    setWindowTitle(QStringLiteral("Pesquisa de Incidencias"));
+    SetSearchFields({QStringLiteral("Codigo"), QStringLiteral("Descricao")});
+    SetCampo(1);
+    FieldChanged();
+}

@@ -1,0 +1,13 @@
+#include "shell/regsearch/fmDlgPesquisaSituacoes.h"
+
+#include "shell/controls/CustomEdit.h"
+
+TfrmDlgPesquisaSituacoes::TfrmDlgPesquisaSituacoes(QWidget* parent, TIBDatabase* database)
+    : TfrmDlgPesquisaCodDesc(parent, database)
+{
+    setObjectName(QStringLiteral("frmDlgPesquisaSituacoes"));
+    setWindowTitle(QStringLiteral("Pesquisa Situações"));
+    SetSearchFields({QStringLiteral("Codigo "), QStringLiteral("Descrição")});
+    SetCampo(1);
+    FieldChanged();
+}
