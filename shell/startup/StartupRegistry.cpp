@@ -1,0 +1,7 @@
+#include "shell/startup/StartupRegistry.h"
+
+TStartupRegistry& StartupRegistry()
+{
+    static TStartupRegistry registry;
+    return registry;
+}
