@@ -2,10 +2,10 @@
 // rows, each against the bare client doing the same work on the same connection and transaction:
 // reading every value into memory, and running one prepared update per changed row.
 
+#include "bench/BenchSupport.h"
 #include "platform/data/IBQuery.h"
 #include "platform/data/IBUpdateSQL.h"
 #include "platform/ib/IBDatabase.h"
-#include "platform/ib/IBScript.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 
@@ -13,10 +13,7 @@
 #include <ibase.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -24,45 +21,15 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+using bench::Clock;
+using bench::kRows;
+using bench::Since;
 constexpr int kChanged = 1000;
 constexpr int kRounds = 5;
 
-const char* const kSelect =
-    "select id, c_small, c_big, c_num4, c_num2, c_double, c_float, c_char, c_name, c_street, c_city, "
-    "c_note, c_date, c_time, c_stamp, c_flag, c_qty, c_ref, c_long, c_price from bench_rows order by id";
-
-const char* const kFill = R"(
-create table bench_rows (
-  id integer not null primary key, c_small smallint, c_big bigint, c_num4 numeric(15,4),
-  c_num2 numeric(18,2), c_double double precision, c_float float, c_char char(10),
-  c_name varchar(40), c_street varchar(40), c_city varchar(40), c_note varchar(40),
-  c_date date, c_time time, c_stamp timestamp, c_flag boolean, c_qty integer, c_ref integer,
-  c_long varchar(60), c_price numeric(9,2));
-SET TERM ^ ;
-execute block as
-declare i integer = 0;
-begin
-  while (i < 100000) do
-  begin
-    insert into bench_rows values (:i, mod(:i, 30000), :i * 1000003, :i / 7.0, :i * 1.25, :i / 3.0,
-      :i / 9.0, 'CH' || mod(:i, 1000), 'Nome ' || :i, 'Rua das Acácias ' || :i, 'São Paulo',
-      iif(mod(:i, 3) = 0, null, 'obs ' || :i), dateadd(mod(:i, 3000) day to date '2000-01-01'),
-      time '08:00:00', timestamp '2024-01-01 10:00:00.123', mod(:i, 2) = 0, mod(:i, 500), :i + 7,
-      'Descrição longa do item número ' || :i, mod(:i, 9999) + 0.99);
-    i = i + 1;
-  end
-end^
-SET TERM ; ^
-)";
+const std::string kSelect = std::string(bench::kSelectAll) + " order by id";
 
 const char* const kUpdate = "update bench_rows set c_name = ?, c_qty = ? where id = ?";
-
-using Clock = std::chrono::steady_clock;
-double Since(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Rows held in memory by the bare loop: numbers in 64-bit slots, texts in one arena.
 struct BareRows {
@@ -81,7 +48,7 @@ double OursOpen(TIBDatabase& database, TIBTransaction& transaction, qint64& stor
 {
     const auto start = Clock::now();
     TIBQuery query(&database, &transaction);
-    query.SetSQL(QString::fromLatin1(kSelect));
+    query.SetSQL(QString::fromLatin1(kSelect.c_str()));
     query.Open();
     query.FetchAll();
     const double ms = Since(start);
@@ -97,19 +64,12 @@ double BareOpen(TIBDatabase& database, TIBTransaction& transaction, BareRows& ro
     rows = BareRows();
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper status(master->getStatus());
-    IStatement* statement = database.Handle()->prepare(&status, transaction.Handle(), 0, kSelect, 3,
+    IStatement* statement = database.Handle()->prepare(&status, transaction.Handle(), 0, kSelect.c_str(), 3,
                                                        IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* meta = statement->getOutputMetadata(&status);
-    const unsigned count = meta->getCount(&status);
-    std::vector<unsigned> offsets(count), nulls(count), types(count), lengths(count);
-    std::vector<int> scales(count);
-    for (unsigned i = 0; i < count; ++i) {
-        offsets[i] = meta->getOffset(&status, i);
-        nulls[i] = meta->getNullOffset(&status, i);
-        types[i] = meta->getType(&status, i) & ~1u;
-        scales[i] = meta->getScale(&status, i);
-        lengths[i] = meta->getLength(&status, i);
-    }
+    const bench::MessageLayout layout(meta, status);
+    const unsigned count = layout.Count();
+    const auto& [offsets, nulls, types, lengths, scales] = layout;
     std::vector<unsigned char> buffer(meta->getMessageLength(&status));
     IResultSet* cursor = statement->openCursor(&status, transaction.Handle(), nullptr, nullptr, meta, 0);
     const unsigned char* row = buffer.data();
@@ -221,19 +181,14 @@ double BareApply(TIBDatabase& database, TIBTransaction& transaction)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    TIBDatabase database;
-    database.DatabaseName = dir.filePath(QStringLiteral("bench.fdb"));
-    database.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
-    database.CreateDatabase();
-    TIBScript(&database).ExecuteScript(QString::fromUtf8(kFill));
+    bench::FilledDatabase filled;
+    TIBDatabase& database = filled.Database;
 
     TIBTransaction transaction;
     transaction.SetDefaultDatabase(&database);
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
     transaction.StartTransaction();
 
-    // Rounds alternate so that both meet the same cache state; the best round of each counts.
     std::vector<double> oursOpen, bareOpen, oursApply, bareApply;
     qint64 storeBytes = 0, checksum = 0;
     BareRows rows;
@@ -252,10 +207,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dataset-open: the data set did not read every row\n");
         return 1;
     }
-    const double open = *std::min_element(oursOpen.begin(), oursOpen.end());
-    const double openBare = *std::min_element(bareOpen.begin(), bareOpen.end());
-    const double apply = *std::min_element(oursApply.begin(), oursApply.end());
-    const double applyBare = *std::min_element(bareApply.begin(), bareApply.end());
+    const double open = bench::Best(oursOpen);
+    const double openBare = bench::Best(bareOpen);
+    const double apply = bench::Best(oursApply);
+    const double applyBare = bench::Best(bareApply);
     std::printf("dataset-open: %d rows x 20 columns, best of %d: ours %.1f ms, bare %.1f ms\n", kRows, kRounds, open,
                 openBare);
     std::printf("dataset-apply: %d changed rows, best of %d: ours %.1f ms, bare %.1f ms\n", kChanged, kRounds, apply,

@@ -1,8 +1,8 @@
 // Fetching 100,000 rows of 20 mixed columns: our statement class against the bare client loop over
 // the same statement, on the same connection and transaction.
 
+#include "bench/BenchSupport.h"
 #include "platform/ib/IBDatabase.h"
-#include "platform/ib/IBScript.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 
@@ -11,48 +11,17 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QTemporaryDir>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr int kRows = 100000;
+using bench::Clock;
+using bench::kRows;
 constexpr int kRounds = 5;
-
-const char* const kSelect =
-    "select id, c_small, c_big, c_num4, c_num2, c_double, c_float, c_char, c_name, c_street, c_city, "
-    "c_note, c_date, c_time, c_stamp, c_flag, c_qty, c_ref, c_long, c_price from bench_rows";
-
-const char* const kFill = R"(
-create table bench_rows (
-  id integer not null primary key, c_small smallint, c_big bigint, c_num4 numeric(15,4),
-  c_num2 numeric(18,2), c_double double precision, c_float float, c_char char(10),
-  c_name varchar(40), c_street varchar(40), c_city varchar(40), c_note varchar(40),
-  c_date date, c_time time, c_stamp timestamp, c_flag boolean, c_qty integer, c_ref integer,
-  c_long varchar(60), c_price numeric(9,2));
-SET TERM ^ ;
-execute block as
-declare i integer = 0;
-begin
-  while (i < 100000) do
-  begin
-    insert into bench_rows values (:i, mod(:i, 30000), :i * 1000003, :i / 7.0, :i * 1.25, :i / 3.0,
-      :i / 9.0, 'CH' || mod(:i, 1000), 'Nome ' || :i, 'Rua das Acácias ' || :i, 'São Paulo',
-      iif(mod(:i, 3) = 0, null, 'obs ' || :i), dateadd(mod(:i, 3000) day to date '2000-01-01'),
-      time '08:00:00', timestamp '2024-01-01 10:00:00.123', mod(:i, 2) = 0, mod(:i, 500), :i + 7,
-      'Descrição longa do item número ' || :i, mod(:i, 9999) + 0.99);
-    i = i + 1;
-  end
-end^
-SET TERM ; ^
-)";
-
-using Clock = std::chrono::steady_clock;
+const char* const kSelect = bench::kSelectAll;
 
 // What each loop does with a row's values, so that neither can skip the work.
 struct Checksum {
@@ -80,7 +49,7 @@ double OursOnce(TIBDatabase& database, TIBTransaction& transaction, Checksum& su
         sum.Text(f[18].AsString());
         sum.numbers += f[19].AsDouble();
     }
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return bench::Since(start);
 }
 
 // The bare client loop: prepare, open, fetch into a message buffer and decode every column by hand.
@@ -94,16 +63,9 @@ double BareOnce(TIBDatabase& database, TIBTransaction& transaction, Checksum& su
     ITransaction* tra = transaction.Handle();
     IStatement* statement = attachment->prepare(&status, tra, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* meta = statement->getOutputMetadata(&status);
-    const unsigned count = meta->getCount(&status);
-    std::vector<unsigned> offsets(count), nulls(count), types(count), lengths(count);
-    std::vector<int> scales(count);
-    for (unsigned i = 0; i < count; ++i) {
-        offsets[i] = meta->getOffset(&status, i);
-        nulls[i] = meta->getNullOffset(&status, i);
-        types[i] = meta->getType(&status, i) & ~1u;
-        scales[i] = meta->getScale(&status, i);
-        lengths[i] = meta->getLength(&status, i);
-    }
+    const bench::MessageLayout layout(meta, status);
+    const unsigned count = layout.Count();
+    const auto& [offsets, nulls, types, lengths, scales] = layout;
     std::vector<unsigned char> buffer(meta->getMessageLength(&status));
     IResultSet* cursor = statement->openCursor(&status, tra, nullptr, nullptr, meta, 0);
     const unsigned char* row = buffer.data();
@@ -149,7 +111,7 @@ double BareOnce(TIBDatabase& database, TIBTransaction& transaction, Checksum& su
     meta->release();
     statement->free(&status);
     status.dispose();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return bench::Since(start);
 }
 
 }  // namespace
@@ -157,19 +119,14 @@ double BareOnce(TIBDatabase& database, TIBTransaction& transaction, Checksum& su
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    TIBDatabase database;
-    database.DatabaseName = dir.filePath(QStringLiteral("bench.fdb"));
-    database.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
-    database.CreateDatabase();
-    TIBScript(&database).ExecuteScript(QString::fromUtf8(kFill));
+    bench::FilledDatabase filled;
+    TIBDatabase& database = filled.Database;
 
     TIBTransaction transaction;
     transaction.SetDefaultDatabase(&database);
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
     transaction.StartTransaction();
 
-    // Rounds alternate so that both loops meet the same cache state; the best round of each counts.
     std::vector<double> ours, bare;
     Checksum oursSum, bareSum;
     for (int round = 0; round < kRounds; ++round) {
@@ -183,8 +140,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fb-fetch: the two loops read different values\n");
         return 1;
     }
-    const double bestOurs = *std::min_element(ours.begin(), ours.end());
-    const double bestBare = *std::min_element(bare.begin(), bare.end());
+    const double bestOurs = bench::Best(ours);
+    const double bestBare = bench::Best(bare);
     std::printf("fb-fetch: %d rows x 20 columns, best of %d rounds: ours %.1f ms, bare %.1f ms\n", kRows, kRounds,
                 bestOurs, bestBare);
     std::printf("ratio fb-fetch %.2f\n", bestOurs / bestBare);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -185,6 +186,30 @@ const TSerieNumeracao& MDFeTable()
                                                QStringLiteral("Falha ao atualizar o número do MDF-e")};
     return table;
 }
+
+// Where a document model keeps its last number: a column of ultimos_numeros, or a per-series table.
+struct TNumeroDoModelo {
+    QString coluna;
+    const TSerieNumeracao* series = nullptr;
+};
+
+std::optional<TNumeroDoModelo> NumeroDoModelo(const QString& modelo)
+{
+    const QString code = modelo.trimmed();
+    if (code == QStringLiteral("00"))
+        return TNumeroDoModelo{QStringLiteral("ult_romaneio")};
+    if (code == QStringLiteral("01"))
+        return TNumeroDoModelo{QStringLiteral("ult_nota")};
+    if (code == QStringLiteral("37"))
+        return TNumeroDoModelo{QStringLiteral("ult_cupom")};
+    if (code == QStringLiteral("55"))
+        return TNumeroDoModelo{QString(), &NFeTable()};
+    if (code == QStringLiteral("65"))
+        return TNumeroDoModelo{QString(), &NFCeTable()};
+    if (code == QStringLiteral("58"))
+        return TNumeroDoModelo{QString(), &MDFeTable()};
+    return std::nullopt;
+}
 } // namespace
 
 int TSequencias::NextNumeroSerie(const TSerieNumeracao& table, int serie, int ambiente, int n)
@@ -283,21 +308,13 @@ int TSequencias::NextNumeroModelo(const QString& modelo, int serie, int n)
 
 int TSequencias::NextNumeroModeloAmbiente(const QString& modelo, int serie, int n, int ambiente)
 {
-    const QString code = modelo.trimmed();
-    if (code == QStringLiteral("00"))
-        return NextNumero(QStringLiteral("ult_romaneio"), n);
-    if (code == QStringLiteral("01"))
-        return NextNumero(QStringLiteral("ult_nota"), n);
-    if (code == QStringLiteral("37"))
-        return NextNumero(QStringLiteral("ult_cupom"), n);
-    if (code == QStringLiteral("55"))
-        return NextNumeroSerie(NFeTable(), serie, ambiente, n);
-    if (code == QStringLiteral("65"))
-        return NextNumeroSerie(NFCeTable(), serie, ambiente, n);
-    if (code == QStringLiteral("58"))
-        return NextNumeroSerie(MDFeTable(), serie, ambiente, n);
-    throw EOperacaoInvalida(Format(QStringLiteral("Sequencia p/ o Modelo de NF %.2d não implementado"),
-                                   {ModeloNumber(modelo)}));
+    const std::optional<TNumeroDoModelo> numero = NumeroDoModelo(modelo);
+    if (!numero)
+        throw EOperacaoInvalida(Format(QStringLiteral("Sequencia p/ o Modelo de NF %.2d não implementado"),
+                                       {ModeloNumber(modelo)}));
+    if (numero->series)
+        return NextNumeroSerie(*numero->series, serie, ambiente, n);
+    return NextNumero(numero->coluna, n);
 }
 
 void TSequencias::SetNumeroModelo(const QString& modelo, int serie, int value)
@@ -312,21 +329,13 @@ void TSequencias::SetNumeroModelo(const QString& modelo, int serie, int value)
 
 void TSequencias::SetNumeroModeloAmbiente(const QString& modelo, int serie, int value, int ambiente)
 {
-    const QString code = modelo.trimmed();
-    if (code == QStringLiteral("00"))
-        return SetNumero(QStringLiteral("ult_romaneio"), value);
-    if (code == QStringLiteral("01"))
-        return SetNumero(QStringLiteral("ult_nota"), value);
-    if (code == QStringLiteral("37"))
-        return SetNumero(QStringLiteral("ult_cupom"), value);
-    if (code == QStringLiteral("55"))
-        return SetNumeroSerie(NFeTable(), serie, ambiente, value);
-    if (code == QStringLiteral("65"))
-        return SetNumeroSerie(NFCeTable(), serie, ambiente, value);
-    if (code == QStringLiteral("58"))
-        return SetNumeroSerie(MDFeTable(), serie, ambiente, value);
-    throw EOperacaoInvalida(Format(QStringLiteral("Sequencia p/ o Modelo de Documento %.2d não implementado"),
-                                   {ModeloNumber(modelo)}));
+    const std::optional<TNumeroDoModelo> numero = NumeroDoModelo(modelo);
+    if (!numero)
+        throw EOperacaoInvalida(Format(QStringLiteral("Sequencia p/ o Modelo de Documento %.2d não implementado"),
+                                       {ModeloNumber(modelo)}));
+    if (numero->series)
+        return SetNumeroSerie(*numero->series, serie, ambiente, value);
+    SetNumero(numero->coluna, value);
 }
 
 // --- station receipts

@@ -614,11 +614,13 @@ std::string_view TIBXSQLVAR::RawText() const
 
 namespace {
 
-ParamValue& WritableValue(TIBXSQLVAR::Impl* d)
+// Clears a parameter to Null, then gives it `kind`; the caller stores the value of that kind.
+ParamValue& WritableValue(TIBXSQLVAR::Impl* d, ParamValue::Kind kind = ParamValue::Null)
 {
     if (!d->isParam)
         throw EIBClientError(QStringLiteral("A coluna %1 é somente leitura").arg(d->name));
     d->value = ParamValue();
+    d->value.kind = kind;
     return d->value;
 }
 
@@ -626,74 +628,35 @@ ParamValue& WritableValue(TIBXSQLVAR::Impl* d)
 
 void TIBXSQLVAR::SetAsInteger(int value) { SetAsInt64(value); }
 
-void TIBXSQLVAR::SetAsInt64(qint64 value)
-{
-    ParamValue& v = WritableValue(d);
-    v.kind = ParamValue::Int;
-    v.integer = value;
-}
+void TIBXSQLVAR::SetAsInt64(qint64 value) { WritableValue(d, ParamValue::Int).integer = value; }
 
-void TIBXSQLVAR::SetAsDouble(double value)
-{
-    ParamValue& v = WritableValue(d);
-    v.kind = ParamValue::Float;
-    v.real = value;
-}
+void TIBXSQLVAR::SetAsDouble(double value) { WritableValue(d, ParamValue::Float).real = value; }
 
-void TIBXSQLVAR::SetAsString(const QString& value)
-{
-    ParamValue& v = WritableValue(d);
-    v.kind = ParamValue::Text;
-    v.bytes = ib::ToLatin1(value);
-}
+void TIBXSQLVAR::SetAsString(const QString& value) { WritableValue(d, ParamValue::Text).bytes = ib::ToLatin1(value); }
 
+// An invalid date or time is stored as Null.
 void TIBXSQLVAR::SetAsDate(const QDate& value)
 {
-    if (!value.isValid()) {
-        WritableValue(d);
-        return;
-    }
-    ParamValue& v = WritableValue(d);
-    v.kind = ParamValue::Date;
-    v.date = value;
+    WritableValue(d, value.isValid() ? ParamValue::Date : ParamValue::Null).date = value;
 }
 
 void TIBXSQLVAR::SetAsTime(const QTime& value)
 {
-    if (!value.isValid()) {
-        WritableValue(d);
-        return;
-    }
-    ParamValue& v = WritableValue(d);
-    v.kind = ParamValue::Time;
-    v.time = value;
+    WritableValue(d, value.isValid() ? ParamValue::Time : ParamValue::Null).time = value;
 }
 
 void TIBXSQLVAR::SetAsDateTime(const QDateTime& value)
 {
-    if (!value.isValid()) {
-        WritableValue(d);
-        return;
+    ParamValue& v = WritableValue(d, value.isValid() ? ParamValue::TimeStamp : ParamValue::Null);
+    if (v.kind != ParamValue::Null) {
+        v.date = value.date();
+        v.time = value.time();
     }
-    ParamValue& v = WritableValue(d);
-    v.kind = ParamValue::TimeStamp;
-    v.date = value.date();
-    v.time = value.time();
 }
 
-void TIBXSQLVAR::SetAsBoolean(bool value)
-{
-    ParamValue& v = WritableValue(d);
-    v.kind = ParamValue::Bool;
-    v.boolean = value;
-}
+void TIBXSQLVAR::SetAsBoolean(bool value) { WritableValue(d, ParamValue::Bool).boolean = value; }
 
-void TIBXSQLVAR::SetAsBytes(const QByteArray& value)
-{
-    ParamValue& v = WritableValue(d);
-    v.kind = ParamValue::Bytes;
-    v.bytes = value;
-}
+void TIBXSQLVAR::SetAsBytes(const QByteArray& value) { WritableValue(d, ParamValue::Bytes).bytes = value; }
 
 void TIBXSQLVAR::SetAsVariant(const QVariant& value)
 {

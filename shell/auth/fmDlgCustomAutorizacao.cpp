@@ -7,10 +7,10 @@
 
 #include "core/errors/Errors.h"
 #include "core/logger/Logger.h"
-#include "core/tasks/ApplicationErrorBox.h"
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ModalSeam.h"
+#include "shell/auth/CamposCredenciais.h"
 #include "shell/auth/SenhaPlaceholder.h"
 #include "shell/regsearch/fmDlgPesquisaUsuario.h"
 #include "shell/controls/CustomEdit.h"
@@ -63,26 +63,13 @@ TfrmDlgCustomAutorizacao::TfrmDlgCustomAutorizacao(QWidget* parent)
               QStringLiteral("É necessário que alguém com autoridade para autorizar esta operação o faça"), 8, 52, 531);
     MakeLabel(pnlCredenciais, QStringLiteral("Informe suas credenciais"), 8, 76);
     MakeLabel(pnlCredenciais, QStringLiteral("Operador:"), 16, 96);
-    edtCodigo = new TkwEdit(pnlCredenciais);
-    edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    edtCodigo->SetEditStyle(esInteger);
-    edtCodigo->setToolTip(QStringLiteral("Código do usuário"));
-    edtCodigo->setGeometry(16, 112, 60, 21);
-    spdFindUsuario = new QToolButton(pnlCredenciais);
-    spdFindUsuario->setObjectName(QStringLiteral("spdFindUsuario"));
+    edtCodigo = CriarEdtCodigoUsuario(pnlCredenciais, QRect(16, 112, 60, 21));
+    spdFindUsuario = CriarBotaoPesquisa(pnlCredenciais, QStringLiteral("spdFindUsuario"), QRect(78, 112, 22, 21));
     spdFindUsuario->setToolTip(QStringLiteral("Clique aqui para pesquisar os Usuários."));
-    spdFindUsuario->setAutoRaise(true);
-    spdFindUsuario->setFocusPolicy(Qt::NoFocus);
-    spdFindUsuario->setGeometry(78, 112, 22, 21);
     lblNomeUsuario = MakeLabel(pnlCredenciais, QString(), 104, 115, 300);
     lblNomeUsuario->setObjectName(QStringLiteral("lblNomeUsuario"));
     MakeLabel(pnlCredenciais, QStringLiteral("Senha:"), 16, 140);
-    edtSenha = new QLineEdit(pnlCredenciais);
-    edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    edtSenha->setEchoMode(QLineEdit::Password);
-    edtSenha->setMaxLength(TCustomUsuarios::kTamanhoSenha);
-    edtSenha->setToolTip(QStringLiteral("Senha do usuário"));
-    edtSenha->setGeometry(16, 156, 120, 21);
+    edtSenha = CriarEdtSenhaUsuario(pnlCredenciais, QRect(16, 156, 120, 21));
     senhaPlaceholder = new TSenhaPlaceholder(edtSenha, btnOk);
     senhaPlaceholder->Mostrar();
 
@@ -92,24 +79,9 @@ TfrmDlgCustomAutorizacao::TfrmDlgCustomAutorizacao(QWidget* parent)
     resize(547, 318);
     LayoutPanels(0);
 
-    connect(edtCodigo, &TkwCustomEdit::exited, this, [this] {
-        if (focusWidget() == btnCancela || result() != mrNone || !isVisible())
-            return;
-        try {
-            edtCodigoExit();
-        } catch (const Exception& error) {
-            ApplicationShowException(error);
-        }
-    });
+    LookUpOnExit(edtCodigo, [this] { edtCodigoExit(); });
     connect(spdFindUsuario, &QToolButton::clicked, this, &TfrmDlgCustomAutorizacao::FindUsuario);
-    connect(btnOk, &TkwButton::clicked, this, [this] {
-        try {
-            btnOkClick();
-        } catch (const Exception& error) {
-            ::SetModalResult(this, mrNone);
-            ApplicationShowException(error);
-        }
-    });
+    GuardOkClick([this] { btnOkClick(); });
 }
 
 TfrmDlgCustomAutorizacao::~TfrmDlgCustomAutorizacao() = default;

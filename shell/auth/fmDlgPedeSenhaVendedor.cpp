@@ -6,11 +6,11 @@
 #include <QToolButton>
 
 #include "core/errors/Errors.h"
-#include "core/tasks/ApplicationErrorBox.h"
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ModalSeam.h"
 #include "registers/vendedores/dmVendedores.h"
+#include "shell/auth/CamposCredenciais.h"
 #include "shell/regsearch/fmDlgPesquisaVendedor.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
@@ -29,17 +29,8 @@ TfrmDlgPedeSenhaVendedor::TfrmDlgPedeSenhaVendedor(QWidget* parent)
     edtCodVendedor->SetOptions(foNumeric);
     edtCodVendedor->setToolTip(QStringLiteral("Pressione F3 para Pesquisar..."));
     edtCodVendedor->setGeometry(8, 66, 60, 21);
-    spdFindVendedor = new QToolButton(this);
-    spdFindVendedor->setObjectName(QStringLiteral("spdFindVendedor"));
-    spdFindVendedor->setAutoRaise(true);
-    spdFindVendedor->setFocusPolicy(Qt::NoFocus);
-    spdFindVendedor->setGeometry(70, 66, 22, 21);
-    edtNomeVendedor = new TkwEdit(this);
-    edtNomeVendedor->setObjectName(QStringLiteral("edtNomeVendedor"));
-    edtNomeVendedor->setReadOnly(true);
-    edtNomeVendedor->setFocusPolicy(Qt::NoFocus);
-    edtNomeVendedor->setStyleSheet(QStringLiteral("background-color: silver;"));
-    edtNomeVendedor->setGeometry(96, 66, 213, 21);
+    spdFindVendedor = CriarBotaoPesquisa(this, QStringLiteral("spdFindVendedor"), QRect(70, 66, 22, 21));
+    edtNomeVendedor = CriarEdtNome(this, QStringLiteral("edtNomeVendedor"), QRect(96, 66, 213, 21));
     auto* lblSenha = new QLabel(QStringLiteral("Senha"), this);
     lblSenha->setGeometry(8, 92, 100, 14);
     edtSenha = new QLineEdit(this);
@@ -50,24 +41,9 @@ TfrmDlgPedeSenhaVendedor::TfrmDlgPedeSenhaVendedor(QWidget* parent)
     QWidget::setTabOrder(edtSenha, btnOk);
     edtCodVendedor->setFocus();
 
-    connect(edtCodVendedor, &TkwCustomEdit::exited, this, [this] {
-        if (focusWidget() == btnCancela || result() != mrNone || !isVisible())
-            return;
-        try {
-            edtCodVendedorExit();
-        } catch (const Exception& error) {
-            ApplicationShowException(error);
-        }
-    });
+    LookUpOnExit(edtCodVendedor, [this] { edtCodVendedorExit(); });
     connect(spdFindVendedor, &QToolButton::clicked, this, &TfrmDlgPedeSenhaVendedor::FindVendedor);
-    connect(btnOk, &TkwButton::clicked, this, [this] {
-        try {
-            btnOkClick();
-        } catch (const Exception& error) {
-            ::SetModalResult(this, mrNone);
-            ApplicationShowException(error);
-        }
-    });
+    GuardOkClick([this] { btnOkClick(); });
 }
 
 TfrmDlgPedeSenhaVendedor::~TfrmDlgPedeSenhaVendedor() = default;

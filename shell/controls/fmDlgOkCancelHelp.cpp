@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 
 #include "platform/ui/ModalResult.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/GuardedCall.h"
 #include "shell/controls/kwButton.h"
 
 namespace {
@@ -51,4 +53,19 @@ void TfrmDlgOkCancelHelp::resizeEvent(QResizeEvent* event)
         button->move(left, top);
         left -= 75 + 6;
     }
+}
+
+void TfrmDlgOkCancelHelp::LookUpOnExit(TkwCustomEdit* edit, std::function<void()> lookUp)
+{
+    connect(edit, &TkwCustomEdit::exited, this, [this, lookUp = std::move(lookUp)] {
+        if (focusWidget() == btnCancela || result() != mrNone || !isVisible())
+            return;
+        GuardedCall(lookUp);
+    });
+}
+
+void TfrmDlgOkCancelHelp::GuardOkClick(std::function<void()> handler)
+{
+    connect(btnOk, &TkwButton::clicked, this,
+            [this, handler = std::move(handler)] { GuardedModalCall(this, handler); });
 }

@@ -6,11 +6,11 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "core/tasks/ApplicationErrorBox.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/DlgGetData.h"
+#include "shell/controls/GuardedCall.h"
 
 namespace {
 
@@ -112,8 +112,8 @@ TfmePeriodo::TfmePeriodo(QWidget* parent) : QFrame(parent)
     connect(btnMesAnterior, &QToolButton::clicked, this, &TfmePeriodo::btnMesAnteriorClick);
     connect(btnProxMes, &QToolButton::clicked, this, &TfmePeriodo::btnProxMesClick);
     connect(cboPeriodo, &QComboBox::activated, this, &TfmePeriodo::cboPeriodoChange);
-    connect(btnDlgGetData1, &QToolButton::clicked, this, [this] { Guarded([this] { PickForStart(); }); });
-    connect(btnDlgGetData2, &QToolButton::clicked, this, [this] { Guarded([this] { PickForEnd(); }); });
+    connect(btnDlgGetData1, &QToolButton::clicked, this, [this] { GuardedCall([this] { PickForStart(); }); });
+    connect(btnDlgGetData2, &QToolButton::clicked, this, [this] { GuardedCall([this] { PickForEnd(); }); });
     Reset();
 }
 
@@ -178,12 +178,12 @@ void TfmePeriodo::DateEdited()
 
 void TfmePeriodo::btnMesAnteriorClick()
 {
-    Guarded([this] { StepMonth(-1); });
+    GuardedCall([this] { StepMonth(-1); });
 }
 
 void TfmePeriodo::btnProxMesClick()
 {
-    Guarded([this] { StepMonth(1); });
+    GuardedCall([this] { StepMonth(1); });
 }
 
 void TfmePeriodo::StepMonth(int months)
@@ -220,15 +220,6 @@ void TfmePeriodo::PickForEnd()
     SetDataFin(StartOfDay(last));
 }
 
-void TfmePeriodo::Guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        ApplicationShowException(e);
-    }
-}
-
 bool TfmePeriodo::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || (watched != edtDataIni && watched != edtDataFin))
@@ -242,6 +233,6 @@ bool TfmePeriodo::eventFilter(QObject* watched, QEvent* event)
     default: return QFrame::eventFilter(watched, event);
     }
     auto* edit = static_cast<TkwEdit*>(watched);
-    Guarded([this, edit, days] { StepDays(edit, days); });
+    GuardedCall([this, edit, days] { StepDays(edit, days); });
     return true;
 }

@@ -66,8 +66,6 @@ private:
     void PickForStart();
     void PickForEnd();
     void DateEdited();
-    // Runs an action of the user; an error is shown and the dates stay as they were.
-    void Guarded(const std::function<void()>& action);
 
     bool applyingPreset_ = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/ib/IBTransaction.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/forms/IBTable.h"
+#include "shell/forms/RecordAction.h"
 
 namespace {
 
@@ -40,20 +41,14 @@ bool TfrmCadDataSet::PostRecord()
 {
     if (!DataSetIsEditing(*tblDados))
         return true;
-    try {
-        tblDados->Post();
-    } catch (const EAbort&) {
+    const bool posted = TryRecordAction([this] { tblDados->Post(); }, [](const EIBError& error) {
+        if (error.SQLCode() != kUniqueKeyViolation)
+            return false;
+        ShowWarning(QStringLiteral("Há um outro registro com o mesmo código\nMens. Orig.: ") + error.Message());
+        return true;
+    });
+    if (!posted)
         return false;
-    } catch (const EIBError& error) {
-        if (error.SQLCode() == kUniqueKeyViolation)
-            ShowWarning(QStringLiteral("Há um outro registro com o mesmo código\nMens. Orig.: ") + error.Message());
-        else
-            ShowError(error.Message());
-        return false;
-    } catch (const Exception& error) {
-        ShowError(error.Message());
-        return false;
-    }
     tblDados->Transaction()->CommitRetaining();
     tblDados->Refresh();
     return true;
@@ -63,20 +58,14 @@ bool TfrmCadDataSet::DeleteRecord()
 {
     if (!AskYesNo(QStringLiteral("Quer realmente excluí-lo dos arquivos?"), QStringLiteral("Confirme")))
         return false;
-    try {
-        tblDados->Delete();
-    } catch (const EAbort&) {
+    const bool deleted = TryRecordAction([this] { tblDados->Delete(); }, [](const EIBError& error) {
+        if (error.SQLCode() != kForeignKeyViolation)
+            return false;
+        ShowWarning(QStringLiteral("Não é possível excluir este registro. Ele está sendo usado em outras tabelas"));
+        return true;
+    });
+    if (!deleted)
         return false;
-    } catch (const EIBError& error) {
-        if (error.SQLCode() == kForeignKeyViolation)
-            ShowWarning(QStringLiteral("Não é possível excluir este registro. Ele está sendo usado em outras tabelas"));
-        else
-            ShowError(error.Message());
-        return false;
-    } catch (const Exception& error) {
-        ShowError(error.Message());
-        return false;
-    }
     tblDados->Transaction()->CommitRetaining();
     return true;
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "shell/controls/KeyboardRules.h"
 #include "shell/controls/kwDialogs.h"
+#include "shell/forms/RecordAction.h"
 
 // Re-evaluates the toolbar whenever the data set changes state, row or data.
 class TfrmToolBarForm::StateLink : public TDataLink {
@@ -212,15 +213,7 @@ bool TfrmToolBarForm::PostRecord()
     TDataSet* dataSet = DataSet();
     if (!dataSet || !DataSetIsEditing(*dataSet))
         return true;
-    try {
-        dataSet->Post();
-    } catch (const EAbort&) {
-        return false;
-    } catch (const Exception& error) {
-        ShowError(error.Message());
-        return false;
-    }
-    return true;
+    return TryRecordAction([dataSet] { dataSet->Post(); });
 }
 
 bool TfrmToolBarForm::DeleteRecord()
@@ -228,15 +221,7 @@ bool TfrmToolBarForm::DeleteRecord()
     TDataSet* dataSet = DataSet();
     if (!dataSet)
         return false;
-    try {
-        dataSet->Delete();
-    } catch (const EAbort&) {
-        return false;
-    } catch (const Exception& error) {
-        ShowError(error.Message());
-        return false;
-    }
-    return true;
+    return TryRecordAction([dataSet] { dataSet->Delete(); });
 }
 
 void TfrmToolBarForm::CancelRecord()

@@ -22,6 +22,7 @@
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ModalSeam.h"
+#include "shell/auth/CamposCredenciais.h"
 #include "shell/auth/SenhaPlaceholder.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/dmImageLists.h"
@@ -101,32 +102,14 @@ TfrmDlgLogon::TfrmDlgLogon(int attachmentId, QWidget* parent)
     imgFotoUsuario->setScaledContents(false);
 
     (new QLabel(QStringLiteral("Operador:"), this))->setGeometry(40, 224, 100, 14);
-    edtCodigo = new TkwEdit(this);
-    edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    edtCodigo->SetEditStyle(esInteger);
-    edtCodigo->setToolTip(QStringLiteral("Código do usuário"));
-    edtCodigo->setGeometry(40, 240, 60, 21);
-    spdFindUsuario = new QToolButton(this);
-    spdFindUsuario->setObjectName(QStringLiteral("spdFindUsuario"));
+    edtCodigo = CriarEdtCodigoUsuario(this, QRect(40, 240, 60, 21));
+    spdFindUsuario = CriarBotaoPesquisa(this, QStringLiteral("spdFindUsuario"), QRect(102, 240, 22, 21));
     spdFindUsuario->setToolTip(QStringLiteral("Clique aqui para pesquisar os Usuários."));
-    spdFindUsuario->setAutoRaise(true);
-    spdFindUsuario->setFocusPolicy(Qt::NoFocus);
     spdFindUsuario->setIcon(QIcon(ImageLists().ImagesDaBarra.Image(TImageLists::kSearchGlyph)));
-    spdFindUsuario->setGeometry(102, 240, 22, 21);
-    edtNomeUsuario = new TkwEdit(this);
-    edtNomeUsuario->setObjectName(QStringLiteral("edtNomeUsuario"));
-    edtNomeUsuario->setReadOnly(true);
-    edtNomeUsuario->setFocusPolicy(Qt::NoFocus);
-    edtNomeUsuario->setStyleSheet(QStringLiteral("background-color: silver;"));
-    edtNomeUsuario->setGeometry(128, 240, 212, 21);
+    edtNomeUsuario = CriarEdtNome(this, QStringLiteral("edtNomeUsuario"), QRect(128, 240, 212, 21));
     edtNomeUsuario->clear();
     (new QLabel(QStringLiteral("Senha:"), this))->setGeometry(40, 268, 100, 14);
-    edtSenha = new QLineEdit(this);
-    edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    edtSenha->setEchoMode(QLineEdit::Password);
-    edtSenha->setMaxLength(TCustomUsuarios::kTamanhoSenha);
-    edtSenha->setToolTip(QStringLiteral("Senha do usuário"));
-    edtSenha->setGeometry(40, 284, 300, 21);
+    edtSenha = CriarEdtSenhaUsuario(this, QRect(40, 284, 300, 21));
     senhaPlaceholder = new TSenhaPlaceholder(edtSenha, btnOk);
     senhaPlaceholder->Mostrar();
 
@@ -163,24 +146,9 @@ TfrmDlgLogon::TfrmDlgLogon(int attachmentId, QWidget* parent)
     usuarios_ = std::make_unique<TUsuarios>();
     usuarios_->SetLoadPermissoes(false);
 
-    connect(edtCodigo, &TkwCustomEdit::exited, this, [this] {
-        if (focusWidget() == btnCancela || result() != mrNone || !isVisible())
-            return;
-        try {
-            edtCodigoExit();
-        } catch (const Exception& error) {
-            ApplicationShowException(error);
-        }
-    });
+    LookUpOnExit(edtCodigo, [this] { edtCodigoExit(); });
     connect(spdFindUsuario, &QToolButton::clicked, this, &TfrmDlgLogon::FindUsuario);
-    connect(btnOk, &TkwButton::clicked, this, [this] {
-        try {
-            btnOkClick();
-        } catch (const Exception& error) {
-            ::SetModalResult(this, mrNone);
-            ApplicationShowException(error);
-        }
-    });
+    GuardOkClick([this] { btnOkClick(); });
     hypAlterarSenha->installEventFilter(this);
     hypEsqueciSenha->installEventFilter(this);
 

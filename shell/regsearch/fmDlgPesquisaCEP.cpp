@@ -14,6 +14,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
 #include "shell/regsearch/RowDisplay.h"
+#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
 
 TfrmDlgPesquisaCEP::TfrmDlgPesquisaCEP(QWidget* parent, TIBDatabase* database) : TfrmDlgPesquisa(parent, database)
@@ -189,9 +190,7 @@ void TfrmDlgPesquisaCEP::BuildSQL()
     default:
         throw EOperacaoInvalida(QStringLiteral("Campo de Pesquisa não implementado"));
     }
-    Query1->Where.clear();
-    if (const QString where = criteria->GetWhere(); !where.isEmpty())
-        Query1->Where.append(where);
+    Query1->Where = SearchWhere(*criteria);
 }
 
 bool TfrmDlgPesquisaCEP::Execute(IBundlePtr& result)

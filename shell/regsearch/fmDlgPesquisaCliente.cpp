@@ -22,6 +22,7 @@
 #include "shell/controls/kwDbValueCombobox.h"
 #include "shell/regsearch/RowDisplay.h"
 #include "shell/regsearch/SearchOptions.h"
+#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
 
 namespace {
@@ -288,9 +289,7 @@ void TfrmDlgPesquisaCliente::BuildSQL()
     if (!Options->GetBoolean(QStringLiteral("ExibirClientesInativos"), false))
         criteria->Add(r.Eq(QStringLiteral("o.linativo"), QStringLiteral("F")));
 
-    Query1->Where.clear();
-    if (const QString where = criteria->GetWhere(); !where.isEmpty())
-        Query1->Where.append(where);
+    Query1->Where = SearchWhere(*criteria);
 }
 
 void TfrmDlgPesquisaCliente::UpdateCpfCnpj()

@@ -10,6 +10,7 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/regsearch/SearchOptions.h"
+#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
 
 namespace {
@@ -99,9 +100,7 @@ void TfrmDlgPesquisaForn::BuildSQL()
     if (!Options->GetBoolean(QStringLiteral("ExibirInativos"), false))
         criteria->Add(r.Eq(QStringLiteral("o.linativo"), QStringLiteral("F")));
 
-    Query1->Where.clear();
-    if (const QString where = criteria->GetWhere(); !where.isEmpty())
-        Query1->Where.append(where);
+    Query1->Where = SearchWhere(*criteria);
 }
 
 TRowColors TfrmDlgPesquisaForn::ColorsOfRow(int row) const

@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/regsearch/SearchWhere.h"
 
 TfrmDlgPesquisaUsuario::TfrmDlgPesquisaUsuario(QWidget* parent, TIBDatabase* database)
     : TfrmDlgPesquisaPessoa(parent, database)
@@ -51,9 +52,7 @@ void TfrmDlgPesquisaUsuario::BuildSQL()
     default:
         throw EOperacaoInvalida(QStringLiteral("Campo de Pesquisa não implementado"));
     }
-    Query1->Where.clear();
-    if (const QString where = criteria->GetWhere(); !where.isEmpty())
-        Query1->Where.append(where);
+    Query1->Where = SearchWhere(*criteria);
 }
 
 bool TfrmDlgPesquisaUsuario::Execute(IBundlePtr& result, int flags)

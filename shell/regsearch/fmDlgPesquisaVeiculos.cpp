@@ -13,6 +13,7 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/regsearch/RowDisplay.h"
+#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
 
 namespace {
@@ -121,9 +122,7 @@ void TfrmDlgPesquisaVeiculos::BuildSQL()
             criteria->Add(Restricoes().Like(columns[campo], text.toUpper()));
     }
     SetOrderText(columns[campo]);
-    Query1->Where.clear();
-    if (const QString where = criteria->GetWhere(); !where.isEmpty())
-        Query1->Where.append(where);
+    Query1->Where = SearchWhere(*criteria);
 }
 
 bool TfrmDlgPesquisaVeiculos::Execute(IBundlePtr& result)

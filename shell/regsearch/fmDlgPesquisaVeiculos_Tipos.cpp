@@ -8,6 +8,7 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/regsearch/RowDisplay.h"
+#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
 
 TfrmDlgPesquisaVeiculos_Tipos::TfrmDlgPesquisaVeiculos_Tipos(QWidget* parent, TIBDatabase* database)
@@ -63,9 +64,7 @@ void TfrmDlgPesquisaVeiculos_Tipos::BuildSQL()
     default:
         throw EOperacaoInvalida(QStringLiteral("Campo de Pesquisa não implementado"));
     }
-    Query1->Where.clear();
-    if (const QString where = criteria->GetWhere(); !where.isEmpty())
-        Query1->Where.append(where);
+    Query1->Where = SearchWhere(*criteria);
 }
 
 bool TfrmDlgPesquisaVeiculos_Tipos::Execute(IBundlePtr& result)

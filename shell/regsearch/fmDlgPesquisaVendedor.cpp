@@ -8,6 +8,7 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/regsearch/RowDisplay.h"
+#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
 
 namespace {
@@ -78,9 +79,7 @@ void TfrmDlgPesquisaVendedor::BuildSQL()
         }
     }
     SetOrderText(orders[campo]);
-    Query1->Where.clear();
-    if (const QString where = criteria->GetWhere(); !where.isEmpty())
-        Query1->Where.append(where);
+    Query1->Where = SearchWhere(*criteria);
 }
 
 bool TfrmDlgPesquisaVendedor::Execute(IBundlePtr& result, int flags)

@@ -15,6 +15,8 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
+#include "tests/support/GlobalConnection.h"
+#include "tests/support/OtherStation.h"
 #include "tests/support/TestDatabase.h"
 
 // A fresh database with company 1's parameters and two stations, the global Connection open on it,
@@ -39,13 +41,7 @@ protected:
             commit;
         )"));
 
-        TConnection::SetLoginParams(TestDatabase::LoginParams());
-        DatabaseServer.clear();
-        DatabasePath = database_->Path();
-        auto connection = std::make_unique<TConnection>();
-        connection->SetDatabaseName(database_->Path());
-        connection->Open();
-        SetGlobalConnection(std::move(connection));
+        OpenGlobalConnection(*database_);
 
         SetCodEmpresaAtualProvider([] { return QVariant(1); });
         SetCodUsuarioAtualProvider([] { return QVariant(7); });
@@ -67,32 +63,10 @@ protected:
     }
 
     // A script run and committed on a connection of its own, as another station would.
-    void Run(const QString& script) const
-    {
-        auto db = database_->Connect();
-        TIBScript(db.get()).ExecuteScript(script);
-        db->Close();
-    }
+    void Run(const QString& script) const { OtherStationRun(*database_, script); }
 
     // The first column of the first row, as another station sees it; invalid when no row.
-    QVariant Scalar(const QString& sql) const
-    {
-        auto db = database_->Connect();
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(db.get());
-        transaction.StartTransaction();
-        QVariant value;
-        {
-            TIBSQL query(db.get(), &transaction);
-            query.SetSQL(sql);
-            query.ExecQuery();
-            if (!query.Eof())
-                value = query.Fields()[0].AsVariant();
-            query.Close();
-        }
-        transaction.Commit();
-        return value;
-    }
+    QVariant Scalar(const QString& sql) const { return OtherStationScalar(*database_, sql); }
 
     std::unique_ptr<TestDatabase> database_;
 };

@@ -10,6 +10,8 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
+#include "tests/support/GlobalConnection.h"
+#include "tests/support/OtherStation.h"
 #include "tests/support/TestDatabase.h"
 
 // A fresh database of the full schema per test, with a table of people (address and person
@@ -19,53 +21,30 @@ protected:
     void SetUp() override
     {
         database_ = std::make_unique<TestDatabase>();
-        {
-            auto db = database_->Connect();
-            TIBScript(db.get()).ExecuteScript(QStringLiteral(R"(
-                create table PESSOA_TESTE (ID integer not null primary key, ANOME varchar(60) not null,
-                  AENDERECO varchar(60), NNUMERO integer, ABAIRRO varchar(40), ACIDADE varchar(40),
-                  AUF char(2) check (AUF is null or AUF <> 'XX'), ACEP varchar(8), AFONE varchar(20),
-                  AEMAIL varchar(60), ASITE varchar(60), COD_MUNICIPIO varchar(8), COD_PAIS varchar(5),
-                  APONTO_REFERENCIA varchar(60), ARAZAOSOCIAL varchar(60), AFANTASIA varchar(60),
-                  AAPELIDO varchar(30), ATIPO char(1), ACGC varchar(18), ACGF varchar(22), ACPF varchar(14),
-                  ARG varchar(20), OBSERVACOES varchar(200), ACODBANCO varchar(3), AAGENCIA varchar(10),
-                  ACONTA varchar(15), ACONTATO varchar(40), GFOTO blob sub_type 0, ADESCRICAO varchar(40));
-                insert into PESSOA_TESTE (ID, ANOME, AENDERECO, NNUMERO, ACIDADE, AUF, ACGC, ACPF)
-                  values (1, 'Ana', 'Rua das Flores', 12, 'Fortaleza', 'CE', '12345678000199', null);
-                insert into PESSOA_TESTE (ID, ANOME, AENDERECO, NNUMERO, ACIDADE, AUF, ACGC, ACPF)
-                  values (2, 'Bruno', 'Av. Central', null, 'Sobral', 'CE', null, '12345678901');
-                insert into PESSOA_TESTE (ID, ANOME, AENDERECO, NNUMERO, ACIDADE, AUF)
-                  values (3, 'Carla', 'Travessa São João', 0, 'Natal', 'RN');
-                commit;
-            )"));
-            db->Close();
-        }
-        TConnection::SetLoginParams(TestDatabase::LoginParams());
-        DatabaseServer.clear();
-        DatabasePath = database_->Path();
-        auto connection = std::make_unique<TConnection>();
-        connection->SetDatabaseName(database_->Path());
-        connection->Open();
-        SetGlobalConnection(std::move(connection));
+        OtherStationRun(*database_, QStringLiteral(R"(
+            create table PESSOA_TESTE (ID integer not null primary key, ANOME varchar(60) not null,
+              AENDERECO varchar(60), NNUMERO integer, ABAIRRO varchar(40), ACIDADE varchar(40),
+              AUF char(2) check (AUF is null or AUF <> 'XX'), ACEP varchar(8), AFONE varchar(20),
+              AEMAIL varchar(60), ASITE varchar(60), COD_MUNICIPIO varchar(8), COD_PAIS varchar(5),
+              APONTO_REFERENCIA varchar(60), ARAZAOSOCIAL varchar(60), AFANTASIA varchar(60),
+              AAPELIDO varchar(30), ATIPO char(1), ACGC varchar(18), ACGF varchar(22), ACPF varchar(14),
+              ARG varchar(20), OBSERVACOES varchar(200), ACODBANCO varchar(3), AAGENCIA varchar(10),
+              ACONTA varchar(15), ACONTATO varchar(40), GFOTO blob sub_type 0, ADESCRICAO varchar(40));
+            insert into PESSOA_TESTE (ID, ANOME, AENDERECO, NNUMERO, ACIDADE, AUF, ACGC, ACPF)
+              values (1, 'Ana', 'Rua das Flores', 12, 'Fortaleza', 'CE', '12345678000199', null);
+            insert into PESSOA_TESTE (ID, ANOME, AENDERECO, NNUMERO, ACIDADE, AUF, ACGC, ACPF)
+              values (2, 'Bruno', 'Av. Central', null, 'Sobral', 'CE', null, '12345678901');
+            insert into PESSOA_TESTE (ID, ANOME, AENDERECO, NNUMERO, ACIDADE, AUF)
+              values (3, 'Carla', 'Travessa São João', 0, 'Natal', 'RN');
+            commit;
+        )"));
+        OpenGlobalConnection(*database_);
     }
 
     void TearDown() override { FreeGlobalConnection(); }
 
     // A value as another station sees it: a connection and a transaction of its own.
-    QVariant Scalar(const QString& sql) const
-    {
-        auto db = database_->Connect();
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(db.get());
-        transaction.StartTransaction();
-        TIBSQL query(db.get(), &transaction);
-        query.SetSQL(sql);
-        query.ExecQuery();
-        QVariant value = query.Eof() ? QVariant() : query.Fields()[0].AsVariant();
-        query.Close();
-        transaction.Commit();
-        return value;
-    }
+    QVariant Scalar(const QString& sql) const { return OtherStationScalar(*database_, sql); }
 
     int Count(const QString& where = QStringLiteral("1 = 1")) const
     {

@@ -15,6 +15,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/forms/IBTable.h"
 #include "shell/forms/fmCadDataSet.h"
+#include "tests/support/GlobalConnection.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -38,11 +39,7 @@ public:
     static void SetUpTestSuite()
     {
         database = new TestDatabase(TestDatabase::Schema::Empty);
-        TConnection::SetLoginParams(TestDatabase::LoginParams());
-        auto connection = std::make_unique<TConnection>();
-        connection->SetDatabaseName(database->Path());
-        connection->Open();
-        SetGlobalConnection(std::move(connection));
+        OpenGlobalConnection(*database);
         other = database->Connect().release();
         TIBScript(other).ExecuteScript(QStringLiteral(R"(
             create table TST_GRUPO (ID integer not null primary key, NOME varchar(30));

@@ -24,6 +24,7 @@
 #include "shell/ordersearch/fmDlgPesquisaOrcamento.h"
 #include "shell/ordersearch/fmDlgPesquisaOrcamento_Nexo.h"
 #include "shell/users/dmUsuarios.h"
+#include "tests/support/GlobalConnection.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
@@ -47,11 +48,7 @@ public:
         folder = new QTemporaryDir();
         QDir::setCurrent(folder->path());
         settings = new TLocalConfig(QDir(folder->path()).filePath(QStringLiteral("vd_config.ini")));
-        TConnection::SetLoginParams(TestDatabase::LoginParams());
-        auto connection = std::make_unique<TConnection>();
-        connection->SetDatabaseName(database->Path());
-        connection->Open();
-        SetGlobalConnection(std::move(connection));
+        OpenGlobalConnection(*database);
         SetCodEmpresaAtualProvider([] { return QVariant(1); });
         QString script = QStringLiteral(R"(
             insert into TABPARAM (ACODEMPRESA, USARSENHAPARAVENDEDOR) values ('1', 'F');

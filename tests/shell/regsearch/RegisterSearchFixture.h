@@ -15,6 +15,7 @@
 #include "platform/ib/IBScript.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/search/fmDlgPesquisa.h"
+#include "tests/support/GlobalConnection.h"
 #include "tests/support/TestDatabase.h"
 
 // Readable texts in failure messages.
@@ -33,11 +34,7 @@ public:
         folder = new QTemporaryDir();
         QDir::setCurrent(folder->path());
         settings = new TLocalConfig(QDir(folder->path()).filePath(QStringLiteral("vd_config.ini")));
-        TConnection::SetLoginParams(TestDatabase::LoginParams());
-        auto connection = std::make_unique<TConnection>();
-        connection->SetDatabaseName(database->Path());
-        connection->Open();
-        SetGlobalConnection(std::move(connection));
+        OpenGlobalConnection(*database);
         TIBScript(Connection().GetDatabase()).ExecuteScript(QStringLiteral(R"(
             insert into FORMAS_PGTO (CODIGO, DESCRICAO) values ('01', 'DINHEIRO');
             insert into CLIENTE (ACODCLIENTE, ANOME, AAPELIDO, ATIPO, ACPF, ACGC, TIPO_CADASTRO, LINATIVO, AFONE, ACELULAR,

@@ -26,6 +26,8 @@
 #include "shell/empresas/dmEmpresas.h"
 #include "shell/eventlog/uEventos.h"
 #include "shell/users/dmUsuarios.h"
+#include "tests/support/GlobalConnection.h"
+#include "tests/support/OtherStation.h"
 #include "tests/support/TestDatabase.h"
 
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -125,13 +127,7 @@ protected:
         SetScalar(QStringLiteral("update VENDEDORES set ASENHA = :v where ACODVENDEDOR = 2"),
                   TCryptService::MD5("xyz").toLower());
 
-        TConnection::SetLoginParams(TestDatabase::LoginParams());
-        DatabaseServer.clear();
-        DatabasePath = database_->Path();
-        auto connection = std::make_unique<TConnection>();
-        connection->SetDatabaseName(database_->Path());
-        connection->Open();
-        SetGlobalConnection(std::move(connection));
+        OpenGlobalConnection(*database_);
         CreateGlobalConfig();
         auto empresas = std::make_unique<TEmpresas>();
         empresas->OpenAll();
@@ -161,12 +157,7 @@ protected:
     }
 
     // Runs a script on a connection of its own (committed).
-    void Exec(const QString& script) const
-    {
-        auto db = database_->Connect();
-        TIBScript(db.get()).ExecuteScript(script);
-        db->Close();
-    }
+    void Exec(const QString& script) const { OtherStationRun(*database_, script); }
 
     // A statement with one parameter :v, committed on a connection of its own.
     void SetScalar(const QString& sql, const QVariant& value) const
@@ -189,20 +180,7 @@ protected:
     }
 
     // What another station sees: the committed rows.
-    QVariant Scalar(const QString& sql) const
-    {
-        auto db = database_->Connect();
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(db.get());
-        transaction.StartTransaction();
-        TIBSQL query(db.get(), &transaction);
-        query.SetSQL(sql);
-        query.ExecQuery();
-        QVariant value = query.Eof() ? QVariant() : query.Fields()[0].AsVariant();
-        query.Close();
-        transaction.Commit();
-        return value;
-    }
+    QVariant Scalar(const QString& sql) const { return OtherStationScalar(*database_, sql); }
 
     QStringList Column(const QString& sql) const
     {
