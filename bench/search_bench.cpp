@@ -1,7 +1,7 @@
 // A name search over 200,000 clients until the grid shows its first page: the search dialog
 // (statement built from the criteria, its own read-only transaction, the grid model reading the
-// rows it shows) against the bare client preparing the same statement and fetching and decoding
-// the same rows, on the same database.
+// rows it shows, the grid painted) against the bare client preparing the same statement and
+// fetching and decoding the same rows, on the same database.
 
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
@@ -72,13 +72,34 @@ public:
     }
 };
 
-double OursOnce(TfrmDlgPesquisaClienteBench& dialog, int& rows, qint64& checksum)
+// Counts the paints of the grid's cells.
+class TPaintWatch : public QObject {
+public:
+    int Paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Paints;
+        return false;
+    }
+};
+
+// From the click on "Pesquisar" until the event loop has nothing left to paint and the grid has
+// painted the new result: every paint the search causes is counted, the last one shows the page.
+double OursOnce(TfrmDlgPesquisaClienteBench& dialog, TPaintWatch& watch, int& rows, qint64& checksum)
 {
     const auto start = Clock::now();
+    const int before = watch.Paints;
     dialog.Search();
-    QApplication::processEvents();
-    dialog.DBGrid1->viewport()->repaint();
+    for (int pass = 0, paints = -1; pass < 20 && (watch.Paints == before || watch.Paints != paints); ++pass) {
+        paints = watch.Paints;
+        QApplication::processEvents();
+    }
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (watch.Paints == before)
+        return -1;
     rows = dialog.Query1->RecordCount();
     TDataSet& data = *dialog.Query1;
     checksum = 0;
@@ -159,15 +180,21 @@ int main(int argc, char** argv)
         dialog.show();
         dialog.SetCampo(1);
         dialog.edtWhat->setText(QStringLiteral("cliente 1"));
+        TPaintWatch watch;
+        dialog.DBGrid1->viewport()->installEventFilter(&watch);
         QApplication::processEvents();
         // Rounds alternate so that both meet the same cache state; the best round of each counts.
         for (int round = 0; round < kRounds; ++round) {
-            ours.push_back(OursOnce(dialog, rows, oursSum));
+            ours.push_back(OursOnce(dialog, watch, rows, oursSum));
             bare.push_back(BareOnce(database, dialog.Query1->SQL(), rows, bareSum));
         }
     }
     database.DropDatabase();
 
+    if (std::find(ours.begin(), ours.end(), -1.0) != ours.end()) {
+        std::fprintf(stderr, "search-first-page: the grid never painted the result\n");
+        return 1;
+    }
     if (rows == 0 || oursSum != bareSum) {
         std::fprintf(stderr, "search-first-page: the two searches showed different rows\n");
         return 1;

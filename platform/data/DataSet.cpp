@@ -1048,6 +1048,9 @@ void TDataSet::DataEvent(TDataEvent event, TField* field)
 {
     if (disableCount_ > 0 && event != TDataEvent::deUpdateData) {
         pendingNotify_ = true;
+        // Closed or reopened meanwhile: the links must bind their fields again when enabled.
+        if (event == TDataEvent::deActiveChanged)
+            pendingActiveChange_ = true;
         return;
     }
     std::vector<TDataSource*> sources = sources_;
@@ -1061,7 +1064,11 @@ void TDataSet::EnableControls()
         return;
     if (--disableCount_ == 0) {
         bool notify = pendingNotify_;
+        bool activeChanged = pendingActiveChange_;
         pendingNotify_ = false;
+        pendingActiveChange_ = false;
+        if (activeChanged)
+            DataEvent(TDataEvent::deActiveChanged);
         if (notify)
             DataEvent(TDataEvent::deDataSetChange);
     }

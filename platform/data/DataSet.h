@@ -243,6 +243,7 @@ private:
     bool modified_ = false;
     int disableCount_ = 0;
     bool pendingNotify_ = false;
+    bool pendingActiveChange_ = false;
     qint64 lastId_ = 0;
     TRecord* applyRecord_ = nullptr;
     int calcRow_ = -1;          // store row being calculated; -1: the edit buffer

@@ -94,7 +94,9 @@ void TIBQuery::SetSQL(const QString& sql)
     Close();
     sql_ = sql;
     params_.ParseSQL(sql_);
-    if (statement_)
+    // Clearing the text is how a statement is rebuilt: the prepared one waits for the next text,
+    // and a rebuilt statement of the same text is not prepared again.
+    if (statement_ && !sql_.isEmpty())
         statement_->SetSQL(sql_);
 }
 

@@ -2,13 +2,32 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <array>
+#include <vector>
 
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
 
+namespace {
+
+// The row indicator: a narrow fixed column, so its size never needs measuring every row's title.
+class TRowIndicator : public QHeaderView {
+public:
+    explicit TRowIndicator(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override { return QSize(minimumWidth(), 0); }
+};
+
+}  // namespace
+
 TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
     : QTableView(parent), model_(new TDataSetTableModel(source, this))
 {
+    setVerticalHeader(new TRowIndicator(this));
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -35,13 +54,24 @@ QString TSearchGrid::TitleOfColumn(int column) const
     return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
+// A section resized, even to its own width, lays the grid out and paints it again later.
+void TSearchGrid::ResizeSection(int logical, int width)
+{
+    if (horizontalHeader()->sectionSize(logical) != width)
+        horizontalHeader()->resizeSection(logical, width);
+}
+
 void TSearchGrid::ApplyColumns()
 {
     QHeaderView* header = horizontalHeader();
     const int count = model_->columnCount();
     if (Columns.empty()) {
-        for (int i = 0; i < count; ++i)
-            header->setSectionHidden(i, false);
+        // Every field in its own order and the standard width, as a new result shows them.
+        for (int logical = 0; logical < count; ++logical) {
+            header->moveSection(header->visualIndex(logical), logical);
+            ResizeSection(logical, header->defaultSectionSize());
+            header->setSectionHidden(logical, false);
+        }
         return;
     }
     // Sections of known columns in the list's order first; fields without a column stay hidden.
@@ -54,7 +84,7 @@ void TSearchGrid::ApplyColumns()
             if (!column.Title.isEmpty())
                 field->DisplayLabel = column.Title;
             header->moveSection(header->visualIndex(logical), visual++);
-            header->resizeSection(logical, column.Width);
+            ResizeSection(logical, column.Width);
             header->setSectionHidden(logical, !column.Visible);
         }
     }
@@ -62,6 +92,20 @@ void TSearchGrid::ApplyColumns()
         if (IndexOfColumn(Columns, model_->FieldOfColumn(logical)->FieldName) < 0)
             header->setSectionHidden(logical, true);
     emit model_->headerDataChanged(Qt::Horizontal, 0, count - 1);
+}
+
+void TSearchGrid::ShowNewResult()
+{
+    if (model_->columnCount() == 0)
+        return;
+    // The rows the grid asks for as soon as it shows the result, read before the layout so that
+    // the scroll bars are set once.
+    if (viewport()->height() > 0 && model_->canFetchMore(QModelIndex()))
+        model_->fetchMore(QModelIndex());
+    ApplyColumns();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    doItemsLayout();
 }
 
 TSearchColumns TSearchGrid::CurrentColumns() const
@@ -90,6 +134,34 @@ TSearchColumns TSearchGrid::CurrentColumns() const
         if (IndexOfColumn(current, column.FieldName) < 0)
             current.push_back(column);
     return current;
+}
+
+// Laying out sets the steps of the scroll bars and raises their frames again, which repaints them
+// even when nothing moved: here they repaint only when their range, steps or position changed.
+void TSearchGrid::updateGeometries()
+{
+    using State = std::array<int, 5>;
+    const auto stateOf = [](const QScrollBar* bar) {
+        return State{bar->minimum(), bar->maximum(), bar->singleStep(), bar->pageStep(), bar->value()};
+    };
+    QScrollBar* const bars[] = {verticalScrollBar(), horizontalScrollBar()};
+    State before[2];
+    std::vector<QWidget*> held;
+    for (int i = 0; i < 2; ++i) {
+        before[i] = stateOf(bars[i]);
+        for (QWidget* part : {static_cast<QWidget*>(bars[i]), bars[i]->parentWidget()}) {
+            if (part && part != this && part->updatesEnabled()) {
+                part->setAttribute(Qt::WA_UpdatesDisabled, true);
+                held.push_back(part);
+            }
+        }
+    }
+    QTableView::updateGeometries();
+    for (QWidget* part : held)
+        part->setAttribute(Qt::WA_UpdatesDisabled, false);
+    for (int i = 0; i < 2; ++i)
+        if (stateOf(bars[i]) != before[i])
+            bars[i]->update();
 }
 
 void TSearchGrid::keyPressEvent(QKeyEvent* event)

@@ -22,6 +22,10 @@ public:
     TDataSetTableModel* DataModel() const { return model_; }
     // Titles, order, widths and visibility of Columns on the open result.
     void ApplyColumns();
+    // After the dialog replaced the result while the grid went on showing the last one: reads the
+    // first page, applies Columns, goes back to the first row and column and lays itself out,
+    // so that the new result is painted once.
+    void ShowNewResult();
     // Columns as the user left them (order and widths on screen).
     TSearchColumns CurrentColumns() const;
     // The result field and the title of a column of the model.
@@ -36,11 +40,14 @@ signals:
     void exited();
 
 protected:
+    void updateGeometries() override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void ResizeSection(int logical, int width);
+
     TDataSetTableModel* model_;
 };

@@ -73,7 +73,9 @@ TfrmDlgPesquisa::TfrmDlgPesquisa(QWidget* parent, TIBDatabase* database)
     Query1->AfterOpen = [this](TDataSet& dataSet) {
         btnOk->setEnabled(!dataSet.IsEmpty());
         SetStatusText(0, QString());
-        DBGrid1->ApplyColumns();
+        // A search shapes the grid once its new result is complete (EndNewResult).
+        if (!dataSet.ControlsDisabled())
+            DBGrid1->ApplyColumns();
     };
     Query1->AfterClose = [this](TDataSet&) { QueryClosed(); };
 
@@ -256,7 +258,8 @@ bool TfrmDlgPesquisa::HasResult() const
 void TfrmDlgPesquisa::SetStatusText(int index, const QString& text)
 {
     for (int i = 0; i < panels_.size(); ++i) {
-        if (index != -1 && i != index)
+        // A panel already showing the text needs no painting now.
+        if ((index != -1 && i != index) || panels_[i]->text() == text)
             continue;
         panels_[i]->setText(text);
         panels_[i]->repaint();
@@ -372,12 +375,34 @@ void TfrmDlgPesquisa::Search()
 
 void TfrmDlgPesquisa::RunSearch()
 {
-    Query1->SetSQL(QString());
-    Query1->Where.clear();
-    BuildSQL();
-    Query1->OrderBy = orderText_;
-    Query1->BuildSQL();
-    OpenResult();
+    BeginNewResult();
+    try {
+        Query1->SetSQL(QString());
+        Query1->Where.clear();
+        BuildSQL();
+        Query1->OrderBy = orderText_;
+        Query1->BuildSQL();
+        OpenResult();
+    } catch (...) {
+        EndNewResult();
+        throw;
+    }
+    EndNewResult();
+}
+
+// The grid goes on showing the last result while the new one is read, and then takes it in one
+// change: not the empty grid and the lone first row in between, nor its scroll bars going and
+// coming back.
+void TfrmDlgPesquisa::BeginNewResult()
+{
+    Query1->DisableControls();
+}
+
+void TfrmDlgPesquisa::EndNewResult()
+{
+    Query1->EnableControls();
+    if (!Query1->ControlsDisabled())
+        DBGrid1->ShowNewResult();
 }
 
 void TfrmDlgPesquisa::OpenResult()
@@ -447,17 +472,17 @@ void TfrmDlgPesquisa::OrderByColumn(int column)
         return;
     ToggleOrder(column);
     const QString title = DBGrid1->TitleOfColumn(column);
-    DBGrid1->setUpdatesEnabled(false);
+    BeginNewResult();
     try {
         Query1->Close();
         Query1->OrderBy = orderText_;
         Query1->BuildSQL();
         OpenResult();
     } catch (...) {
-        DBGrid1->setUpdatesEnabled(true);
+        EndNewResult();
         throw;
     }
-    DBGrid1->setUpdatesEnabled(true);
+    EndNewResult();
     SetStatusText(2, QStringLiteral("Ordernado por: ") + title);
 }
 

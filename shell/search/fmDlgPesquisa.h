@@ -97,6 +97,8 @@ protected:
 
 private:
     void BuildComponents();
+    void BeginNewResult();
+    void EndNewResult();
     void OpenResult();
     void CountRecords();
     void EnsureColumnsLoaded();

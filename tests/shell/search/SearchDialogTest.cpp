@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 #include "SearchFixture.h"
 #include "core/settings/LocalConfig.h"
+#include "platform/data/DataSetTableModel.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalResult.h"
@@ -44,6 +46,29 @@ void Find(TfrmDlgPesquisa& dialog, int campo, const QString& text)
     dialog.SetCampo(campo);
     dialog.edtWhat->setText(text);
     dialog.Search();
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Paints what is pending now, so that counting starts from a settled screen.
+void Flush(QWidget& dialog, PaintCounter& cells)
+{
+    QApplication::processEvents();
+    dialog.repaint();
+    cells.paints = 0;
 }
 
 }  // namespace
@@ -219,6 +244,72 @@ TEST_F(SearchDialogTest, GridReadsOnlyTheRowsItShows)
     EXPECT_LT(dialog->Query1->RecordCount(), 600);
     dialog->Query1->Last();
     EXPECT_EQ(dialog->Query1->RecordCount(), 600);
+}
+
+TEST_F(SearchDialogTest, ANewSearchShowsOnlyItsFirstPageFromTheTop)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    TSearchGrid* grid = dialog->DBGrid1;
+    PaintCounter cells(grid->viewport());
+    Find(*dialog, 1, QStringLiteral("ZZ"));
+    QApplication::processEvents();
+    const int firstPage = dialog->Query1->RecordCount();
+    ASSERT_GT(firstPage, 1);
+    ASSERT_LT(firstPage, 600);
+    EXPECT_EQ(grid->DataModel()->rowCount(), firstPage);
+
+    // While searching, the status bar is painted at once but the grid never shows the empty
+    // or one-row result in between.
+    Flush(*dialog, cells);
+    Find(*dialog, 1, QStringLiteral("ZZ"));
+    EXPECT_EQ(cells.paints, 0);
+    EXPECT_EQ(dialog->Query1->RecordCount(), firstPage);
+
+    // The user scrolls down and widens the name; a new search starts over.
+    QApplication::processEvents();
+    QHeaderView* header = grid->horizontalHeader();
+    const int nome = 1;
+    const int width = header->sectionSize(nome);
+    header->resizeSection(nome, width + 80);
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(dialog->Query1->RecordCount(), firstPage);
+    Find(*dialog, 1, QStringLiteral("ZZ"));
+    QApplication::processEvents();
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(dialog->Query1->RecordCount(), firstPage);
+    EXPECT_EQ(grid->DataModel()->rowCount(), firstPage);
+    EXPECT_EQ(header->sectionSize(nome), width);
+
+    // Nothing found empties the grid.
+    Find(*dialog, 1, QStringLiteral("NINGUEM"));
+    EXPECT_EQ(grid->DataModel()->rowCount(), 0);
+    EXPECT_FALSE(dialog->btnOk->isEnabled());
+}
+
+TEST_F(SearchDialogTest, RepeatingASearchReadsTheRowsAgain)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    Find(*dialog, 1, QStringLiteral("CARLOS"));
+    ASSERT_EQ(dialog->Query1->FieldByName(QStringLiteral("AAPELIDO")).AsString(), QStringLiteral("CARLAO"));
+
+    TIBTransaction* shared = Connection().GetTransaction();
+    TIBSQL update(Connection().GetDatabase(), shared);
+    update.SetSQL(QStringLiteral("update MECANICOS set AAPELIDO = :a where ACODMECANICO = 12"));
+    update.ParamByName(QStringLiteral("a")).SetAsString(QStringLiteral("CARLINHOS"));
+    update.ExecQuery();
+    shared->CommitRetaining();
+
+    Find(*dialog, 1, QStringLiteral("CARLOS"));
+    EXPECT_EQ(dialog->Query1->FieldByName(QStringLiteral("AAPELIDO")).AsString(), QStringLiteral("CARLINHOS"));
+    Find(*dialog, 1, QStringLiteral("J"));
+    EXPECT_EQ(Codes(*dialog->Query1, QStringLiteral("ACODMECANICO")), (std::vector<int>{1, 2}));
+    Find(*dialog, 1, QStringLiteral("CARLOS"));
+    EXPECT_EQ(Codes(*dialog->Query1, QStringLiteral("ACODMECANICO")), (std::vector<int>{12}));
+
+    update.ParamByName(QStringLiteral("a")).SetAsString(QStringLiteral("CARLAO"));
+    update.ExecQuery();
+    shared->CommitRetaining();
 }
 
 TEST_F(SearchDialogTest, OpenSearchDoesNotBlockAPostOfTheSameTable)
