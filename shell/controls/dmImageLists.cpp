@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
 
@@ -14,7 +15,12 @@ namespace {
 
 QPixmap Standard(QStyle::StandardPixmap which, QSize size, QIcon::Mode mode = QIcon::Normal)
 {
-    const QIcon icon = QApplication::style()->standardIcon(which);
+    // Every list draws the same few icons at several sizes: load each one once.
+    static QHash<int, QIcon> icons;
+    auto found = icons.find(int(which));
+    if (found == icons.end())
+        found = icons.insert(int(which), QApplication::style()->standardIcon(which));
+    const QIcon& icon = found.value();
     QPixmap canvas(size);
     canvas.fill(Qt::transparent);
     const int side = std::min(size.width(), size.height());
