@@ -19,6 +19,7 @@
 #include "shell/main/FormRegistry.h"
 #include "shell/main/fmMain.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/OtherStation.h"
 
 // A fresh database with the company's parameters of a given customer edition, the global
 // Connection and Config on it, station 3, and the session of a user holding the given rights.
@@ -86,21 +87,7 @@ protected:
     // A value as another station sees it.
     QVariant Scalar(const QString& sql) const
     {
-        auto db = database_->Connect();
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(db.get());
-        transaction.StartTransaction();
-        QVariant value;
-        {
-            TIBSQL query(db.get(), &transaction);
-            query.SetSQL(sql);
-            query.ExecQuery();
-            if (!query.Eof())
-                value = query.Fields()[0].AsVariant();
-            query.Close();
-        }
-        transaction.Commit();
-        return value;
+        return OtherStationScalar(*database_, sql);
     }
 
     std::unique_ptr<TestDatabase> database_;

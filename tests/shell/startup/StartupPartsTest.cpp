@@ -24,6 +24,7 @@
 #include "shell/startup/uDatabaseManager.h"
 #include "shell/startup/uTemaSistema.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/OtherStation.h"
 
 TEST(VersionCheck, ComparesMajorMinorAndBuildOnly)
 {
@@ -106,28 +107,12 @@ protected:
 
     void Run(const QString& script) const
     {
-        auto db = database_->Connect();
-        TIBScript(db.get()).ExecuteScript(script);
-        db->Close();
+        OtherStationRun(*database_, script);
     }
 
     QVariant Scalar(const QString& sql) const
     {
-        auto db = database_->Connect();
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(db.get());
-        transaction.StartTransaction();
-        QVariant value;
-        {
-            TIBSQL query(db.get(), &transaction);
-            query.SetSQL(sql);
-            query.ExecQuery();
-            if (!query.Eof())
-                value = query.Fields()[0].AsVariant();
-            query.Close();
-        }
-        transaction.Commit();
-        return value;
+        return OtherStationScalar(*database_, sql);
     }
 
     void SeedParameters(int verMajor)
