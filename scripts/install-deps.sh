@@ -11,7 +11,8 @@ PACKAGES=(
   libqrencode-dev libcups2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-aiosmtpd
-  fonts-dejavu-core xvfb
+  fonts-dejavu-core fonts-liberation xvfb
+  qt6-translations-l10n poppler-utils
 )
 
 missing=()
