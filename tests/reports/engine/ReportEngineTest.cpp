@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "platform/data/DataLink.h"
 #include "platform/data/IBQuery.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBScript.h"
@@ -241,6 +242,45 @@ TEST_F(ReportEngineTest, PageHeaderAndFooterFollowFirstAndLastPageOptions)
         }
         EXPECT_EQ(document.Pages[1].Texts().mid(0, 3), (QStringList{"OFICINA", "Produto  Valor", "OFICINA"}));
     }
+}
+
+TEST_F(ReportEngineTest, SubDetailRowsPrintUnderEachMasterRowWithTheirGroups)
+{
+    // Master: the sectors; detail: the movements of the sector, grouped by whether they carry a value.
+    TIBQuery setores(db_.get(), tr_.get());
+    setores.SetSQL(QStringLiteral("select distinct SETOR from MOVIMENTO where ORDEM < 100 order by SETOR"));
+    TDataSource mestre(&setores);
+    TIBQuery itens(db_.get(), tr_.get());
+    itens.SetSQL(QStringLiteral("select m.*, iif(VALOR > 0, 'COM VALOR', 'SEM VALOR') TIPO from MOVIMENTO m "
+                                "where SETOR = :SETOR order by 6, ORDEM"));
+    itens.SetDataSource(&mestre);
+    setores.Open();
+    itens.Open();
+
+    TReport report;
+    report.DataSet = &setores;
+    TReportDataBand& setor = report.Detail();
+    setor.Height = 6;
+    setor.AddDBText(QStringLiteral("dbSetor"), &setores, QStringLiteral("SETOR"), QRectF(0, 0, 60, 5));
+    setor.ChildBand().Height = 5;
+    setor.ChildBand().AddLabel(QStringLiteral("lblColunas"), QStringLiteral("Produto"), QRectF(0, 0, 40, 5));
+    TReportDataBand& item = report.AddSubDetail(QStringLiteral("sdItens"), 5, setor);
+    item.DataSet = &itens;
+    item.AddDBText(QStringLiteral("dbProduto"), &itens, QStringLiteral("PRODUTO"), QRectF(5, 0, 60, 5));
+    TReportGroup& tipo = report.AddGroup(QStringLiteral("grpTipo"), 5, &item);
+    tipo.FieldName = QStringLiteral("TIPO");
+    tipo.AddDBText(QStringLiteral("dbTipo"), &itens, QStringLiteral("TIPO"), QRectF(0, 0, 40, 5));
+    int linhas = 0;
+    item.AfterPrint = [&linhas](TReportBand&, bool printed) { linhas += printed; };
+    item.Footer = &report.AddBand(TBandType::GroupFooter, QStringLiteral("rodItens"), 5);
+    item.Footer->AddLabel(QStringLiteral("lblLinhas"), QString(), QRectF(0, 0, 40, 5)).OnPrint =
+        [&linhas](TReportText&, QString& value) { value = QStringLiteral("%1 itens").arg(linhas); };
+    setor.BeforePrint = [&linhas](TReportBand&, bool&) { linhas = 0; };
+
+    EXPECT_EQ(AllTexts(report.Prepare()),
+              (QStringList{"DEPOSITO", "Produto", "COM VALOR", "Pneu", "1 itens",
+                           "LOJA", "Produto", "COM VALOR", "Filtro de óleo", "Pastilha", "2 itens",
+                           "OFICINA", "Produto", "COM VALOR", "Vela", "Óleo 5W30", "SEM VALOR", "Correia", "3 itens"}));
 }
 
 TEST_F(ReportEngineTest, ExportsReadThePrintedLines)
