@@ -16,9 +16,11 @@ QStringList TReportPage::Texts() const
     for (const TReportItem& item : Items)
         if (item.Type == TReportItem::Kind::Text && !item.Lines.isEmpty())
             texts.push_back(&item);
-    std::stable_sort(texts.begin(), texts.end(), [](const TReportItem* a, const TReportItem* b) {
-        if (qAbs(a->Rect.top() - b->Rect.top()) > 0.5)
-            return a->Rect.top() < b->Rect.top();
+    // Tops within half a millimetre are one line.
+    const auto line = [](const TReportItem* item) { return qRound(item->Rect.top() * 2); };
+    std::stable_sort(texts.begin(), texts.end(), [&line](const TReportItem* a, const TReportItem* b) {
+        if (line(a) != line(b))
+            return line(a) < line(b);
         return a->Rect.left() < b->Rect.left();
     });
     QStringList result;
