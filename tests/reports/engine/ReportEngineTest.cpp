@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
@@ -334,6 +338,39 @@ TEST_F(ReportEngineTest, PreviewTurnsPagesZoomsAndClosesWithEsc)
     ASSERT_EQ(seam->Dialogs().size(), 1u);
     EXPECT_EQ(seam->Dialogs()[0].Result, QDialog::Rejected);
     EXPECT_EQ(vistos, (QStringList{"Página 1 de 3", "Página 2 de 3", "Página 3 de 3"}));
+}
+
+TEST_F(ReportEngineTest, PreviewSavesThePagesAsPdf)
+{
+    Open(QStringLiteral("ORDEM < 100"));
+    TReport report;
+    BuildGroupedReport(report);
+    report.Orientation = QPageLayout::Landscape;
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("movimento"));  // the chosen kind adds ".pdf"
+    TModalSeamScope seam;
+    seam->ReplyDialog([](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("btnSalvarPdf"))->click();
+        dialog.reject();
+    });
+    seam->ReplyDialog([&dir](QDialog& dialog) {
+        auto& salvar = dynamic_cast<QFileDialog&>(dialog);
+        salvar.setDirectory(dir.path());
+        salvar.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("movimento"));
+        static_cast<QDialog&>(salvar).accept();
+    });
+    report.Preview();
+    ASSERT_EQ(seam->Dialogs().size(), 2u);
+    ASSERT_TRUE(QFileInfo::exists(arquivo + QStringLiteral(".pdf"))) << QDir(dir.path()).entryList().join(u' ').toStdString();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {arquivo + QStringLiteral(".pdf")});
+    ASSERT_TRUE(info.waitForFinished());
+    const QString texto = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("792 x 612 pts (letter)"))) << texto.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo + QStringLiteral(".pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pneu\\s+100,00"))));
 }
 
 }  // namespace
