@@ -29,10 +29,42 @@ QImage TGetImageDataTask::DecodeImageObject(const QJsonObject& image, int index)
     return decoded;
 }
 
+namespace {
+
+IProductImagesServicesFactoryPtr FactoryOrUnconfigured(const IProductImagesServicesFactoryPtr& factory)
+{
+    return factory ? factory : TProductImagesServicesFactory::Create(QString(), QString());
+}
+
+}  // namespace
+
+TGetCachedImagesTask::TGetCachedImagesTask(IProductImagesServicesFactoryPtr factory, const QString& productKey,
+                                           std::vector<int> indexes, bool thumbnail)
+    : factory_(std::move(factory)), productKey_(productKey), indexes_(std::move(indexes)), thumbnail_(thumbnail)
+{
+}
+
+void TGetCachedImagesTask::Execute()
+{
+    const IImageCacheProviderPtr cache = FactoryOrUnconfigured(factory_)->CreateCacheProvider();
+    for (int index : indexes_) {
+        QJsonObject image;
+        try {
+            if (cache->Load(productKey_, index, thumbnail_, image)) {
+                found_.push_back({image.value(QStringLiteral("index")).toInt(index),
+                                  TGetImageDataTask::DecodeImageObject(image, index)});
+                continue;
+            }
+        } catch (const Exception&) {
+            // A damaged cache file counts as no file.
+        }
+        missing_.push_back(index);
+    }
+}
+
 void TGetImageDataTask::Execute()
 {
-    const IProductImagesServicesFactoryPtr factory =
-        factory_ ? factory_ : TProductImagesServicesFactory::Create(QString(), QString());
+    const IProductImagesServicesFactoryPtr factory = FactoryOrUnconfigured(factory_);
     const IImageCacheProviderPtr cache = factory->CreateCacheProvider();
     QJsonObject image;
     if (cache->Load(productKey_, index_, thumbnail_, image)) {

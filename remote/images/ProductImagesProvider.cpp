@@ -3,6 +3,8 @@
 #include "core/tasks/BackgroundTaskRunner.h"
 #include "remote/images/GetImageDataTask.h"
 
+#include <algorithm>
+
 // Held by the provider alone; its tasks keep weak references, so a completion after the provider
 // is gone finds it expired and does nothing.
 class TCustomImagesProvider::TLiveToken {
@@ -20,7 +22,38 @@ TCustomImagesProvider::~TCustomImagesProvider() = default;
 
 void TCustomImagesProvider::RunTasks(const QString& productKey, const std::vector<TPhotoRequest>& photos, bool thumbnail)
 {
+    // The cache first, for all the photos at once; then one download task per photo it lacks.
     const IProductImagesServicesFactoryPtr factory = GetProductImagesServicesFactory();
+    std::vector<int> indexes;
+    for (const TPhotoRequest& photo : photos)
+        indexes.push_back(photo.index);
+    auto* cached = new TGetCachedImagesTask(factory, productKey, indexes, thumbnail);
+    const std::weak_ptr<TLiveToken> live = live_;
+    cached->SetOnComplete([live, factory, productKey, photos, thumbnail](TCustomTask* done) {
+        const auto token = live.lock();
+        if (!token)
+            return;
+        auto* task = static_cast<TGetCachedImagesTask*>(done);
+        for (const TGetCachedImagesTask::TFound& found : task->GetFound())
+            token->provider->Deliver(found.image, found.index);
+        if (!token->provider->online_)
+            return;
+        std::vector<TPhotoRequest> missing;
+        for (const TPhotoRequest& photo : photos)
+            if (std::find(task->GetMissing().begin(), task->GetMissing().end(), photo.index) != task->GetMissing().end())
+                missing.push_back(photo);
+        token->provider->Download(factory, productKey, missing, thumbnail);
+    });
+    cached->SetOnError([live](TCustomTask*, const Exception& error) {
+        if (const auto token = live.lock())
+            token->provider->ImageFailed(error);
+    });
+    GetBackgroundTaskRunner()->Run(cached, true);
+}
+
+void TCustomImagesProvider::Download(const IProductImagesServicesFactoryPtr& factory, const QString& productKey,
+                                     const std::vector<TPhotoRequest>& photos, bool thumbnail)
+{
     const std::weak_ptr<TLiveToken> live = live_;
     std::vector<TCustomTask*> tasks;
     for (const TPhotoRequest& photo : photos) {
@@ -49,12 +82,15 @@ void TCustomImagesProvider::RunTasks(const QString& productKey, const std::vecto
     }
 }
 
+void TCustomImagesProvider::Deliver(const QImage& image, int index)
+{
+    if (!image.isNull() && onImage_)
+        onImage_(this, std::make_shared<TProductImage>(image, index));
+}
+
 void TCustomImagesProvider::ImageReady(TGetImageDataTask* task)
 {
-    if (task->GetImage().isNull() || !onImage_)
-        return;
-    const int index = task->GetResult().value(QStringLiteral("index")).toInt(task->GetIndex());
-    onImage_(this, std::make_shared<TProductImage>(task->GetImage(), index));
+    Deliver(task->GetImage(), task->GetResult().value(QStringLiteral("index")).toInt(task->GetIndex()));
 }
 
 void TCustomImagesProvider::ImageFailed(const Exception& error)

@@ -70,11 +70,15 @@ protected:
         int index;
         int width;
     };
-    // Starts one task per photo, all at once.
+    // Reads the cached photos in one task, then starts one download task per photo not cached,
+    // all at once (online only).
     void RunTasks(const QString& productKey, const std::vector<TPhotoRequest>& photos, bool thumbnail);
 
 private:
     class TLiveToken;
+    void Download(const IProductImagesServicesFactoryPtr& factory, const QString& productKey,
+                  const std::vector<TPhotoRequest>& photos, bool thumbnail);
+    void Deliver(const QImage& image, int index);
     void ImageReady(class TGetImageDataTask* task);
     void ImageFailed(const Exception& error);
 

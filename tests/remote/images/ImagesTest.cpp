@@ -8,6 +8,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -197,8 +198,15 @@ TEST_F(ProductImagesTest, ProviderGoneBeforeItsTasksEndGetsNoCallback)
         provider->SetOnImage([&](IProductImagesProvider*, const IProductImagePtr&) { ++calls; });
         provider->SetOnError([&](IProductImagesProvider*, const Exception&) { ++calls; });
         provider->Load(QStringLiteral("p-5"), true);
-        std::unique_lock guard(lock);
-        changed.wait(guard, [&] { return asked; });
+        // The download starts from the main thread once the cache pass is over.
+        for (;;) {
+            {
+                std::lock_guard guard(lock);
+                if (asked)
+                    break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
     }  // the provider goes while its task waits on the server
     {
         std::lock_guard guard(lock);
