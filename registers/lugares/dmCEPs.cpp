@@ -169,6 +169,8 @@ bool TCEPS::OpenAll(const QString& orderBy, int)
 
 bool TCEPS::Exists(const QVariant& key)
 {
+    if (key.toString().size() > 8)
+        return false;
     qryFind.Close();
     qryFind.SetSQL(QStringLiteral("select count(*) from ceps where acep = :acep"));
     qryFind.ParamByName(QStringLiteral("acep")).SetAsString(key.toString());
@@ -193,6 +195,8 @@ QString TCEPS::GetEndereco()
 
 bool TCEPS::IsAvisoDesativado(const QString& cep)
 {
+    if (cep.size() > 8)
+        return false;
     TIBSQL query(Connection().Database1, Connection().IBTransaction1);
     query.SetSQL(QStringLiteral("select aviso_desativado from ceps where acep = :acep"));
     query.ParamByName(QStringLiteral("acep")).SetAsString(cep);

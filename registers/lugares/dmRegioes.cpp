@@ -33,9 +33,11 @@ void TRegioes::qryDadosAfterOpen(TDataSet& dataSet)
 bool TRegioes::OpenByKey(const QVariant& key)
 {
     qryDados.Close();
-    qryDados.Where = {VarIsClear(key) ? QStringLiteral("AUF is null") : QStringLiteral("AUF = :AUF")};
+    // An abbreviation wider than the column is on file nowhere: it opens empty instead of failing.
+    const bool blank = VarIsClear(key) || key.toString().size() > 2;
+    qryDados.Where = {blank ? QStringLiteral("AUF is null") : QStringLiteral("AUF = :AUF")};
     qryDados.BuildSQL();
-    if (!VarIsClear(key))
+    if (!blank)
         qryDados.ParamByName(QStringLiteral("AUF")).SetAsString(key.toString());
     qryDados.CachedUpdates = true;
     qryDados.Open();
@@ -56,6 +58,8 @@ bool TRegioes::OpenAll(const QString&, int)
 
 bool TRegioes::Exists(const QVariant& key)
 {
+    if (key.toString().size() > 2)
+        return false;
     qryFind.Close();
     qryFind.SetSQL(QStringLiteral("select count(*) from regioes where auf = :auf"));
     qryFind.ParamByName(QStringLiteral("auf")).SetAsString(key.toString());

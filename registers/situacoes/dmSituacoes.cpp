@@ -50,7 +50,8 @@ QString TSituacoes::FormatCodigo(const QString& text)
 bool TSituacoes::OpenByKey(const QVariant& key)
 {
     qryDados.Close();
-    const bool blank = VarIsClear(key);
+    // A code wider than two characters is on file nowhere: it opens empty instead of failing.
+    const bool blank = VarIsClear(key) || key.toString().size() > 2;
     qryDados.Where = {blank ? QStringLiteral("ID is null") : QStringLiteral("ID = :ID")};
     qryDados.OrderBy.clear();
     qryDados.BuildSQL();
@@ -74,6 +75,8 @@ bool TSituacoes::OpenAll(const QString&, int)
 
 bool TSituacoes::Exists(const QVariant& key)
 {
+    if (key.toString().size() > 2)
+        return false;
     qryFind.Close();
     qryFind.SetSQL(QStringLiteral("select count(*) from situacoes where id = :id"));
     qryFind.ParamByName(QStringLiteral("id")).SetAsString(key.toString());

@@ -74,8 +74,11 @@ TEST_F(AutomaticLookupTest, OnlyEightDigitsWithTheSettingOnAreAsked)
 {
     const int ceps = Count("ceps");
     TCEPS modulo;
-    for (const char* cep : {"0100100", "010010000", "01001-00", "0100100a", ""})
+    for (const char* cep : {"0100100", "010010000", "01001-000", "01001-00", "0100100a", ""}) {
         EXPECT_FALSE(modulo.OpenByKey(QString::fromLatin1(cep))) << cep;
+        EXPECT_FALSE(modulo.Exists(QString::fromLatin1(cep))) << cep;
+        EXPECT_FALSE(TCEPS::IsAvisoDesativado(QString::fromLatin1(cep))) << cep;
+    }
     GetLocalConfig().WriteBool(QStringLiteral("Miscelaneas.consultar_cep_auto"), false);
     EXPECT_FALSE(modulo.OpenByKey(QStringLiteral("01001000")));
     EXPECT_EQ(Requests(), QStringList());

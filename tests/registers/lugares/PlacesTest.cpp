@@ -52,6 +52,7 @@ TEST_F(PlacesTest, CityBelongsToStateByNameInUpperCase)
         {"São Paulo", "SP", true}, {"campinas", "SP", true}, {"CAMPINAS", "RJ", false},
         {"", "SP", false},         {"  ", "SP", false},      {"SÃO PAULO", "XX", false},
         {"SÃO PAULO", "ZZ", false},  // a state without IBGE code
+        {"SÃO PAULO", "SPX", false},
         {"SÃO PAUL", "SP", false},   // the exact name only
     };
     for (const auto& c : cases)
@@ -91,6 +92,8 @@ TEST_F(PlacesTest, StateRatesAreCheckedPercentages)
     EXPECT_TRUE(VarIsNull(regioes.GetCodUF()));
     EXPECT_TRUE(regioes.Exists(QStringLiteral("EX")));
     EXPECT_FALSE(regioes.Exists(QStringLiteral("XX")));
+    EXPECT_FALSE(regioes.Exists(QStringLiteral("SPX")));
+    EXPECT_FALSE(regioes.OpenByKey(QStringLiteral("SPX")));
 
     regioes.OpenByKey(VarNull());
     regioes.Insert();

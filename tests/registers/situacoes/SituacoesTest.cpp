@@ -79,6 +79,8 @@ TEST_F(SituacoesTest, NewSituationTakesTheGeneratorsCodeUntilItRunsOut)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from situacoes")).toInt(), 3);
     EXPECT_TRUE(situacoes.Exists(QStringLiteral("50")));
     EXPECT_FALSE(situacoes.Exists(QStringLiteral("51")));
+    EXPECT_FALSE(situacoes.Exists(QStringLiteral("100")));
+    EXPECT_FALSE(situacoes.OpenByKey(QStringLiteral("100")));
     ASSERT_TRUE(situacoes.OpenByKey(QStringLiteral("01")));
     EXPECT_EQ(situacoes.GetDescricao(), QStringLiteral("AGUARDANDO"));
 }
