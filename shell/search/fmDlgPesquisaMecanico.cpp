@@ -1,5 +1,7 @@
 #include "shell/search/fmDlgPesquisaMecanico.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
 #include "core/errors/Errors.h"
@@ -57,3 +59,5 @@ bool TfrmDlgPesquisaMecanico::Execute(int& acodmecanico, QString& anome)
     anome = dialog.Query1->FieldByName(QStringLiteral("anome")).AsString();
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaMecanico);
