@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -218,4 +219,33 @@ TEST_F(ScreenWalk, ScreenshotsOfTheMainWindowAndTheClientSearch)
     QCoreApplication::processEvents();
     EXPECT_TRUE(search.HasResult());
     EXPECT_TRUE(search.grab().save(ArtifactPath(QStringLiteral("client_search.png"))));
+}
+
+// Qt's own texts come in Portuguese, and a long hint shows whole, its lines wrapped.
+TEST_F(ScreenWalk, EditMenuInPortugueseAndLongHintsWrapped)
+{
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    ASSERT_FALSE(texts.isEmpty());
+    for (const char* english : {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"})
+        EXPECT_FALSE(texts.contains(QLatin1String(english))) << english << ": " << texts.join(u' ').toStdString();
+
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    field->setToolTip(QStringLiteral("Digite aqui o que você deseja pesquisar. Pesquisando %MAR% você encontraria os "
+                                     "registros onde MAR estivesse em qualquer parte (início, meio ou fim)"));
+    Show(window);
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(field, &help);
+    auto* hint = qobject_cast<QLabel*>(ShownHint());
+    ASSERT_TRUE(hint);
+    EXPECT_LE(hint->width(), 160);
+    EXPECT_LE(hint->sizeHint().width(), hint->width());
+    EXPECT_LE(hint->sizeHint().height(), hint->height());
+    EXPECT_TRUE(hint->text().contains(u'\n'));
+    QToolTip::hideText();
 }
