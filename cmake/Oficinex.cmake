@@ -10,6 +10,21 @@ function(oficinex_module target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_DEPS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  set_property(GLOBAL APPEND PROPERTY OFICINEX_MODULES ${target})
+endfunction()
+
+# oficinex_link_every_module(<target>)
+# Links every module whole, so the screens each one registers (platform/ui/ScreenCatalog.h) are
+# in the executable even when nothing else of theirs is called. Modules come before tests in the
+# top CMakeLists.txt, so the list is complete here.
+function(oficinex_link_every_module target)
+  get_property(modules GLOBAL PROPERTY OFICINEX_MODULES)
+  set(archives "")
+  foreach(module ${modules})
+    list(APPEND archives $<TARGET_FILE:${module}>)
+  endforeach()
+  target_link_libraries(${target} PRIVATE ${modules})
+  target_link_options(${target} PRIVATE LINKER:--whole-archive ${archives} LINKER:--no-whole-archive)
 endfunction()
 
 # oficinex_tests(<target> [DEPS <targets>...])

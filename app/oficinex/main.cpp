@@ -3,6 +3,7 @@
 #include "platform/rtl/Variants.h"
 #include "registers/lugares/dmCEPs.h"
 #include "shell/notifications/NotificationTasks.h"
+#include "shell/startup/AppLook.h"
 #include "shell/startup/MainProgram.h"
 #include "shell/startup/StartupRegistry.h"
 #include "shell/startup/kwApplication.h"
@@ -10,6 +11,7 @@
 int main(int argc, char** argv)
 {
     TkwApplication app(argc, argv);
+    InstallApplicationLook();
     // The notification checks are registered once per process; nothing in this program starts them.
     RegisterNotificationTasks();
     InstallApplicationErrorBox();

@@ -1,6 +1,8 @@
 #include "core/email/SendEmail.h"
 
 #include "core/email/MimeMessage.h"
+#include "core/logger/Logger.h"
+#include "platform/net/NetError.h"
 #include "platform/rtl/Exception.h"
 #include "platform/net/SmtpSender.h"
 #include "platform/ui/ModalSeam.h"
@@ -81,7 +83,16 @@ bool SendEmail(const TSMTPData& account, const QString& recipients, const QStrin
     connection.Authenticate = account.RequiresAuth;
     connection.User = account.User;
     connection.Password = account.Password;
-    TSmtpSender::Send(connection, account.SenderAddress, addresses, message.ToBytes());
+    try {
+        TSmtpSender::Send(connection, account.SenderAddress, addresses, message.ToBytes());
+    } catch (const ENetError& error) {
+        // The clerk reads the Portuguese message; the log keeps what the mail library said.
+        GetLogger()->Error(QStringLiteral("Falha no envio de email por %1:%2: %3")
+                               .arg(host)
+                               .arg(account.Port)
+                               .arg(error.Detail()));
+        throw;
+    }
 
     if (showConfirmation)
         ShowMessageBox({QStringLiteral("Enviar email"), QStringLiteral("Email enviado com sucesso"),

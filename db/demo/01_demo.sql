@@ -128,6 +128,7 @@ INSERT INTO TABPERM VALUES (1, 'DARDESCUNIT', 'T', 'T', 'T', 'T', 'T', 'T');
 INSERT INTO TABPERM VALUES (1, 'DARDESCSUBTOTAL', 'T', 'T', 'T', 'T', 'T', 'T');
 INSERT INTO TABPERM VALUES (1, 'CLIENTES', 'T', 'T', 'T', 'T', 'T', 'T');
 INSERT INTO TABPERM VALUES (1, 'CEPS', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_GARANTIA', 'T', 'T', 'T', 'T', 'T', 'T');
 
 /* service desk: service orders and registers, but no quotes */
 INSERT INTO TABPERM VALUES (2, 'S_ORDEM_SERV', 'T', 'T', 'T', 'F', 'T', 'T');

@@ -3,6 +3,7 @@
 #include "platform/net/NetError.h"
 #include "platform/net/NetSettings.h"
 
+#include <QUrl>
 #include <mutex>
 
 namespace {
@@ -34,15 +35,58 @@ TCurlHandle::~TCurlHandle()
     curl_easy_cleanup(curl_);
 }
 
+QString TransferFailureText(CURLcode code, const QString& host)
+{
+    const QString server = host.isEmpty() ? QStringLiteral("o servidor") : QStringLiteral("o servidor %1").arg(host);
+    const QString Server = u'O' + server.mid(1);  // at the start of a sentence
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("Não foi possível localizar %1. Verifique o endereço e a conexão com a internet.").arg(server);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Não foi possível conectar com %1. Verifique o endereço, a porta e a conexão com a "
+                              "internet.").arg(server);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("%1 não respondeu a tempo. Tente novamente mais tarde.").arg(Server);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("%1 recusou o usuário ou a senha. Verifique a conta configurada.").arg(Server);
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+        return QStringLiteral("Não foi possível estabelecer uma conexão segura com %1.").arg(server);
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return QStringLiteral("Endereço de servidor inválido.");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return QStringLiteral("A conexão com %1 foi interrompida. Tente novamente.").arg(server);
+    case CURLE_HTTP_RETURNED_ERROR:
+        return QStringLiteral("%1 recusou o pedido.").arg(Server);
+    default:
+        return QStringLiteral("Falha na comunicação com %1 (código %2).").arg(server).arg(int(code));
+    }
+}
+
 void TCurlHandle::Perform()
 {
     errorBuffer_[0] = '\0';
     const CURLcode code = curl_easy_perform(curl_);
     if (code == CURLE_OK)
         return;
-    QString text = QString::fromLocal8Bit(errorBuffer_).trimmed();
-    if (text.isEmpty())
-        text = QString::fromLatin1(curl_easy_strerror(code));
+    QString detail = QString::fromLocal8Bit(errorBuffer_).trimmed();
+    if (detail.isEmpty())
+        detail = QString::fromLatin1(curl_easy_strerror(code));
+    const char* url = nullptr;
+    curl_easy_getinfo(curl_, CURLINFO_EFFECTIVE_URL, &url);
+    const QString host = url ? QUrl(QString::fromLatin1(url)).host() : QString();
+    const QString text = TransferFailureText(code, host);
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
@@ -50,8 +94,8 @@ void TCurlHandle::Perform()
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
-        throw ENetUnreachable(text);
+        throw ENetUnreachable(text, detail);
     default:
-        throw ENetError(text);
+        throw ENetError(text, detail);
     }
 }

@@ -11,6 +11,9 @@ struct TCurlSListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+// The clerk's words for a failed transfer to host.
+QString TransferFailureText(CURLcode code, const QString& host);
+
 class TCurlHandle {
 public:
     TCurlHandle();
@@ -20,7 +23,7 @@ public:
 
     CURL* get() const { return curl_; }
 
-    // Runs the transfer; raises ENetError with libcurl's description when it fails.
+    // Runs the transfer; raises ENetError with a Portuguese message (libcurl's text as its detail).
     void Perform();
 
 private:

@@ -1,5 +1,7 @@
 #include "shell/auth/SenhaForm.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,3 +65,5 @@ bool TfrmSenha::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+REGISTER_SCREEN(TfrmSenha);

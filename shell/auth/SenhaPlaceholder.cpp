@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "shell/controls/kwButton.h"
 
 TSenhaPlaceholder::TSenhaPlaceholder(QLineEdit* edit, TkwButton* okButton)
-    : QObject(edit), edit_(edit), okButton_(okButton)
+    : QObject(edit), edit_(edit), okButton_(okButton), maxLength_(edit->maxLength())
 {
     edit->installEventFilter(this);
 }
@@ -26,6 +27,8 @@ void TSenhaPlaceholder::Mostrar()
     QPalette palette = edit_->palette();
     palette.setColor(QPalette::Text, Qt::gray);
     edit_->setPalette(palette);
+    // The limit is for the password, not for the grey text.
+    edit_->setMaxLength(std::max(maxLength_, static_cast<int>(Texto().size())));
     edit_->setText(Texto());
     if (okButton_)
         okButton_->SetDefault(false);
@@ -38,6 +41,7 @@ void TSenhaPlaceholder::Esconder()
     if (showing_)
         edit_->clear();
     showing_ = false;
+    edit_->setMaxLength(maxLength_);
     edit_->setEchoMode(QLineEdit::Password);
     QPalette palette = edit_->palette();
     palette.setColor(QPalette::Text, QApplication::palette().color(QPalette::WindowText));

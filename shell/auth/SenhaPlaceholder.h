@@ -29,4 +29,5 @@ private:
     QPointer<QLineEdit> edit_;
     QPointer<TkwButton> okButton_;
     bool showing_ = false;
+    int maxLength_;
 };

@@ -1,5 +1,7 @@
 #include "shell/auth/fmDlgAutorizacao.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,3 +60,5 @@ bool TfrmDlgAutorizacao::Authorize(const QString& codigo, const QString& mensage
     nomeUsuario = dialog->Usuarios().GetNome();
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgAutorizacao);

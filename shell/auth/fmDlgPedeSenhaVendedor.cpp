@@ -1,5 +1,7 @@
 #include "shell/auth/fmDlgPedeSenhaVendedor.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,3 +114,5 @@ bool TfrmDlgPedeSenhaVendedor::Execute(int& codigo, QString* nome)
         *nome = dialog->edtNomeVendedor->text();
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPedeSenhaVendedor);

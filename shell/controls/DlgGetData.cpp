@@ -1,5 +1,7 @@
 #include "shell/controls/DlgGetData.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/RangeCalendar.h"
 #include "shell/controls/fmDlgGeneric.h"
@@ -38,3 +40,12 @@ bool PickDateRange(QDate& first, QDate& last)
     last = calendar->LastSelected();
     return true;
 }
+
+REGISTER_MODAL_SCREEN("frmDlgGetData", [] {
+    QDate first, last;
+    PickDateRange(first, last);
+});
+REGISTER_MODAL_SCREEN("frmDlgInputNumber", [] {
+    double value = 0;
+    InputNumber(QStringLiteral("Quantidade"), QStringLiteral("Informe a quantidade:"), value, 2);
+});

@@ -43,7 +43,7 @@ bool TfrmDlgOkCancelHelp::FormKeyDown(QKeyEvent& event)
     return TfrmDlgGeneric::FormKeyDown(event);
 }
 
-// The buttons keep to the bottom right corner.
+// The buttons keep to the bottom right corner; a hidden one leaves no gap.
 void TfrmDlgOkCancelHelp::resizeEvent(QResizeEvent* event)
 {
     TfrmDlgGeneric::resizeEvent(event);
@@ -51,7 +51,8 @@ void TfrmDlgOkCancelHelp::resizeEvent(QResizeEvent* event)
     int left = width() - 8 - 75;
     for (TkwButton* button : {btnAjuda, btnCancela, btnOk}) {
         button->move(left, top);
-        left -= 75 + 6;
+        if (!button->isHidden())
+            left -= 75 + 6;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "shell/controls/fmDlgStatus.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QLabel>
 #include <QProgressBar>
 
@@ -76,3 +78,5 @@ TfrmDlgStatus* ShowStatusDialog(const QString& message, bool showProgress, int m
     dialog->repaint();
     return dialog;
 }
+
+REGISTER_SCREEN(TfrmDlgStatus);

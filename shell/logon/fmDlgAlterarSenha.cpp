@@ -1,5 +1,7 @@
 #include "shell/logon/fmDlgAlterarSenha.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <memory>
@@ -35,6 +37,11 @@ TfrmDlgAlterarSenha::TfrmDlgAlterarSenha(TCustomUsuarios& usuarios, bool pedirAn
     edtConfirmeSenha = MakePasswordEdit(this, "edtConfirmeSenha", QStringLiteral("Confirme a Nova Senha:"), 144);
     resize(428, 230);
     edtSenhaAnterior->setEnabled(pedirAnterior);
+    QWidget::setTabOrder(edtSenhaAnterior, edtNovaSenha);
+    QWidget::setTabOrder(edtNovaSenha, edtConfirmeSenha);
+    QWidget::setTabOrder(edtConfirmeSenha, btnOk);
+    QWidget::setTabOrder(btnOk, btnCancela);
+    (pedirAnterior ? edtSenhaAnterior : edtNovaSenha)->setFocus();
     // OK closes only when the passwords pass.
     btnOk->SetModalResult(mrNone);
     connect(btnOk, &TkwButton::clicked, this, &TfrmDlgAlterarSenha::btnOkClick);
@@ -67,3 +74,5 @@ bool TfrmDlgAlterarSenha::Execute(bool pedirAnterior, TCustomUsuarios& usuarios,
     novaSenha = dialog->edtNovaSenha->text();
     return true;
 }
+
+REGISTER_SCREEN_WITH("TfrmDlgAlterarSenha", [] { return new TfrmDlgAlterarSenha(Usuarios(), true); });

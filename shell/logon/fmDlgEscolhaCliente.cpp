@@ -1,5 +1,7 @@
 #include "shell/logon/fmDlgEscolhaCliente.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QComboBox>
 #include <QLabel>
 
@@ -43,6 +45,9 @@ TfrmDlgEscolhaCliente::TfrmDlgEscolhaCliente(QWidget* parent) : TfrmDlgOkCancelH
         cboCliente->addItem(edicao == 0 ? NomeEdicao(0) : QStringLiteral("%1 - %2").arg(edicao).arg(NomeEdicao(edicao)));
     if (ConfigAssigned())
         cboCliente->setCurrentIndex(Config().GetCodCliente());
+    QWidget::setTabOrder(cboCliente, btnOk);
+    QWidget::setTabOrder(btnOk, btnCancela);
+    cboCliente->setFocus();
 }
 
 bool TfrmDlgEscolhaCliente::Execute(int& edicao)
@@ -54,3 +59,5 @@ bool TfrmDlgEscolhaCliente::Execute(int& edicao)
     edicao = dialog->cboCliente->currentIndex();
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgEscolhaCliente);

@@ -1,5 +1,7 @@
 #include "shell/logon/fmDlgLogon.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -90,7 +92,14 @@ TfrmDlgLogon::TfrmDlgLogon(int attachmentId, QWidget* parent)
     mggTitulo->setGeometry(0, 0, 380, 46);
     lblTituloLogon = new TkwLabel(QStringLiteral("Seja Bem Vindo ao Vendaria"), this);
     lblTituloLogon->setObjectName(QStringLiteral("lblTituloLogon"));
+    lblTituloLogon->SetTransparent(true);
+    QPalette titulo = lblTituloLogon->palette();
+    titulo.setColor(QPalette::WindowText, Qt::white);  // readable on the dark band
+    lblTituloLogon->setPalette(titulo);
     lblTituloLogon->move(16, 14);
+    // The card and the picture are the window's background: under the buttons made before them.
+    imgFundo->lower();
+    shpForm->lower();
 
     pnlFotoUsuario = new QWidget(this);
     pnlFotoUsuario->setObjectName(QStringLiteral("pnlFotoUsuario"));
@@ -422,3 +431,5 @@ bool TfrmDlgLogon::FormKeyDown(QKeyEvent& event)
     }
     return TfrmDlgOkCancelHelp::FormKeyDown(event);
 }
+
+REGISTER_SCREEN(TfrmDlgLogon);

@@ -1,5 +1,7 @@
 #include "shell/main/fmDlgMensagemGarantia.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -31,6 +33,8 @@ TfrmDlgMensagemGarantia::TfrmDlgMensagemGarantia(QWidget* parent)
     btnAjuda->setEnabled(false);
     resize(428, 255);
     QWidget::setTabOrder(memGarantia, btnOk);
+    QWidget::setTabOrder(btnOk, btnCancela);
+    memGarantia->setFocus();
 }
 
 void TfrmDlgMensagemGarantia::resizeEvent(QResizeEvent* event)
@@ -64,3 +68,5 @@ void TfrmDlgMensagemGarantia::Execute()
         throw;
     }
 }
+
+REGISTER_SCREEN(TfrmDlgMensagemGarantia);

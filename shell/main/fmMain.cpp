@@ -1,5 +1,7 @@
 #include "shell/main/fmMain.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -515,3 +517,5 @@ int SendOpenForm(char code, TFormLocateRequest* locator)
         return 0;
     return frmMain->WMOpenForm(static_cast<unsigned char>(code), locator);
 }
+
+REGISTER_SCREEN(TfrmMain);

@@ -1,5 +1,7 @@
 #include "shell/ordersearch/fmDlgPesquisaOrcamento.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
@@ -183,8 +185,10 @@ void TfrmDlgPesquisaOrcamento::resizeEvent(QResizeEvent* event)
 {
     TfrmDlgPesquisa::resizeEvent(event);
     const int w = width();
-    rgCampo->setGeometry(8, 46, w - 226, 96);
-    rgStatus->setGeometry(w - 212, 46, 204, 96);
+    // The status box is as wide as its two columns of choices need.
+    const int statusWidth = std::max(204, rgStatus->sizeHint().width());
+    rgCampo->setGeometry(8, 46, w - 16 - 8 - statusWidth, 96);
+    rgStatus->setGeometry(w - 8 - statusWidth, 46, statusWidth, 96);
     Label8->setGeometry(8, 146, 200, 14);
     edtWhat->setGeometry(8, 161, w - 16 - 86, 21);
     btnPesquisar->setGeometry(w - 88, 159, 80, 25);
@@ -488,3 +492,5 @@ bool TfrmDlgPesquisaOrcamento::Execute(bool ordemServico, int statusOptions, int
     numero = dialog.Query1->FieldByName(QStringLiteral("numero")).AsInteger();
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaOrcamento);

@@ -1,5 +1,7 @@
 #include "shell/ordersearch/fmDlgPesquisaOrcamento_Nexo.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
 #include "core/tasks/ApplicationErrorBox.h"
@@ -107,3 +109,5 @@ bool TfrmDlgPesquisaOrcamento_Nexo::Execute(bool ordemServico, int& id, int& num
     numero = dialog.Query1->FieldByName(QStringLiteral("numero")).AsInteger();
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaOrcamento_Nexo);

@@ -1,5 +1,7 @@
 #include "shell/regsearch/fmDlgPesquisaCEP.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
@@ -208,3 +210,5 @@ bool TfrmDlgPesquisaCEP::Execute(IBundlePtr& result)
         result->SetString(QString::fromLatin1(key), q.FieldByName(QString::fromLatin1(field)).AsString());
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaCEP);

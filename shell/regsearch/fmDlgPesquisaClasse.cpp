@@ -1,5 +1,7 @@
 #include "shell/regsearch/fmDlgPesquisaClasse.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include "shell/controls/CustomEdit.h"
 
 TfrmDlgPesquisaClasse::TfrmDlgPesquisaClasse(QWidget* parent, TIBDatabase* database)
@@ -19,3 +21,4 @@ void TfrmDlgPesquisaClasse::FieldChanged()
     edtWhat->setMaxLength(codigo ? 10 : 100);
 }
 
+REGISTER_SCREEN(TfrmDlgPesquisaClasse);

@@ -1,5 +1,7 @@
 #include "shell/regsearch/fmDlgPesquisaCliente.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,7 +78,7 @@ TfrmDlgPesquisaCliente::TfrmDlgPesquisaCliente(QWidget* parent, TIBDatabase* dat
                 {QStringLiteral("ACONTATO"), QStringLiteral("Contato"), 110, true},
                 {QStringLiteral("ACPF"), QStringLiteral("CPF"), 92, true},
                 {QStringLiteral("ACGC"), QStringLiteral("CNPJ"), 116, true},
-                {QStringLiteral("ACGF"), QStringLiteral("IE"), 88, true},
+                {QStringLiteral("ACGF"), QStringLiteral("IE"), 100, true},
                 {QStringLiteral("ATIPO"), QStringLiteral("Tipo"), 30, true},
                 {QStringLiteral("AENDERECO"), QStringLiteral("Ender."), 220, true},
                 {QStringLiteral("NNUMERO"), QStringLiteral("Nº"), 39, true},
@@ -133,7 +135,9 @@ void TfrmDlgPesquisaCliente::resizeEvent(QResizeEvent* event)
 {
     TfrmDlgPesquisaPessoa::resizeEvent(event);
     PlaceUnderGrid(DBGrid1, Display, Display->PreferredHeight());
-    lblInfoAtalho->setGeometry(232, chkContarRegistros->y(), 300, 18);
+    // On the labels' row, at the right: the bottom row holds the navigator and the buttons.
+    const QSize info = lblInfoAtalho->sizeHint();
+    lblInfoAtalho->setGeometry(width() - 8 - info.width(), Label8->y(), info.width(), info.height());
 }
 
 void TfrmDlgPesquisaCliente::showEvent(QShowEvent* event)
@@ -158,8 +162,7 @@ void TfrmDlgPesquisaCliente::ShowFieldHint()
         "<F6> - Endereço\n"
         "<F7> - Contato\n"
         "<F8> - Nome + Apelido + Endereço + Fone + Celular + CPF + CNPJ + RG + IE + E-Mail + Observação");
-    cboCampo->setToolTip(hint);
-    QToolTip::showText(cboCampo->mapToGlobal(QPoint(2, 2)), hint, cboCampo);
+    PresentFieldHint(hint);
 }
 
 void TfrmDlgPesquisaCliente::HidePhoneFields()
@@ -348,3 +351,5 @@ bool TfrmDlgPesquisaCliente::ExecuteWithOptions(IBundlePtr& result, const QStrin
 {
     return Execute(result, OptionsFromText(optionsText, fromDefaults, OpcoesPesquisaCliente()));
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaCliente);

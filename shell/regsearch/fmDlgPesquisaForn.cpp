@@ -1,5 +1,7 @@
 #include "shell/regsearch/fmDlgPesquisaForn.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include "core/bundle/Bundle.h"
 #include "core/bundle/Configuration.h"
 #include "core/codes/OpcoesPesquisa.h"
@@ -133,3 +135,5 @@ bool TfrmDlgPesquisaForn::ExecuteWithOptions(IBundlePtr& result, const QString& 
 {
     return Execute(result, OptionsFromText(optionsText, fromDefaults, OpcoesPesquisaFornecedor()));
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaForn);

@@ -1,5 +1,7 @@
 #include "shell/regsearch/fmDlgPesquisaIncidencias.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include "shell/controls/CustomEdit.h"
 
 TfrmDlgPesquisaIncidencias::TfrmDlgPesquisaIncidencias(QWidget* parent, TIBDatabase* database)
@@ -11,3 +13,5 @@ TfrmDlgPesquisaIncidencias::TfrmDlgPesquisaIncidencias(QWidget* parent, TIBDatab
     SetCampo(1);
     FieldChanged();
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaIncidencias);

@@ -1,5 +1,7 @@
 #include "shell/regsearch/fmDlgPesquisaSituacoes.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include "shell/controls/CustomEdit.h"
 
 TfrmDlgPesquisaSituacoes::TfrmDlgPesquisaSituacoes(QWidget* parent, TIBDatabase* database)
@@ -11,3 +13,5 @@ TfrmDlgPesquisaSituacoes::TfrmDlgPesquisaSituacoes(QWidget* parent, TIBDatabase*
     SetCampo(1);
     FieldChanged();
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaSituacoes);

@@ -1,5 +1,7 @@
 #include "shell/regsearch/fmDlgPesquisaUsuario.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include "core/bundle/Bundle.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
@@ -66,3 +68,5 @@ bool TfrmDlgPesquisaUsuario::Execute(IBundlePtr& result, int flags)
     result->SetString(QStringLiteral("nome"), dialog.Query1->FieldByName(QStringLiteral("anomeusuario")).AsString());
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaUsuario);

@@ -1,5 +1,7 @@
 #include "shell/regsearch/fmDlgPesquisaVeiculos.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +27,7 @@ TfrmDlgPesquisaVeiculos::TfrmDlgPesquisaVeiculos(QWidget* parent, TIBDatabase* d
 {
     setObjectName(QStringLiteral("frmDlgPesquisaVeiculos"));
     setWindowTitle(QStringLiteral("Pesquisa Veículos"));
-    resize(600, 460);
+    resize(720, 460);
     Label8->setText(QStringLiteral("&Procurar por (F8):"));
     SetSearchFields({QStringLiteral("Codigo"), QStringLiteral("Placa"), QStringLiteral("Modelo"),
                      QStringLiteral("Tipo"), QStringLiteral("Cliente"), QStringLiteral("Número Chassi")});
@@ -34,9 +36,9 @@ TfrmDlgPesquisaVeiculos::TfrmDlgPesquisaVeiculos(QWidget* parent, TIBDatabase* d
                 {QStringLiteral("PLACA"), QStringLiteral("Placa"), 70, true},
                 {QStringLiteral("DESCR_VEICULO"), QStringLiteral("Desc. Veiculo"), 150, true},
                 {QStringLiteral("MODELO"), QStringLiteral("Modelo"), 120, true},
-                {QStringLiteral("ADESCRICAO"), QStringLiteral("Tipo"), 120, true},
-                {QStringLiteral("ANO"), QStringLiteral("Ano"), 40, true},
-                {QStringLiteral("COR"), QStringLiteral("Cor"), 70, true}});
+                {QStringLiteral("ADESCRICAO"), QStringLiteral("Tipo"), 150, true},
+                {QStringLiteral("ANO"), QStringLiteral("Ano"), 68, true},
+                {QStringLiteral("COR"), QStringLiteral("Cor"), 90, true}});
 
     Display = new TRowDisplay(DataSource1, this);
     Display->AddField(QStringLiteral("Código"), QStringLiteral("ID"), 0, 0);
@@ -136,3 +138,5 @@ bool TfrmDlgPesquisaVeiculos::Execute(IBundlePtr& result)
     result->SetString(QStringLiteral("ano"), dialog.Query1->FieldByName(QStringLiteral("ano")).AsString());
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaVeiculos);

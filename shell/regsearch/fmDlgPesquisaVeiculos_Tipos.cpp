@@ -1,5 +1,7 @@
 #include "shell/regsearch/fmDlgPesquisaVeiculos_Tipos.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include "core/bundle/Bundle.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
@@ -77,3 +79,5 @@ bool TfrmDlgPesquisaVeiculos_Tipos::Execute(IBundlePtr& result)
     result->SetString(QStringLiteral("descricao"), dialog.Query1->FieldByName(QStringLiteral("adescricao")).AsString());
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaVeiculos_Tipos);

@@ -1,5 +1,7 @@
 #include "shell/regsearch/fmDlgPesquisaVendedor.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include "core/bundle/Bundle.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
@@ -105,3 +107,5 @@ bool TfrmDlgPesquisaVendedor::Find(int& codigo, QString& nome, int flags)
     nome = result->GetString(QStringLiteral("nome"));
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaVendedor);

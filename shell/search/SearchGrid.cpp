@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
 
@@ -25,7 +27,7 @@ public:
 }  // namespace
 
 TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
-    : QTableView(parent), model_(new TDataSetTableModel(source, this))
+    : QTableView(parent), model_(new TDataSetTableModel(source, this)), source_(source)
 {
     setVerticalHeader(new TRowIndicator(this));
     setModel(model_);
@@ -40,7 +42,16 @@ TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     QPalette grey = palette();
     grey.setColor(QPalette::Base, QColor(221, 221, 221));
+    // The current row stays highlighted while the user types in the search box.
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        grey.setColor(QPalette::Inactive, role, grey.color(QPalette::Active, role));
     setPalette(grey);
+    // A new result shows its current row selected.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        TDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+        if (dataSet && dataSet->Active() && dataSet->RecNo() > 0 && dataSet->RecNo() <= model_->rowCount())
+            selectRow(dataSet->RecNo() - 1);
+    });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TSearchGrid::titleClicked);
 }
 
@@ -84,7 +95,9 @@ void TSearchGrid::ApplyColumns()
             if (!column.Title.isEmpty())
                 field->DisplayLabel = column.Title;
             header->moveSection(header->visualIndex(logical), visual++);
-            ResizeSection(logical, column.Width);
+            // Never narrower than its title, so the clerk reads every title whole.
+            const int titleWidth = header->fontMetrics().horizontalAdvance(field->DisplayName()) + 10;
+            ResizeSection(logical, std::max(column.Width, titleWidth));
             header->setSectionHidden(logical, !column.Visible);
         }
     }

@@ -50,4 +50,5 @@ private:
     void ResizeSection(int logical, int width);
 
     TDataSetTableModel* model_;
+    TDataSource* source_;
 };

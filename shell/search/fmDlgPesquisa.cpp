@@ -1,6 +1,7 @@
 #include "shell/search/fmDlgPesquisa.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 #include "core/connection/Connection.h"
 #include "core/connection/kwIBQuery.h"
@@ -19,6 +21,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/Hints.h"
 #include "shell/controls/kwButton.h"
 #include "shell/search/LastSearch.h"
 #include "shell/search/SearchGrid.h"
@@ -98,7 +101,9 @@ TfrmDlgPesquisa::~TfrmDlgPesquisa()
 
 void TfrmDlgPesquisa::BuildComponents()
 {
-    resize(416, 353);
+    // Wide enough for the navigator, "Contar registros" and the three buttons on one row.
+    setMinimumSize(496, 300);
+    resize(496, 353);
     btnOk->setText(QStringLiteral("&Ok"));
     btnCancela->setText(QStringLiteral("Ca&ncela"));
     btnAjuda->setText(QStringLiteral("Aj&uda"));
@@ -219,7 +224,8 @@ void TfrmDlgPesquisa::resizeEvent(QResizeEvent* event)
     const int buttonsTop = h - statusHeight - 6 - 25;
     DBGrid1->setGeometry(8, 92, w - 16, std::max(40, buttonsTop - 6 - 92));
     DBNavigator1->setGeometry(8, buttonsTop, 100, 25);
-    chkContarRegistros->setGeometry(112, buttonsTop + 4, 110, 18);
+    const QSize check = chkContarRegistros->sizeHint();
+    chkContarRegistros->setGeometry(114, buttonsTop + (25 - check.height()) / 2, check.width(), check.height());
     for (TkwButton* button : {btnOk, btnCancela, btnAjuda})
         button->move(button->x(), buttonsTop);
     StatusBar1->setGeometry(0, h - statusHeight, w, statusHeight);
@@ -311,8 +317,34 @@ void TfrmDlgPesquisa::RebuildFieldHint()
     QString hint = QStringLiteral("Campo de Pesquisa. Use as teclas:");
     for (int i = 0; i < cboCampo->count(); ++i)
         hint += QStringLiteral("\n<F%1> - %2").arg(i + 2).arg(cboCampo->itemText(i));
+    PresentFieldHint(hint);
+}
+
+// Any focus change or window activation closes a hint: it shows once the dialog's window has the
+// focus and is active, whichever comes last.
+void TfrmDlgPesquisa::PresentFieldHint(const QString& hint)
+{
     cboCampo->setToolTip(hint);
-    QToolTip::showText(cboCampo->mapToGlobal(QPoint(2, 2)), hint, cboCampo);
+    fieldHintPending_ = true;
+    if (windowHandle())
+        windowHandle()->installEventFilter(this);
+    QMetaObject::invokeMethod(this, [this] { ShowPendingFieldHint(); }, Qt::QueuedConnection);
+}
+
+void TfrmDlgPesquisa::ShowPendingFieldHint()
+{
+    if (!fieldHintPending_ || !isVisible() || !isActiveWindow() || !windowHandle()
+        || QGuiApplication::focusWindow() != windowHandle())
+        return;
+    fieldHintPending_ = false;
+    QToolTip::showText(cboCampo->mapToGlobal(QPoint(2, 2)), WrappedHint(cboCampo->toolTip()), cboCampo);
+}
+
+void TfrmDlgPesquisa::changeEvent(QEvent* event)
+{
+    TfrmDlgOkCancelHelpApp::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && fieldHintPending_)
+        QMetaObject::invokeMethod(this, [this] { ShowPendingFieldHint(); }, Qt::QueuedConnection);
 }
 
 bool TfrmDlgPesquisa::FormKeyDown(QKeyEvent& event)
@@ -333,6 +365,8 @@ bool TfrmDlgPesquisa::FormKeyDown(QKeyEvent& event)
 // Page Up, Page Down, Up and Down in the search text walk the result in the grid.
 bool TfrmDlgPesquisa::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle() && event->type() == QEvent::FocusIn && fieldHintPending_)
+        QMetaObject::invokeMethod(this, [this] { ShowPendingFieldHint(); }, Qt::QueuedConnection);
     if (watched == edtWhat && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

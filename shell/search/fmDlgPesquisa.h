@@ -89,7 +89,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Sets the hint of the field list and shows it as soon as the dialog is active.
+    void PresentFieldHint(const QString& hint);
 
     // Makes "Pesquisar" or OK the default button (only one at a time).
     void SetPesquisarDefault(bool value);
@@ -116,4 +120,6 @@ private:
     TSearchColumns designColumns_;
     bool columnsLoaded_ = false;
     bool shown_ = false;
+    bool fieldHintPending_ = false;
+    void ShowPendingFieldHint();
 };

@@ -1,6 +1,8 @@
 #include "shell/search/fmDlgPesquisaMecanico.h"
 
 #include "core/config/EmpresaUsuarioAtual.h"
+#include "platform/ui/ScreenCatalog.h"
+
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
 #include "core/errors/Errors.h"
@@ -59,3 +61,5 @@ bool TfrmDlgPesquisaMecanico::Execute(int& acodmecanico, QString& anome)
     anome = dialog.Query1->FieldByName(QStringLiteral("anome")).AsString();
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaMecanico);

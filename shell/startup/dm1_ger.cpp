@@ -17,6 +17,7 @@
 #include "core/text/FileUtils.h"
 #include "platform/ib/IBSQL.h"
 #include "remote/images/ProductImagesServicesFactory.h"
+#include "shell/controls/Hints.h"
 #include "shell/controls/KeyboardRules.h"
 #include "shell/controls/dmImageLists.h"
 #include "shell/empresas/dmEmpresas.h"
@@ -125,10 +126,8 @@ void Tdm1::dm1Create()
             object->Create();
 
     SetSplashMessage(QStringLiteral("Verificando demais parâmetros..."));
-    // Hints: a light yellow, at most 160 pixels wide.
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        app->setStyleSheet(app->styleSheet()
-                           + QStringLiteral("QToolTip { background-color: rgb(255, 255, 223); max-width: 160px; }"));
+        InstallHints(*app);
     QCoreApplication::instance()->setProperty("HelpFile",
                                               IncludeTrailingPathDelimiter(ProgramFolder()) + QStringLiteral("vendaria.hlp"));
 

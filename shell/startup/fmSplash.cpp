@@ -1,5 +1,7 @@
 #include "shell/startup/fmSplash.h"
 
+#include "platform/ui/ScreenCatalog.h"
+
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QLabel>
@@ -176,3 +178,5 @@ TSplashForm* SplashForm()
 {
     return splash;
 }
+
+REGISTER_SCREEN(TSplashForm);

@@ -1,5 +1,8 @@
 #include "core/email/MimeMessage.h"
 #include "core/email/SendEmail.h"
+#include "core/logger/Appender.h"
+#include "core/logger/LogLevel.h"
+#include "core/logger/Logger.h"
 #include "platform/net/NetError.h"
 #include "platform/net/NetSettings.h"
 #include "tests/platform/net/PeerProcess.h"
@@ -11,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace {
 
@@ -245,6 +250,55 @@ TEST_F(SendEmailTest, CertificateThatFailsVerificationStopsTheSend)
         EXPECT_TRUE(AuthLog().isEmpty());
         server_.reset();
     }
+}
+
+// The messages the logger writes while a test runs.
+class TMessageAppender : public TCustomAppender {
+public:
+    void Configure(const IConfigurationPtr&) override {}
+    QStringList Messages()
+    {
+        std::lock_guard lock(mutex_);
+        return messages_;
+    }
+
+protected:
+    void Append(const ILoggingEvent& event) override
+    {
+        std::lock_guard lock(mutex_);
+        messages_ << event.GetMessage();
+    }
+
+private:
+    std::mutex mutex_;
+    QStringList messages_;
+};
+
+TEST_F(SendEmailTest, RefusedConnectionIsToldInPortugueseAndLoggedAsTheLibrarySaidIt)
+{
+    // One appender for the process: the list keeps what it is given.
+    static const std::shared_ptr<TMessageAppender> appender = [] {
+        auto made = std::make_shared<TMessageAppender>();
+        made->SetThreshold(TLogLevel::All);
+        GetLogger()->GetAppenders().Add(made);
+        return made;
+    }();
+    const TLogLevel level = GetLogger()->GetLevel();
+    GetLogger()->SetLevel(TLogLevel::All);
+    try {
+        SendEmail(Account(), QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("x"), false, {},
+                  QStringLiteral("x"));
+        ADD_FAILURE() << "no error raised";
+    } catch (const ENetError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Não foi possível conectar com o servidor 127.0.0.1.")))
+            << e.what();
+        EXPECT_FALSE(e.Detail().isEmpty());
+        const QStringList log = appender->Messages();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const QString& line) {
+            return line.startsWith(QStringLiteral("Falha no envio de email por 127.0.0.1:")) && line.endsWith(e.Detail());
+        })) << log.join(u'\n').toStdString();
+    }
+    GetLogger()->SetLevel(level);
 }
 
 TEST_F(SendEmailTest, BlankHostOrRecipientSendsNothing)

@@ -1,0 +1,64 @@
+#include "ScreenEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "core/bizobj/Pessoas.h"
+#include "core/config/Config.h"
+#include "core/config/EmpresaUsuarioAtual.h"
+#include "core/connection/Connection.h"
+#include "core/settings/LocalConfig.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBScript.h"
+#include "shell/controls/dmImageLists.h"
+#include "shell/empresas/dmEmpresas.h"
+#include "shell/main/fmMain.h"
+#include "shell/users/dmUsuarios.h"
+#include "tests/support/GlobalConnection.h"
+
+TScreenEnvironment::TScreenEnvironment() : database_(std::make_unique<TestDatabase>())
+{
+    QDir::setCurrent(folder_.path());
+    ConfigFileName = QDir(folder_.path()).filePath(QStringLiteral("vd_config.ini"));
+    QFile station(ConfigFileName);
+    EXPECT_TRUE(station.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // Searches list every row with nothing typed, so the walk sees full grids.
+    station.write("[Estacao]\r\nID=1\r\n[Pesquisas]\r\nqtde_min_caract_cliente=0\r\n");
+    station.close();
+    {
+        auto db = database_->Connect();
+        TIBScript script(db.get());
+        const QDir demo(TestDatabase::SourceDir() + QStringLiteral("/db/demo"));
+        for (const QString& file : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            script.ExecuteFile(demo.filePath(file));
+        db->Close();
+    }
+    OpenGlobalConnection(*database_);
+    CreateGlobalConfig();
+    auto empresas = std::make_unique<TEmpresas>();
+    empresas->OpenAll();
+    SetGlobalEmpresas(std::move(empresas));
+    SetGlobalUsuarios(std::make_unique<TUsuarios>());
+    Usuarios().OpenByKey(1);
+    SetCodEmpresaAtualProvider([] { return Empresas().GetCodigo(); });
+    SetCodUsuarioAtualProvider([] { return Usuarios().GetCodigo(); });
+    SetSemFotoProvider([] { return ImageLists().imgSemFotoUsuario.Image(0).toImage(); });
+    SetMainWindowSession({
+        [] { return Empresas().GetRazaoSocial(); },
+        [] { return Empresas().GetSigla(); },
+        [] { return Usuarios().GetNome(); },
+        [](const QString& codigo) { return Usuarios().Permissoes().CanAcessar(codigo); },
+    });
+}
+
+TScreenEnvironment::~TScreenEnvironment()
+{
+    SetMainWindowSession({});
+    SetCodEmpresaAtualProvider({});
+    SetCodUsuarioAtualProvider({});
+    FreeGlobalUsuarios();
+    FreeGlobalEmpresas();
+    FreeGlobalConfig();
+    FreeGlobalConnection();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "tests/support/TestDatabase.h"
+
+// The program as after a logon: the demo shop's database, the global connection, parameters,
+// companies and the SUPERVISOR of the demo data logged on, station 1; every screen can be made.
+class TScreenEnvironment {
+public:
+    TScreenEnvironment();
+    ~TScreenEnvironment();
+
+    const TestDatabase& Database() const { return *database_; }
+
+private:
+    QTemporaryDir folder_;
+    std::unique_ptr<TestDatabase> database_;
+};

@@ -1,0 +1,251 @@
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTest>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "ScreenChecks.h"
+#include "ScreenEnvironment.h"
+#include "platform/ui/ModalResult.h"
+#include "platform/ui/ScreenCatalog.h"
+#include "platform/ui/ScriptedModalSeam.h"
+#include "shell/auth/SenhaPlaceholder.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwButton.h"
+#include "shell/logon/fmDlgLogon.h"
+#include "shell/main/fmMain.h"
+#include "shell/regsearch/fmDlgPesquisaCliente.h"
+#include "shell/search/fmDlgPesquisa.h"
+#include "shell/controls/Hints.h"
+#include "shell/startup/AppLook.h"
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+QString ArtifactPath(const QString& name)
+{
+    const QString folder = QStringLiteral(OFICINEX_ARTIFACTS_DIR);
+    QDir().mkpath(folder + QStringLiteral("/screens"));
+    return folder + u'/' + name;
+}
+
+void Show(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    // The window system's focus arrives as an event of its own, and what it triggers as posted ones.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+}
+
+// The open hint, when one shows.
+QWidget* ShownHint()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QStringLiteral("qtooltip_label") && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+// Walks one window as a clerk meets it: on opening, and for a search, with the rows of an
+// empty search shown; faults are prefixed with the screen's name.
+void Walk(const QString& name, QWidget& window, QStringList& faults)
+{
+    const auto record = [&](const QStringList& found) {
+        for (const QString& fault : found)
+            faults << name + QStringLiteral(": ") + fault;
+    };
+    auto* search = qobject_cast<TfrmDlgPesquisa*>(&window);
+    if (search) {
+        // The F-key hint shows on opening, its lines wrapped inside the hint's width.
+        auto* hint = qobject_cast<QLabel*>(ShownHint());
+        if (!hint || !QToolTip::text().contains(QStringLiteral("F2")))
+            faults << name + QStringLiteral(": the F-key hint does not show on opening");
+        else if (hint->wordWrap() ? hint->heightForWidth(hint->width()) > hint->height()
+                                  : hint->sizeHint().width() > hint->width())
+            faults << name + QStringLiteral(": the F-key hint is cut");
+    }
+    if (window.windowIcon().isNull())
+        faults << name + QStringLiteral(": no window icon");
+    record(ScreenFaults(window));
+    window.grab().save(ArtifactPath(QStringLiteral("screens/%1.png").arg(name)));
+    if (search) {
+        QToolTip::hideText();
+        search->edtWhat->clear();
+        search->Search();
+        QCoreApplication::processEvents();
+        record(ScreenFaults(window));
+    }
+}
+
+}  // namespace
+
+class ScreenWalk : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        InstallApplicationLook();
+        InstallHints(*qApp);
+        environment = new TScreenEnvironment();
+    }
+    static void TearDownTestSuite()
+    {
+        delete environment;
+        environment = nullptr;
+    }
+    static inline TScreenEnvironment* environment = nullptr;
+    // Every message box and modal dialog is answered, none waits for a person.
+    TModalSeamScope seam;
+};
+
+namespace {
+
+// Clicks where a clerk would: the widget actually under the point receives the click.
+void ClickAt(QWidget& window, QWidget& target)
+{
+    const QPoint at = target.mapTo(&window, target.rect().center());
+    QWidget* under = window.childAt(at);
+    ASSERT_TRUE(under) << "nothing under " << target.objectName().toStdString();
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&window, at));
+}
+
+}  // namespace
+
+TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
+{
+    const std::vector<TScreenEntry>& screens = ScreenCatalog().Screens();
+    QStringList names;
+    for (const TScreenEntry& screen : screens)
+        names << screen.Name;
+    // The registrations of every module are linked in.
+    for (const char* expected : {"TfrmDlgLogon", "TfrmMain", "TfrmDlgPesquisaCliente", "frmDlgGetData"})
+        EXPECT_TRUE(names.contains(QLatin1String(expected))) << expected;
+
+    QStringList faults;
+    for (const TScreenEntry& screen : screens) {
+        if (screen.Create) {
+            std::unique_ptr<QWidget> window(screen.Create());
+            // A main window as on the smallest station screen in use.
+            if (qobject_cast<QMainWindow*>(window.get()))
+                window->setGeometry(0, 0, 1024, 700);
+            Show(*window);
+            if (qobject_cast<QMainWindow*>(window.get())) {
+                window->showNormal();
+                window->setGeometry(0, 0, 1024, 700);
+                QCoreApplication::processEvents();
+            }
+            Walk(screen.Name, *window, faults);
+            window->close();
+        } else {
+            seam->ReplyDialog([&](QDialog& dialog) {
+                QCoreApplication::processEvents();
+                Walk(screen.Name, dialog, faults);
+            });
+            screen.Open();
+        }
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_F(ScreenWalk, LogonCompletedAndCancelledWithTheMouse)
+{
+    QString placeholder;
+    seam->ReplyDialog([&](QDialog& dialog) {
+        auto& logon = dynamic_cast<TfrmDlgLogon&>(dialog);
+        placeholder = logon.edtSenha->text();
+        logon.grab().save(ArtifactPath(QStringLiteral("logon.png")));
+        ClickAt(logon, *logon.edtCodigo);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        ClickAt(logon, *logon.edtSenha);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+        ClickAt(logon, *logon.btnOk);
+    });
+    EXPECT_TRUE(TfrmDlgLogon::Execute(0));
+    EXPECT_EQ(placeholder, QStringLiteral("Digite a senha aqui"));
+
+    seam->ReplyDialog([&](QDialog& dialog) { ClickAt(dialog, *dynamic_cast<TfrmDlgLogon&>(dialog).btnCancela); });
+    EXPECT_FALSE(TfrmDlgLogon::Execute(0));
+    ASSERT_EQ(seam->Dialogs().size(), 2u);
+    EXPECT_EQ(seam->Dialogs()[0].Result, mrOk);
+    EXPECT_EQ(seam->Dialogs()[1].Result, mrCancel);
+    EXPECT_TRUE(seam->Messages().empty());
+}
+
+// For a reviewer: the main window with a menu open and the client search with results.
+TEST_F(ScreenWalk, ScreenshotsOfTheMainWindowAndTheClientSearch)
+{
+    TfrmMain window;
+    window.showNormal();
+    window.resize(1024, 640);
+    Show(window);
+    // The demo's supervisor reaches the warranty message of the settings menu.
+    EXPECT_TRUE(window.FindAction(QStringLiteral("actMensagemGarantia"))->isEnabled());
+    QMenu* menu = window.menuBar()->actions().isEmpty() ? nullptr : window.menuBar()->actions().first()->menu();
+    ASSERT_TRUE(menu);
+    const QRect item = window.menuBar()->actionGeometry(window.menuBar()->actions().first());
+    menu->popup(window.menuBar()->mapToGlobal(item.bottomLeft()));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu->isVisible());
+    QPixmap shot = window.grab();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(window.mapFromGlobal(menu->pos()), menu->grab());
+    }
+    menu->close();
+    EXPECT_TRUE(shot.save(ArtifactPath(QStringLiteral("main_window_menu.png"))));
+
+    TfrmDlgPesquisaCliente search;
+    search.resize(640, 420);
+    Show(search);
+    search.edtWhat->clear();
+    search.Search();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(search.HasResult());
+    EXPECT_TRUE(search.grab().save(ArtifactPath(QStringLiteral("client_search.png"))));
+}
+
+// Qt's own texts come in Portuguese, and a long hint shows whole, its lines wrapped.
+TEST_F(ScreenWalk, EditMenuInPortugueseAndLongHintsWrapped)
+{
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    ASSERT_FALSE(texts.isEmpty());
+    for (const char* english : {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"})
+        EXPECT_FALSE(texts.contains(QLatin1String(english))) << english << ": " << texts.join(u' ').toStdString();
+
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    field->setToolTip(QStringLiteral("Digite aqui o que você deseja pesquisar. Pesquisando %MAR% você encontraria os "
+                                     "registros onde MAR estivesse em qualquer parte (início, meio ou fim)"));
+    Show(window);
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(field, &help);
+    auto* hint = qobject_cast<QLabel*>(ShownHint());
+    ASSERT_TRUE(hint);
+    EXPECT_LE(hint->width(), 160);
+    EXPECT_LE(hint->sizeHint().width(), hint->width());
+    EXPECT_LE(hint->sizeHint().height(), hint->height());
+    EXPECT_TRUE(hint->text().contains(u'\n'));
+    QToolTip::hideText();
+}
