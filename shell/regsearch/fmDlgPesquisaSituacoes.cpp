@@ -10,4 +10,5 @@ TfrmDlgPesquisaSituacoes::TfrmDlgPesquisaSituacoes(QWidget* parent, TIBDatabase*
     SetSearchFields({QStringLiteral("Codigo "), QStringLiteral("Descrição")});
     SetCampo(1);
     FieldChanged();
+    SetFieldLengths({10, 30});
 }
