@@ -66,7 +66,8 @@ bool HasParam(const TIBTransaction& transaction, const QString& name)
 {
     // An item may hold several names ("read_committed,no_rec_version,wait").
     for (const QString& item : transaction.Params) {
-        for (const QString& part : item.split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts)) {
+        static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+        for (const QString& part : item.split(separators, Qt::SkipEmptyParts)) {
             if (part.compare(name, Qt::CaseInsensitive) == 0 || part.compare(QStringLiteral("isc_tpb_") + name, Qt::CaseInsensitive) == 0)
                 return true;
         }
