@@ -376,3 +376,47 @@ TEST_F(SequenciasTest, ADeadlockIsNotRetried)
     else
         EXPECT_EQ(aNota, 21);
 }
+
+// The first number of a company without a counter row, taken by a station that has not saved its
+// document yet: a second station waits only for that number, whatever its session's row versions,
+// and then gets the next one, never a duplicate-key error.
+TEST_F(SequenciasTest, ASecondStationOnANewCompanyWaitsOnlyForTheNumber)
+{
+    for (const char* params : {"read_committed,rec_version,wait", "read_committed,no_rec_version,wait"}) {
+        SCOPED_TRACE(params);
+        Run(QStringLiteral("delete from ULTIMOS_NUMEROS; commit;"));
+        UnitOfWork first;
+        ASSERT_EQ(first.sequencias->NextNumero(QStringLiteral("ult_pedido_os"), 1), 1);
+
+        std::atomic<bool> finished{false};
+        int secondNumber = -1;
+        QString secondError;
+        const QString path = database_->Path();
+        std::thread other([&] {
+            try {
+                TIBDatabase db;
+                db.DatabaseName = path;
+                db.Params = TestDatabase::LoginParams();
+                db.Open();
+                TIBTransaction transaction;
+                transaction.SetDefaultDatabase(&db);
+                transaction.SetParamsText(QString::fromLatin1(params));
+                transaction.StartTransaction();
+                secondNumber = TSequencias(&db, &transaction).NextNumero(QStringLiteral("ult_pedido_os"), 1);
+                transaction.Commit();
+            } catch (const Exception& error) {
+                secondError = error.Message();
+            }
+            finished = true;
+        });
+        const QString blocked = QStringLiteral(
+            "select count(*) from MON$STATEMENTS s where s.MON$STATE = 1 and s.MON$ATTACHMENT_ID <> current_connection "
+            "and s.MON$SQL_TEXT containing 'ultimos_numeros'");
+        while (!finished && Scalar(blocked).toInt() == 0)
+            std::this_thread::yield();
+        first.transaction.Commit();
+        other.join();
+        EXPECT_TRUE(secondError.isEmpty()) << secondError.toStdString();
+        EXPECT_EQ(secondNumber, 2);
+    }
+}
