@@ -149,12 +149,14 @@ IConsultaPtr TSequencias::NewConsulta(const QString& sql)
 // in the caller's long document transaction instead, the row would hold every other station that
 // starts on the same company until that document is saved, and two such stations deadlock. The
 // primary key makes a row that another station created meanwhile end this insert, which is fine:
-// the row is there either way, and the caller then bumps it as usual.
+// the row is there either way, and the caller then bumps it as usual. The insert never waits: a
+// key another station is creating or already bumping counts as there (waiting on that bump while
+// its reader waits on this insert would be a deadlock).
 void TSequencias::CreateCounterRow(const QString& sql, const std::function<void(IConsulta&)>& bind)
 {
     TIBTransaction own;
     own.SetDefaultDatabase(database_);
-    own.Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait"),
+    own.Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
                   QStringLiteral("write")};
     own.StartTransaction();
     try {
@@ -166,7 +168,7 @@ void TSequencias::CreateCounterRow(const QString& sql, const std::function<void(
         own.Commit();
     } catch (const EIBError& error) {
         own.Rollback();
-        if (!error.IsUniqueViolation())
+        if (!error.IsUniqueViolation() && !error.IsLockConflict())
             throw;
     }
 }

@@ -274,6 +274,7 @@ TEST_F(SequenciasTest, StationsStartingTogetherOnANewCompanyAllGetTheirNumbers)
     std::vector<std::thread> stations;
     for (int station = 0; station < kStations; ++station) {
         stations.emplace_back([&] {
+            const char* step = "connect";
             try {
                 TIBDatabase db;
                 db.DatabaseName = path;
@@ -286,9 +287,13 @@ TEST_F(SequenciasTest, StationsStartingTogetherOnANewCompanyAllGetTheirNumbers)
                 for (int i = 0; i < kNumbersEach; ++i) {
                     transaction.StartTransaction();
                     TSequencias sequencias(&db, &transaction);
+                    step = "pedido";
                     const int pedido = sequencias.NextNumero(QStringLiteral("ult_pedido_os"), 1);
+                    step = "nota";
                     const int nota = sequencias.NextNumeroNFeAmbiente(3, 1, 1);
+                    step = "lote";
                     const int lote = sequencias.NextLoteNFe(QVariant(5), 1);
+                    step = "commit";
                     transaction.Commit();
                     const std::lock_guard lock(mutex);
                     pedidos.push_back(pedido);
@@ -297,7 +302,7 @@ TEST_F(SequenciasTest, StationsStartingTogetherOnANewCompanyAllGetTheirNumbers)
                 }
             } catch (const Exception& error) {
                 const std::lock_guard lock(mutex);
-                errors << error.Message();
+                errors << QString::fromLatin1(step) + QStringLiteral(": ") + error.Message();
             }
         });
     }
