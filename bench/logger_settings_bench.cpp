@@ -1,12 +1,15 @@
 // Rates of the logger and of the station settings: 10,000 INFO lines written to a log file,
 // 10,000 DEBUG calls filtered out by the level, 10,000 reads from a 300-line vd_config.ini.
-// The raw cost beside the logger is the same line appended by open/write/close with no logger.
+// The raw cost beside the logger is the same work without a logger: per call the line formatted as
+// the logger's layout writes it (the current local time to the millisecond, the level, the
+// message) and appended by open/write/close, as the file appender does.
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,11 +61,20 @@ int main(int argc, char** argv)
     });
 
     const QByteArray rawName = dir.filePath(QStringLiteral("raw.log")).toLocal8Bit();
-    const QByteArray rawLine = "16/12/2024 07:30:00,123 [ INFO] [ 4321] Pedido gravado\r\n";
     const double raw = Seconds([&] {
+        char line[256];
         for (int i = 0; i < kCalls; ++i) {
-            const int fd = ::open(rawName.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            if (fd < 0 || ::write(fd, rawLine.constData(), rawLine.size()) != rawLine.size())
+            const auto now = std::chrono::system_clock::now();
+            const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+            const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+            std::tm local{};
+            localtime_r(&seconds, &local);
+            const size_t stamp = std::strftime(line, sizeof line, "%d/%m/%Y %H:%M:%S", &local);
+            const int size = static_cast<int>(stamp)
+                             + std::snprintf(line + stamp, sizeof line - stamp, ",%03d [ INFO] %s\r\n", static_cast<int>(millis),
+                                             "Pedido gravado");
+            const int fd = ::open(rawName.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+            if (fd < 0 || ::write(fd, line, static_cast<size_t>(size)) != size)
                 std::abort();
             ::close(fd);
         }
@@ -91,7 +103,7 @@ int main(int argc, char** argv)
 
     PrintRate("logger-info-to-file", info);
     PrintRate("logger-debug-filtered", debug);
-    PrintRate("raw-append-to-file", raw);
+    PrintRate("raw-format-and-append-to-file", raw);
     PrintRate("settings-read-300-lines", reads);
     std::printf("ratio logger-info-to-file %.2f\n", info / raw);
     return 0;

@@ -1,7 +1,11 @@
-// A name search over 200,000 clients until the grid shows its first page: the search dialog
-// (statement built from the criteria, its own read-only transaction, the grid model reading the
-// rows it shows, the grid painted) against the bare client preparing the same statement and
-// fetching and decoding the same rows, on the same database.
+// Name searches over 200,000 clients, a new text each round as a clerk types them.
+// search-first-page: from the click on "Pesquisar" until the grid has painted its first page: the
+// search dialog (statement built from the criteria with the text as a literal, so prepared again
+// for each text, its own read-only transaction, the grid model reading the rows it shows, the grid
+// painted) against the bare client that prepared one statement with the text as a parameter once
+// and, per text, opens it, fetches the same rows and turns every column into text.
+// search-data: the same without painting: the dialog's search and the first page's rows read as
+// text from its data set, against the same bare side.
 
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -108,51 +113,115 @@ double OursOnce(TfrmDlgPesquisaClienteBench& dialog, TPaintWatch& watch, int& ro
     return elapsed;
 }
 
-// Prepare, open, fetch `rows` rows and turn every column into text, as a grid shows them.
-double BareOnce(TIBDatabase& database, const QString& sql, int rows, qint64& checksum)
-{
-    using namespace Firebird;
-    const auto start = Clock::now();
-    TIBTransaction transaction;
-    transaction.SetDefaultDatabase(&database);
-    transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
-    transaction.StartTransaction();
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    const QByteArray text = sql.toLatin1();
-    IStatement* statement = database.Handle()->prepare(&status, transaction.Handle(), 0, text.constData(), 3,
-                                                       IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* meta = statement->getOutputMetadata(&status);
-    const unsigned count = meta->getCount(&status);
-    std::vector<unsigned> offsets(count), nulls(count), types(count);
-    for (unsigned i = 0; i < count; ++i) {
-        offsets[i] = meta->getOffset(&status, i);
-        nulls[i] = meta->getNullOffset(&status, i);
-        types[i] = meta->getType(&status, i) & ~1u;
-    }
-    std::vector<unsigned char> buffer(meta->getMessageLength(&status));
-    IResultSet* cursor = statement->openCursor(&status, transaction.Handle(), nullptr, nullptr, meta, 0);
-    checksum = 0;
-    std::vector<QString> shown(count);
-    for (int row = 0; row < rows && cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK; ++row) {
+// The bare client's statement, prepared once with the name prefix as its parameter.
+class TBareSearch {
+public:
+    TBareSearch(TIBDatabase& database, const QString& fields)
+        : database_(database), status_(Firebird::fb_get_master_interface()->getStatus())
+    {
+        using namespace Firebird;
+        transaction_.SetDefaultDatabase(&database);
+        transaction_.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
+        transaction_.StartTransaction();
+        const QByteArray text = QStringLiteral("select %1 from cliente_bench o where o.anome starting with ? "
+                                               "and o.linativo = 'F' order by o.anome")
+                                    .arg(fields)
+                                    .toLatin1();
+        statement_ = database.Handle()->prepare(&status_, transaction_.Handle(), 0, text.constData(), 3,
+                                                IStatement::PREPARE_PREFETCH_METADATA);
+        transaction_.Commit();
+        meta_ = statement_->getOutputMetadata(&status_);
+        input_ = statement_->getInputMetadata(&status_);
+        const unsigned count = meta_->getCount(&status_);
+        offsets_.resize(count);
+        nulls_.resize(count);
+        types_.resize(count);
         for (unsigned i = 0; i < count; ++i) {
-            const unsigned char* at = buffer.data() + offsets[i];
-            if (*reinterpret_cast<const short*>(buffer.data() + nulls[i]))
-                shown[i].clear();
-            else if (types[i] == SQL_LONG)
-                shown[i] = QString::number(*reinterpret_cast<const qint32*>(at));
-            else if (types[i] == SQL_VARYING)
-                shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(at) + 2,
-                                               *reinterpret_cast<const quint16*>(at));
+            offsets_[i] = meta_->getOffset(&status_, i);
+            nulls_[i] = meta_->getNullOffset(&status_, i);
+            types_[i] = meta_->getType(&status_, i) & ~1u;
         }
-        checksum += shown[1].size();
+        buffer_.resize(meta_->getMessageLength(&status_));
+        inputBuffer_.resize(input_->getMessageLength(&status_));
     }
-    cursor->close(&status);
-    meta->release();
-    statement->free(&status);
-    status.dispose();
-    transaction.Commit();
+
+    ~TBareSearch()
+    {
+        input_->release();
+        meta_->release();
+        statement_->free(&status_);
+        status_.dispose();
+    }
+
+    // Open with the text, fetch `rows` rows and turn every column into text, as a grid shows them.
+    double Once(const QString& prefix, int rows, qint64& checksum)
+    {
+        using namespace Firebird;
+        const auto start = Clock::now();
+        transaction_.StartTransaction();
+        const QByteArray value = prefix.toLatin1();
+        unsigned char* in = inputBuffer_.data();
+        *reinterpret_cast<short*>(in + input_->getNullOffset(&status_, 0)) = 0;
+        unsigned char* at = in + input_->getOffset(&status_, 0);
+        const auto length = static_cast<quint16>(std::min<qsizetype>(value.size(), input_->getLength(&status_, 0)));
+        *reinterpret_cast<quint16*>(at) = length;
+        std::memcpy(at + 2, value.constData(), length);
+        IResultSet* cursor = statement_->openCursor(&status_, transaction_.Handle(), input_, in, meta_, 0);
+        checksum = 0;
+        const unsigned count = static_cast<unsigned>(offsets_.size());
+        std::vector<QString> shown(count);
+        for (int row = 0; row < rows && cursor->fetchNext(&status_, buffer_.data()) == IStatus::RESULT_OK; ++row) {
+            for (unsigned i = 0; i < count; ++i) {
+                const unsigned char* field = buffer_.data() + offsets_[i];
+                if (*reinterpret_cast<const short*>(buffer_.data() + nulls_[i]))
+                    shown[i].clear();
+                else if (types_[i] == SQL_LONG)
+                    shown[i] = QString::number(*reinterpret_cast<const qint32*>(field));
+                else if (types_[i] == SQL_VARYING)
+                    shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(field) + 2,
+                                                   *reinterpret_cast<const quint16*>(field));
+            }
+            checksum += shown[1].size();
+        }
+        cursor->close(&status_);
+        transaction_.Commit();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+private:
+    TIBDatabase& database_;
+    TIBTransaction transaction_;
+    Firebird::ThrowStatusWrapper status_;
+    Firebird::IStatement* statement_ = nullptr;
+    Firebird::IMessageMetadata* meta_ = nullptr;
+    Firebird::IMessageMetadata* input_ = nullptr;
+    std::vector<unsigned> offsets_, nulls_, types_;
+    std::vector<unsigned char> buffer_, inputBuffer_;
+};
+
+// The dialog's search and the first page read as text from its data set, every column as the grid
+// would show it; nothing is painted while the clock runs.
+double OursDataOnce(TfrmDlgPesquisaClienteBench& dialog, int& rows, qint64& checksum)
+{
+    const auto start = Clock::now();
+    dialog.Search();
+    TDataSet& data = *dialog.Query1;
+    rows = data.RecordCount();
+    checksum = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < data.FieldCount(); ++column) {
+            const QString text = data.DisplayTextAt(row, data.Field(column));
+            if (column == 1)
+                checksum += text.size();
+        }
+    }
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A new text each round: "CLIENTE 1", "CLIENTE 2"... each matching about a ninth of the clients.
+QString RoundText(int round)
+{
+    return QStringLiteral("CLIENTE %1").arg(round % 9 + 1);
 }
 
 }  // namespace
@@ -171,22 +240,35 @@ int main(int argc, char** argv)
     TIBScript(&database).ExecuteScript(QString::fromUtf8(kFill) + QStringLiteral("\ncommit;"));
 
     TLocalConfig settings(dir.filePath(QStringLiteral("vd_config.ini")));
-    std::vector<double> ours, bare;
-    int rows = 0;
-    qint64 oursSum = 0, bareSum = 0;
+    const QString fields = QStringLiteral("o.acodcliente, o.anome, o.aapelido, o.acpf, o.acgc, o.afone, "
+                                          "o.acontato, o.aendereco, o.abairro, o.acidade, o.auf");
+    std::vector<double> ours, bare, oursData, bareData;
+    int rows = 0, dataRows = 0;
+    bool same = true;
     {
+        TBareSearch bareSearch(database, fields);
         TfrmDlgPesquisaClienteBench dialog(&database);
         dialog.Settings = &settings;
         dialog.show();
         dialog.SetCampo(1);
-        dialog.edtWhat->setText(QStringLiteral("cliente 1"));
         TPaintWatch watch;
         dialog.DBGrid1->viewport()->installEventFilter(&watch);
         QApplication::processEvents();
         // Rounds alternate so that both meet the same cache state; the best round of each counts.
         for (int round = 0; round < kRounds; ++round) {
+            qint64 oursSum = 0, bareSum = 0;
+            dialog.edtWhat->setText(RoundText(round));
             ours.push_back(OursOnce(dialog, watch, rows, oursSum));
-            bare.push_back(BareOnce(database, dialog.Query1->SQL(), rows, bareSum));
+            bare.push_back(bareSearch.Once(RoundText(round), rows, bareSum));
+            same = same && rows > 0 && oursSum == bareSum;
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            qint64 oursSum = 0, bareSum = 0;
+            dialog.edtWhat->setText(RoundText(round + 3));
+            oursData.push_back(OursDataOnce(dialog, dataRows, oursSum));
+            QApplication::processEvents();  // the paints the search asked for, off the clock
+            bareData.push_back(bareSearch.Once(RoundText(round + 3), dataRows, bareSum));
+            same = same && dataRows > 0 && oursSum == bareSum;
         }
     }
     database.DropDatabase();
@@ -195,14 +277,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "search-first-page: the grid never painted the result\n");
         return 1;
     }
-    if (rows == 0 || oursSum != bareSum) {
-        std::fprintf(stderr, "search-first-page: the two searches showed different rows\n");
+    if (!same) {
+        std::fprintf(stderr, "search: the two searches showed different rows\n");
         return 1;
     }
     const double bestOurs = *std::min_element(ours.begin(), ours.end());
     const double bestBare = *std::min_element(bare.begin(), bare.end());
-    std::printf("search-first-page: 200000 clients, first page of %d rows, best of %d rounds: ours %.2f ms, bare %.2f ms\n",
+    const double bestOursData = *std::min_element(oursData.begin(), oursData.end());
+    const double bestBareData = *std::min_element(bareData.begin(), bareData.end());
+    std::printf("search-first-page: 200000 clients, a new text each round, first page of %d rows, best of %d "
+                "rounds: ours %.2f ms, bare (prepared once) %.2f ms\n",
                 rows, kRounds, bestOurs, bestBare);
+    std::printf("search-data: the same without painting, %d rows read as text: ours %.2f ms, bare %.2f ms\n",
+                dataRows, bestOursData, bestBareData);
     std::printf("ratio search-first-page %.2f\n", bestOurs / bestBare);
+    std::printf("ratio search-data %.2f\n", bestOursData / bestBareData);
     return 0;
 }

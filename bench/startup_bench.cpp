@@ -1,7 +1,9 @@
 // Start-up of the program: from the process's start to the logon dialog, on a fresh database of
-// the local Firebird server. The raw cost beside it is what the start-up asks of the database
-// engine, through the bare client layer: the theme read over a connection of its own, then the
-// main connection with the instance row, the parameters, the version and the companies.
+// the local Firebird server. The bare side is a process too (this one started again with --bare):
+// it starts, loads the client library, and asks of the engine what the start-up asks, through the
+// bare client layer: the theme read over a connection of its own, then the main connection with
+// the instance row, the parameters, the version and the companies; its clock stops when it says
+// it is done. Both absolute times are printed with the ratio.
 // Usage: bench_startup [program]   (the server's login comes from scripts/start-firebird.sh)
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/ib/DatabaseLogin.h"
@@ -153,10 +156,35 @@ double BareStartup(const QString& name)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// One bare process from its start until it has done the reads; seconds.
+double BareProcess(const QString& self, const QString& name)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    const auto start = Clock::now();
+    process.start(self, {QStringLiteral("--bare"), name});
+    QByteArray output;
+    while (!output.contains("pronto") && process.waitForReadyRead(60000))
+        output += process.readAllStandardOutput();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    process.waitForFinished();
+    if (!output.contains("pronto")) {
+        std::fprintf(stderr, "the bare process failed: %s\n", process.readAllStandardError().constData());
+        std::exit(1);
+    }
+    return seconds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--bare") == 0) {
+        BareStartup(QString::fromLocal8Bit(argv[2]));
+        std::printf("pronto\n");
+        std::fflush(stdout);
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("OFICINEX_TEST_SERVER_USER")) {
         std::fprintf(stderr, "no local Firebird server: source scripts/start-firebird.sh first\n");
@@ -172,12 +200,12 @@ int main(int argc, char** argv)
     std::vector<double> ours, bare;
     for (int i = 0; i < kRuns; ++i) {
         ours.push_back(ProgramToLogon(binary, path));
-        bare.push_back(BareStartup(name));
+        bare.push_back(BareProcess(QCoreApplication::applicationFilePath(), name));
     }
     const double oursMedian = Median(ours);
     const double bareMedian = Median(bare);
     std::printf("time startup-to-logon %.3f s (median of %d)\n", oursMedian, kRuns);
-    std::printf("time bare-connect-and-reads %.3f s (median of %d)\n", bareMedian, kRuns);
+    std::printf("time bare-process-connect-and-reads %.3f s (median of %d)\n", bareMedian, kRuns);
 
     TIBDatabase database;
     database.DatabaseName = name;

@@ -2,7 +2,7 @@
 
 # oficinex_module(<target> [DEPS <targets>...])
 # A static library of every .cpp/.h in the calling folder. Headers are included as
-# "<subsystem>/<module>/<file>.h" from the source root.
+# "<folder>/<module>/<file>.h" from the source root (core/text/kwFunc.h).
 function(oficinex_module target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)

@@ -46,7 +46,8 @@ constexpr double kMsecsPerDay = 86400000.0;
     throw Exception(QStringLiteral("Stream read error"));
 }
 
-const QDate& DelphiEpoch()
+// Day 0 of date-time numbers as the family's programs store them (30/12/1899).
+const QDate& DayZero()
 {
     static const QDate epoch(1899, 12, 30);
     return epoch;
@@ -56,7 +57,7 @@ double DateTimeToDays(const QDateTime& value)
 {
     if (!value.isValid())
         InvalidType();
-    const double days = double(DelphiEpoch().daysTo(value.date()));
+    const double days = double(DayZero().daysTo(value.date()));
     const double fraction = value.time().msecsSinceStartOfDay() / kMsecsPerDay;
     // Before the epoch the whole part counts back and the fraction still moves forward in the day.
     return days >= 0 ? days + fraction : days - fraction;
@@ -68,7 +69,7 @@ QDateTime DaysToDateTime(double days)
         ReadError();
     const double whole = std::trunc(days);
     qint64 msecs = std::llround(std::fabs(days - whole) * kMsecsPerDay);
-    QDate date = DelphiEpoch().addDays(qint64(whole));
+    QDate date = DayZero().addDays(qint64(whole));
     if (msecs >= qint64(kMsecsPerDay)) {
         date = date.addDays(1);
         msecs = 0;

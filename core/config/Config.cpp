@@ -193,6 +193,20 @@ int TConfig::GetModeloRomaneioSeparacaoOS() const
                         QStringLiteral("modelo_romaneio_separacao_os"));
 }
 
+void TConfig::SetupCodProdutoEdit(ICodProdutoEdit& edit)
+{
+    edit.SetCodigoTexto();
+    if (Config().GetReferenciaOuCodigo()) {
+        edit.SetTamanhoMaximo(100);
+        return;
+    }
+    if (GetLocalConfig().GetUsarCodBarras())
+        return;
+    edit.SetTamanhoMaximo(14);
+    if (const int digitos = Config().GetQtdeDigCodProduto(); digitos > 0)
+        edit.SetCodigoNumerico(digitos);
+}
+
 void TConfig::GetSMTPData(int kind, TSMTPData& data)
 {
     TConfig& config = Config();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/bizobj/BizObj.h"
+#include "core/config/CodProdutoEdit.h"
 #include "core/config/EmailAccount.h"
 #include "core/config/NFCeConfig.h"
 #include "core/email/SMTPData.h"
@@ -117,6 +118,12 @@ public:
     // Fills the record from the global Config's account of that kind (0, 1, 2); any other kind
     // leaves it as it was. Extra is not touched.
     static void GetSMTPData(int kind, TSMTPData& data);
+
+    // Prepares a product-code edit by the global Config and the station settings: free text; 100
+    // characters when products are typed by reference; without references or bar codes 14, or an
+    // integer of QtdeDigCodProduto digits when that is above 0. With bar codes only, the length
+    // is left as it was.
+    static void SetupCodProdutoEdit(ICodProdutoEdit& edit);
 
     // Writes cod_cliente of the current company's row in the module's own transaction.
     void SetCodCliente(int value);

@@ -153,8 +153,12 @@ QString TCritValue::ToSQL() const
     case TCritDataType::ftTime:
         return QuotedText(ToDateTime(value_).toString(QStringLiteral("HH:mm:ss")));
     case TCritDataType::ftDateTime:
-    case TCritDataType::ftTimeStamp:
-        return QuotedText(ToDateTime(value_).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    case TCritDataType::ftTimeStamp: {
+        // Milliseconds only when there are any: a day's last moment is 23:59:59.999.
+        const QDateTime stamp = ToDateTime(value_);
+        return QuotedText(stamp.toString(stamp.time().msec() != 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                                  : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
     default:
         return QuotedText(VarToStr(value_));
     }

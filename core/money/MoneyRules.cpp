@@ -12,11 +12,14 @@ long double PowerOfTen(int exponent)
     return static_cast<double>(std::pow(10.0L, static_cast<long double>(exponent)));
 }
 
+// Works on the magnitude: the tolerance added to a negative amount would otherwise pull it toward
+// zero and cost it a cent (-1.00 would become -0.99).
 long double TruncWithTolerance(long double value, int digits, long double tolerance)
 {
     const long double p = PowerOfTen(digits);
-    const auto units = static_cast<std::int64_t>(value / p + tolerance);  // cuts toward zero
-    return static_cast<long double>(units) * p;
+    const auto units = static_cast<std::int64_t>(std::fabs(value) / p + tolerance);  // cuts toward zero
+    const long double magnitude = static_cast<long double>(units) * p;
+    return value < 0 ? -magnitude : magnitude;
 }
 
 // The parity of the last kept digit: with no decimals it is the integer part's own.
@@ -37,17 +40,25 @@ long double TruncValue(long double value, int digits)
     return TruncWithTolerance(value, digits, 0.0001L);
 }
 
+// Computed on the magnitude, the sign restored at the end. A negative amount is never rounded away
+// from zero; only a fraction within the tolerance of a whole unit (binary noise: -2.34 is held as
+// -2.33999...) counts as that unit, so an amount already on its decimals comes back unchanged.
 long double RoundABNT(long double value, int decimals)
 {
     constexpr long double kHalfTolerance = 1e-7L;
     const long double p = std::pow(10.0L, static_cast<long double>(decimals));
     long double integerPart = 0;
-    const long double fraction = std::modf(value, &integerPart);
+    const long double fraction = std::modf(std::fabs(value), &integerPart);
     long double e = 0;
     const long double f = std::modf(fraction * p, &e);
-    if (f > 0.5L + kHalfTolerance)
+    if (value < 0) {
+        if (f > 1.0L - kHalfTolerance)
+            e += 1;
+    } else if (f > 0.5L + kHalfTolerance) {
         e += 1;
-    else if (f >= 0.5L - kHalfTolerance && IsOdd(integerPart * p + e))
+    } else if (f >= 0.5L - kHalfTolerance && IsOdd(integerPart * p + e)) {
         e += 1;
-    return integerPart + e / p;
+    }
+    const long double magnitude = integerPart + e / p;
+    return value < 0 ? -magnitude : magnitude;
 }

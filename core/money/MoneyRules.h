@@ -12,7 +12,8 @@ long double TruncTo(long double value, int digits);
 long double TruncValue(long double value, int digits);
 
 // Rounds to `decimals` places, a half (within 1e-7) going to the even neighbour.
-// The fraction keeps the value's sign, so a negative amount is never rounded away from zero.
+// A negative amount is never rounded away from zero. Every routine works on the magnitude and
+// restores the sign, so an amount already on the requested places comes back unchanged.
 long double RoundABNT(long double value, int decimals);
 
 // The same routines with the places first, the order the output and fiscal code writes them in.

@@ -1,5 +1,6 @@
 #include "core/numbering/Sequencias.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -8,7 +9,9 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/ConsultaFactory.h"
 #include "core/errors/Errors.h"
+#include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -61,24 +64,59 @@ QString EmpresaText(const QVariant& empresa)
 
 bool HasParam(const TIBTransaction& transaction, const QString& name)
 {
-    return transaction.Params.contains(name, Qt::CaseInsensitive);
+    // An item may hold several names ("read_committed,no_rec_version,wait").
+    for (const QString& item : transaction.Params) {
+        static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+        for (const QString& part : item.split(separators, Qt::SkipEmptyParts)) {
+            if (part.compare(name, Qt::CaseInsensitive) == 0 || part.compare(QStringLiteral("isc_tpb_") + name, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether a transaction is still running, as the monitoring tables show it to our login; read in a
+// short transaction of its own, whose snapshot of them is fresh.
+bool TransactionRunning(TIBDatabase* database, qint64 id)
+{
+    TIBTransaction look;
+    look.SetDefaultDatabase(database);
+    look.Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+                   QStringLiteral("read")};
+    look.StartTransaction();
+    TIBSQL query(database, &look);
+    query.SetSQL(QStringLiteral("select count(*) from mon$transactions where mon$transaction_id = :id"));
+    query.ParamByName(QStringLiteral("id")).SetAsInt64(id);
+    query.ExecQuery();
+    const bool running = query.Fields()[0].AsInteger() > 0;
+    query.Close();
+    look.Commit();
+    return running;
 }
 
 // Runs a statement that bumps a counter. A read-committed transaction that waits on a locked row
 // gets an update conflict from the engine when the holder commits; run again, the statement reads
 // the committed number and bumps it, so the waiting session gets the next number as expected.
-void RunBump(const TIBTransaction& transaction, const std::function<void()>& bump)
+// Each such conflict follows another station's commit, so the stations as a whole always move on.
+// A deadlock is not retried: running again would only wait on the same transaction again. The
+// engine reports one with the same codes on record-version sessions, so the transaction it met
+// tells them apart: still running, or met a second time, it is a deadlock.
+void RunBump(TIBDatabase* database, const TIBTransaction& transaction, const std::function<void()>& bump)
 {
     const bool waits = HasParam(transaction, QStringLiteral("read_committed"))
                        && HasParam(transaction, QStringLiteral("wait"));
-    for (int attempt = 1;; ++attempt) {
+    qint64 lastMet = 0;
+    for (;;) {
         try {
             bump();
             return;
         } catch (const EIBError& error) {
-            constexpr int kMaxAttempts = 100;  // each retry follows another station's commit
-            if (!waits || !error.IsLockConflict() || attempt >= kMaxAttempts)
+            if (!waits || !error.IsUpdateConflict())
                 throw;
+            const qint64 met = error.ConcurrentTransaction();
+            if (met != 0 && (met == lastMet || TransactionRunning(database, met)))
+                throw;
+            lastMet = met;
         }
     }
 }
@@ -107,6 +145,34 @@ IConsultaPtr TSequencias::NewConsulta(const QString& sql)
     return query;
 }
 
+// Creates a missing counter row in a short transaction of its own and commits it at once. Inserted
+// in the caller's long document transaction instead, the row would hold every other station that
+// starts on the same company until that document is saved, and two such stations deadlock. The
+// primary key makes a row that another station created meanwhile end this insert, which is fine:
+// the row is there either way, and the caller then bumps it as usual. The insert never waits: a
+// key another station is creating or already bumping counts as there (waiting on that bump while
+// its reader waits on this insert would be a deadlock).
+void TSequencias::CreateCounterRow(const QString& sql, const std::function<void(IConsulta&)>& bind)
+{
+    TIBTransaction own;
+    own.SetDefaultDatabase(database_);
+    own.Params = {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait"),
+                  QStringLiteral("write")};
+    own.StartTransaction();
+    try {
+        IConsultaPtr insert = ConsultaFactoryIBX().CreateConsulta(database_, &own);
+        insert->GetSQL().Add(sql);
+        bind(*insert);
+        insert->Execute();
+        insert.reset();
+        own.Commit();
+    } catch (const EIBError& error) {
+        own.Rollback();
+        if (!error.IsUniqueViolation() && !error.IsLockConflict())
+            throw;
+    }
+}
+
 // --- company counters
 
 int TSequencias::NextNumero(const QString& coluna, int n)
@@ -122,10 +188,9 @@ int TSequencias::NextNumero(const QString& coluna, int n)
         QStringList zeros;
         for (qsizetype i = 0; i < columns.size(); ++i)
             zeros << QStringLiteral("0");
-        IConsultaPtr insert = NewConsulta(QStringLiteral("insert into ultimos_numeros (acodempresa, %1) values (:acodempresa, %2)")
-                                              .arg(columns.join(QStringLiteral(", ")), zeros.join(QStringLiteral(", "))));
-        insert->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
-        insert->Execute();
+        CreateCounterRow(QStringLiteral("insert into ultimos_numeros (acodempresa, %1) values (:acodempresa, %2)")
+                             .arg(columns.join(QStringLiteral(", ")), zeros.join(QStringLiteral(", "))),
+                         [&](IConsulta& insert) { insert.ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa); });
     }
 
     if (n > 0) {
@@ -133,7 +198,7 @@ int TSequencias::NextNumero(const QString& coluna, int n)
         IConsultaPtr bump = NewConsulta(QStringLiteral("update ultimos_numeros set %1 = coalesce(%1, 0) + :n where acodempresa = :acodempresa").arg(column));
         bump->ParamByName(QStringLiteral("n")).SetAsInteger(n);
         bump->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
-        RunBump(*transaction_, [&] { bump->Execute(); });
+        RunBump(database_, *transaction_, [&] { bump->Execute(); });
         if (bump->RowsAffected() == 0)
             throw Exception(kFalhaGerarNumero);
     }
@@ -224,17 +289,19 @@ int TSequencias::NextNumeroSerie(const TSerieNumeracao& table, int serie, int am
     bind(count);
     count->Open();
     if (count->Fields(0).AsInteger() == 0) {
-        IConsultaPtr insert = NewConsulta(QStringLiteral("insert into %1 (ambiente, num_serie, %2) values (:ambiente, :num_serie, 0)")
-                                              .arg(table.table, table.column));
-        bind(insert);
-        insert->Execute();
+        CreateCounterRow(QStringLiteral("insert into %1 (ambiente, num_serie, %2) values (:ambiente, :num_serie, 0)")
+                             .arg(table.table, table.column),
+                         [&](IConsulta& insert) {
+                             insert.ParamByName(QStringLiteral("ambiente")).SetAsInteger(ambiente);
+                             insert.ParamByName(QStringLiteral("num_serie")).SetAsInteger(serie);
+                         });
     }
 
     if (n > 0) {
         IConsultaPtr bump = NewConsulta(QStringLiteral("update %1 set %2 = coalesce(%2, 0) + :n").arg(table.table, table.column) + where);
         bump->ParamByName(QStringLiteral("n")).SetAsInteger(n);
         bind(bump);
-        RunBump(*transaction_, [&] { bump->Execute(); });
+        RunBump(database_, *transaction_, [&] { bump->Execute(); });
         if (bump->RowsAffected() == 0)
             throw Exception(kFalhaGerarNumero);
     }
@@ -256,20 +323,20 @@ void TSequencias::SetNumeroSerie(const TSerieNumeracao& table, int serie, int am
     IConsultaPtr count = NewConsulta(QStringLiteral("select count(*) as total from %1").arg(table.table) + where);
     bind(count);
     count->Open();
-    if (count->Fields(0).AsInteger() > 0) {
-        IConsultaPtr update = NewConsulta(QStringLiteral("update %1 set %2 = :valor").arg(table.table, table.column) + where);
-        update->ParamByName(QStringLiteral("valor")).SetAsInteger(value);
-        bind(update);
-        update->Execute();
-        if (update->RowsAffected() == 0)
-            throw Exception(table.setFailure);
-    } else {
-        IConsultaPtr insert = NewConsulta(QStringLiteral("insert into %1 (ambiente, num_serie, %2) values (:ambiente, :num_serie, :valor)")
-                                              .arg(table.table, table.column));
-        bind(insert);
-        insert->ParamByName(QStringLiteral("valor")).SetAsInteger(value);
-        insert->Execute();
+    if (count->Fields(0).AsInteger() == 0) {
+        CreateCounterRow(QStringLiteral("insert into %1 (ambiente, num_serie, %2) values (:ambiente, :num_serie, 0)")
+                             .arg(table.table, table.column),
+                         [&](IConsulta& insert) {
+                             insert.ParamByName(QStringLiteral("ambiente")).SetAsInteger(ambiente);
+                             insert.ParamByName(QStringLiteral("num_serie")).SetAsInteger(serie);
+                         });
     }
+    IConsultaPtr update = NewConsulta(QStringLiteral("update %1 set %2 = :valor").arg(table.table, table.column) + where);
+    update->ParamByName(QStringLiteral("valor")).SetAsInteger(value);
+    bind(update);
+    update->Execute();
+    if (update->RowsAffected() == 0)
+        throw Exception(table.setFailure);
 }
 
 int TSequencias::NextNumeroNFe(int serie, int n)
@@ -346,7 +413,7 @@ int TSequencias::NextCupomEstacao(int estacao, int n)
         IConsultaPtr bump = NewConsulta(QStringLiteral("update estacoes set ult_cupom_nf = coalesce(ult_cupom_nf, 0) + :n where id = :id"));
         bump->ParamByName(QStringLiteral("n")).SetAsInteger(n);
         bump->ParamByName(QStringLiteral("id")).SetAsInteger(estacao);
-        RunBump(*transaction_, [&] { bump->Execute(); });
+        RunBump(database_, *transaction_, [&] { bump->Execute(); });
         if (bump->RowsAffected() == 0)
             throw Exception(kFalhaGerarNumero);
     }
@@ -360,11 +427,23 @@ int TSequencias::NextCupomEstacao(int estacao, int n)
 
 int TSequencias::NextValorSequencia(const QString& nome, const QString& empresa, int n)
 {
+    // The procedure would insert a missing sequence inside this transaction: create it apart first.
+    IConsultaPtr exists = NewConsulta(QStringLiteral("select count(*) from tbl_sequencias where nome = :nome and acodempresa = :acodempresa"));
+    exists->ParamByName(QStringLiteral("nome")).SetAsString(nome);
+    exists->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+    exists->Open();
+    if (exists->Fields(0).AsInteger() == 0) {
+        CreateCounterRow(QStringLiteral("insert into tbl_sequencias (nome, acodempresa, valor) values (:nome, :acodempresa, 0)"),
+                         [&](IConsulta& insert) {
+                             insert.ParamByName(QStringLiteral("nome")).SetAsString(nome);
+                             insert.ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+                         });
+    }
     IConsultaPtr query = NewConsulta(QStringLiteral("select valor from obter_valor_sequencia(:acodempresa, :nome, :incremento)"));
     query->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
     query->ParamByName(QStringLiteral("nome")).SetAsString(nome);
     query->ParamByName(QStringLiteral("incremento")).SetAsInteger(n);
-    RunBump(*transaction_, [&] { query->Open(); });
+    RunBump(database_, *transaction_, [&] { query->Open(); });
     return query->IsEmpty() ? 0 : query->FieldByName(QStringLiteral("valor")).AsInteger();
 }
 

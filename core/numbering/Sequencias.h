@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "core/connection/Consulta.h"
@@ -14,7 +15,8 @@ struct TLoteNumeracao;   // a named batch sequence
 // Document numbers taken from counter rows inside the caller's transaction: a number becomes final
 // when the caller commits the document that uses it and is given back by a rollback. Two
 // transactions on one counter row serialize on it (the second waits or meets a lock conflict), so a
-// number is never handed out twice. An increment of 0 or less only reads.
+// number is never handed out twice. An increment of 0 or less only reads. A missing counter row is
+// created and committed at once in a short transaction of its own, so it never holds other stations.
 class ISequencias {
 public:
     virtual ~ISequencias() = default;
@@ -78,6 +80,7 @@ public:
 
 private:
     IConsultaPtr NewConsulta(const QString& sql);
+    void CreateCounterRow(const QString& sql, const std::function<void(IConsulta&)>& bind);
     int NextNumeroSerie(const TSerieNumeracao& table, int serie, int ambiente, int n);
     void SetNumeroSerie(const TSerieNumeracao& table, int serie, int ambiente, int value);
     int NextLote(const TLoteNumeracao& lote, const QVariant& empresa, int n);

@@ -7,6 +7,7 @@
 #include "core/errors/Errors.h"
 #include "core/logger/ProgramFolder.h"
 #include "core/settings/ImpressoraConfig.h"
+#include "core/text/kwFunc.h"
 
 QString ConfigFileName;
 QString DatabaseServer;
@@ -110,6 +111,8 @@ void TLocalConfig::RegisterDefaults()
     d.SetInteger(QStringLiteral("Balanca.CodigoBarra_InicioCodProd"), 3);
     d.SetBoolean(QStringLiteral("Dispositivos.DarumaUrmet"), false);
     d.SetString(QStringLiteral("Transaction.Params"), QStringLiteral("read_committed,no_rec_version,wait"));
+    // The password scramble's rotations; a shop sharing its database with sibling programs sets theirs.
+    d.SetString(QStringLiteral("Seguranca.TabelaSenhas"), DefaultScrambleRotations());
     d.SetBoolean(QStringLiteral("Miscelaneas.DescontoPorPecas"), false);
     d.SetBoolean(QStringLiteral("Miscelaneas.DesdobramentoNumerico"), false);
     d.SetString(QStringLiteral("Miscelaneas.DiretorioBalanca_Prix5"), programFolder);

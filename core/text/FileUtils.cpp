@@ -106,6 +106,7 @@ bool GetFileVersionFlags(const QString& fileName, bool& specialBuild, bool& priv
 #ifndef NDEBUG
     debug = true;
 #endif
+    preRelease = OFICINEX_PRE_RELEASE != 0;
     return true;
 }
 

@@ -1,11 +1,13 @@
 #include "core/text/kwFunc.h"
 
+#include "core/errors/Errors.h"
 #include "core/text/TString.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QStringList>
 #include <QUrl>
 
 #include <array>
@@ -149,15 +151,22 @@ QString OnlyDigits(const QString& text)
 
 namespace {
 
-// Rotation of each byte by its position. These amounts must equal those of the sibling programs
-// that share the database, or the passwords they store cannot be read here (and the reverse).
-constexpr std::array<int, 9> kScrambleRotations = {3, 5, 1, 6, 2, 7, 4, 1, 5};
+// Rotation of each byte by its position. The amounts must equal those of the sibling programs that
+// share the database, or the passwords they store cannot be read here (and the reverse): the
+// installation setting holds them, and these are the amounts until it is read.
+constexpr std::array<int, 9> kDefaultScrambleRotations = {3, 5, 1, 6, 2, 7, 4, 1, 5};
+
+std::array<int, 9>& ScrambleRotations()
+{
+    static std::array<int, 9> rotations = kDefaultScrambleRotations;
+    return rotations;
+}
 
 QString Rotate(const QString& text, bool left)
 {
     QByteArray bytes = text.toLatin1();
     for (int i = 0; i < bytes.size(); ++i) {
-        const int amount = kScrambleRotations[static_cast<size_t>((i + 1) % 9)];
+        const int amount = ScrambleRotations()[static_cast<size_t>((i + 1) % 9)];
         const auto byte = static_cast<quint8>(bytes[i]);
         const int shift = left ? amount : 8 - amount;
         bytes[i] = static_cast<char>(static_cast<quint8>((byte << shift) | (byte >> (8 - shift))));
@@ -166,6 +175,30 @@ QString Rotate(const QString& text, bool left)
 }
 
 }  // namespace
+
+QString DefaultScrambleRotations()
+{
+    QStringList amounts;
+    for (const int amount : kDefaultScrambleRotations)
+        amounts << QString::number(amount);
+    return amounts.join(u',');
+}
+
+void SetScrambleRotations(const QString& text)
+{
+    const QStringList parts = text.split(u',');
+    std::array<int, 9> rotations{};
+    bool valid = parts.size() == int(rotations.size());
+    for (qsizetype i = 0; valid && i < parts.size(); ++i) {
+        bool ok = false;
+        rotations[static_cast<size_t>(i)] = parts[i].trimmed().toInt(&ok);
+        valid = ok && rotations[static_cast<size_t>(i)] >= 1 && rotations[static_cast<size_t>(i)] <= 7;
+    }
+    if (!valid)
+        throw EArgumentoInvalido(
+            QStringLiteral("Tabela de embaralhamento de senhas inválida: \"%1\" (nove números de 1 a 7, separados por vírgula)").arg(text));
+    ScrambleRotations() = rotations;
+}
 
 QString ScrambleStr(const QString& text)
 {

@@ -39,6 +39,10 @@ QString OnlyDigits(const QString& text);
 // Reversible scramble of a text (the stored form of user passwords).
 QString ScrambleStr(const QString& text);
 QString UnscrambleStr(const QString& text);
+// The nine rotation amounts of the scramble, "3,5,1,..." (each 1 to 7), as the installation setting
+// "Seguranca.TabelaSenhas" holds them; a bad text raises EArgumentoInvalido and changes nothing.
+void SetScrambleRotations(const QString& text);
+QString DefaultScrambleRotations();
 
 // The running program's folder, with a trailing path delimiter.
 QString GetExeDir();

@@ -3,6 +3,7 @@
 #include "platform/ib/IBError.h"
 
 #include <ibase.h>
+#include <iberror.h>
 
 #include <vector>
 
@@ -66,8 +67,23 @@ void Status::Raise()
     const intptr_t* errors = status_->getErrors();
     const qint64 gdsCode = (errors[0] == isc_arg_gds) ? static_cast<qint64>(errors[1]) : 0;
     const int sqlCode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(errors)));
+    QList<qint64> codes;
+    qint64 concurrentTransaction = 0;
+    for (const intptr_t* item = errors; *item != isc_arg_end;) {
+        if (item[0] == isc_arg_gds)
+            codes.append(static_cast<qint64>(item[1]));
+        // The engine names the transaction a conflict met, as a number or (after 2^31) as a text.
+        if (!codes.isEmpty() && codes.last() == isc_concurrent_transaction && item[0] != isc_arg_gds) {
+            if (item[0] == isc_arg_number)
+                concurrentTransaction = static_cast<qint64>(item[1]);
+            else if (item[0] == isc_arg_string)
+                concurrentTransaction = QByteArray(reinterpret_cast<const char*>(item[1])).toLongLong();
+        }
+        // Every argument but the counted string is a tag and one value.
+        item += (item[0] == isc_arg_cstring) ? 3 : 2;
+    }
     wrapper_.init();
-    throw EIBError(message, sqlCode, gdsCode);
+    throw EIBError(message, sqlCode, gdsCode, std::move(codes), concurrentTransaction);
 }
 
 ParamBlock::ParamBlock(unsigned kind)

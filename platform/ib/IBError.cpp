@@ -3,9 +3,18 @@
 #include <ibase.h>
 #include <iberror.h>
 
-EIBError::EIBError(const QString& message, int sqlCode, qint64 gdsCode)
-    : EDatabaseError(message), sqlCode_(sqlCode), gdsCode_(gdsCode)
+EIBError::EIBError(const QString& message, int sqlCode, qint64 gdsCode, QList<qint64> codes,
+                   qint64 concurrentTransaction)
+    : EDatabaseError(message), sqlCode_(sqlCode), gdsCode_(gdsCode), codes_(std::move(codes)),
+      concurrentTransaction_(concurrentTransaction)
 {
+    if (codes_.isEmpty() && gdsCode_ != 0)
+        codes_.append(gdsCode_);
+}
+
+bool EIBError::IsUpdateConflict() const noexcept
+{
+    return gdsCode_ == isc_update_conflict || codes_.contains(isc_update_conflict);
 }
 
 bool EIBError::IsLockConflict() const noexcept

@@ -2,23 +2,37 @@
 
 #include "platform/rtl/Exception.h"
 
+#include <QList>
+
 // An error reported by the Firebird engine or client: the engine's message text, the SQLCODE and
 // the first GDS code of the status vector. Callers tell the common refusals apart by code.
 class EIBError : public EDatabaseError {
 public:
-    EIBError(const QString& message, int sqlCode, qint64 gdsCode);
+    // codes: every GDS code of the status vector, the first one included.
+    // concurrentTransaction: the transaction a conflict met, when the engine names it.
+    EIBError(const QString& message, int sqlCode, qint64 gdsCode, QList<qint64> codes = {},
+             qint64 concurrentTransaction = 0);
     const char* ClassName() const noexcept override { return "EIBError"; }
 
     int SQLCode() const noexcept { return sqlCode_; }
     qint64 IBErrorCode() const noexcept { return gdsCode_; }
+    const QList<qint64>& IBErrorCodes() const noexcept { return codes_; }
+    qint64 ConcurrentTransaction() const noexcept { return concurrentTransaction_; }
 
     bool IsLockConflict() const noexcept;      // update conflict / deadlock / lock timeout
+    // The engine's "update conflicts with concurrent update": a waiting read-committed statement
+    // whose row another transaction changed and committed (run again, it sees the committed row),
+    // but also the victim of a deadlock on record-version sessions, whose other transaction is
+    // still active: ConcurrentTransaction tells which one was met.
+    bool IsUpdateConflict() const noexcept;
     bool IsUniqueViolation() const noexcept;   // unique or primary key
     bool IsForeignKeyViolation() const noexcept;
 
 private:
     int sqlCode_;
     qint64 gdsCode_;
+    QList<qint64> codes_;
+    qint64 concurrentTransaction_ = 0;
 };
 
 // An error of our own client layer (bad parameter name, statement not prepared...).

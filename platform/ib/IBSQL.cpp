@@ -630,7 +630,13 @@ void TIBXSQLVAR::SetAsInteger(int value) { SetAsInt64(value); }
 
 void TIBXSQLVAR::SetAsInt64(qint64 value) { WritableValue(d, ParamValue::Int).integer = value; }
 
-void TIBXSQLVAR::SetAsDouble(double value) { WritableValue(d, ParamValue::Float).real = value; }
+// The engine would store a NaN or an infinity in a NUMERIC column as a huge negative number.
+void TIBXSQLVAR::SetAsDouble(double value)
+{
+    if (!std::isfinite(value))
+        throw EIBClientError(QStringLiteral("Valor numérico inválido para %1: o número não é finito").arg(d->name));
+    WritableValue(d, ParamValue::Float).real = value;
+}
 
 void TIBXSQLVAR::SetAsString(const QString& value) { WritableValue(d, ParamValue::Text).bytes = ib::ToLatin1(value); }
 

@@ -131,7 +131,8 @@ void TIBScript::ExecuteScript(const QString& script)
                 status.Raise();
             } catch (const EIBError& error) {
                 throw EIBError(error.Message() + QStringLiteral("\n") + statement.text.left(200),
-                               error.SQLCode(), error.IBErrorCode());
+                               error.SQLCode(), error.IBErrorCode(), error.IBErrorCodes(),
+                               error.ConcurrentTransaction());
             }
         }
     }

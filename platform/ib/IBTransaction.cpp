@@ -15,6 +15,10 @@ struct TIBTransaction::Impl {
     TIBDatabase* database = nullptr;
     Firebird::ITransaction* transaction = nullptr;
     std::vector<TIBSQL*> statements;
+    // The parameter block built from Params, rebuilt only when Params changes.
+    QStringList tpbParams;
+    std::vector<unsigned char> tpbTags;
+    bool tpbBuilt = false;
 };
 
 TIBTransaction::TIBTransaction(QObject* owner) : QObject(owner), d(std::make_unique<Impl>()) {}
@@ -51,13 +55,13 @@ void TIBTransaction::SetDefaultDatabase(TIBDatabase* database)
         d->database->AddTransaction(this);
 }
 
-void TIBTransaction::SetParamsText(const QString& text)
+namespace {
+
+const QRegularExpression& ParamSeparators()
 {
     static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
-    Params = text.split(separators, Qt::SkipEmptyParts);
+    return separators;
 }
-
-namespace {
 
 unsigned char TpbItem(const QString& param)
 {
@@ -80,6 +84,11 @@ unsigned char TpbItem(const QString& param)
 
 }  // namespace
 
+void TIBTransaction::SetParamsText(const QString& text)
+{
+    Params = text.split(ParamSeparators(), Qt::SkipEmptyParts);
+}
+
 void TIBTransaction::StartTransaction()
 {
     if (d->transaction)
@@ -87,13 +96,20 @@ void TIBTransaction::StartTransaction()
     if (!d->database || !d->database->Connected())
         throw EIBClientError(QStringLiteral("O banco de dados da transação não está conectado"));
 
-    ib::ParamBlock tpb(Firebird::IXpbBuilder::TPB);
-    for (const QString& line : Params) {
-        // A list item may itself hold several names ("read_committed,rec_version").
-        QStringList names = line.split(QRegularExpression(QStringLiteral("[\\s,;]+")), Qt::SkipEmptyParts);
-        for (const QString& name : names)
-            tpb.AddTag(TpbItem(name));
+    if (!d->tpbBuilt || d->tpbParams != Params) {
+        std::vector<unsigned char> tags;
+        for (const QString& line : Params) {
+            // A list item may itself hold several names ("read_committed,rec_version").
+            for (const QString& name : line.split(ParamSeparators(), Qt::SkipEmptyParts))
+                tags.push_back(TpbItem(name));
+        }
+        d->tpbTags = std::move(tags);
+        d->tpbParams = Params;
+        d->tpbBuilt = true;
     }
+    ib::ParamBlock tpb(Firebird::IXpbBuilder::TPB);
+    for (const unsigned char tag : d->tpbTags)
+        tpb.AddTag(tag);
     ib::Status status;
     Firebird::ITransaction* transaction =
         d->database->Handle()->startTransaction(&status, tpb.Length(), tpb.Buffer());

@@ -47,7 +47,7 @@ OFICINEX_DECLARE_EXCEPTION(EDatabaseError, Exception);     // data-set layer err
 // Raises the silent abort.
 [[noreturn]] void Abort();
 
-// Delphi's Format (platform/rtl/SysUtils.h), declared here so errors can use it.
+// Format (platform/rtl/SysUtils.h), declared here so errors can use it.
 QString Format(const QString& format, const QVariantList& args);
 
 template <class E>

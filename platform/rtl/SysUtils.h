@@ -50,7 +50,7 @@ struct TFormatSettings {
 const TFormatSettings& FormatSettings();
 
 // Format("%d", ...), "%.6d", "%s", "%-6s", "%0:s", "%*.*d", "%f", "%.2f", "%n", "%x", "%e", "%g", "%%".
-// A wrong argument kind or a missing argument raises EConvertError as the original does.
+// A wrong argument kind or a missing argument raises EConvertError.
 QString Format(const QString& format, const QVariantList& args);
 
 // FormatFloat("##,###,##0.00", 1234.5) == "1.234,50"; sections ";" for negative and zero.
@@ -89,12 +89,12 @@ bool StrToBoolDef(const QString& text, bool defaultValue);
 bool TryStrToBool(const QString& text, bool& value);
 QString BoolToStr(bool value, bool useBoolStrs = false);  // "-1"/"0", or "True"/"False"
 
-// Delphi's Trim family (blanks and control characters <= ' ').
+// The Trim family: blanks and control characters (<= ' ') go.
 QString Trim(const QString& s);
 QString TrimLeft(const QString& s);
 QString TrimRight(const QString& s);
 QString QuotedStr(const QString& s);  // 'D''Avila'
 
-// The Variant conversions of the run time (Null and Unassigned count as 0 / "" where Delphi does).
+// The Variant conversions of the run time (Null and Unassigned count as 0 / "" where a value is needed).
 QString VarToStr(const QVariant& v);
 QString VarToStrDef(const QVariant& v, const QString& defaultValue);

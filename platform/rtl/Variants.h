@@ -2,7 +2,7 @@
 
 #include <QVariant>
 
-// Delphi's Variant kept in a QVariant:
+// A Variant kept in a QVariant:
 //  - Unassigned (never set) is an invalid QVariant();
 //  - Null (a database NULL) is a valid QVariant holding std::nullptr_t.
 // QVariant::isNull() cannot tell them apart, so the program asks these helpers.

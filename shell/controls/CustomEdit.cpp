@@ -44,6 +44,21 @@ bool TkwCustomEdit::IsNumericStyle() const
         || editStyle_ == esPercentage;
 }
 
+void TkwCustomEdit::SetCodigoTexto()
+{
+    SetDecimalPlaces(0);
+    SetEditStyle(esGeneral);
+    SetOptions(foAlpha | foNumeric | foChar);
+}
+
+void TkwCustomEdit::SetCodigoNumerico(int digitos)
+{
+    SetDecimalPlaces(0);
+    SetEditStyle(esInteger);
+    SetOptions(foNumeric);
+    setMaxLength(digitos);
+}
+
 void TkwCustomEdit::SetEditStyle(TEditType style)
 {
     if (style == editStyle_)

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <functional>
 
+#include "core/config/CodProdutoEdit.h"
+
 enum TEditType { esGeneral, esInteger, esFloat, esCurrency, esPercentage, esDateTime, esBarCode };
 
 enum TFilterEditOption { foAlpha = 1, foNumeric = 2, foChar = 4, foCaptalizeFirst = 8 };
@@ -15,10 +17,15 @@ enum TLabelPosition { lpAbove, lpBelow, lpLeft, lpRight, poTop, poLeft, poBottom
 // dates and barcodes. It filters the typed keys by its style, shows a plain editing form of the
 // value while focused and a formatted display form otherwise, and reads the text back as numbers
 // and dates in the shop's formats.
-class TkwCustomEdit : public QLineEdit {
+class TkwCustomEdit : public QLineEdit, public ICodProdutoEdit {
     Q_OBJECT
 public:
     explicit TkwCustomEdit(QWidget* parent = nullptr);
+
+    // A product-code edit as the parameters set it up (TConfig::SetupCodProdutoEdit).
+    void SetCodigoTexto() override;
+    void SetCodigoNumerico(int digitos) override;
+    void SetTamanhoMaximo(int tamanho) override { setMaxLength(tamanho); }
 
     TEditType EditStyle() const { return editStyle_; }
     void SetEditStyle(TEditType style);

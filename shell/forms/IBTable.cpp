@@ -30,7 +30,9 @@ TIBTable::TIBTable(TIBDatabase* database, TIBTransaction* transaction)
         TResolveRequest request;
         request.TableName = tableName_;
         request.KeyFields = keyFields_;
-        request.UpdateMode = TUpdateMode::upWhereKeyOnly;
+        // The changed columns as read join the key: a row another station changed meanwhile matches
+        // nothing, and the save gets the lost-update message instead of overwriting it.
+        request.UpdateMode = TUpdateMode::upWhereChanged;
         request.ExcludeFromSet = [this](const TField& field) {
             return computedFields_.contains(field.FieldName, Qt::CaseInsensitive);
         };

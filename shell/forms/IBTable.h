@@ -10,7 +10,9 @@ class TIBUpdateSQL;
 
 // Every row of one table, edited in place: each post and delete is written at once in the
 // transaction, with statements built from the record (values always as parameters). The primary
-// key fields are flagged as the key and computed columns are read-only.
+// key fields are flagged as the key and computed columns are read-only. A modify finds its row by
+// the key and the changed columns' values as read, so another station's committed change to them
+// is never overwritten: the post is refused with the lost-update message.
 class TIBTable : public TIBQuery {
 public:
     explicit TIBTable(TIBDatabase* database = nullptr, TIBTransaction* transaction = nullptr);

@@ -19,7 +19,7 @@ public:
 };
 
 // The forms, dialogs and routines that the main window's menu reaches, by class or routine name.
-// Each subsystem registers its own when it is built; a menu item whose target is not registered
+// Each folder (registers, products, orders...) registers its own when it is built; a menu item whose target is not registered
 // stays disabled. Registration happens in the program's main, before start-up.
 class TFormRegistry {
 public:

@@ -5,6 +5,7 @@
 #include "core/connection/kwIBQuery.h"
 #include "platform/ui/ModalResult.h"
 #include "shell/ordersearch/fmDlgPesquisaOrcamento.h"
+#include "shell/ordersearch/fmDlgPesquisaOrcamento_Nexo.h"
 #include "shell/regsearch/fmDlgPesquisaCEP.h"
 #include "shell/regsearch/fmDlgPesquisaClasse.h"
 #include "shell/regsearch/fmDlgPesquisaCliente.h"
@@ -47,7 +48,7 @@ bool FindCodDesc(QVariant& codigo, QString& descricao)
     return true;
 }
 
-// The launchers whose dialogs belong to the shell; the others are registered by their subsystems.
+// The launchers whose dialogs belong to the shell; the others are registered by their own folders.
 TDialogLaunchers MakeLaunchers()
 {
     TDialogLaunchers launchers;
@@ -124,6 +125,10 @@ TDialogLaunchers MakeLaunchers()
     };
     launchers.FindOrcamento = [](bool ordemServico, int opcoes, int& id, int& numero) {
         return TfrmDlgPesquisaOrcamento::Execute(ordemServico, opcoes, id, numero);
+    };
+    // The edition's variant has no status options of its own.
+    launchers.FindOrcamentoNexo = [](bool ordemServico, int, int& id, int& numero) {
+        return TfrmDlgPesquisaOrcamento_Nexo::Execute(ordemServico, id, numero);
     };
     return launchers;
 }

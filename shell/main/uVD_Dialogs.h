@@ -36,7 +36,7 @@ bool CreateClienteSimplificado(QString& nome, QString& fone, QString& celular, Q
 bool ShowLogon();
 // The supervisor consent, CheckSupervisor, lives with the password dialog (shell/auth/SupervisorConsent.h).
 
-// The dialog behind each launcher, registered by the subsystem that owns the dialog. A launcher
+// The dialog behind each launcher, registered by the folder that owns the dialog. A launcher
 // whose dialog is not registered raises EInvalidOperation; Available tells the menu beforehand.
 struct TDialogLaunchers {
     std::function<bool(int, QString&, QString&, QString&, QString&, double&, double&)> FindProduto;

@@ -74,7 +74,8 @@ void TfrmDlgPesquisaOrcamento_Nexo::BuildSQL()
             // The whole typed day: emission dates carry the time of day.
             const QDateTime day = StrToDateTime(text.trimmed()).date().startOfDay();
             criteria->Add(r.Ge(QStringLiteral("p.dataemissao"), day, TCritDataType::ftDateTime));
-            criteria->Add(r.Lt(QStringLiteral("p.dataemissao"), day.addDays(1), TCritDataType::ftDateTime));
+            // Up to the day's last millisecond: the next day's midnight does not exist after 31/12/9999.
+            criteria->Add(r.Le(QStringLiteral("p.dataemissao"), day.date().endOfDay(), TCritDataType::ftDateTime));
         }
         SetOrderText(QStringLiteral("DATAEMISSAO desc"));
         break;

@@ -18,7 +18,7 @@ void TfrmDlgPesquisaClasse::FieldChanged()
 {
     const bool codigo = Campo() == 0;
     edtWhat->SetOptions(codigo ? foNumeric : foAlpha | foNumeric | foChar);
-    edtWhat->setMaxLength(codigo ? 10 : 100);
+    edtWhat->setMaxLength(codigo ? 10 : 60);
 }
 
 REGISTER_SCREEN(TfrmDlgPesquisaClasse);

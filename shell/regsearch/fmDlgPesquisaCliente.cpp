@@ -209,6 +209,18 @@ void TfrmDlgPesquisaCliente::FieldChanged()
         edtWhat->SetAcceptChars(QStringLiteral("%"));
         edtWhat->setMaxLength(14);
         break;
+    case cTelefone:
+        edtWhat->SetOptions(foAlpha | foNumeric | foChar);
+        edtWhat->setMaxLength(20);
+        break;
+    case cEndereco:
+        edtWhat->SetOptions(foAlpha | foNumeric | foChar);
+        edtWhat->setMaxLength(50);
+        break;
+    case cContato:
+        edtWhat->SetOptions(foAlpha | foNumeric | foChar);
+        edtWhat->setMaxLength(30);
+        break;
     default:
         edtWhat->SetOptions(foAlpha | foNumeric | foChar);
         break;

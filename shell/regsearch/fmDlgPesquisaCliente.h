@@ -41,7 +41,7 @@ public:
     // The colours of a result row: red text for a client with overdue titles.
     TRowColors ColorsOfRow(int row) const;
 
-    // Shows the client situation of a client code; set by the client registers' subsystem.
+    // Shows the client situation of a client code; set by the client register (registers/).
     static inline std::function<void(int acodcliente)> ShowSituacaoCliente;
 
     // On OK, `result` holds "codigo", "nome", "tipo" and "cpf_cnpj"; otherwise it is empty.

@@ -64,6 +64,8 @@ void TfrmDlgPesquisaForn::FieldChanged()
         edtWhat->SetOptions(foNumeric);
         edtWhat->SetAcceptChars(QStringLiteral("%"));
         edtWhat->setMaxLength(14);
+    } else if (Campo() == cFantasia) {
+        edtWhat->setMaxLength(30);
     }
 }
 

@@ -12,6 +12,7 @@ TfrmDlgPesquisaSituacoes::TfrmDlgPesquisaSituacoes(QWidget* parent, TIBDatabase*
     SetSearchFields({QStringLiteral("Codigo "), QStringLiteral("Descrição")});
     SetCampo(1);
     FieldChanged();
+    SetFieldLengths({10, 30});
 }
 
 REGISTER_SCREEN(TfrmDlgPesquisaSituacoes);

@@ -32,6 +32,7 @@ TfrmDlgPesquisaVeiculos::TfrmDlgPesquisaVeiculos(QWidget* parent, TIBDatabase* d
     SetSearchFields({QStringLiteral("Codigo"), QStringLiteral("Placa"), QStringLiteral("Modelo"),
                      QStringLiteral("Tipo"), QStringLiteral("Cliente"), QStringLiteral("Número Chassi")});
     SetCampo(cPlaca);
+    SetFieldLengths({10, 10, 30, 100, 60, 20});
     SetColumns({{QStringLiteral("ID"), QStringLiteral("Codigo"), 45, true},
                 {QStringLiteral("PLACA"), QStringLiteral("Placa"), 70, true},
                 {QStringLiteral("DESCR_VEICULO"), QStringLiteral("Desc. Veiculo"), 150, true},

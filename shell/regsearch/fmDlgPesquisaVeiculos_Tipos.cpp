@@ -21,6 +21,7 @@ TfrmDlgPesquisaVeiculos_Tipos::TfrmDlgPesquisaVeiculos_Tipos(QWidget* parent, TI
     resize(560, 420);
     SetSearchFields({QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Fabricante")});
     SetCampo(1);
+    SetFieldLengths({10, 100, 55});
     SetColumns({{QStringLiteral("ID"), QStringLiteral("Codigo"), 45, true},
                 {QStringLiteral("ADESCRICAO"), QStringLiteral("Descrição"), 200, true},
                 {QStringLiteral("ARAZAOSOCIAL"), QStringLiteral("Fabricante"), 150, true},

@@ -17,6 +17,7 @@
 #include "core/logger/Logger.h"
 #include "core/settings/LocalConfig.h"
 #include "platform/data/DataLink.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ModalResult.h"
@@ -117,9 +118,15 @@ void TfrmDlgPesquisa::BuildComponents()
     cboCampo->setObjectName(QStringLiteral("cboCampo"));
     cboCampo->setToolTip(QStringLiteral("Escolha o campo a pesquisar..."));
     Label7->setBuddy(cboCampo);
-    connect(cboCampo, qOverload<int>(&QComboBox::activated), this, [this] { FieldChanged(); });
+    connect(cboCampo, qOverload<int>(&QComboBox::activated), this, [this] {
+        FieldChanged();
+        ApplyFieldLength();
+    });
+    connect(cboCampo, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { ApplyFieldLength(); });
     edtWhat = new TkwEdit(this);
     edtWhat->setObjectName(QStringLiteral("edtWhat"));
+    // No searched column is longer; a text of thousands of characters would break the engine's index key.
+    edtWhat->setMaxLength(kMaxSearchLength);
     edtWhat->SetOptions(foAlpha | foNumeric | foChar);
     edtWhat->setToolTip(QStringLiteral(
         "Digite aqui o que você deseja pesquisar.\n"
@@ -254,6 +261,7 @@ void TfrmDlgPesquisa::SetCampo(int index)
 {
     const QSignalBlocker block(cboCampo);
     cboCampo->setCurrentIndex(index);
+    ApplyFieldLength();
 }
 
 bool TfrmDlgPesquisa::HasResult() const
@@ -309,6 +317,7 @@ void TfrmDlgPesquisa::showEvent(QShowEvent* event)
     RebuildFieldHint();
     edtWhat->setFocus(Qt::OtherFocusReason);
     FieldChanged();
+    ApplyFieldLength();
     edtWhat->selectAll();
 }
 
@@ -358,6 +367,7 @@ bool TfrmDlgPesquisa::FormKeyDown(QKeyEvent& event)
         return false;
     SetCampo(index);
     FieldChanged();
+    ApplyFieldLength();
     SetPesquisarDefault(true);
     return true;
 }
@@ -400,11 +410,29 @@ void TfrmDlgPesquisa::Search()
     try {
         TWaitCursor wait;
         RunSearch();
+    } catch (const EIBError& error) {
+        // The engine's own text is English and technical: logged, not shown.
+        AfterSearch();
+        GetLogger()->Error(QStringLiteral("Pesquisa recusada pelo banco de dados em %1: %2").arg(objectName(), error.Message()));
+        throw Exception(QStringLiteral("Não foi possível fazer esta pesquisa. Revise o texto digitado e tente de novo."));
     } catch (...) {
         AfterSearch();
         throw;
     }
     AfterSearch();
+}
+
+void TfrmDlgPesquisa::SetFieldLengths(const QList<int>& lengths)
+{
+    fieldLengths_ = lengths;
+    ApplyFieldLength();
+}
+
+void TfrmDlgPesquisa::ApplyFieldLength()
+{
+    const int campo = Campo();
+    if (campo >= 0 && campo < fieldLengths_.size() && fieldLengths_[campo] > 0)
+        edtWhat->setMaxLength(fieldLengths_[campo]);
 }
 
 void TfrmDlgPesquisa::RunSearch()

@@ -72,6 +72,10 @@ public:
     void SetColumns(const TSearchColumns& columns);
     int Campo() const;
     void SetCampo(int index);
+    // The longest text each search field takes (its column's length), in the order of the fields;
+    // 0 leaves the field to FieldChanged. Any field takes at most kMaxSearchLength characters.
+    void SetFieldLengths(const QList<int>& lengths);
+    static constexpr int kMaxSearchLength = 100;
     QString OrderText() const { return orderText_; }
     void SetOrderText(const QString& text) { orderText_ = text; }
     bool HasResult() const;
@@ -110,6 +114,7 @@ private:
     void RebuildFieldHint();
     void QueryClosed();
     TLocalConfig* EffectiveSettings() const;
+    void ApplyFieldLength();
 
     QString orderText_;
     std::unique_ptr<TDataSource> dataSource_;
@@ -118,6 +123,7 @@ private:
     std::unique_ptr<TkwIBQuery> query2_;
     QList<QLabel*> panels_;
     TSearchColumns designColumns_;
+    QList<int> fieldLengths_;
     bool columnsLoaded_ = false;
     bool shown_ = false;
     bool fieldHintPending_ = false;

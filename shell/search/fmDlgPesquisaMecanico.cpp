@@ -17,6 +17,7 @@ TfrmDlgPesquisaMecanico::TfrmDlgPesquisaMecanico(QWidget* parent, TIBDatabase* d
     setWindowTitle(QStringLiteral("Pesquisa Mecânico/Auxiliar"));
     SetSearchFields({QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Apelido")});
     SetCampo(2);
+    SetFieldLengths({10, 45, 30});
     SetColumns({{QStringLiteral("ACODMECANICO"), QStringLiteral("Cód."), 40, true},
                 {QStringLiteral("ANOME"), QStringLiteral("Nome"), 200, true},
                 {QStringLiteral("AAPELIDO"), QStringLiteral("Apelido"), 120, true}});

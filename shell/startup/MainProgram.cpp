@@ -12,6 +12,7 @@
 #include "core/settings/LocalConfig.h"
 #include "core/tasks/ApplicationErrorBox.h"
 #include "core/tasks/BackgroundTaskRunner.h"
+#include "core/text/kwFunc.h"
 #include "platform/ui/ModalSeam.h"
 #include "shell/controls/dmImageLists.h"
 #include "shell/main/fmMain.h"
@@ -63,6 +64,8 @@ void PrepareStation()
         StrToLogLevel(GetLocalConfig().ReadStringDef(QStringLiteral("log.log_level"), QStringLiteral("INFO")));
     GetLogger()->SetLevel(level);
     GetLogger()->Info(QStringLiteral("LogLevel = ") + LogLevelToStr(level));
+    // Before any password is checked or stored.
+    SetScrambleRotations(GetLocalConfig().ReadString(QStringLiteral("Seguranca.TabelaSenhas")));
 
     int tema = 0;
     {

@@ -4,8 +4,8 @@
 
 class TCustomTask;
 
-// The process-wide business objects and the start-up task of later subsystems. Each subsystem
-// registers its own in the program's main, before start-up; a start-up step whose object is not
+// The process-wide business objects and the start-up task of the folders built later (registers,
+// products, orders...). Each folder registers its own in the program's main, before start-up; a start-up step whose object is not
 // registered is skipped, and so is its freeing at shut-down.
 struct TGlobalObject {
     std::function<void()> Create;  // makes the global object and prepares it

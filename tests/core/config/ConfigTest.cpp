@@ -5,6 +5,7 @@
 #include "platform/rtl/Variants.h"
 #include "remote/images/ProductImagesServicesFactory.h"
 #include "tests/core/config/ParamsFixture.h"
+#include "shell/controls/CustomEdit.h"
 
 namespace {
 
@@ -284,4 +285,44 @@ TEST_F(ConfigTest, ControlarCreditoSeesAnotherStationsChangeAtOnce)
     EXPECT_TRUE(Config().GetControlarCredito());
     // The refresh re-reads the whole row.
     EXPECT_TRUE(Config().GetEmiteNFe());
+}
+
+// The product-code edit follows the reference and bar-code settings and the digits of a numeric code.
+TEST_F(ConfigTest, ProductCodeEditFollowsTheCodeRules)
+{
+    struct Case {
+        const char* referencia;
+        const char* station;
+        int digitos;
+        int maxLength;
+        TEditType style;
+        TFilterEditOptions options;
+    };
+    constexpr TFilterEditOptions texto = foAlpha | foNumeric | foChar;
+    const Case cases[] = {
+        {"T", "", 6, 100, esGeneral, texto},                                   // by reference
+        {"T", "[Dispositivos]\nUsarCodBarras=0\n", 6, 100, esGeneral, texto},
+        {"F", "[Dispositivos]\nUsarCodBarras=0\n", 0, 14, esGeneral, texto},    // free-text codes
+        {"F", "[Dispositivos]\nUsarCodBarras=0\n", 6, 6, esInteger, foNumeric}, // six-digit codes
+        {"F", "", 6, 77, esGeneral, texto},                                     // bar codes: length kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.referencia) + " " + c.station + " " + std::to_string(c.digitos));
+        Run(QStringLiteral("update TABPARAM set LREFERENCIAOUCODIGO = '%1', QTDEDIGCODPRODUTO = %2; commit;")
+                .arg(QLatin1String(c.referencia))
+                .arg(c.digitos));
+        WriteStation(c.station);
+        CreateGlobalConfig();
+        TkwEdit edit;
+        edit.SetEditStyle(esCurrency);
+        edit.SetDecimalPlaces(2);
+        edit.SetOptions(foNumeric);
+        edit.setMaxLength(77);
+        TConfig::SetupCodProdutoEdit(edit);
+        EXPECT_EQ(edit.maxLength(), c.maxLength);
+        EXPECT_EQ(edit.EditStyle(), c.style);
+        EXPECT_EQ(edit.Options(), c.options);
+        EXPECT_EQ(edit.DecimalPlaces(), 0);
+        FreeGlobalConfig();
+    }
 }

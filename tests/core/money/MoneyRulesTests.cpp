@@ -46,6 +46,32 @@ TEST(MoneyRules, RoundABNTSendsHalvesToTheEvenNeighbour)
         EXPECT_NEAR(RoundABNT(c.value, c.places), c.expected, kClose) << double(c.value);
 }
 
+// Negative amounts are cut like their magnitude; on their places already they stay as they are.
+TEST(MoneyRules, NegativeAmountsKeepTheirCents)
+{
+    for (int cents = -100000; cents <= 100000; cents += 7) {
+        const double amount = cents / 100.0;
+        SCOPED_TRACE(amount);
+        ASSERT_NEAR(TruncTo(amount, -2), amount, kClose);
+        ASSERT_NEAR(TruncValue(amount, -2), amount, kClose);
+        ASSERT_NEAR(RoundABNT(amount, 2), amount, kClose);
+        ASSERT_NEAR(TruncTo(-amount, -2), -TruncTo(amount, -2), kClose);
+    }
+    const MoneyCase truncated[] = {
+        {-1.00, -2, -1.00}, {-1.15, -2, -1.15}, {-10.999, -2, -10.99}, {-2.9996, -2, -3.00},
+        {-2.9951, -2, -2.99}, {-1.2349, -3, -1.234},
+    };
+    for (const auto& c : truncated)
+        EXPECT_NEAR(TruncTo(c.value, c.places), c.expected, kClose) << double(c.value);
+    EXPECT_NEAR(TruncValue(-1.15, -2), -1.15, kClose);
+    EXPECT_NEAR(TruncValue(-2.9996, -2), -2.99, kClose);
+    const MoneyCase rounded[] = {
+        {-2.34, 2, -2.34}, {-2.346, 2, -2.34}, {-2.3499, 2, -2.34}, {-0.01, 2, -0.01}, {-7.0, 0, -7},
+    };
+    for (const auto& c : rounded)
+        EXPECT_NEAR(RoundABNT(c.value, c.places), c.expected, kClose) << double(c.value);
+}
+
 // Double arguments (what most callers hold) give the same cents as extended ones.
 TEST(MoneyRules, AcceptsDoubleAmounts)
 {

@@ -1,6 +1,11 @@
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <latch>
+#include <mutex>
+#include <numeric>
 #include <thread>
+#include <vector>
 
 #include "core/errors/Errors.h"
 #include "core/numbering/Sequencias.h"
@@ -253,4 +258,170 @@ TEST_F(SequenciasTest, ASecondSessionThatWaitsGetsTheNextNumber)
     EXPECT_TRUE(secondError.isEmpty()) << secondError.toStdString();
     EXPECT_EQ(secondNumber, 12);
     EXPECT_EQ(Counter(QStringLiteral("ULT_NOTA")), 12);
+}
+
+// Eight stations start at once on a company with no counter row yet, each on its own connection and
+// on the program's "wait" sessions: every number is handed out once, none is skipped, nobody fails.
+TEST_F(SequenciasTest, StationsStartingTogetherOnANewCompanyAllGetTheirNumbers)
+{
+    constexpr int kStations = 8;
+    constexpr int kNumbersEach = 10;
+    const QString path = database_->Path();
+    std::latch start(kStations);
+    std::mutex mutex;
+    std::vector<int> pedidos, notas, lotes;
+    QStringList errors;
+    std::vector<std::thread> stations;
+    for (int station = 0; station < kStations; ++station) {
+        stations.emplace_back([&] {
+            const char* step = "connect";
+            try {
+                TIBDatabase db;
+                db.DatabaseName = path;
+                db.Params = TestDatabase::LoginParams();
+                db.Open();
+                TIBTransaction transaction;
+                transaction.SetDefaultDatabase(&db);
+                transaction.SetParamsText(QStringLiteral("read_committed,no_rec_version,wait"));
+                start.arrive_and_wait();
+                for (int i = 0; i < kNumbersEach; ++i) {
+                    transaction.StartTransaction();
+                    TSequencias sequencias(&db, &transaction);
+                    step = "pedido";
+                    const int pedido = sequencias.NextNumero(QStringLiteral("ult_pedido_os"), 1);
+                    step = "nota";
+                    const int nota = sequencias.NextNumeroNFeAmbiente(3, 1, 1);
+                    step = "lote";
+                    const int lote = sequencias.NextLoteNFe(QVariant(5), 1);
+                    step = "commit";
+                    transaction.Commit();
+                    const std::lock_guard lock(mutex);
+                    pedidos.push_back(pedido);
+                    notas.push_back(nota);
+                    lotes.push_back(lote);
+                }
+            } catch (const Exception& error) {
+                const std::lock_guard lock(mutex);
+                errors << QString::fromLatin1(step) + QStringLiteral(": ") + error.Message();
+            }
+        });
+    }
+    for (std::thread& station : stations)
+        station.join();
+
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("\n")).toStdString();
+    std::vector<int> expected(kStations * kNumbersEach);
+    std::iota(expected.begin(), expected.end(), 1);
+    for (std::vector<int>* numbers : {&pedidos, &notas, &lotes}) {
+        std::sort(numbers->begin(), numbers->end());
+        EXPECT_EQ(*numbers, expected);
+    }
+    EXPECT_EQ(Counter(QStringLiteral("ULT_PEDIDO_OS")), kStations * kNumbersEach);
+}
+
+// Two stations taking two counters in opposite order wait on each other: the engine gives up one of
+// them, which gets the error at once instead of waiting for the other again and again; the other
+// then gets its numbers.
+TEST_F(SequenciasTest, ADeadlockIsNotRetried)
+{
+    Run(QStringLiteral("insert into ULTIMOS_NUMEROS (ACODEMPRESA, ULT_NOTA) values ('1', 10);"
+                       "insert into ULTIMOS_NUMEROS_NFE (AMBIENTE, NUM_SERIE, NUM_NOTA) values (1, 1, 20); commit;"));
+    struct Station {
+        explicit Station(const QString& path)
+        {
+            db.DatabaseName = path;
+            db.Params = TestDatabase::LoginParams();
+            db.Open();
+            transaction.SetDefaultDatabase(&db);
+            transaction.SetParamsText(QStringLiteral("read_committed,rec_version,wait"));
+            transaction.StartTransaction();
+        }
+        TIBDatabase db;
+        TIBTransaction transaction;
+        TSequencias sequencias{&db, &transaction};
+    };
+    Station a(database_->Path()), b(database_->Path());
+    EXPECT_EQ(a.sequencias.NextNumero(QStringLiteral("ult_nota"), 1), 11);
+    EXPECT_EQ(b.sequencias.NextNumeroNFeAmbiente(1, 1, 1), 21);
+
+    QStringList errors;
+    std::atomic<bool> aDone{false};
+    int aNota = 0, bNumero = 0;
+    std::thread first([&] {
+        try {
+            aNota = a.sequencias.NextNumeroNFeAmbiente(1, 1, 1);  // waits on b
+            a.transaction.Commit();
+        } catch (const EIBError& error) {
+            errors << QStringLiteral("a: ") + error.Message();
+            a.transaction.Rollback();
+        }
+        aDone = true;
+    });
+    const QString waiting = QStringLiteral(
+        "select count(*) from MON$STATEMENTS s where s.MON$STATE = 1 "
+        "and s.MON$ATTACHMENT_ID <> current_connection and s.MON$SQL_TEXT starting with 'update ultimos_numeros_nfe'");
+    while (!aDone && Scalar(waiting).toInt() == 0)
+        std::this_thread::yield();
+    EXPECT_FALSE(aDone) << "a did not wait";
+    try {
+        bNumero = b.sequencias.NextNumero(QStringLiteral("ult_nota"), 1);  // waits on a: a deadlock
+        b.transaction.Commit();
+    } catch (const EIBError& error) {
+        b.transaction.Rollback();
+        first.join();
+        errors << QStringLiteral("b: ") + error.Message();
+    }
+    if (first.joinable())
+        first.join();
+
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+    // The one given up gave its numbers back; the other takes them.
+    if (errors.front().startsWith(u'a'))
+        EXPECT_EQ(bNumero, 11);
+    else
+        EXPECT_EQ(aNota, 21);
+}
+
+// The first number of a company without a counter row, taken by a station that has not saved its
+// document yet: a second station waits only for that number, whatever its session's row versions,
+// and then gets the next one, never a duplicate-key error.
+TEST_F(SequenciasTest, ASecondStationOnANewCompanyWaitsOnlyForTheNumber)
+{
+    for (const char* params : {"read_committed,rec_version,wait", "read_committed,no_rec_version,wait"}) {
+        SCOPED_TRACE(params);
+        Run(QStringLiteral("delete from ULTIMOS_NUMEROS; commit;"));
+        UnitOfWork first;
+        ASSERT_EQ(first.sequencias->NextNumero(QStringLiteral("ult_pedido_os"), 1), 1);
+
+        std::atomic<bool> finished{false};
+        int secondNumber = -1;
+        QString secondError;
+        const QString path = database_->Path();
+        std::thread other([&] {
+            try {
+                TIBDatabase db;
+                db.DatabaseName = path;
+                db.Params = TestDatabase::LoginParams();
+                db.Open();
+                TIBTransaction transaction;
+                transaction.SetDefaultDatabase(&db);
+                transaction.SetParamsText(QString::fromLatin1(params));
+                transaction.StartTransaction();
+                secondNumber = TSequencias(&db, &transaction).NextNumero(QStringLiteral("ult_pedido_os"), 1);
+                transaction.Commit();
+            } catch (const Exception& error) {
+                secondError = error.Message();
+            }
+            finished = true;
+        });
+        const QString blocked = QStringLiteral(
+            "select count(*) from MON$STATEMENTS s where s.MON$STATE = 1 and s.MON$ATTACHMENT_ID <> current_connection "
+            "and s.MON$SQL_TEXT containing 'ultimos_numeros'");
+        while (!finished && Scalar(blocked).toInt() == 0)
+            std::this_thread::yield();
+        first.transaction.Commit();
+        other.join();
+        EXPECT_TRUE(secondError.isEmpty()) << secondError.toStdString();
+        EXPECT_EQ(secondNumber, 2);
+    }
 }

@@ -107,6 +107,7 @@ TEST_F(LocalConfigTest, RegisteredDefaultsAndFixedGetters)
     EXPECT_TRUE(c.ReadBool(QStringLiteral("Validacoes.ValidarIE")));
     EXPECT_EQ(c.ReadInteger(QStringLiteral("PAF-ECF.RecebContas")), -1);
     EXPECT_EQ(c.ReadString(QStringLiteral("Transaction.Params")), QStringLiteral("read_committed,no_rec_version,wait"));
+    EXPECT_EQ(c.ReadString(QStringLiteral("Seguranca.TabelaSenhas")), QStringLiteral("3,5,1,6,2,7,4,1,5"));
     EXPECT_EQ(c.ReadString(QStringLiteral("Miscelaneas.DiretorioBalanco")), dir_.path() + u'/');
     EXPECT_EQ(c.ReadString(QStringLiteral("Miscelaneas.NuncaRegistrado")), QString());
     EXPECT_THROW(c.ReadBool(QStringLiteral("Miscelaneas.NuncaRegistrado")), EConvertError);

@@ -81,7 +81,8 @@ TEST(FileVersion, ComesFromTheBuildForTheRunningProgram)
     bool special = true, priv = true, pre = true, debug = true;
     EXPECT_FALSE(GetFileVersionFlags("/nao/existe", special, priv, pre, debug));
     EXPECT_TRUE(GetFileVersionFlags(program, special, priv, pre, debug));
-    EXPECT_FALSE(special || priv || pre);
+    EXPECT_FALSE(special || priv);
+    EXPECT_EQ(pre, OFICINEX_PRE_RELEASE != 0);  // the build's option
 }
 
 TEST(IsBitSet, ReadsEachBit)

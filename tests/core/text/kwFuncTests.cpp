@@ -1,4 +1,5 @@
 #include "core/text/kwFunc.h"
+#include "core/errors/Errors.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -122,6 +123,29 @@ TEST(kwFunc, ScrambleIsReversibleAndHidesTheText)
     for (int code = 1; code < 256; ++code)
         all += QChar(code);
     EXPECT_EQ(UnscrambleStr(ScrambleStr(all)), all);
+}
+
+// The rotations come from the installation setting; a bad table is refused and the current one stays.
+TEST(kwFunc, ScrambleRotationsComeFromTheSetting)
+{
+    const QString senha = QStringLiteral("senha123!");
+    const QString padrao = ScrambleStr(senha);
+    EXPECT_EQ(DefaultScrambleRotations(), QStringLiteral("3,5,1,6,2,7,4,1,5"));
+
+    SetScrambleRotations(QStringLiteral("1, 2,3,4,5,6,7,1,2"));
+    const QString outra = ScrambleStr(senha);
+    EXPECT_NE(outra, padrao);
+    EXPECT_EQ(UnscrambleStr(outra), senha);
+    EXPECT_EQ(static_cast<quint8>(outra.at(0).toLatin1()), quint8((quint8('s') << 2) | (quint8('s') >> 6)));
+
+    const QString invalid[] = {"", "1,2,3", "1,2,3,4,5,6,7,8,1", "0,2,3,4,5,6,7,1,2", "a,2,3,4,5,6,7,1,2",
+                               "1,2,3,4,5,6,7,1,2,3"};
+    for (const QString& table : invalid) {
+        EXPECT_THROW(SetScrambleRotations(table), EArgumentoInvalido) << table.toStdString();
+        EXPECT_EQ(ScrambleStr(senha), outra);
+    }
+    SetScrambleRotations(DefaultScrambleRotations());
+    EXPECT_EQ(ScrambleStr(senha), padrao);
 }
 
 }  // namespace

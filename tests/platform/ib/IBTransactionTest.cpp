@@ -1,8 +1,10 @@
 #include "IBFixture.h"
 
 #include "platform/ib/IBError.h"
+#include "platform/ib/IBSQL.h"
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -42,6 +44,13 @@ TEST_F(IBTransactionTest, ParamsTextAcceptsLinesCommasAndBlanks)
     insert.SetSQL(QStringLiteral("insert into contas values (2, 0)"));
     EXPECT_THROW(insert.ExecQuery(), EIBError);  // a read-only transaction
     EXPECT_THROW(transaction.StartTransaction(), EIBClientError);
+    transaction.Rollback();
+
+    // Params changed in place take effect at the next start.
+    transaction.Params = {QStringLiteral("read_committed,rec_version"), QStringLiteral("nowait write")};
+    transaction.StartTransaction();
+    insert.ExecQuery();
+    EXPECT_EQ(insert.RowsAffected(), 1);
     transaction.Rollback();
 
     transaction.SetParamsText(QStringLiteral("read_committed,sem_espera"));
@@ -100,6 +109,50 @@ TEST_F(IBTransactionTest, NowaitMeetsLockConflictAndWaitWaitsForTheCommit)
     reader.join();
     EXPECT_EQ(failure, std::string());
     EXPECT_EQ(seen.load(), 5);
+}
+
+// A waiting record-version statement whose row another transaction changed and committed meets an
+// update conflict that names the transaction it met, so a caller can tell whether that one is gone
+// (run again, the statement sees its row) or still there (a deadlock: running again cannot help).
+TEST_F(IBTransactionTest, UpdateConflictNamesTheTransactionItMet)
+{
+    auto other = database_->Connect();
+    auto theirs = NewTransaction(*other, QStringLiteral("read_committed,rec_version,wait"));
+    theirs->StartTransaction();
+    Exec(QStringLiteral("update contas set saldo = saldo + 1 where id = 1"));  // not committed
+    TIBSQL number(db.get(), tr.get());
+    number.SetSQL(QStringLiteral("select current_transaction from rdb$database"));
+    number.ExecQuery();
+    const qint64 mine = number.Fields()[0].AsInt64();
+    number.Close();
+
+    std::optional<EIBError> met;
+    std::string failure;
+    std::thread them([&] {
+        try {
+            TIBSQL wait(other.get(), theirs.get());
+            wait.SetSQL(QStringLiteral("update /* esperando */ contas set saldo = saldo + 1 where id = 1"));
+            wait.ExecQuery();
+        } catch (const EIBError& error) {
+            met = error;
+        } catch (const std::exception& error) {
+            failure = error.what();
+        }
+    });
+    auto watcher = database_->Connect();
+    const QString waiting = QStringLiteral(
+        "select count(*) from mon$statements where mon$state = 1 and mon$sql_text containing 'esperando' "
+        "and mon$attachment_id <> current_connection");
+    while (failure.empty() && !met && CountOn(*watcher, waiting) == 0)
+        std::this_thread::yield();
+    tr->Commit();
+    them.join();
+    theirs->Rollback();
+    EXPECT_EQ(failure, std::string());
+    ASSERT_TRUE(met.has_value());
+    EXPECT_TRUE(met->IsLockConflict());
+    EXPECT_TRUE(met->IsUpdateConflict()) << met->Message().toStdString();
+    EXPECT_EQ(met->ConcurrentTransaction(), mine);
 }
 
 TEST_F(IBTransactionTest, CommitRetainingKeepsTheTransactionActive)

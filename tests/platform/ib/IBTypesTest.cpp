@@ -5,6 +5,9 @@
 
 #include <QDateTime>
 
+#include <limits>
+#include <string>
+
 namespace {
 
 class IBTypesTest : public IBFixture {
@@ -157,6 +160,35 @@ TEST_F(IBTypesTest, ValuesOfOtherTypesAreConvertedByTheEngine)
     EXPECT_EQ(select.Fields()[1].AsString(), QStringLiteral("10,01"));
     EXPECT_EQ(select.Fields()[2].AsString(), QStringLiteral("123"));
     EXPECT_EQ(select.Fields()[3].AsDate(), QDate(2023, 12, 31));
+}
+
+// A NaN or an infinity would reach a NUMERIC column as a huge negative number: refused at the parameter.
+TEST_F(IBTypesTest, NonFiniteNumbersAreRefusedAndNothingIsStored)
+{
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity()};
+    TIBSQL insert(db.get(), tr.get());
+    insert.SetSQL(QStringLiteral("insert into tipos (id, c_num2, c_double) values (:id, :n, :d)"));
+    for (const double value : values) {
+        for (const char* param : {"n", "d"}) {
+            SCOPED_TRACE(std::string(param) + " " + std::to_string(value));
+            insert.ParamByName(QStringLiteral("id")).SetAsInteger(1);
+            insert.ParamByName(QStringLiteral("n")).SetAsDouble(1.5);
+            insert.ParamByName(QStringLiteral("d")).SetAsDouble(1.5);
+            try {
+                insert.ParamByName(QLatin1String(param)).SetAsVariant(QVariant(value));
+                insert.ExecQuery();
+                ADD_FAILURE() << "accepted";
+            } catch (const EIBClientError& error) {
+                EXPECT_TRUE(error.Message().contains(QStringLiteral("não é finito"))) << error.Message().toStdString();
+            }
+            EXPECT_THROW(insert.ParamByName(QLatin1String(param)).SetAsDouble(value), EIBClientError);
+        }
+    }
+    TIBSQL count(db.get(), tr.get());
+    count.SetSQL(QStringLiteral("select count(*) from tipos"));
+    count.ExecQuery();
+    EXPECT_EQ(count.Fields()[0].AsInteger(), 0);
 }
 
 }  // namespace

@@ -219,6 +219,36 @@ TEST_F(RegisterFormTest, DuplicateCodeIsRefusedAndTheRecordStaysForCorrection)
     EXPECT_EQ(Scalar(QStringLiteral("select CODIGO from TST_ITEM where ID = 30")).toString(), QStringLiteral("C30"));
 }
 
+// A change another station saved after this form read the row is not overwritten: the save is
+// refused with the lost-update message. Columns nobody else touched save as before, and again.
+TEST_F(RegisterFormTest, AnotherStationsSavedChangeIsNotOverwritten)
+{
+    auto form = Form(QStringLiteral("TST_ITEM"));
+    TIBTable& table = *form->tblDados;
+    ASSERT_TRUE(table.Locate(QStringLiteral("ID"), 10));
+    TIBScript(other).ExecuteScript(QStringLiteral("update TST_ITEM set NOME = 'PASTILHA DIANTEIRA' where ID = 10; commit;"));
+
+    TModalSeamScope seam;
+    table.Edit();
+    table.FieldByName(QStringLiteral("NOME")).SetValue(QStringLiteral("PASTILHA TRASEIRA"));
+    form->tbSalvar->click();
+    ASSERT_EQ(seam->Messages().size(), 1u);
+    EXPECT_TRUE(seam->Messages()[0].Text.contains(QStringLiteral("alterado ou excluído por outro usuário"))) << seam->Messages()[0].Text.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("select NOME from TST_ITEM where ID = 10")).toString(), QStringLiteral("PASTILHA DIANTEIRA"));
+    table.Cancel();
+
+    // Only the code changed here: the other station's name stays, and a second save of this row works.
+    for (const char* codigo : {"A11", "A12"}) {
+        table.Edit();
+        table.FieldByName(QStringLiteral("CODIGO")).SetValue(QString::fromLatin1(codigo));
+        form->tbSalvar->click();
+        EXPECT_EQ(table.State(), TDataSetState::dsBrowse) << codigo;
+        EXPECT_EQ(Scalar(QStringLiteral("select CODIGO from TST_ITEM where ID = 10")).toString(), QString::fromLatin1(codigo));
+    }
+    EXPECT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(Scalar(QStringLiteral("select NOME from TST_ITEM where ID = 10")).toString(), QStringLiteral("PASTILHA DIANTEIRA"));
+}
+
 TEST_F(RegisterFormTest, PasteCopiesDataButNeverTheKey)
 {
     auto form = Form(QStringLiteral("TST_ITEM"));

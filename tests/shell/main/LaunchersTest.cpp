@@ -64,6 +64,25 @@ TEST_F(LaunchersTest, CancelLeavesTheOutputsAsTheCallerSetThem)
     ASSERT_EQ(seam->Dialogs().size(), 1u);
 }
 
+// Both quote searches open their own dialogs; cancelled, they leave the caller's values alone.
+TEST_F(LaunchersTest, QuoteSearchesOfEveryEditionOpen)
+{
+    Start(10, {});
+    using Find = bool (*)(bool, int, int&, int&);
+    const std::pair<Find, QString> cases[] = {{&FindOrcamento, QStringLiteral("frmDlgPesquisaOrcamento")},
+                                              {&FindOrcamentoNexo, QStringLiteral("frmDlgPesquisaOrcamento_Nexo")}};
+    for (const auto& [find, name] : cases) {
+        TModalSeamScope seam;
+        seam->ReplyDialog(QDialog::Rejected);
+        int id = 5, numero = 6;
+        EXPECT_FALSE(find(false, -1, id, numero));
+        EXPECT_EQ(id, 5);
+        EXPECT_EQ(numero, 6);
+        ASSERT_EQ(seam->Dialogs().size(), 1u) << name.toStdString();
+        EXPECT_EQ(seam->Dialogs().front().Name, name);
+    }
+}
+
 TEST_F(LaunchersTest, LauncherWithoutItsDialogRaises)
 {
     Start(0, {});

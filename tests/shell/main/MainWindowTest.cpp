@@ -57,7 +57,7 @@ TEST_F(MainWindowTest, CaptionStatusPanelsAndStandardMenu)
     EXPECT_EQ(Panel(window, "pnlEmpresa"), QStringLiteral("AUTO CENTER MODELO LTDA (ACM)"));
     EXPECT_EQ(Panel(window, "pnlUsuario"), QStringLiteral("FERNANDA"));
     EXPECT_EQ(Panel(window, "pnlEstacao"), QStringLiteral("Estação Id: 3"));
-    EXPECT_FALSE(window.lblTestVersion->isVisible());
+    EXPECT_EQ(window.lblTestVersion->isVisible(), OFICINEX_PRE_RELEASE != 0);  // the test-build banner
     EXPECT_TRUE(window.FindAction(QStringLiteral("actCadVeiculos"))->isVisible());
     EXPECT_EQ(window.FindAction(QStringLiteral("actCadMecanicos"))->text(), QStringLiteral("Cadastro de Mecânicos"));
     EXPECT_FALSE(window.FindAction(QStringLiteral("actResumoDiarioEstoque"))->isVisible());

@@ -6,7 +6,7 @@
 #include "shell/controls/fmCustomMDI.h"
 #include "shell/main/FormRegistry.h"
 
-// Forms of later subsystems as the main window sees them: a class name and the locate call.
+// Forms of the folders built later as the main window sees them: a class name and the locate call.
 // Each records the locators it received.
 class TTestLocatingForm : public TfrmCustomMDI, public ILocateRecord {
     Q_OBJECT
@@ -41,7 +41,7 @@ void RegisterTestForm(const QString& name)
     FormRegistry().RegisterForm(name, [] { return new Form(); });
 }
 
-// A modal dialog of a later subsystem with the two labels the main window may retitle.
+// A modal dialog of a folder built later with the two labels the main window may retitle.
 inline void RegisterTestDialog(const QString& name)
 {
     FormRegistry().RegisterDialog(name, [name] {

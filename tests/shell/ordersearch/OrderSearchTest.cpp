@@ -203,6 +203,22 @@ TEST_F(OrderSearchTest, EachFieldFindsItsDocuments)
     EXPECT_EQ(Ids(*ordens->Query1), std::vector<int>{6});
 }
 
+// The last day the calendar has: its upper bound is that day's last millisecond, found like any other.
+TEST_F(OrderSearchTest, DateSearchReachesTheLastDayOfTheCalendar)
+{
+    TIBScript(Connection().GetDatabase())
+        .ExecuteScript(QStringLiteral("insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, DATAEMISSAO, NOMECLIENTE) "
+                                      "values (99, 999, 'X', 'A', '9999-12-31 23:59:59.9', 'FIM'); commit;"));
+    auto dialog = Shown();
+    Find(*dialog, 2, QStringLiteral("31/12/9999"));
+    EXPECT_EQ(Ids(*dialog->Query1), std::vector<int>{99});
+    auto nexo = Shown<TfrmDlgPesquisaOrcamento_Nexo>();
+    Find(*nexo, 1, QStringLiteral("31/12/9999"), 4);
+    EXPECT_EQ(Ids(*nexo->Query1), std::vector<int>{99});
+    TIBScript(Connection().GetDatabase()).ExecuteScript(QStringLiteral("delete from PEDIDOS where ID = 99; commit;"));
+    EXPECT_TRUE(shown_.empty()) << (shown_.empty() ? std::string() : shown_.front().toStdString());
+}
+
 TEST_F(OrderSearchTest, FieldsNeedTheirRights)
 {
     struct Case {

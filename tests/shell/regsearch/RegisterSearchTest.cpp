@@ -20,6 +20,7 @@
 #include "shell/regsearch/fmDlgPesquisaVeiculos.h"
 #include "shell/regsearch/fmDlgPesquisaVeiculos_Tipos.h"
 #include "shell/regsearch/fmDlgPesquisaVendedor.h"
+#include "platform/ib/IBError.h"
 #include "shell/search/SearchGrid.h"
 
 namespace {
@@ -293,4 +294,68 @@ TEST_F(RegisterSearchTest, ExecuteReturnsTheChosenRow)
     seam->ReplyDialog(mrCancel);
     EXPECT_FALSE(TfrmDlgPesquisaUsuario::Execute(result, 0x04));
     EXPECT_EQ(result->Count(), 0);
+}
+
+namespace {
+
+// A search whose statement the engine refuses.
+class TPesquisaRecusada : public TfrmDlgPesquisaClasse {
+public:
+    void BuildSQL() override
+    {
+        TfrmDlgPesquisaClasse::BuildSQL();
+        Query1->Table = QStringLiteral("TABELA_QUE_NAO_EXISTE");
+    }
+};
+
+}  // namespace
+
+// However long the typed text, each field takes no more than its column holds, and the search runs.
+TEST_F(RegisterSearchTest, SearchTextsAreLimitedToTheirColumns)
+{
+    struct Case {
+        const char* what;
+        TMaker make;
+        int campo;
+        int length;
+    };
+    const Case cases[] = {
+        {"veículo placa", Make<TfrmDlgPesquisaVeiculos>(), 1, 10},
+        {"veículo modelo", Make<TfrmDlgPesquisaVeiculos>(), 2, 30},
+        {"veículo tipo", Make<TfrmDlgPesquisaVeiculos>(), 3, 100},
+        {"veículo cliente", Make<TfrmDlgPesquisaVeiculos>(), 4, 60},
+        {"veículo chassi", Make<TfrmDlgPesquisaVeiculos>(), 5, 20},
+        {"tipo descrição", Make<TfrmDlgPesquisaVeiculos_Tipos>(), 1, 100},
+        {"tipo fabricante", Make<TfrmDlgPesquisaVeiculos_Tipos>(), 2, 55},
+        {"cliente nome", Make<TfrmDlgPesquisaCliente>(), 1, 60},
+        {"cliente telefone", Make<TfrmDlgPesquisaCliente>(), 3, 20},
+        {"cliente endereço", Make<TfrmDlgPesquisaCliente>(), 4, 50},
+        {"cliente contato", Make<TfrmDlgPesquisaCliente>(), 5, 30},
+        {"fornecedor fantasia", Make<TfrmDlgPesquisaForn>(), 2, 30},
+        {"classe descrição", Make<TfrmDlgPesquisaClasse>(), 1, 60},
+        {"situação descrição", Make<TfrmDlgPesquisaSituacoes>(), 1, 30},
+        {"incidência descrição", Make<TfrmDlgPesquisaIncidencias>(), 1, TfrmDlgPesquisa::kMaxSearchLength},
+        {"usuário nome", Make<TfrmDlgPesquisaUsuario>(), 1, 30},
+        {"vendedor nome", Make<TfrmDlgPesquisaVendedor>(), 1, 45},
+        {"cep logradouro", Make<TfrmDlgPesquisaCEP>(), 1, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto dialog = c.make();
+        Find(*dialog, c.campo, QString(5000, u'A'));
+        EXPECT_EQ(dialog->edtWhat->text().size(), c.length);
+    }
+}
+
+TEST_F(RegisterSearchTest, EngineRefusalsReachTheClerkInPortuguese)
+{
+    auto dialog = Shown<TPesquisaRecusada>();
+    try {
+        Find(*dialog, 1, QStringLiteral("F"));
+        ADD_FAILURE() << "the search ran";
+    } catch (const EIBError&) {
+        ADD_FAILURE() << "the engine's error reached the clerk";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Não foi possível fazer esta pesquisa. Revise o texto digitado e tente de novo."));
+    }
 }

@@ -343,7 +343,8 @@ TEST_F(SearchDialogTest, OpenSearchDoesNotBlockAPostOfTheSameTable)
 
 TEST_F(SearchDialogTest, LastSearchIsRememberedEvenOnCancel)
 {
-    const QString longText = QStringLiteral("JOSÉ DA CONCEIÇÃO ") + QString(60, u'A');
+    // As long as the name column takes.
+    const QString longText = QStringLiteral("JOSÉ DA CONCEIÇÃO ") + QString(27, u'A');
     {
         auto dialog = Shown<TfrmDlgPesquisaMecanico>();
         dialog->SetCampo(1);

@@ -30,7 +30,7 @@
 #include "shell/startup/MainProgram.h"
 #include "shell/startup/fmSplash.h"
 
-// The service-order form of the standard edition, as its subsystem will register it.
+// The service-order form of the standard edition, as orders/ will register it.
 class TfrmCadOS : public TfrmCustomMDI {
     Q_OBJECT
 };
