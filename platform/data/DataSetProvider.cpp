@@ -154,6 +154,8 @@ void TDataSetProvider::ApplyRow(TClientDataSet& delta, TRecord& record, TUpdateK
     if (BeforeUpdateRecord)
         BeforeUpdateRecord(*this, source, delta, kind, applied);
     if (!applied) {
+        if (OnUpdateRecord)
+            OnUpdateRecord(*this, source, delta, kind);
         TResolveRequest request;
         auto* query = dynamic_cast<TIBQuery*>(&source);
         request.TableName = query ? query->TableName() : QString();

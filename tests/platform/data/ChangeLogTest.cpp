@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSetProvider.h"
 #include "platform/data/IBQuery.h"
+#include "platform/data/IBUpdateSQL.h"
 #include "platform/data/TransactionAutoStop.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
@@ -225,6 +226,72 @@ TEST_F(ProviderApplyTest, HookValuesReachTheRowsAndAFailedApplyLeavesEverythingA
     EXPECT_EQ(Rows(cds).filter(QStringLiteral(":Correia")), QStringList{QStringLiteral("%1:Correia").arg(nextKey)});
     EXPECT_EQ(CountInCaller(QStringLiteral("NOME = 'Correia' and ID = %1").arg(nextKey)), 1);
     tr->Rollback();
+}
+
+// The row hooks run in order around the statement; a value set in the update-record hook (a
+// digest) is written and stays in the row.
+TEST_F(ProviderApplyTest, UpdateRecordHookValuesAreWrittenAndKept)
+{
+    QStringList calls;
+    provider->BeforeUpdateRecord = [&](TDataSetProvider&, TDataSet&, TClientDataSet&, TUpdateKind, bool&) {
+        calls << QStringLiteral("before");
+    };
+    provider->OnUpdateRecord = [&](TDataSetProvider&, TDataSet&, TClientDataSet& delta, TUpdateKind) {
+        calls << QStringLiteral("update");
+        delta.FieldByName(QStringLiteral("QTDE")).SetNewValue(delta.FieldByName(QStringLiteral("NOME")).AsString().size());
+    };
+    provider->AfterUpdateRecord = [&](TDataSetProvider&, TDataSet&, TClientDataSet& delta, TUpdateKind) {
+        // The statement already ran: the row is in the database as written.
+        TIBSQL sql(db.get(), tr.get());
+        sql.SetSQL(QStringLiteral("select QTDE from ITEM where ID = :ID"));
+        sql.Params()[0].SetAsVariant(delta.FieldByName(QStringLiteral("ID")).Value());
+        sql.ExecQuery();
+        calls << QStringLiteral("after:%1").arg(sql.Fields()[0].AsInteger());
+    };
+    EditAt(cds, 2, QStringLiteral("Pastilha nova"));
+    EXPECT_EQ(cds.ApplyUpdates(0), 0);
+    EXPECT_EQ(calls, (QStringList{"before", "update", "after:13"}));
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("QTDE")).AsInteger(), 13);
+    EXPECT_EQ(cds.ChangeCount(), 0);
+    tr->Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select QTDE from ITEM where ID = 2")).toInt(), 13);
+}
+
+// "Where changed": another station's change of a column this station also changed is not
+// overwritten; a change of another column is no conflict.
+TEST_F(ProviderApplyTest, WhereChangedRefusesOnlyALostUpdate)
+{
+    const struct {
+        const char* otherStation;
+        int errors;
+    } cases[] = {
+        {"update ITEM set QTDE = 50 where ID = 1", 0},
+        {"update ITEM set NOME = 'Da outra' where ID = 1", 1},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherStation);
+        cds.Close();
+        cds.Open();
+        cds.FieldByName(QStringLiteral("ID")).ProviderFlags |= pfInKey;
+        tr->Commit();
+        EditAt(cds, 1, QStringLiteral("Desta estação %1").arg(++round));
+        auto other = NewTransaction(*db);
+        other->StartTransaction();
+        TIBSQL sql(db.get(), other.get());
+        sql.SetSQL(QString::fromLatin1(c.otherStation));
+        sql.ExecQuery();
+        other->Commit();
+        QString message;
+        cds.OnReconcileError = [&message](TClientDataSet&, const Exception& e, TUpdateKind, TReconcileAction&) {
+            message = e.Message();
+        };
+        EXPECT_EQ(cds.ApplyUpdates(0), c.errors);
+        EXPECT_EQ(message, c.errors ? RecordChangedByAnotherUserMessage() : QString());
+        EXPECT_EQ(cds.ChangeCount(), c.errors);
+        if (tr->InTransaction())
+            tr->Commit();
+    }
 }
 
 TEST_F(ProviderApplyTest, AReadSessionEndsWhenItsLastDataSetCloses)
