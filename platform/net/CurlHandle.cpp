@@ -43,5 +43,15 @@ void TCurlHandle::Perform()
     QString text = QString::fromLocal8Bit(errorBuffer_).trimmed();
     if (text.isEmpty())
         text = QString::fromLatin1(curl_easy_strerror(code));
-    throw ENetError(text);
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        throw ENetUnreachable(text);
+    default:
+        throw ENetError(text);
+    }
 }

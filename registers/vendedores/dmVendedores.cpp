@@ -5,10 +5,12 @@
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
+#include "core/criteria/Restricoes.h"
 #include "core/email/CryptService.h"
 #include "core/validators/ValidadorCampos.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Variants.h"
+#include "registers/contas/dmContas.h"
 
 TVendedores::TVendedores(QObject* owner, TIBDatabase* database, TIBTransaction* transaction)
     : TPessoas(owner, database, transaction)
@@ -108,7 +110,7 @@ void TVendedores::SetContaId(const QVariant& value) { FieldByName(QStringLiteral
 
 bool TVendedores::CheckSenha(const QString& senha)
 {
-    return TCryptService::MD5(senha) == GetASenha();
+    return TCryptService::SameSecret(TCryptService::MD5(senha), GetASenha());
 }
 
 bool TVendedores::GetNomeVendedor(const QString& codigo, QString& nome)
@@ -139,11 +141,33 @@ void TVendedores::qryDadosNewRecord(TDataSet& dataSet)
 
 void TVendedores::qryDadosBeforePost(TDataSet& dataSet)
 {
-    if (dataSet.State() != TDataSetState::dsInsert || !VarIsClear(GetCodigo()))
+    if (dataSet.State() != TDataSetState::dsInsert)
         return;
-    TIBSQL query(Database(), Transaction());
-    query.SetSQL(QStringLiteral("select gen_id(vendedores_idgen, 1) from rdb$database"));
-    query.ExecQuery();
-    SetCodigo(query.Fields()[0].AsInteger());
-    query.Close();
+    if (VarIsClear(GetCodigo())) {
+        TIBSQL query(Database(), Transaction());
+        query.SetSQL(QStringLiteral("select gen_id(vendedores_idgen, 1) from rdb$database"));
+        query.ExecQuery();
+        SetCodigo(query.Fields()[0].AsInteger());
+        query.Close();
+    }
+    CreateConta();
+}
+
+// Every new salesperson gets a current account in the same unit of work, under the company's
+// "VENDEDORES" group account when there is one.
+void TVendedores::CreateConta()
+{
+    TContas contas(nullptr, Database(), Transaction());
+    ICriteriaPtr criteria = contas.GetCriteria();
+    criteria->Clear();
+    criteria->Add(Restricoes().Eq(QStringLiteral("tipo"), QStringLiteral("G")));
+    criteria->Add(Restricoes().Eq(QStringLiteral("nome"), QStringLiteral("VENDEDORES")));
+    // Another company's group would put the account outside its company.
+    criteria->Add(Restricoes().Eq(QStringLiteral("acodempresa"), GetCodEmpresaAtualText()));
+    QVariant grupo = VarNull();
+    if (contas.FindByCriteria())
+        grupo = contas.GetId();
+    contas.Close();
+    contas.CreateConta(GetNome(), GetCodigo().toString(), QDate::currentDate(), 0, false, false, 0, false, grupo);
+    SetContaId(contas.GetId());
 }

@@ -26,7 +26,7 @@ public:
 
     // The stored password: the MD5 digest of the password in hexadecimal text.
     QString GetASenha();
-    // True when the digest of the typed text equals the stored one exactly.
+    // True when the digest of the typed text equals the stored one exactly (compared in constant time).
     bool CheckSenha(const QString& senha);
     void SetContaId(const QVariant& value);
 
@@ -36,4 +36,5 @@ public:
 private:
     void qryDadosNewRecord(TDataSet& dataSet);
     void qryDadosBeforePost(TDataSet& dataSet);
+    void CreateConta();
 };

@@ -19,6 +19,16 @@ TProductImagesServicesFactory::TProductImagesServicesFactory(const QString& endP
 {
 }
 
+IImageCacheProviderPtr TProductImagesServicesFactory::CreateCacheProvider() const
+{
+    return std::make_shared<TImageCacheProvider>();
+}
+
+IImagesServerClientPtr TProductImagesServicesFactory::CreateImagesServer() const
+{
+    return std::make_shared<TVdImagesServerClient>(endPoint_, apiKey_);
+}
+
 IProductImagesServicesFactoryPtr GetProductImagesServicesFactory()
 {
     return GlobalFactory();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "remote/images/ImageCacheProvider.h"
+#include "remote/images/VdImagesServerClient.h"
+
 #include <QString>
 #include <memory>
 
@@ -10,6 +13,10 @@ public:
     virtual ~IProductImagesServicesFactory() = default;
     virtual QString GetEndPoint() const = 0;
     virtual QString GetApiKey() const = 0;
+    // A new cache per call.
+    virtual IImageCacheProviderPtr CreateCacheProvider() const = 0;
+    // A new client per call; raises EValidationError when the end point or key is missing.
+    virtual IImagesServerClientPtr CreateImagesServer() const = 0;
 };
 
 using IProductImagesServicesFactoryPtr = std::shared_ptr<IProductImagesServicesFactory>;
@@ -22,6 +29,8 @@ public:
     TProductImagesServicesFactory(const QString& endPoint, const QString& apiKey);
     QString GetEndPoint() const override { return endPoint_; }
     QString GetApiKey() const override { return apiKey_; }
+    IImageCacheProviderPtr CreateCacheProvider() const override;
+    IImagesServerClientPtr CreateImagesServer() const override;
 
 private:
     QString endPoint_;
@@ -29,6 +38,7 @@ private:
 };
 
 // The process-wide factory read by the product forms' image clients; replaced when the company
-// parameters are loaded (the previous one is released). Null until then. Main thread only.
+// parameters are loaded (the previous one is released). Null until then. Main thread only: a
+// background task takes the factory current when it is made.
 IProductImagesServicesFactoryPtr GetProductImagesServicesFactory();
 void SetProductImagesServicesFactory(IProductImagesServicesFactoryPtr factory);

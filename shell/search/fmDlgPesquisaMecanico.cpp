@@ -1,5 +1,6 @@
 #include "shell/search/fmDlgPesquisaMecanico.h"
 
+#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
 #include "core/errors/Errors.h"
@@ -42,7 +43,8 @@ void TfrmDlgPesquisaMecanico::BuildSQL()
     default:
         throw EOperacaoInvalida(QStringLiteral("Campo de Pesquisa não implementado"));
     }
-    // Only active mechanics, of every company.
+    // Only the current company's active mechanics, as the mechanics module opens them.
+    criteria->Add(Restricoes().Eq(QStringLiteral("ACODEMPRESA"), GetCodEmpresaAtualText()));
     Query1->Where = {QStringLiteral("inativo <> 'T' ")};
     if (const QString where = criteria->GetWhere(); !where.isEmpty())
         Query1->Where.append(where);

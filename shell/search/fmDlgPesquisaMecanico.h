@@ -2,7 +2,8 @@
 
 #include "shell/search/fmDlgPesquisaPessoa.h"
 
-// "Pesquisa Mecânico/Auxiliar": active mechanics and assistants by code, name or nickname.
+// "Pesquisa Mecânico/Auxiliar": the current company's active mechanics and assistants by code, name
+// or nickname.
 class TfrmDlgPesquisaMecanico : public TfrmDlgPesquisaPessoa {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
+#include "core/email/CryptService.h"
 #include "core/errors/Errors.h"
 #include "core/permissions/PermissoesCatalogo.h"
 #include "core/text/kwFunc.h"
@@ -21,19 +22,6 @@ std::unique_ptr<TUsuarios> globalUsuarios;
 
 constexpr quint8 kEventoAlteracao = 4;
 constexpr qint32 kTodosOsDireitos = 2147483647;
-
-// Over the whole length of the longer text, so the time does not tell where they differ.
-bool SameSecret(const QString& a, const QString& b)
-{
-    const qsizetype length = std::max(a.size(), b.size());
-    unsigned difference = a.size() == b.size() ? 0u : 1u;
-    for (qsizetype i = 0; i < length; ++i) {
-        const unsigned x = i < a.size() ? a.at(i).unicode() : 0u;
-        const unsigned y = i < b.size() ? b.at(i).unicode() : 0u;
-        difference |= x ^ y;
-    }
-    return difference == 0;
-}
 
 bool IsTrue(const TField& field)
 {
@@ -177,7 +165,7 @@ void TCustomUsuarios::SetSenha(const QString& senha)
 
 bool TCustomUsuarios::CheckSenha(const QString& senha)
 {
-    return SameSecret(ScrambleStr(senha), FieldByName(QStringLiteral("ASENHA")).AsString());
+    return TCryptService::SameSecret(ScrambleStr(senha), FieldByName(QStringLiteral("ASENHA")).AsString());
 }
 
 void TCustomUsuarios::LoadPermissoes()

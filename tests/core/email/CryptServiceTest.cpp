@@ -18,3 +18,18 @@ TEST(CryptService, MD5OfRfc1321SuiteInUpperCaseHex)
     for (const auto& [text, digest] : cases)
         EXPECT_EQ(TCryptService::MD5(text), digest) << text.toStdString();
 }
+
+TEST(CryptService, SameSecretIsExactOverTheWholeLength)
+{
+    const struct {
+        QString a;
+        QString b;
+        bool same;
+    } cases[] = {{"900150983CD2", "900150983CD2", true}, {"900150983CD2", "900150983cd2", false},
+                 {"900150983CD2", "900150983CD", false}, {"", "", true},
+                 {"", "0", false},                       {"ABC", "ABD", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TCryptService::SameSecret(c.a, c.b), c.same) << c.a.toStdString() << " " << c.b.toStdString();
+        EXPECT_EQ(TCryptService::SameSecret(c.b, c.a), c.same);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "registers/contas/dmContas.h"
 #include "registers/vendedores/dmVendedores.h"
 
 namespace {
@@ -73,6 +74,58 @@ TEST_F(VendedoresTest, NewRowDefaultsAndGeneratedCode)
     Connection().IBTransaction1->CommitRetaining();
     EXPECT_EQ(Scalar(QStringLiteral("select anome from vendedores where acodvendedor = 41")).toString(),
               QStringLiteral("NOVO"));
+}
+
+TEST_F(VendedoresTest, ANewSalespersonGetsAnAccountUnderTheCompanysGroup)
+{
+    // Company 2's group comes first by id: only the current company's may be taken.
+    Exec(QStringLiteral(R"(
+        insert into CONTAS (ID, NOME, TIPO, ACODEMPRESA) values (1, 'VENDEDORES', 'G', '2');
+        insert into CONTAS (ID, NOME, TIPO, ACODEMPRESA) values (2, 'VENDEDORES', 'C', '1');
+        set generator CONTASIDGEN to 10;
+        set generator VENDEDORES_IDGEN to 40;
+        commit;
+    )"));
+    const struct {
+        const char* grupo;  // a group account of company 1 made before the save, or none
+        QString nome;
+        QString conta;  // the new account: name|number|kind|group|company|balance|limit
+    } cases[] = {{nullptr, "ANA", "ANA|41|C|null|1|0|0|F|F"},
+                 {"insert into CONTAS (ID, NOME, TIPO, ACODEMPRESA) values (5, 'VENDEDORES', 'G', '1'); commit;",
+                  "BETO", "BETO|42|C|5|1|0|0|F|F"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nome.toStdString());
+        if (c.grupo)
+            Exec(QLatin1String(c.grupo));
+        TVendedores vendedores;
+        vendedores.Insert();
+        vendedores.SetNome(c.nome);
+        vendedores.Save();
+        Connection().IBTransaction1->CommitRetaining();
+        QString conta = Scalar(QStringLiteral(
+            "select c.nome || '|' || c.numero || '|' || c.tipo || '|' || coalesce(cast(c.grupo_id as varchar(10)), 'null') "
+            "|| '|' || c.acodempresa || '|' || c.saldo || '|' || c.limite || '|' || c.check_limite || '|' || "
+            "c.permite_saldo_negat from vendedores v join contas c on c.id = v.conta_id where v.anome = '%1'")
+                                  .arg(c.nome)).toString();
+        EXPECT_EQ(conta.replace(QStringLiteral(".00"), QString()), c.conta);
+    }
+}
+
+TEST_F(VendedoresTest, ASalespersonWithoutNameIsNotSaved)
+{
+    TVendedores vendedores;
+    vendedores.Insert();
+    vendedores.SetNome(QStringLiteral("  "));
+    try {
+        vendedores.Save();
+        FAIL() << "saved without a name";
+    } catch (const EContaError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Nome de Conta inválido"));
+    }
+    vendedores.Cancel();
+    Connection().IBTransaction1->CommitRetaining();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from vendedores")).toInt(), 5);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from contas")).toInt(), 0);
 }
 
 }  // namespace

@@ -84,12 +84,13 @@ TEST_F(SearchDialogTest, MechanicSearchFindsWhatTheTextAsks)
     };
     const Case cases[] = {
         {1, QStringLiteral("jo"), {1, 2}},                 // prefix, upper-cased; the inactive one never shows
-        {1, QStringLiteral("%SILVA"), {1, 3}},             // the user's own pattern: names ending so
+        {1, QStringLiteral("%SILVA"), {1, 3}},             // the user's own pattern; another company's never shows
         {1, QStringLiteral("PEDRO D'A"), {5}},             // an apostrophe is a character like any other
         {1, QStringLiteral("%D'AV%"), {5}},
         {1, QStringLiteral("D'"), {}},
         {1, QStringLiteral("OFICINA 100%"), {6}},
         {2, QStringLiteral("ma"), {3}},
+        {2, QStringLiteral("ANINHA"), {}},
         {0, QStringLiteral("12"), {12}},
         {0, QStringLiteral("4"), {}},
     };

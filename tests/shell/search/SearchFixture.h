@@ -7,13 +7,15 @@
 #include <memory>
 #include <set>
 
+#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/settings/LocalConfig.h"
 #include "platform/ib/IBScript.h"
 #include "tests/support/TestDatabase.h"
 
-// One database per test program with a handful of mechanics, the global connection on it, the
+// One database per test program with a handful of mechanics of company "01" (the current one) and
+// one of another company, the global connection on it, the
 // station settings file and the working folder (where the grid layouts go) in a temporary folder.
 class SearchFixture : public ::testing::Test {
 public:
@@ -29,11 +31,13 @@ public:
         connection->SetDatabaseName(database->Path());
         connection->Open();
         SetGlobalConnection(std::move(connection));
+        SetCodEmpresaAtualProvider([] { return QVariant(QStringLiteral("01")); });
         TIBScript(Connection().GetDatabase()).ExecuteScript(QStringLiteral(R"(
             delete from MECANICOS;
             insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (1, 'JOAO DA SILVA', 'JOAO', '01', 'F');
             insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (2, 'JOSE SANTOS', 'ZE', '01', 'F');
-            insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (3, 'MARIA SILVA', 'MARIA', '02', 'F');
+            insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (3, 'MARIA SILVA', 'MARIA', '01', 'F');
+            insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (7, 'ANA SILVA', 'ANINHA', '02', 'F');
             insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (4, 'JOAQUIM INATIVO', 'QUIM', '01', 'T');
             insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (5, 'PEDRO D''AVILA', 'PEDRINHO', '01', 'F');
             insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (6, 'OFICINA 100% BOA', 'CEM', '01', 'F');
@@ -60,6 +64,7 @@ public:
 
     static void TearDownTestSuite()
     {
+        SetCodEmpresaAtualProvider(nullptr);
         FreeGlobalConnection();
         delete database;
         database = nullptr;

@@ -1,0 +1,100 @@
+#include "remote/images/ImageCacheProvider.h"
+
+#include "platform/rtl/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+// One line, every character outside ASCII written as \uXXXX.
+QByteArray AsciiJson(const QJsonObject& image)
+{
+    const QString text = QString::fromUtf8(QJsonDocument(image).toJson(QJsonDocument::Compact));
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            out += char(c.unicode());
+        else
+            out += "\\u" + QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+    }
+    return out;
+}
+
+}  // namespace
+
+bool TImageCacheProvider::IsPlainProductKey(const QString& productKey)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    return plain.match(productKey).hasMatch();
+}
+
+QString TImageCacheProvider::ProductFolder(const QString& productKey)
+{
+    if (!IsPlainProductKey(productKey))
+        return QString();
+    const QString temp = QDir::tempPath();
+    if (temp.isEmpty())
+        return QString();
+    const QString folder = QDir(temp).filePath(QStringLiteral("vdimages/") + productKey);
+    if (!QDir().mkpath(folder))
+        return QString();
+    return folder;
+}
+
+QString TImageCacheProvider::FilePath(const QString& productKey, int index, bool thumbnail)
+{
+    const QString folder = ProductFolder(productKey);
+    if (folder.isEmpty())
+        return QString();
+    return QDir(folder).filePath(thumbnail ? QStringLiteral("%1_thumbnail.json").arg(index) : QStringLiteral("%1.json").arg(index));
+}
+
+void TImageCacheProvider::Save(const QString& productKey, int index, bool thumbnail, const QJsonObject& image)
+{
+    if (image.isEmpty())
+        return;
+    const QString path = FilePath(productKey, index, thumbnail);
+    if (path.isEmpty())
+        return;
+    std::lock_guard guard(lock_);
+    // Written beside and renamed over: a reader never meets half a file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(AsciiJson(image)) < 0 || !file.commit())
+        throw Exception(QStringLiteral("Não foi possível gravar a foto em cache %1: %2").arg(path, file.errorString()));
+}
+
+bool TImageCacheProvider::Load(const QString& productKey, int index, bool thumbnail, QJsonObject& image)
+{
+    image = QJsonObject();
+    const QString path = FilePath(productKey, index, thumbnail);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    std::lock_guard guard(lock_);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    image = document.object();
+    return true;
+}
+
+void TImageCacheProvider::Clear(const QString& productKey)
+{
+    const QString folder = ProductFolder(productKey);
+    if (folder.isEmpty())
+        return;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo& info : files) {
+        std::lock_guard guard(lock_);
+        QFile::remove(info.absoluteFilePath());
+    }
+}

@@ -1,0 +1,134 @@
+#include "reports/engine/ReportControls.h"
+
+#include "platform/data/DataSet.h"
+#include "platform/rtl/SysUtils.h"
+#include "reports/engine/TextMeasure.h"
+
+TReportText::TReportText(const QString& name, const QRectF& rect, const QFont& font)
+    : TReportControl(name, rect), Font(font)
+{
+}
+
+double TReportText::Prepare(const TReportContext& context)
+{
+    QString value = Value(context);
+    if (OnPrint)
+        OnPrint(*this, value);
+    lines_ = value.isEmpty() ? QStringList() : TextMeasure::Lines(Font, value, Rect.width(), WordWrap || AutoStretch);
+    height_ = Rect.height();
+    if (AutoStretch)
+        height_ = qMax(height_, lines_.size() * TextMeasure::LineHeight(Font));
+    return height_;
+}
+
+void TReportText::Emit(TReportPage& page, double left, double top) const
+{
+    if (lines_.isEmpty() && !Back.isValid())
+        return;
+    TReportItem item;
+    item.Type = TReportItem::Kind::Text;
+    item.Name = Name;
+    item.Rect = QRectF(left + Rect.left(), top, Rect.width(), height_);
+    item.Lines = lines_;
+    item.Font = Font;
+    item.Alignment = Alignment;
+    item.Color = Color;
+    item.Back = Back;
+    item.LineHeight = TextMeasure::LineHeight(Font);
+    page.Items.push_back(std::move(item));
+}
+
+TReportDBText::TReportDBText(const QString& name, const QRectF& rect, const QFont& font, TDataSet* dataSet,
+                             const QString& fieldName)
+    : TReportText(name, rect, font), DataSet(dataSet), FieldName(fieldName)
+{
+}
+
+QString TReportDBText::Value(const TReportContext&) const
+{
+    if (DataSet == nullptr || !DataSet->Active() || DataSet->IsEmpty())
+        return QString();
+    const TField& field = DataSet->FieldByName(FieldName);
+    if (field.IsNull())
+        return QString();
+    if (!Mask.isEmpty())
+        return FormatFloat(Mask, field.AsFloat());
+    if (!DateFormat.isEmpty())
+        return FormatDateTime(DateFormat, field.Value().toDateTime());
+    return field.DisplayText();
+}
+
+TReportSysData::TReportSysData(const QString& name, const QRectF& rect, const QFont& font, Kind kind)
+    : TReportText(name, rect, font), Data(kind)
+{
+}
+
+QString TReportSysData::Value(const TReportContext& context) const
+{
+    switch (Data) {
+    case Kind::DateTime:
+        return Text + FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), context.Now);
+    case Kind::Date:
+        return Text + FormatDateTime(QStringLiteral("dd/mm/yyyy"), context.Now);
+    case Kind::Time:
+        return Text + FormatDateTime(QStringLiteral("hh:nn:ss"), context.Now);
+    case Kind::PageNumber:
+        return Text + QString::number(context.PageNumber);
+    case Kind::PageCount:
+        return Text + QString::number(context.PageCount);
+    }
+    return Text;
+}
+
+void TReportShape::Emit(TReportPage& page, double left, double top) const
+{
+    TReportItem item;
+    item.Name = Name;
+    item.Color = Color;
+    item.PenWidth = PenWidth;
+    const QRectF box(left + Rect.left(), top, Rect.width(), Rect.height());
+    switch (Shape) {
+    case Kind::HorLine:
+        item.Type = TReportItem::Kind::Line;
+        item.Rect = QRectF(box.left(), box.center().y(), box.width(), 0);
+        break;
+    case Kind::VertLine:
+        item.Type = TReportItem::Kind::Line;
+        item.Rect = QRectF(box.center().x(), box.top(), 0, box.height());
+        break;
+    case Kind::Rectangle:
+        item.Type = TReportItem::Kind::Rect;
+        item.Rect = box;
+        item.Back = Brush;
+        break;
+    }
+    page.Items.push_back(std::move(item));
+}
+
+void TReportImage::Emit(TReportPage& page, double left, double top) const
+{
+    if (Picture.isNull())
+        return;
+    TReportItem item;
+    item.Type = TReportItem::Kind::Image;
+    item.Name = Name;
+    QRectF box(left + Rect.left(), top, Rect.width(), Rect.height());
+    if (!Stretch) {
+        QSizeF size = QSizeF(Picture.size()).scaled(box.size(), Qt::KeepAspectRatio);
+        box = QRectF(box.topLeft(), size);
+    }
+    item.Rect = box;
+    item.Image = Picture;
+    page.Items.push_back(std::move(item));
+}
+
+double TReportDBImage::Prepare(const TReportContext&)
+{
+    Picture = QImage();
+    if (DataSet != nullptr && DataSet->Active() && !DataSet->IsEmpty()) {
+        const TField& field = DataSet->FieldByName(FieldName);
+        if (!field.IsNull())
+            Picture.loadFromData(field.AsBytes());
+    }
+    return Rect.height();
+}

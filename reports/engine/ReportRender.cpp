@@ -1,0 +1,105 @@
+#include "reports/engine/ReportRender.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include "platform/rtl/Exception.h"
+#include "reports/engine/ReportPage.h"
+
+namespace {
+
+void DrawText(QPainter& painter, const TReportItem& item, double scale)
+{
+    const QRectF box(item.Rect.left() * scale, item.Rect.top() * scale, item.Rect.width() * scale,
+                     item.Rect.height() * scale);
+    if (item.Back.isValid())
+        painter.fillRect(box, item.Back);
+    // Point sizes are physical: scale them only by the zoom over the device's own resolution.
+    QFont font = item.Font;
+    const double zoom = scale / (painter.device()->logicalDpiY() / 25.4);
+    font.setPointSizeF(item.Font.pointSizeF() * zoom);
+    painter.setFont(font);
+    painter.setPen(item.Color);
+    const double lineHeight = item.LineHeight * scale;
+    for (int i = 0; i < item.Lines.size(); ++i) {
+        const QRectF lineBox(box.left(), box.top() + i * lineHeight, box.width(), lineHeight);
+        painter.drawText(lineBox, (item.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine
+                                      | Qt::TextDontClip,
+                         item.Lines[i]);
+    }
+}
+
+}  // namespace
+
+void RenderPage(QPainter& painter, const TReportPage& page, double scale)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const TReportItem& item : page.Items) {
+        const QRectF box(item.Rect.left() * scale, item.Rect.top() * scale, item.Rect.width() * scale,
+                         item.Rect.height() * scale);
+        switch (item.Type) {
+        case TReportItem::Kind::Text:
+            DrawText(painter, item, scale);
+            break;
+        case TReportItem::Kind::Line:
+            painter.setPen(QPen(item.Color, std::max(1.0, item.PenWidth * scale)));
+            painter.drawLine(box.topLeft(), box.bottomRight());
+            break;
+        case TReportItem::Kind::Rect:
+            painter.setPen(item.Back.isValid() && item.Back == item.Color
+                               ? QPen(Qt::NoPen)
+                               : QPen(item.Color, std::max(1.0, item.PenWidth * scale)));
+            painter.setBrush(item.Back.isValid() ? QBrush(item.Back) : QBrush(Qt::NoBrush));
+            painter.drawRect(box);
+            break;
+        case TReportItem::Kind::Image:
+            painter.drawImage(box, item.Image);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+void PrintDocument(const TReportDocument& document, QPrinter& printer)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(document.Layout());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw EPrinter(QStringLiteral("Não foi possível iniciar a impressão."));
+    const double scale = printer.resolution() / 25.4;
+    for (int index = 0; index < document.PageCount(); ++index) {
+        if (index > 0)
+            printer.newPage();
+        RenderPage(painter, document.Pages[index], scale);
+    }
+    painter.end();
+}
+
+void WritePdf(const TReportDocument& document, const QString& fileName, const QString& title)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setResolution(600);
+        writer.setPageLayout(document.Layout());
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
+        const double scale = writer.resolution() / 25.4;
+        for (int index = 0; index < document.PageCount(); ++index) {
+            if (index > 0)
+                writer.newPage();
+            RenderPage(painter, document.Pages[index], scale);
+        }
+        painter.end();
+    }
+    file.close();
+}

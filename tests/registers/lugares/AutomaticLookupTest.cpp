@@ -1,0 +1,177 @@
+#include "PlacesFixture.h"
+
+#include <QFile>
+
+#include "core/cep/LookupCEP.h"
+#include "platform/rtl/Exception.h"
+#include "registers/lugares/dmCEPs.h"
+#include "tests/platform/net/PeerProcess.h"
+
+namespace {
+
+// The postal-code service on 127.0.0.1, answering from canned files.
+class AutomaticLookupTest : public PlacesFixture {
+protected:
+    void SetUp() override
+    {
+        PlacesFixture::SetUp();
+        ASSERT_TRUE(root_.isValid());
+        Answer("01001000", R"({"cep": "01001-000", "logradouro": "avenida São João", "complemento": "lado ímpar",)"
+                           R"( "bairro": "Sé", "localidade": "São Paulo", "uf": "SP", "ibge": "3550308"})");
+        Answer("13015000", R"({"cep": "13015-000", "logradouro": "Rua Avenida Nova", "bairro": "Centro",)"
+                           R"( "localidade": "Campinas", "uf": "sp", "ibge": " 3509502 "})");
+        Answer("60000000", R"({"cep": "60000-000", "logradouro": "Travessa Um", "bairro": "",)"
+                           R"( "localidade": "Fortaleza", "uf": "CE", "ibge": "2304400"})");
+        Answer("99999999", R"({"erro": "true"})");
+        Answer("11111111", R"({"cep": "11111-111", "logradouro": "Rua A", "uf": "SP", "ibge": "355030"})");
+        Answer("22222222", R"({"cep": "22222-222", "logradouro": "Rua B", "uf": "XX", "ibge": "3304557"})");
+        Answer("33333333", R"({"cep": "33333-333", "logradouro": "Rua C", "uf": "", "ibge": "3304557"})");
+        Answer("44444444", QByteArray(R"({"cep": "44444-444", "logradouro": "Rua D", "uf": "RJ", "ibge": "3304557", "bairro": ")")
+                               + QByteArray(80, 'B') + R"("})");
+        Answer("55555555", R"({"cep": "55555-555"})");
+        Status("55555555", "500");
+        server_ = std::make_unique<PeerProcess>(QStringLiteral("http_server.py"), QStringList{root_.path()});
+        SetCepServiceBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_->Port()));
+    }
+
+    void TearDown() override
+    {
+        SetCepServiceBaseUrl(defaultUrl_);
+        PlacesFixture::TearDown();
+    }
+
+    void Answer(const char* cep, const QByteArray& body) { Write(QStringLiteral("ws_%1_json.body").arg(cep), body); }
+    void Status(const char* cep, const QByteArray& status) { Write(QStringLiteral("ws_%1_json.status").arg(cep), status); }
+    void Write(const QString& name, const QByteArray& content)
+    {
+        QFile file(root_.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QStringList Requests() const
+    {
+        QFile log(root_.filePath(QStringLiteral("requests.log")));
+        QStringList paths;
+        if (log.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : log.readAll().split('\n'))
+                if (line.startsWith('/'))
+                    paths << QString::fromLatin1(line);
+        return paths;
+    }
+
+    int Count(const char* table) const
+    {
+        return Scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt();
+    }
+
+    QString defaultUrl_ = CepServiceBaseUrl();
+    QTemporaryDir root_;
+    std::unique_ptr<PeerProcess> server_;
+};
+
+TEST_F(AutomaticLookupTest, OnlyEightDigitsWithTheSettingOnAreAsked)
+{
+    const int ceps = Count("ceps");
+    TCEPS modulo;
+    for (const char* cep : {"0100100", "010010000", "01001-000", "01001-00", "0100100a", ""}) {
+        EXPECT_FALSE(modulo.OpenByKey(QString::fromLatin1(cep))) << cep;
+        EXPECT_FALSE(modulo.Exists(QString::fromLatin1(cep))) << cep;
+        EXPECT_FALSE(TCEPS::IsAvisoDesativado(QString::fromLatin1(cep))) << cep;
+    }
+    GetLocalConfig().WriteBool(QStringLiteral("Miscelaneas.consultar_cep_auto"), false);
+    EXPECT_FALSE(modulo.OpenByKey(QStringLiteral("01001000")));
+    EXPECT_EQ(Requests(), QStringList());
+    EXPECT_EQ(Count("ceps_ce"), 0);
+    EXPECT_EQ(Count("ceps"), ceps);
+
+    // A code on file is not asked either.
+    GetLocalConfig().WriteBool(QStringLiteral("Miscelaneas.consultar_cep_auto"), true);
+    EXPECT_TRUE(modulo.OpenByKey(QStringLiteral("01310100")));
+    EXPECT_EQ(Requests(), QStringList());
+}
+
+TEST_F(AutomaticLookupTest, KnownCodeIsStoredOnceAndThenFound)
+{
+    const struct {
+        const char* cep;
+        const char* logradouro;  // as stored
+        const char* bairro;
+        const char* cidade;
+        const char* uf;
+        const char* ibge;
+    } cases[] = {
+        {"01001000", "AV. SÃO JOÃO", "SÉ", "SÃO PAULO", "SP", "3550308"},
+        {"13015000", "R. AV. NOVA", "CENTRO", "CAMPINAS", "SP", "3509502"},  // both words, any case
+        {"60000000", "TRAVESSA UM", "", "FORTALEZA", "CE", "2304400"},
+    };
+    TCEPS modulo;
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cep);
+        const QString cep = QString::fromLatin1(c.cep);
+        ASSERT_TRUE(modulo.OpenByKey(cep));
+        ++stored;
+        EXPECT_EQ(Count("ceps_ce"), stored);
+        const QString where = QStringLiteral(" from ceps_ce where acep = '%1'").arg(cep);
+        EXPECT_EQ(Scalar(QStringLiteral("select alogradouro") + where).toString(), QString::fromUtf8(c.logradouro));
+        EXPECT_EQ(Scalar(QStringLiteral("select auf") + where).toString(), QString::fromLatin1(c.uf));
+        EXPECT_EQ(Scalar(QStringLiteral("select cod_municipio") + where).toString(), QString::fromLatin1(c.ibge));
+        EXPECT_EQ(Scalar(QStringLiteral("select aviso_desativado") + where).toString(), QStringLiteral("F"));
+        // The database made the postal code of it.
+        EXPECT_EQ(modulo.GetEndereco(), QString::fromUtf8(c.logradouro));
+        EXPECT_EQ(modulo.GetBairro(), QString::fromUtf8(c.bairro));
+        EXPECT_EQ(modulo.GetCidade(), QString::fromUtf8(c.cidade));
+        EXPECT_EQ(modulo.GetCodIBGE(), QString::fromLatin1(c.ibge));
+        EXPECT_EQ(modulo.GetUF(), QString::fromLatin1(c.uf));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("select acomplement from ceps_ce where acep = '01001000'")).toString(),
+              QStringLiteral("LADO ÍMPAR"));
+    // A second district of the same name and city is not made.
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from bairro where bairro_descricao = 'CENTRO'")).toInt(), 1);
+
+    // Found on file from now on: no second request.
+    const int requests = Requests().size();
+    EXPECT_TRUE(modulo.OpenByKey(QStringLiteral("01001000")));
+    EXPECT_EQ(Requests().size(), requests);
+}
+
+TEST_F(AutomaticLookupTest, UnsoundOrMissingAnswersStoreNothing)
+{
+    const char* cases[] = {
+        "99999999",  // "erro"
+        "55555555",  // status 500
+        "00000000",  // 404
+        "11111111",  // a municipality code of 6 digits
+        "22222222",  // a state not on file
+        "33333333",  // no state
+    };
+    TCEPS modulo;
+    for (const char* cep : cases) {
+        EXPECT_FALSE(modulo.OpenByKey(QString::fromLatin1(cep))) << cep;
+        EXPECT_TRUE(modulo.GetDataSet().Active()) << cep;
+    }
+    EXPECT_EQ(Requests().size(), std::size(cases));
+    EXPECT_EQ(Count("ceps_ce"), 0);
+
+    // A service out of reach is no answer either.
+    SetCepServiceBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+    EXPECT_FALSE(modulo.OpenByKey(QStringLiteral("01001000")));
+    EXPECT_EQ(Count("ceps_ce"), 0);
+}
+
+TEST_F(AutomaticLookupTest, FailedInsertLeavesTheModuleClosedAndNothingStored)
+{
+    const int ceps = Count("ceps");
+    const int bairros = Count("bairro");
+    TCEPS modulo;
+    EXPECT_THROW(modulo.OpenByKey(QStringLiteral("44444444")), Exception);  // the district does not fit
+    EXPECT_FALSE(modulo.GetDataSet().Active());
+    EXPECT_EQ(Count("ceps_ce"), 0);
+    EXPECT_EQ(Count("ceps"), ceps);
+    EXPECT_EQ(Count("bairro"), bairros);
+    // The shared transaction was not touched and still works.
+    EXPECT_TRUE(modulo.OpenByKey(QStringLiteral("01310100")));
+}
+
+}  // namespace

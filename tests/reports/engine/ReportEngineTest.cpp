@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "platform/data/DataLink.h"
+#include "platform/data/IBQuery.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBScript.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/ui/ScriptedModalSeam.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/ReportExport.h"
+#include "reports/engine/fmReportPreview.h"
+#include "tests/support/TestDatabase.h"
+
+namespace {
+
+// Stock movements of a shop: sector, product, value and a note; ORDEM gives the printing order.
+class ReportEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        database_ = std::make_unique<TestDatabase>(TestDatabase::Schema::Empty);
+        db_ = database_->Connect();
+        QString script = QStringLiteral(R"(
+            create table MOVIMENTO (ORDEM integer not null primary key, SETOR varchar(20),
+              PRODUTO varchar(40), VALOR numeric(15,2), OBS varchar(1000));
+            insert into MOVIMENTO values (1, 'LOJA', 'Filtro de óleo', 10, null);
+            insert into MOVIMENTO values (2, 'LOJA', 'Pastilha', 20, null);
+            insert into MOVIMENTO values (3, 'OFICINA', 'Vela', 5, null);
+            insert into MOVIMENTO values (4, 'OFICINA', 'Correia', 0, null);
+            insert into MOVIMENTO values (5, 'OFICINA', 'Óleo 5W30', 7.5, null);
+            insert into MOVIMENTO values (6, 'DEPOSITO', 'Pneu', 100, null);
+        )");
+        for (int i = 100; i < 220; ++i)
+            script += QStringLiteral("insert into MOVIMENTO values (%1, 'ZLOTE', 'Item %1', 1, null);\n").arg(i);
+        script += QStringLiteral("commit;");
+        TIBScript(db_.get()).ExecuteScript(script);
+        tr_ = std::make_unique<TIBTransaction>();
+        tr_->SetDefaultDatabase(db_.get());
+        query_ = std::make_unique<TIBQuery>(db_.get(), tr_.get());
+    }
+
+    TIBQuery& Open(const QString& where)
+    {
+        query_->Close();
+        query_->SetSQL(QStringLiteral("select * from MOVIMENTO where %1 order by ORDEM").arg(where));
+        query_->Open();
+        return *query_;
+    }
+
+    // Column header, a group on the sector with its sum, the detail and a summary with the total.
+    void BuildGroupedReport(TReport& report)
+    {
+        report.DataSet = query_.get();
+        report.AddBand(TBandType::ColumnHeader, QStringLiteral("cab"), 6).AddLabel(
+            QStringLiteral("lblColunas"), QStringLiteral("Produto  Valor"), QRectF(0, 0, 100, 5));
+        TReportGroup& grupo = report.AddGroup(QStringLiteral("grpSetor"), 6);
+        grupo.FieldName = QStringLiteral("SETOR");
+        grupo.BeforePrint = [this](TReportBand&, bool&) { somaGrupo_ = 0; };
+        grupo.AddDBText(QStringLiteral("dbSetor"), query_.get(), QStringLiteral("SETOR"), QRectF(0, 0, 60, 5));
+        TReportDataBand& detalhe = report.Detail();
+        detalhe.Height = 5;
+        detalhe.AddDBText(QStringLiteral("dbProduto"), query_.get(), QStringLiteral("PRODUTO"), QRectF(5, 0, 80, 5));
+        detalhe.AddDBText(QStringLiteral("dbValor"), query_.get(), QStringLiteral("VALOR"), QRectF(90, 0, 30, 5))
+            .Mask = QStringLiteral("###,##0.00");
+        detalhe.BeforePrint = [this](TReportBand&, bool&) {
+            const double valor = query_->FieldByName(QStringLiteral("VALOR")).AsFloat();
+            somaGrupo_ += valor;
+            somaGeral_ += valor;
+        };
+        TReportBand& rodape = report.AddGroupFooter(grupo, QStringLiteral("rodSetor"), 6);
+        rodape.AddDBText(QStringLiteral("dbSetorRodape"), query_.get(), QStringLiteral("SETOR"), QRectF(0, 0, 40, 5));
+        rodape.AddLabel(QStringLiteral("lblSomaGrupo"), QString(), QRectF(90, 0, 60, 5)).OnPrint =
+            [this](TReportText&, QString& value) {
+                value = QStringLiteral("Subtotal %1 acumulado %2").arg(somaGrupo_).arg(somaGeral_);
+            };
+        report.AddBand(TBandType::Summary, QStringLiteral("sumario"), 6)
+            .AddLabel(QStringLiteral("lblTotal"), QString(), QRectF(0, 0, 60, 5))
+            .OnPrint = [this](TReportText&, QString& value) { value = QStringLiteral("Total %1").arg(somaGeral_); };
+        report.BeforePrint = [this](TReport&, bool&) { somaGeral_ = 0; };
+    }
+
+    static QStringList AllTexts(const TReportDocument& document)
+    {
+        QStringList texts;
+        for (const TReportPage& page : document.Pages)
+            texts << page.Texts();
+        return texts;
+    }
+
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<TIBDatabase> db_;
+    std::unique_ptr<TIBTransaction> tr_;
+    std::unique_ptr<TIBQuery> query_;
+    double somaGrupo_ = 0;
+    double somaGeral_ = 0;
+};
+
+TEST_F(ReportEngineTest, GroupsBreakInOrderAndSumsRunAcrossGroups)
+{
+    Open(QStringLiteral("ORDEM < 100"));
+    TReport report;
+    BuildGroupedReport(report);
+    // A zero-value movement is left out by its before-print hook but still belongs to its group.
+    report.Detail().BeforePrint = [this, previous = report.Detail().BeforePrint](TReportBand& band, bool& print) {
+        previous(band, print);
+        print = query_->FieldByName(QStringLiteral("VALOR")).AsFloat() != 0;
+    };
+    const TReportDocument& document = report.Prepare();
+    ASSERT_EQ(document.PageCount(), 1);
+    EXPECT_EQ(AllTexts(document),
+              (QStringList{"Produto  Valor",
+                           "LOJA", "Filtro de óleo", "10,00", "Pastilha", "20,00", "LOJA", "Subtotal 30 acumulado 30",
+                           "OFICINA", "Vela", "5,00", "Óleo 5W30", "7,50", "OFICINA", "Subtotal 12.5 acumulado 42.5",
+                           "DEPOSITO", "Pneu", "100,00", "DEPOSITO", "Subtotal 100 acumulado 142.5",
+                           "Total 142.5"}));
+    // A second run prints the same: hooks start again from the report's own before-print.
+    EXPECT_EQ(AllTexts(report.Prepare()), AllTexts(document));
+}
+
+TEST_F(ReportEngineTest, OverflowStartsAPageWithColumnHeaderAndOpenGroupHeader)
+{
+    Open(QStringLiteral("ORDEM >= 100"));
+    TReport report;
+    BuildGroupedReport(report);
+    static_cast<TReportGroup&>(*report.Band(QStringLiteral("grpSetor"))).ReprintOnNewPage = true;
+    TReportBand& rodape = report.AddBand(TBandType::PageFooter, QStringLiteral("rodape"), 8);
+    rodape.AddSysData(QStringLiteral("sysPagina"), TReportSysData::Kind::PageNumber, QRectF(0, 0, 30, 5)).Text =
+        QStringLiteral("Página ");
+    rodape.AddSysData(QStringLiteral("sysTotal"), TReportSysData::Kind::PageCount, QRectF(40, 0, 30, 5)).Text =
+        QStringLiteral("de ");
+    const TReportDocument& document = report.Prepare();
+    ASSERT_GE(document.PageCount(), 2);
+
+    const double limite = document.PaperMm().height() - report.Margins.bottom() - 8;
+    QStringList produtos;
+    for (int index = 0; index < document.PageCount(); ++index) {
+        SCOPED_TRACE(index);
+        const TReportPage& page = document.Pages[index];
+        const QStringList texts = page.Texts();
+        ASSERT_GE(texts.size(), 4);
+        EXPECT_EQ(texts[0], QStringLiteral("Produto  Valor"));
+        EXPECT_EQ(texts[1], QStringLiteral("ZLOTE"));
+        EXPECT_EQ(page.Find(QStringLiteral("sysPagina"))->Text(), QStringLiteral("Página %1").arg(index + 1));
+        EXPECT_EQ(page.Find(QStringLiteral("sysTotal"))->Text(), QStringLiteral("de %1").arg(document.PageCount()));
+        for (const TReportItem& item : page.Items) {
+            if (item.Name == u"dbProduto")
+                produtos << item.Text();
+            if (item.Name != u"sysPagina" && item.Name != u"sysTotal")
+                EXPECT_LE(item.Rect.bottom(), limite + 0.01) << item.Name.toStdString();
+        }
+    }
+    QStringList esperados;
+    for (int i = 100; i < 220; ++i)
+        esperados << QStringLiteral("Item %1").arg(i);
+    EXPECT_EQ(produtos, esperados);
+    EXPECT_EQ(document.Pages.back().Texts().last(), QStringLiteral("de %1").arg(document.PageCount()));
+    EXPECT_TRUE(document.Pages.back().Texts().contains(QStringLiteral("Total 120")));
+}
+
+TEST_F(ReportEngineTest, EmptyDataSetPrintsOnlyWhenAsked)
+{
+    for (bool printIfEmpty : {true, false}) {
+        SCOPED_TRACE(printIfEmpty);
+        Open(QStringLiteral("ORDEM < 0"));
+        TReport report;
+        BuildGroupedReport(report);
+        report.PrintIfEmpty = printIfEmpty;
+        report.AddBand(TBandType::Title, QStringLiteral("titulo"), 8)
+            .AddLabel(QStringLiteral("lblTitulo"), QStringLiteral("MOVIMENTO"), QRectF(0, 0, 60, 6));
+        const TReportDocument& document = report.Prepare();
+        if (printIfEmpty) {
+            ASSERT_EQ(document.PageCount(), 1);
+            EXPECT_EQ(AllTexts(document), (QStringList{"MOVIMENTO", "Produto  Valor", "Total 0"}));
+        } else {
+            EXPECT_EQ(document.PageCount(), 0);
+        }
+    }
+}
+
+TEST_F(ReportEngineTest, GrowingMemoPushesWhatFollowsDown)
+{
+    const QString longo = QStringLiteral("Troca completa do sistema de arrefecimento com limpeza do radiador, ") .repeated(6);
+    TIBScript(db_.get()).ExecuteScript(
+        QStringLiteral("update MOVIMENTO set OBS = '%1' where ORDEM = 1; commit;").arg(longo));
+    Open(QStringLiteral("ORDEM <= 2"));
+    TReport report;
+    report.DataSet = query_.get();
+    TReportDataBand& detalhe = report.Detail();
+    detalhe.Height = 12;
+    auto& memo = detalhe.AddDBText(QStringLiteral("dbObs"), query_.get(), QStringLiteral("OBS"), QRectF(0, 0, 80, 5));
+    memo.AutoStretch = true;
+    detalhe.AddDBText(QStringLiteral("dbProduto"), query_.get(), QStringLiteral("PRODUTO"), QRectF(0, 6, 80, 5));
+    const TReportDocument& document = report.Prepare();
+    ASSERT_EQ(document.PageCount(), 1);
+    std::vector<const TReportItem*> memos, produtos;
+    for (const TReportItem& item : document.Pages[0].Items)
+        (item.Name == u"dbObs" ? memos : produtos).push_back(&item);
+    ASSERT_EQ(memos.size(), 1u);
+    ASSERT_EQ(produtos.size(), 2u);
+    EXPECT_GT(memos[0]->Lines.size(), 3);
+    EXPECT_EQ(memos[0]->Text().simplified(), longo.simplified());
+    const double cresceu = memos[0]->Rect.height() - 5;
+    EXPECT_GT(cresceu, 5);
+    // The product under the memo moves with it, and so does the next row's band.
+    EXPECT_NEAR(produtos[0]->Rect.top(), memos[0]->Rect.bottom() + 1, 0.01);
+    EXPECT_NEAR(produtos[1]->Rect.top(), report.Margins.top() + 12 + cresceu + 6, 0.01);
+}
+
+TEST_F(ReportEngineTest, PageHeaderAndFooterFollowFirstAndLastPageOptions)
+{
+    const struct {
+        bool firstPageHeader;
+        bool lastPageFooter;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstPageHeader);
+        Open(QStringLiteral("ORDEM < 100"));
+        TReport report;
+        BuildGroupedReport(report);
+        static_cast<TReportGroup&>(*report.Band(QStringLiteral("grpSetor"))).ForceNewPage = true;
+        report.FirstPageHeader = c.firstPageHeader;
+        report.LastPageFooter = c.lastPageFooter;
+        report.AddBand(TBandType::PageHeader, QStringLiteral("cabPagina"), 6)
+            .AddLabel(QStringLiteral("lblEmpresa"), QStringLiteral("OFICINA"), QRectF(0, 0, 40, 5));
+        report.AddBand(TBandType::PageFooter, QStringLiteral("rodape"), 6)
+            .AddSysData(QStringLiteral("sysPagina"), TReportSysData::Kind::PageNumber, QRectF(0, 0, 30, 5));
+        const TReportDocument& document = report.Prepare();
+        ASSERT_EQ(document.PageCount(), 3);  // one page per sector
+        for (int index = 0; index < 3; ++index) {
+            SCOPED_TRACE(index);
+            const TReportPage& page = document.Pages[index];
+            EXPECT_EQ(page.Find(QStringLiteral("lblEmpresa")) != nullptr, index > 0 || c.firstPageHeader);
+            EXPECT_EQ(page.Find(QStringLiteral("sysPagina")) != nullptr, index < 2 || c.lastPageFooter);
+        }
+        EXPECT_EQ(document.Pages[1].Texts().mid(0, 3), (QStringList{"OFICINA", "Produto  Valor", "OFICINA"}));
+    }
+}
+
+TEST_F(ReportEngineTest, SubDetailRowsPrintUnderEachMasterRowWithTheirGroups)
+{
+    // Master: the sectors; detail: the movements of the sector, grouped by whether they carry a value.
+    TIBQuery setores(db_.get(), tr_.get());
+    setores.SetSQL(QStringLiteral("select distinct SETOR from MOVIMENTO where ORDEM < 100 order by SETOR"));
+    TDataSource mestre(&setores);
+    TIBQuery itens(db_.get(), tr_.get());
+    itens.SetSQL(QStringLiteral("select m.*, iif(VALOR > 0, 'COM VALOR', 'SEM VALOR') TIPO from MOVIMENTO m "
+                                "where SETOR = :SETOR order by 6, ORDEM"));
+    itens.SetDataSource(&mestre);
+    setores.Open();
+    itens.Open();
+
+    TReport report;
+    report.DataSet = &setores;
+    TReportDataBand& setor = report.Detail();
+    setor.Height = 6;
+    setor.AddDBText(QStringLiteral("dbSetor"), &setores, QStringLiteral("SETOR"), QRectF(0, 0, 60, 5));
+    setor.ChildBand().Height = 5;
+    setor.ChildBand().AddLabel(QStringLiteral("lblColunas"), QStringLiteral("Produto"), QRectF(0, 0, 40, 5));
+    TReportDataBand& item = report.AddSubDetail(QStringLiteral("sdItens"), 5, setor);
+    item.DataSet = &itens;
+    item.AddDBText(QStringLiteral("dbProduto"), &itens, QStringLiteral("PRODUTO"), QRectF(5, 0, 60, 5));
+    TReportGroup& tipo = report.AddGroup(QStringLiteral("grpTipo"), 5, &item);
+    tipo.FieldName = QStringLiteral("TIPO");
+    tipo.AddDBText(QStringLiteral("dbTipo"), &itens, QStringLiteral("TIPO"), QRectF(0, 0, 40, 5));
+    int linhas = 0;
+    item.AfterPrint = [&linhas](TReportBand&, bool printed) { linhas += printed; };
+    item.Footer = &report.AddBand(TBandType::GroupFooter, QStringLiteral("rodItens"), 5);
+    item.Footer->AddLabel(QStringLiteral("lblLinhas"), QString(), QRectF(0, 0, 40, 5)).OnPrint =
+        [&linhas](TReportText&, QString& value) { value = QStringLiteral("%1 itens").arg(linhas); };
+    setor.BeforePrint = [&linhas](TReportBand&, bool&) { linhas = 0; };
+
+    EXPECT_EQ(AllTexts(report.Prepare()),
+              (QStringList{"DEPOSITO", "Produto", "COM VALOR", "Pneu", "1 itens",
+                           "LOJA", "Produto", "COM VALOR", "Filtro de óleo", "Pastilha", "2 itens",
+                           "OFICINA", "Produto", "COM VALOR", "Vela", "Óleo 5W30", "SEM VALOR", "Correia", "3 itens"}));
+}
+
+TEST_F(ReportEngineTest, ExportsReadThePrintedLines)
+{
+    Open(QStringLiteral("ORDEM <= 2"));
+    TReport report;
+    BuildGroupedReport(report);
+    report.Detail().Control(QStringLiteral("dbProduto"))->Rect = QRectF(5, 0, 80, 5);
+    const TReportDocument& document = report.Prepare();
+    const QStringList csv = ReportExport::ToCsv(document).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(csv.mid(0, 4), (QStringList{"Produto  Valor", "LOJA", "Filtro de óleo,\"10,00\"", "Pastilha,\"20,00\""}));
+    const QStringList text = ReportExport::ToText(document).split(u'\n');
+    ASSERT_GE(text.size(), 4);
+    EXPECT_EQ(text[1], QStringLiteral("LOJA"));
+    // Texts keep their printed columns: the product indented under its sector, the values aligned.
+    EXPECT_GT(text[2].indexOf(QStringLiteral("Filtro de óleo")), 0) << text[2].toStdString();
+    EXPECT_EQ(text[2].indexOf(QStringLiteral("Filtro de óleo")), text[3].indexOf(QStringLiteral("Pastilha")));
+    EXPECT_EQ(text[2].indexOf(QStringLiteral("10,00")), text[3].indexOf(QStringLiteral("20,00")));
+    EXPECT_TRUE(ReportExport::ToHtml(document).contains(QStringLiteral("<td>Filtro de óleo</td><td>10,00</td>")));
+}
+
+TEST_F(ReportEngineTest, PreviewTurnsPagesZoomsAndClosesWithEsc)
+{
+    Open(QStringLiteral("ORDEM < 100"));
+    TReport report;
+    BuildGroupedReport(report);
+    static_cast<TReportGroup&>(*report.Band(QStringLiteral("grpSetor"))).ForceNewPage = true;
+    TModalSeamScope seam;
+    QStringList vistos;
+    seam->ReplyDialog([&vistos](QDialog& dialog) {
+        auto& preview = dynamic_cast<TfrmReportPreview&>(dialog);
+        auto* pagina = dialog.findChild<QLabel*>(QStringLiteral("lblPagina"));
+        vistos << pagina->text();
+        QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QApplication::sendEvent(dialog.focusWidget() ? dialog.focusWidget() : &dialog, &pageDown);
+        vistos << pagina->text();
+        dialog.findChild<QPushButton*>(QStringLiteral("btnUltima"))->click();
+        vistos << pagina->text();
+        EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("btnProxima"))->isEnabled());
+        const double antes = preview.Zoom();
+        dialog.findChild<QPushButton*>(QStringLiteral("btnAmpliar"))->click();
+        EXPECT_GT(preview.Zoom(), antes);
+        const int largura = dialog.findChild<QLabel*>(QStringLiteral("pageView"))->width();
+        dialog.findChild<QPushButton*>(QStringLiteral("btnAjustarLargura"))->click();
+        EXPECT_LT(dialog.findChild<QLabel*>(QStringLiteral("pageView"))->width(), largura);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &esc);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    report.Preview();
+    ASSERT_EQ(seam->Dialogs().size(), 1u);
+    EXPECT_EQ(seam->Dialogs()[0].Result, QDialog::Rejected);
+    EXPECT_EQ(vistos, (QStringList{"Página 1 de 3", "Página 2 de 3", "Página 3 de 3"}));
+}
+
+TEST_F(ReportEngineTest, PreviewSavesThePagesAsPdf)
+{
+    Open(QStringLiteral("ORDEM < 100"));
+    TReport report;
+    BuildGroupedReport(report);
+    report.Orientation = QPageLayout::Landscape;
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("movimento"));  // the chosen kind adds ".pdf"
+    TModalSeamScope seam;
+    seam->ReplyDialog([](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("btnSalvarPdf"))->click();
+        dialog.reject();
+    });
+    seam->ReplyDialog([&dir](QDialog& dialog) {
+        auto& salvar = dynamic_cast<QFileDialog&>(dialog);
+        salvar.setDirectory(dir.path());
+        salvar.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("movimento"));
+        static_cast<QDialog&>(salvar).accept();
+    });
+    report.Preview();
+    ASSERT_EQ(seam->Dialogs().size(), 2u);
+    ASSERT_TRUE(QFileInfo::exists(arquivo + QStringLiteral(".pdf"))) << QDir(dir.path()).entryList().join(u' ').toStdString();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {arquivo + QStringLiteral(".pdf")});
+    ASSERT_TRUE(info.waitForFinished());
+    const QString texto = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("792 x 612 pts (letter)"))) << texto.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo + QStringLiteral(".pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pneu\\s+100,00"))));
+}
+
+}  // namespace
