@@ -176,7 +176,7 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& delta, int maxErrors)
         throw EDatabaseError(QStringLiteral("Provedor sem banco de dados"));
     if (BeforeApplyUpdates)
         BeforeApplyUpdates(*this);
-    TIBTransaction* transaction = dataSet_->Transaction();
+    TIBTransaction* transaction = UpdateTransaction ? UpdateTransaction : dataSet_->Transaction();
     if (!transaction)
         throw EDatabaseError(QStringLiteral("Provedor sem transação"));
     bool started = !transaction->InTransaction();

@@ -294,6 +294,33 @@ TEST_F(ProviderApplyTest, WhereChangedRefusesOnlyALostUpdate)
     }
 }
 
+// Rows read through a look-up session of their own are written in the caller's transaction:
+// nothing is committed by the apply, and the read session is not kept open by it.
+TEST_F(ProviderApplyTest, ChangesGoToTheUpdateTransactionNotToTheReadSession)
+{
+    auto session = NewTransaction(*db);
+    TTransactionAutoStop::SetAction(*session, TAutoStopAction::saRollback);
+    TIBQuery reader(db.get(), session.get());
+    reader.SetSQL(QStringLiteral("select ID, NOME from ITEM order by ID"));
+    TDataSetProvider writer(&reader);
+    writer.UpdateMode = TUpdateMode::upWhereChanged;
+    writer.UpdateTransaction = tr.get();
+    TClientDataSet items;
+    items.SetProvider(&writer);
+    items.Open();
+    EXPECT_FALSE(session->InTransaction());  // the packet is read and the reader closed
+    items.FieldByName(QStringLiteral("ID")).ProviderFlags |= pfInKey;
+    EditAt(items, 1, QStringLiteral("Na transação do chamador"));
+    if (!tr->InTransaction())
+        tr->StartTransaction();
+    EXPECT_EQ(items.ApplyUpdates(0), 0);
+    EXPECT_FALSE(session->InTransaction());
+    EXPECT_TRUE(tr->InTransaction());
+    EXPECT_EQ(CountInCaller(QStringLiteral("NOME = 'Na transação do chamador'")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ITEM where NOME = 'Na transação do chamador'")).toInt(), 0);
+    tr->Rollback();
+}
+
 TEST_F(ProviderApplyTest, AReadSessionEndsWhenItsLastDataSetCloses)
 {
     auto session = NewTransaction(*db);
