@@ -10,6 +10,7 @@
 
 class TClientDataSet;
 class TIBQuery;
+class TIBTransaction;
 class TParams;
 
 enum TProviderOption { poIncFieldProps = 1, poCascadeDeletes = 2, poPropogateChanges = 4, poAllowCommandText = 8 };
@@ -25,12 +26,19 @@ public:
     void SetDataSet(TIBQuery* dataSet) { dataSet_ = dataSet; }
     int Options = 0;
     TUpdateMode UpdateMode = TUpdateMode::upWhereAll;
+    // Where the changes are written: the module's transaction when the rows are read through a
+    // session of their own; none: the query's transaction.
+    TIBTransaction* UpdateTransaction = nullptr;
 
     // Per row: source is the query the rows came from, delta the client data set whose record is
     // being written (fields give OldValue, NewValue; SetNewValue changes what is written).
     // Setting applied skips the statement.
     std::function<void(TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind, bool& applied)>
         BeforeUpdateRecord;
+    // Per row, after BeforeUpdateRecord and right before the statement is built (a row digest, a
+    // generated key): values set with SetNewValue are written and stay in the client's row.
+    std::function<void(TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind)>
+        OnUpdateRecord;
     std::function<void(TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind)>
         AfterUpdateRecord;
     std::function<void(TDataSetProvider&)> BeforeApplyUpdates;
