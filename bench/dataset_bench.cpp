@@ -329,7 +329,7 @@ int main(int argc, char** argv)
     const double openBare = bench::Best(bareOpen);
     const double apply = bench::Best(oursApply);
     const double applyBare = bench::Best(bareApply);
-    std::printf("dataset-open: %d rows x 20 columns, best of %d: ours %.1f ms, bare %.1f ms\n", kRows, kRounds, open,
+    std::printf("opening the set before the changes (resident memory: bench_dataset_open): %d rows x 20 columns, best of %d: ours %.1f ms, bare %.1f ms\n", kRows, kRounds, open,
                 openBare);
     std::printf("dataset-apply: %d changed rows of %d (%d at the end), best of %d: ours %.1f ms, bare %.1f ms; "
                 "cancelling them: %.2f ms\n",
@@ -338,9 +338,8 @@ int main(int argc, char** argv)
     const double orderBare = bench::Best(bareOrder);
     std::printf("order-insert-save: %d new rows in one apply and commit, best of %d: ours %.1f ms, bare %.1f ms\n",
                 kOrderItems, kRounds, order, orderBare);
-    std::printf("memory dataset-open: %.1f MB held for %.1f MB of raw row data (%.2f times)\n", storeBytes / 1e6,
+    std::printf("row store: %.1f MB held for %.1f MB of raw row data (%.2f times)\n", storeBytes / 1e6,
                 rows.RawBytes() / 1e6, static_cast<double>(storeBytes) / rows.RawBytes());
-    std::printf("ratio dataset-open %.2f\n", open / openBare);
     std::printf("ratio dataset-apply %.2f\n", apply / applyBare);
     std::printf("ratio order-insert-save %.2f\n", order / orderBare);
     return 0;
