@@ -1,8 +1,12 @@
-// A data set over 100,000 rows of 20 mixed columns, and the cached-update apply of 1,000 changed
-// rows, each against the bare client doing the same work on the same connection and transaction:
-// reading every value into memory, and running one prepared update per changed row.
+// A data set over 100,000 rows of 20 mixed columns; the cached-update apply of 1,000 changed rows
+// spread over a 100,000-row data set, some at its end; and the save of a 100-row order in one
+// apply of a client data set. Each against the bare client doing the same work on the same
+// connection and transaction: reading every value into memory, one prepared update per changed
+// row, and one prepared insert per new row followed by the same commit.
 
 #include "bench/BenchSupport.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataSetProvider.h"
 #include "platform/data/IBQuery.h"
 #include "platform/data/IBUpdateSQL.h"
 #include "platform/ib/IBDatabase.h"
@@ -25,7 +29,21 @@ using bench::Clock;
 using bench::kRows;
 using bench::Since;
 constexpr int kChanged = 1000;
+constexpr int kAtTheEnd = 200;  // of the changed rows, the last ones of the data set
+constexpr int kOrderItems = 100;
 constexpr int kRounds = 5;
+
+// The ids of the changed rows: spread over the data set, then its last rows.
+std::vector<int> ChangedIds()
+{
+    std::vector<int> ids;
+    const int spread = kChanged - kAtTheEnd;
+    for (int i = 0; i < spread; ++i)
+        ids.push_back(i * ((kRows - kAtTheEnd) / spread));
+    for (int id = kRows - kAtTheEnd; id < kRows; ++id)
+        ids.push_back(id);
+    return ids;
+}
 
 const std::string kSelect = std::string(bench::kSelectAll) + " order by id";
 
@@ -124,23 +142,33 @@ double BareOpen(TIBDatabase& database, TIBTransaction& transaction, BareRows& ro
     return Since(start);
 }
 
-// Our apply: a query with cached updates and its modify statement; the edits are not timed.
-double OursApply(TIBDatabase& database, TIBTransaction& transaction)
+// Our apply: a query with cached updates over every row and its modify statement; the edits are
+// not timed, the apply and the cancel of the same edits are.
+double OursApply(TIBDatabase& database, TIBTransaction& transaction, double& cancelMs)
 {
     TIBQuery query(&database, &transaction);
     TIBUpdateSQL update;
     update.ModifySQL = QStringLiteral("update bench_rows set c_name = :C_NAME, c_qty = :C_QTY where id = :OLD_ID");
-    query.SetSQL(QStringLiteral("select id, c_name, c_qty from bench_rows where id < %1 order by id").arg(kChanged));
+    query.SetSQL(QStringLiteral("select id, c_name, c_qty from bench_rows order by id"));
     query.CachedUpdates = true;
     query.SetUpdateObject(&update);
     query.Open();
-    for (; !query.Eof(); query.Next()) {
-        query.Edit();
-        query.FieldByName(QStringLiteral("C_NAME")).SetAsString(QStringLiteral("Alterado ") + query.FieldByName(QStringLiteral("ID")).AsString());
-        query.FieldByName(QStringLiteral("C_QTY")).SetAsInteger(1);
-        query.Post();
-    }
-    const auto start = Clock::now();
+    query.FetchAll();
+    auto edit = [&query] {
+        for (int id : ChangedIds()) {
+            query.SetRecNo(id + 1);
+            query.Edit();
+            query.FieldByName(QStringLiteral("C_NAME")).SetAsString(QStringLiteral("Alterado ") + QString::number(id));
+            query.FieldByName(QStringLiteral("C_QTY")).SetAsInteger(1);
+            query.Post();
+        }
+    };
+    edit();
+    auto start = Clock::now();
+    query.CancelUpdates();
+    cancelMs = Since(start);
+    edit();
+    start = Clock::now();
     query.ApplyUpdates();
     return Since(start);
 }
@@ -159,7 +187,7 @@ double BareApply(TIBDatabase& database, TIBTransaction& transaction)
     const unsigned idOffset = meta->getOffset(&status, 2);
     for (unsigned i = 0; i < 3; ++i)
         std::memset(buffer.data() + meta->getNullOffset(&status, i), 0, sizeof(short));
-    for (int id = 0; id < kChanged; ++id) {
+    for (int id : ChangedIds()) {
         const std::string name = "Alterado " + std::to_string(id);
         const quint16 size = static_cast<quint16>(name.size());
         std::memcpy(buffer.data() + nameOffset, &size, 2);
@@ -176,6 +204,91 @@ double BareApply(TIBDatabase& database, TIBTransaction& transaction)
     return Since(start);
 }
 
+const char* const kOrderTable = R"(
+create table bench_order_items (id integer not null primary key, order_id integer not null,
+  product varchar(20) not null, description varchar(60), qty numeric(15,3), price numeric(15,2),
+  discount numeric(15,2)))";
+
+const char* const kOrderInsert = "insert into bench_order_items (id, order_id, product, description, qty, price, "
+                                 "discount) values (?, ?, ?, ?, ?, ?, ?)";
+
+// Our save: the items of a new order appended to a client data set and written in one apply
+// through its provider (one statement built per row), then committed retaining.
+double OursOrderSave(TIBDatabase& database, TIBTransaction& transaction, int order)
+{
+    TIBQuery query(&database, &transaction);
+    query.SetSQL(QStringLiteral("select id, order_id, product, description, qty, price, discount from "
+                                "bench_order_items where order_id = :order_id"));
+    query.ParamByName(QStringLiteral("order_id")).SetAsInteger(order);
+    TDataSetProvider provider(&query);
+    provider.UpdateMode = TUpdateMode::upWhereKeyOnly;
+    TClientDataSet items;
+    items.SetProvider(&provider);
+    items.Open();
+    items.FieldByName(QStringLiteral("ID")).ProviderFlags |= pfInKey;
+    for (int i = 0; i < kOrderItems; ++i) {
+        items.Append();
+        items.FieldByName(QStringLiteral("ID")).SetAsInteger(order * 1000 + i);
+        items.FieldByName(QStringLiteral("ORDER_ID")).SetAsInteger(order);
+        items.FieldByName(QStringLiteral("PRODUCT")).SetAsString(QStringLiteral("P%1").arg(i));
+        items.FieldByName(QStringLiteral("DESCRIPTION")).SetAsString(QStringLiteral("Peça número %1").arg(i));
+        items.FieldByName(QStringLiteral("QTY")).SetAsFloat(1 + i % 3);
+        items.FieldByName(QStringLiteral("PRICE")).SetAsFloat(10.5 + i);
+        items.FieldByName(QStringLiteral("DISCOUNT")).SetAsFloat(0);
+        items.Post();
+    }
+    const auto start = Clock::now();
+    if (items.ApplyUpdates(0) != 0)
+        std::fprintf(stderr, "order-insert-save: rows refused\n");
+    transaction.CommitRetaining();
+    return Since(start);
+}
+
+double BareOrderSave(TIBDatabase& database, TIBTransaction& transaction, int order)
+{
+    using namespace Firebird;
+    const auto start = Clock::now();
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper status(master->getStatus());
+    IStatement* statement = database.Handle()->prepare(&status, transaction.Handle(), 0, kOrderInsert, 3, 0);
+    IMessageMetadata* meta = statement->getInputMetadata(&status);
+    std::vector<unsigned char> buffer(meta->getMessageLength(&status), 0);
+    unsigned offsets[7];
+    for (unsigned i = 0; i < 7; ++i) {
+        offsets[i] = meta->getOffset(&status, i);
+        std::memset(buffer.data() + meta->getNullOffset(&status, i), 0, sizeof(short));
+    }
+    auto text = [&](unsigned at, const std::string& value) {
+        const quint16 size = static_cast<quint16>(value.size());
+        std::memcpy(buffer.data() + offsets[at], &size, 2);
+        std::memcpy(buffer.data() + offsets[at] + 2, value.data(), size);
+    };
+    auto scaled = [&](unsigned at, double value, int decimals) {
+        double factor = 1;
+        for (int d = 0; d < decimals; ++d)
+            factor *= 10;
+        const qint64 raw = static_cast<qint64>(value * factor + 0.5);
+        std::memcpy(buffer.data() + offsets[at], &raw, 8);
+    };
+    for (int i = 0; i < kOrderItems; ++i) {
+        const qint32 id = order * 1000 + i;
+        const qint32 orderId = order;
+        std::memcpy(buffer.data() + offsets[0], &id, 4);
+        std::memcpy(buffer.data() + offsets[1], &orderId, 4);
+        text(2, "P" + std::to_string(i));
+        text(3, "Pe\xe7" "a n\xfamero " + std::to_string(i));
+        scaled(4, 1 + i % 3, 3);
+        scaled(5, 10.5 + i, 2);
+        scaled(6, 0, 2);
+        statement->execute(&status, transaction.Handle(), meta, buffer.data(), nullptr, nullptr);
+    }
+    meta->release();
+    statement->free(&status);
+    status.dispose();
+    transaction.CommitRetaining();
+    return Since(start);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -184,12 +297,13 @@ int main(int argc, char** argv)
     bench::FilledDatabase filled;
     TIBDatabase& database = filled.Database;
 
+    TIBScript(&database).ExecuteScript(QString::fromLatin1(kOrderTable));
     TIBTransaction transaction;
     transaction.SetDefaultDatabase(&database);
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
     transaction.StartTransaction();
 
-    std::vector<double> oursOpen, bareOpen, oursApply, bareApply;
+    std::vector<double> oursOpen, bareOpen, oursApply, bareApply, oursCancel, oursOrder, bareOrder;
     qint64 storeBytes = 0, checksum = 0;
     BareRows rows;
     for (int round = 0; round < kRounds; ++round) {
@@ -197,8 +311,12 @@ int main(int argc, char** argv)
         oursOpen.push_back(OursOpen(database, transaction, storeBytes, checksum));
         bareApply.push_back(BareApply(database, transaction));
         transaction.RollbackRetaining();
-        oursApply.push_back(OursApply(database, transaction));
+        double cancel = 0;
+        oursApply.push_back(OursApply(database, transaction, cancel));
+        oursCancel.push_back(cancel);
         transaction.RollbackRetaining();
+        bareOrder.push_back(BareOrderSave(database, transaction, 2 * round + 1));
+        oursOrder.push_back(OursOrderSave(database, transaction, 2 * round + 2));
     }
     transaction.Rollback();
     database.DropDatabase();
@@ -213,11 +331,17 @@ int main(int argc, char** argv)
     const double applyBare = bench::Best(bareApply);
     std::printf("dataset-open: %d rows x 20 columns, best of %d: ours %.1f ms, bare %.1f ms\n", kRows, kRounds, open,
                 openBare);
-    std::printf("dataset-apply: %d changed rows, best of %d: ours %.1f ms, bare %.1f ms\n", kChanged, kRounds, apply,
-                applyBare);
+    std::printf("dataset-apply: %d changed rows of %d (%d at the end), best of %d: ours %.1f ms, bare %.1f ms; "
+                "cancelling them: %.2f ms\n",
+                kChanged, kRows, kAtTheEnd, kRounds, apply, applyBare, bench::Best(oursCancel));
+    const double order = bench::Best(oursOrder);
+    const double orderBare = bench::Best(bareOrder);
+    std::printf("order-insert-save: %d new rows in one apply and commit, best of %d: ours %.1f ms, bare %.1f ms\n",
+                kOrderItems, kRounds, order, orderBare);
     std::printf("memory dataset-open: %.1f MB held for %.1f MB of raw row data (%.2f times)\n", storeBytes / 1e6,
                 rows.RawBytes() / 1e6, static_cast<double>(storeBytes) / rows.RawBytes());
     std::printf("ratio dataset-open %.2f\n", open / openBare);
     std::printf("ratio dataset-apply %.2f\n", apply / applyBare);
+    std::printf("ratio order-insert-save %.2f\n", order / orderBare);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "core/criteria/Restricoes.h"
 #include "core/text/DataSetUtils.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/TransactionAutoStop.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
@@ -40,6 +41,8 @@ TDataSetBizObj::TDataSetBizObj(QObject* owner, TIBDatabase* database, TIBTransac
 
     trsConsulta->SetDefaultDatabase(Database());
     trsConsulta->SetParamsText(DefaultSessionParams());
+    // The look-up session ends when its last data set closes: no snapshot is held while idle.
+    TTransactionAutoStop::SetAction(*trsConsulta, TAutoStopAction::saRollback);
 
     criteria_ = CriteriaFactory().Create();
 }
@@ -174,8 +177,15 @@ int TDataSetBizObj::ApplyUpdates()
         query->ApplyUpdates();
         return 0;
     }
-    if (auto* client = dynamic_cast<TClientDataSet*>(&dataSet))
-        return client->ApplyUpdates(0);
+    if (auto* client = dynamic_cast<TClientDataSet*>(&dataSet)) {
+        try {
+            return client->ApplyUpdates(0);
+        } catch (...) {
+            // The provider's after-apply handler did not run: the look-up session ends again.
+            TTransactionAutoStop::SetAction(*trsConsulta, TAutoStopAction::saRollback);
+            throw;
+        }
+    }
     return 0;
 }
 
@@ -225,8 +235,14 @@ void TDataSetBizObj::dspDadosBeforeUpdateRecord(TDataSet&, TClientDataSet&, TUpd
                                                         : TUpdateMode::upWhereChanged;
 }
 
-// The reading transaction has no automatic end of its own here: it stays open while a client
-// data set applies, and the module ends it with its data sets.
-void TDataSetBizObj::dspDadosBeforeApplyUpdates() {}
+// While a client data set applies, the hooks may open and close look-ups on trsConsulta: the
+// session must not end under them.
+void TDataSetBizObj::dspDadosBeforeApplyUpdates()
+{
+    TTransactionAutoStop::SetAction(*trsConsulta, TAutoStopAction::saNone);
+}
 
-void TDataSetBizObj::dspDadosAfterApplyUpdates() {}
+void TDataSetBizObj::dspDadosAfterApplyUpdates()
+{
+    TTransactionAutoStop::SetAction(*trsConsulta, TAutoStopAction::saRollback);
+}

@@ -263,21 +263,28 @@ void TDataSet::SetNewFieldValue(TField& field, const QVariant& value)
         field.SetValue(value);
         return;
     }
+    // The first value set while a record is written goes to a copy of its row, so that the
+    // row as it was stays whole for a writer that has to put the record back.
     TRecord& record = *applyRecord_;
-    if (record.cur < 0 || record.cur == record.base)
-        record.cur = record.base >= 0 ? store_.CopyRow(record.base) : store_.AddRow();
+    if (!applyRowCopied_ || record.cur < 0 || record.cur == record.base) {
+        const int from = record.cur >= 0 ? record.cur : record.base;
+        record.cur = from >= 0 ? store_.CopyRow(from) : store_.AddRow();
+        applyRowCopied_ = true;
+    }
     store_.Set(record.cur, field.index_, field.Convert(value));
 }
 
 TDataSet::ApplyScope::ApplyScope(TDataSet& dataSet, TRecord& record)
-    : dataSet_(dataSet), previous_(dataSet.applyRecord_)
+    : dataSet_(dataSet), previous_(dataSet.applyRecord_), previousCopied_(dataSet.applyRowCopied_)
 {
     dataSet_.applyRecord_ = &record;
+    dataSet_.applyRowCopied_ = false;
 }
 
 TDataSet::ApplyScope::~ApplyScope()
 {
     dataSet_.applyRecord_ = previous_;
+    dataSet_.applyRowCopied_ = previousCopied_;
 }
 
 // ---------------------------------------------------------------- calculated fields
@@ -357,6 +364,7 @@ void TDataSet::ExtractRows(TRecordStore& store, std::vector<TRecord>& records)
         kinds.push_back(field->StoreKind());
     store_.Reset(kinds);
     records_.clear();
+    ResetRecordIndex();
     cur_ = -1;
     bof_ = eof_ = true;
 }
@@ -367,8 +375,13 @@ void TDataSet::AdoptRows(TRecordStore&& store, std::vector<TRecord>&& records)
     for (int i = store_.ColumnCount(); i < FieldCount(); ++i)
         store_.AddColumn(fields_[i]->StoreKind());
     records_ = std::move(records);
-    for (const TRecord& record : records_)
+    ResetRecordIndex();
+    qint64 lowest = lastId_ + 1;
+    for (const TRecord& record : records_) {
         lastId_ = std::max(lastId_, record.id);
+        lowest = std::min(lowest, record.id);
+    }
+    idBase_ = lowest;
     if (HasCalcFields())
         for (const TRecord& record : records_)
             CalcRecord(record.cur);
@@ -385,7 +398,10 @@ void TDataSet::ResetCursor()
     records_.clear();
     deleted_.clear();
     pending_.clear();
+    pendingSet_.clear();
+    stalePending_ = 0;
     undo_.clear();
+    ResetRecordIndex();
     editBuffer_.clear();
     cur_ = -1;
     bof_ = eof_ = true;
@@ -465,6 +481,8 @@ int TDataSet::AddFetchedRow()
     record.id = NewRecordId();
     record.base = record.cur = row;
     records_.push_back(record);
+    if (indexedTo_ == static_cast<int>(records_.size()) - 1)
+        IndexPositions();  // the one new row
     return row;
 }
 
@@ -667,8 +685,71 @@ void TDataSet::CheckRequiredFields()
 
 void TDataSet::AddPending(qint64 id)
 {
-    if (std::find(pending_.begin(), pending_.end(), id) == pending_.end())
+    if (pendingSet_.insert(id).second)
         pending_.push_back(id);
+}
+
+void TDataSet::RemovePending(qint64 id)
+{
+    if (pendingSet_.erase(id))
+        ++stalePending_;
+}
+
+const std::vector<qint64>& TDataSet::Pending()
+{
+    if (stalePending_ > 0) {
+        // An id removed and added again may sit twice: keep its first place.
+        std::unordered_set<qint64> seen;
+        std::erase_if(pending_, [&](qint64 id) { return !pendingSet_.count(id) || !seen.insert(id).second; });
+        stalePending_ = 0;
+    }
+    return pending_;
+}
+
+void TDataSet::ResetRecordIndex()
+{
+    positions_.clear();
+    idBase_ = lastId_ + 1;
+    indexedTo_ = 0;
+}
+
+void TDataSet::IndexPositions()
+{
+    const int count = static_cast<int>(records_.size());
+    for (int i = indexedTo_; i < count; ++i) {
+        const qint64 slot = records_[i].id - idBase_;
+        if (slot < 0)
+            continue;  // looked up by a scan
+        if (slot >= static_cast<qint64>(positions_.size()))
+            positions_.resize(static_cast<size_t>(slot) + 1 + positions_.size() / 2, -1);
+        positions_[static_cast<size_t>(slot)] = i;
+    }
+    indexedTo_ = count;
+}
+
+int TDataSet::PositionOf(qint64 id)
+{
+    auto indexed = [this, id]() -> int {
+        const qint64 slot = id - idBase_;
+        if (slot < 0 || slot >= static_cast<qint64>(positions_.size()))
+            return -1;
+        const int at = positions_[static_cast<size_t>(slot)];
+        return at >= 0 && at < static_cast<int>(records_.size()) && records_[at].id == id ? at : -1;
+    };
+    int at = indexed();
+    if (at >= 0)
+        return at;
+    if (indexedTo_ < static_cast<int>(records_.size())) {
+        IndexPositions();
+        at = indexed();
+        if (at >= 0)
+            return at;
+    }
+    if (id < idBase_) {
+        auto it = std::find_if(records_.begin(), records_.end(), [id](const TRecord& r) { return r.id == id; });
+        return it == records_.end() ? -1 : static_cast<int>(it - records_.begin());
+    }
+    return -1;
 }
 
 void TDataSet::CachePost()
@@ -685,6 +766,7 @@ void TDataSet::CachePost()
         record.master = NewRecordMaster();
         insertIndex_ = std::min(insertIndex_, static_cast<int>(records_.size()));
         records_.insert(records_.begin() + insertIndex_, record);
+        RecordsMovedFrom(insertIndex_);
         cur_ = insertIndex_;
         entry.kind = TUpdateKind::ukInsert;
         entry.id = record.id;
@@ -747,11 +829,12 @@ void TDataSet::CacheDelete()
     entry.id = record.id;
     entry.index = cur_;
     records_.erase(records_.begin() + cur_);
+    RecordsMovedFrom(cur_);
     if (record.status == TUpdateStatus::usInserted) {
-        pending_.erase(std::remove(pending_.begin(), pending_.end(), record.id), pending_.end());
+        RemovePending(record.id);
     } else {
         record.status = TUpdateStatus::usDeleted;
-        deleted_.push_back(record);
+        deleted_[record.id] = record;
         AddPending(record.id);
     }
     undo_.push_back(entry);
@@ -812,40 +895,38 @@ TUpdateStatus TDataSet::UpdateStatus() const
 
 TRecord* TDataSet::FindRecord(qint64 id)
 {
-    for (TRecord& record : records_)
-        if (record.id == id)
-            return &record;
-    for (TRecord& record : deleted_)
-        if (record.id == id)
-            return &record;
-    return nullptr;
+    const int at = PositionOf(id);
+    if (at >= 0)
+        return &records_[at];
+    auto deleted = deleted_.find(id);
+    return deleted == deleted_.end() ? nullptr : &deleted->second;
 }
 
 void TDataSet::RevertEntry(const UndoEntry& entry)
 {
-    auto visible = std::find_if(records_.begin(), records_.end(),
-                                [&](const TRecord& r) { return r.id == entry.id; });
+    const int visible = PositionOf(entry.id);
     switch (entry.kind) {
     case TUpdateKind::ukInsert:
-        if (visible != records_.end())
-            records_.erase(visible);
+        if (visible >= 0) {
+            records_.erase(records_.begin() + visible);
+            RecordsMovedFrom(visible);
+        }
         break;
     case TUpdateKind::ukModify:
-        if (visible != records_.end())
-            *visible = entry.before;
+        if (visible >= 0)
+            records_[visible] = entry.before;
         break;
     case TUpdateKind::ukDelete: {
-        deleted_.erase(std::remove_if(deleted_.begin(), deleted_.end(),
-                                      [&](const TRecord& r) { return r.id == entry.id; }),
-                       deleted_.end());
+        deleted_.erase(entry.id);
         int index = std::min(std::max(entry.index, 0), static_cast<int>(records_.size()));
         records_.insert(records_.begin() + index, entry.before);
+        RecordsMovedFrom(index);
         break;
     }
     }
     TRecord* record = FindRecord(entry.id);
     if (!record || record->status == TUpdateStatus::usUnmodified)
-        pending_.erase(std::remove(pending_.begin(), pending_.end(), entry.id), pending_.end());
+        RemovePending(entry.id);
     else
         AddPending(entry.id);
 }
@@ -872,23 +953,28 @@ void TDataSet::RevertRecordChange(qint64 id)
 
 void TDataSet::CommitCache(const std::vector<qint64>& applied)
 {
-    // One pass over each list, so that applying many rows stays linear in their number.
+    // Each applied record is found by id: the cost follows the changes, not the rows.
     const std::unordered_set<qint64> ids(applied.begin(), applied.end());
-    auto isApplied = [&ids](qint64 id) { return ids.count(id) != 0; };
-    std::erase_if(deleted_, [&](const TRecord& r) { return isApplied(r.id); });
-    for (TRecord& record : records_) {
-        if (isApplied(record.id)) {
-            record.base = record.cur;
-            record.status = TUpdateStatus::usUnmodified;
+    for (qint64 id : ids) {
+        if (deleted_.erase(id) == 0) {
+            const int at = PositionOf(id);
+            if (at >= 0) {
+                records_[at].base = records_[at].cur;
+                records_[at].status = TUpdateStatus::usUnmodified;
+            }
         }
+        RemovePending(id);
     }
-    std::erase_if(pending_, isApplied);
-    std::erase_if(undo_, [&](const UndoEntry& e) { return isApplied(e.id); });
+    // With nothing pending, what is left are rows inserted and deleted again: nothing to undo.
+    if (pendingSet_.empty())
+        undo_.clear();
+    else
+        std::erase_if(undo_, [&](const UndoEntry& e) { return ids.count(e.id) != 0; });
 }
 
 void TDataSet::CommitCache()
 {
-    std::vector<qint64> all = pending_;
+    std::vector<qint64> all = Pending();
     CommitCache(all);
 }
 
@@ -897,6 +983,8 @@ void TDataSet::CancelCache()
     while (!undo_.empty())
         UndoLast();
     pending_.clear();
+    pendingSet_.clear();
+    stalePending_ = 0;
     deleted_.clear();
     Resync();
 }
@@ -1007,15 +1095,14 @@ TBookmark TDataSet::GetBookmark() const
 
 bool TDataSet::BookmarkValid(TBookmark bookmark) const
 {
-    return std::any_of(records_.begin(), records_.end(), [&](const TRecord& r) { return r.id == bookmark; });
+    return bookmark != 0 && const_cast<TDataSet*>(this)->PositionOf(bookmark) >= 0;
 }
 
 void TDataSet::GotoBookmark(TBookmark bookmark)
 {
-    auto it = std::find_if(records_.begin(), records_.end(), [&](const TRecord& r) { return r.id == bookmark; });
-    if (it == records_.end())
+    const int row = bookmark != 0 ? PositionOf(bookmark) : -1;
+    if (row < 0)
         throw EDatabaseError(QStringLiteral("Registro não encontrado"));
-    int row = static_cast<int>(it - records_.begin());
     DoScroll([this, row] {
         cur_ = row;
         bof_ = eof_ = false;

@@ -5,6 +5,9 @@
 #include <QVariant>
 #include <functional>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -100,7 +103,7 @@ public:
     std::vector<TDataSet*> DetailDataSets() const;
 
     // --- the change cache
-    bool UpdatesPending() const { return !pending_.empty(); }
+    bool UpdatesPending() const { return !pendingSet_.empty(); }
     TUpdateStatus UpdateStatus() const;
     virtual int ChangeCount() const { return static_cast<int>(undo_.size()); }
 
@@ -138,6 +141,7 @@ public:
     private:
         TDataSet& dataSet_;
         TRecord* previous_;
+        bool previousCopied_;
     };
 
 protected:
@@ -176,12 +180,18 @@ protected:
     void CalcRecord(int storeRow);
     bool HasCalcFields() const;
 
-    std::vector<TRecord>& Records() { return records_; }
+    // The visible rows for a descendant that moves them around; their positions are indexed again.
+    std::vector<TRecord>& Records()
+    {
+        indexedTo_ = 0;
+        return records_;
+    }
     TRecord* CurrentRecord();
+    // A visible or deleted record by id, found through the position index.
     virtual TRecord* FindRecord(qint64 id);
     qint64 NewRecordId() { return ++lastId_; }
-    std::vector<qint64>& Pending() { return pending_; }
-    std::vector<TRecord>& DeletedRecords() { return deleted_; }
+    // The records with a cached change, in the order of their first change.
+    const std::vector<qint64>& Pending();
 
     // Cache bookkeeping for descendants: marks every pending change as written, or drops them.
     void CommitCache(const std::vector<qint64>& applied);
@@ -212,6 +222,12 @@ private:
     bool MatchRow(int row, const std::vector<TField*>& keys, const QVariantList& values,
                   TLocateOptions options) const;
     int FindRow(const QString& keyFields, const QVariant& keyValues, TLocateOptions options);
+    // Position of a visible record; -1 when it is not visible.
+    int PositionOf(qint64 id);
+    void IndexPositions();
+    void RecordsMovedFrom(int position) { indexedTo_ = std::min(indexedTo_, position); }
+    void RemovePending(qint64 id);
+    void ResetRecordIndex();
 
     QVariant GetFieldValue(const TField& field) const;
     void SetFieldValue(TField& field, const QVariant& value);
@@ -228,8 +244,16 @@ private:
     std::vector<std::unique_ptr<TField>> retired_;  // fields dropped by a new open, freed with the set
     TRecordStore store_;
     std::vector<TRecord> records_;
-    std::vector<TRecord> deleted_;
-    std::vector<qint64> pending_;
+    // Where each visible record sits in records_, by id - idBase_ (-1: not indexed); entries
+    // before indexedTo_ are right. Applying or cancelling changes looks records up here, so that
+    // it costs in proportion to the changes, not to the rows.
+    std::vector<int> positions_;
+    qint64 idBase_ = 1;
+    int indexedTo_ = 0;
+    std::unordered_map<qint64, TRecord> deleted_;
+    std::vector<qint64> pending_;  // may hold ids no longer pending until compacted
+    std::unordered_set<qint64> pendingSet_;
+    size_t stalePending_ = 0;
     std::vector<UndoEntry> undo_;
     std::vector<QVariant> editBuffer_;
     std::vector<TDataSource*> sources_;
@@ -246,6 +270,7 @@ private:
     bool pendingActiveChange_ = false;
     qint64 lastId_ = 0;
     TRecord* applyRecord_ = nullptr;
+    bool applyRowCopied_ = false;
     int calcRow_ = -1;          // store row being calculated; -1: the edit buffer
     int readRowOverride_ = -1;  // DisplayTextAt
     bool calculating_ = false;

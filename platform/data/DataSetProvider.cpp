@@ -154,6 +154,8 @@ void TDataSetProvider::ApplyRow(TClientDataSet& delta, TRecord& record, TUpdateK
     if (BeforeUpdateRecord)
         BeforeUpdateRecord(*this, source, delta, kind, applied);
     if (!applied) {
+        if (OnUpdateRecord)
+            OnUpdateRecord(*this, source, delta, kind);
         TResolveRequest request;
         auto* query = dynamic_cast<TIBQuery*>(&source);
         request.TableName = query ? query->TableName() : QString();
@@ -182,8 +184,6 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& delta, int maxErrors)
         transaction->StartTransaction();
     executor_.Database = dataSet_->Database();
     executor_.Transaction = transaction;
-    if (OnUpdateData)
-        OnUpdateData(*this, delta);
 
     struct Failure {
         TClientDataSet* dataSet;
@@ -191,7 +191,16 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& delta, int maxErrors)
         TUpdateKind kind;
         std::exception_ptr error;
     };
+    // The row each record read before its hooks ran: a record not written gets it back, so the
+    // change log is as before the apply.
+    struct Attempt {
+        TClientDataSet* dataSet;
+        qint64 id;
+        int cur;
+        bool written;
+    };
     std::vector<Failure> failures;
+    std::vector<Attempt> attempts;
     std::map<TClientDataSet*, std::vector<qint64>> applied;
     std::vector<TClientDataSet*> details;
     CollectDetails(delta, details);
@@ -204,18 +213,33 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& delta, int maxErrors)
             TUpdateKind kind = KindOf(*record);
             if ((kind == TUpdateKind::ukDelete) ? !deletes : !others)
                 continue;
+            attempts.push_back({&dataSet, id, record->cur, false});
             try {
                 ApplyRow(dataSet, *record, kind);
                 applied[&dataSet].push_back(id);
+                attempts.back().written = true;
             } catch (const Exception&) {
                 failures.push_back({&dataSet, id, kind, std::current_exception()});
             }
         }
     };
+    auto restore = [&] {
+        const bool keepWritten = !applied.empty();
+        for (const Attempt& attempt : attempts) {
+            if (attempt.written && keepWritten)
+                continue;
+            if (TRecord* record = attempt.dataSet->FindRecord(attempt.id))
+                record->cur = attempt.cur;
+        }
+    };
 
+    // Everything written here goes in one savepoint of the caller's transaction: a refused apply,
+    // or an error out of a hook, leaves nothing behind for the caller's later commit.
     int errors = 0;
-    {
+    try {
         TSavepoint savepoint(dataSet_->Database(), transaction);
+        if (OnUpdateData)
+            OnUpdateData(*this, delta);
         // Detail rows go before a deleted master and after an inserted one.
         for (TClientDataSet* detail : details)
             run(*detail, true, false);
@@ -233,7 +257,18 @@ int TDataSetProvider::ApplyUpdates(TClientDataSet& delta, int maxErrors)
             if (started)
                 transaction->Commit();
         }
+    } catch (...) {
+        applied.clear();
+        restore();
+        if (started && transaction->InTransaction()) {
+            try {
+                transaction->Rollback();
+            } catch (...) {
+            }
+        }
+        throw;
     }
+    restore();
     for (auto& [dataSet, ids] : applied)
         dataSet->CommitApplied(ids);
 

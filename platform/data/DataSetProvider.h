@@ -31,6 +31,10 @@ public:
     // Setting applied skips the statement.
     std::function<void(TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind, bool& applied)>
         BeforeUpdateRecord;
+    // Per row, after BeforeUpdateRecord and right before the statement is built (a row digest, a
+    // generated key): values set with SetNewValue are written and stay in the client's row.
+    std::function<void(TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind)>
+        OnUpdateRecord;
     std::function<void(TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind)>
         AfterUpdateRecord;
     std::function<void(TDataSetProvider&)> BeforeApplyUpdates;

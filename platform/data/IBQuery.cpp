@@ -1,6 +1,7 @@
 #include "platform/data/IBQuery.h"
 
 #include "platform/data/IBUpdateSQL.h"
+#include "platform/data/TransactionAutoStop.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
@@ -206,6 +207,10 @@ void TIBQuery::InternalOpen()
 {
     PullMasterParams();
     TIBSQL& statement = Statement();
+    if (!countedOn_) {
+        countedOn_ = transaction_;
+        TTransactionAutoStop::DataSetOpened(*countedOn_);
+    }
     BindParams(statement);
     statement.ExecQuery();
     TIBXSQLDA& columns = statement.Fields();
@@ -280,6 +285,12 @@ void TIBQuery::InternalClose()
 {
     if (statement_ && statement_->Open())
         statement_->Close();
+    // A refresh closes and opens again without leaving the transaction.
+    if (countedOn_ && State() == TDataSetState::dsInactive) {
+        TIBTransaction* transaction = countedOn_.data();
+        countedOn_.clear();
+        TTransactionAutoStop::DataSetClosed(*transaction);
+    }
 }
 
 void TIBQuery::ExecSQL()

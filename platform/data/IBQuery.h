@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -81,6 +82,7 @@ private:
 
     TIBDatabase* database_ = nullptr;
     TIBTransaction* transaction_ = nullptr;
+    QPointer<TIBTransaction> countedOn_;  // the transaction this open was reported to
     QString sql_;
     TParams params_;
     std::unique_ptr<TIBSQL> statement_;

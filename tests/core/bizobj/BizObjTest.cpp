@@ -7,6 +7,8 @@
 
 #include "core/connection/ConsultaFactory.h"
 #include "core/criteria/Restricoes.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/IBQuery.h"
 #include "platform/ib/IBError.h"
 #include "platform/rtl/Exception.h"
 
@@ -303,6 +305,54 @@ TEST_F(BizObjTest, LastReleaseFreesOnlyAModuleWithoutOwner)
         }
         EXPECT_EQ(module.isNull(), c.freed);
     }
+}
+
+// A module whose client data set's hook reads through the look-up session, as the register
+// modules check duplicates while a change is written.
+class TPessoaComConsulta : public TPessoaTeste {
+public:
+    using TPessoaTeste::TPessoaTeste;
+    bool sessionKeptDuringApply = false;
+
+protected:
+    void dspDadosBeforeUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind,
+                                    bool& applied) override
+    {
+        TPessoaTeste::dspDadosBeforeUpdateRecord(source, delta, kind, applied);
+        TIBQuery lookUp(Database(), trsConsulta.get());
+        lookUp.SetSQL(QStringLiteral("select count(*) from PESSOA_TESTE"));
+        lookUp.Open();
+        lookUp.Close();
+        sessionKeptDuringApply = trsConsulta->InTransaction();
+    }
+};
+
+TEST_F(BizObjTest, LookUpSessionEndsWithItsLastDataSetButNotWhileAClientDataSetApplies)
+{
+    TPessoaComConsulta pessoas;
+    TIBQuery lookUp(pessoas.Database(), pessoas.trsConsulta.get());
+    lookUp.SetSQL(QStringLiteral("select ANOME from PESSOA_TESTE"));
+    lookUp.Open();
+    EXPECT_TRUE(pessoas.trsConsulta->InTransaction());
+    lookUp.Close();
+    EXPECT_FALSE(pessoas.trsConsulta->InTransaction());
+
+    // While the client data set applies, a look-up opened and closed in the hook does not end the
+    // session under the hooks of the following rows; afterwards the session ends again.
+    pessoas.OpenAll(QString(), -1);
+    TClientDataSet cds;
+    cds.SetProvider(&pessoas.dspDados);
+    cds.Open();
+    cds.FieldByName(QStringLiteral("ID")).ProviderFlags |= pfInKey;
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("ACIDADE")).SetAsString(QStringLiteral("Crato"));
+    cds.Post();
+    EXPECT_EQ(cds.ApplyUpdates(0), 0);
+    EXPECT_TRUE(pessoas.sessionKeptDuringApply);
+    lookUp.Open();
+    lookUp.Close();
+    EXPECT_FALSE(pessoas.trsConsulta->InTransaction());
+    EXPECT_EQ(SharedCount(QStringLiteral("ACIDADE = 'Crato'")), 1);
 }
 
 }  // namespace
