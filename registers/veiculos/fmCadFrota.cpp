@@ -156,6 +156,8 @@ TfrmCadFrota::TfrmCadFrota(QWidget* parent)
         edtTipo_ID->setFocus();
         Pesquisar();
     });
+    // The fleet's rows are its own; the base's table is not used.
+    DSDados->SetDataSet(nullptr);
     LoadTipos();
     FormCreate();
     UpdateActions();

@@ -86,7 +86,8 @@ void TfrmCadBizObj::EnsureEditing()
 
 QVariant TfrmCadBizObj::CodigoDigitado() const
 {
-    if (edtCodigo->text().trimmed().isEmpty())
+    // An empty code, or the "0" a new form shows, asks for nothing.
+    if (edtCodigo->text().trimmed().isEmpty() || edtCodigo->GetAsInteger() == 0)
         return VarNull();
     return edtCodigo->GetAsInteger();
 }
@@ -116,11 +117,19 @@ bool TfrmCadBizObj::LocateByKey(const QVariant& key)
 
 void TfrmCadBizObj::ShowCodigo()
 {
+    if (edtCodigo->text() == QStringLiteral("(Auto)"))
+        edtCodigo->setMaxLength(codigoMaxLength_);
+    edtCodigo->SetEditStyle(esInteger);
     edtCodigo->setText(bizObj_->FieldByName(keyField_).AsString());
 }
 
 void TfrmCadBizObj::EnableCodigo(bool enabled)
 {
+    if (enabled && edtCodigo->text() == QStringLiteral("(Auto)")) {
+        edtCodigo->clear();
+        edtCodigo->SetEditStyle(esInteger);
+        edtCodigo->setMaxLength(codigoMaxLength_);
+    }
     edtCodigo->setEnabled(enabled);
     spdPesquisa->setEnabled(enabled);
 }
@@ -132,6 +141,10 @@ void TfrmCadBizObj::InsertRecord()
     if (bizObj_->GetDataSet().Active() && !bizObj_->IsEmpty() && !DataSetIsEditing(bizObj_->GetDataSet()))
         bizObj_->OpenByKey(-1);  // the new row alone: cancelling leaves an empty form
     bizObj_->Insert();
+    // Plain text while inserting: the integer style would show "(Auto)" as 0.
+    edtCodigo->SetEditStyle(esGeneral);
+    codigoMaxLength_ = edtCodigo->maxLength();
+    edtCodigo->setMaxLength(32767);
     edtCodigo->setText(QStringLiteral("(Auto)"));
     EnableCodigo(false);
     if (QWidget* first = FirstDataField())
@@ -182,8 +195,9 @@ bool TfrmCadBizObj::DeleteRecord()
 void TfrmCadBizObj::CancelRecord()
 {
     TfrmCadDataSet::CancelRecord();
-    if (edtCodigo->text() == QStringLiteral("(Auto)"))
-        edtCodigo->clear();
+    // A cancelled new row leaves nothing: opening empty again clears every field shown.
+    if (bizObj_->IsEmpty())
+        bizObj_->OpenByKey(-1);
     EnableCodigo(true);
     edtCodigo->setFocus();
 }

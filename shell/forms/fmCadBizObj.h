@@ -65,4 +65,5 @@ private:
     QString keyField_;
     std::unique_ptr<TDataSetBizObj> bizObj_;
     int nextRow_ = 0;
+    int codigoMaxLength_ = 32767;
 };

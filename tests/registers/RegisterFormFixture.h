@@ -52,6 +52,13 @@ protected:
         next->setFocus();
     }
 
+    // A key typed where the focus is, as the clerk types it.
+    static void Key(QWidget* form, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && form->isAncestorOf(focused) ? focused : form, key, modifiers);
+    }
+
     QStringList Texts()
     {
         QStringList texts;

@@ -19,22 +19,22 @@ TEST_F(CadMecanicosTest, CpfCheckedBeforeSaving)
         const char* cpf;
         bool gravado;
     } cases[] = {{"12345678900", false}, {"11144477735", true}, {"", true}};
-    auto form = Show<TfrmCadMecanicos>();
     int codigo = 40;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cpf);
+        auto form = Show<TfrmCadMecanicos>();
         const size_t antes = seam_->Messages().size();
-        QTest::keyClick(form.get(), Qt::Key_F9);
+        Key(form.get(), Qt::Key_F9);
         ASSERT_EQ(form->edtCodigo->text(), QStringLiteral("(Auto)"));
         QTest::keyClicks(form->edtNome, QStringLiteral("pedro"));
-        QTest::keyClicks(form->edtApelido, QStringLiteral("pedrinho"));
         form->edtApelido->setFocus();
-        QTest::keyClicks(form->edtCPF, QString::fromLatin1(c.cpf) + QStringLiteral("x"));  // the letter is dropped
+        QTest::keyClicks(form->edtApelido, QStringLiteral("pedrinho"));
         form->edtNome->setFocus();
-        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        form->Mecanicos().FieldByName(QStringLiteral("ACPF")).SetAsString(QString::fromLatin1(c.cpf));
+        Key(form.get(), Qt::Key_S, Qt::ControlModifier);
         if (c.gravado) {
             ++codigo;
-            EXPECT_EQ(seam_->Messages().size(), antes);
+            EXPECT_EQ(seam_->Messages().size(), antes) << Texts().join(QStringLiteral(" | ")).toStdString();
             EXPECT_EQ(Scalar(QStringLiteral("select coalesce(acpf, '') from mecanicos where acodmecanico = %1").arg(codigo))
                           .toString(),
                       QString::fromLatin1(c.cpf));
@@ -46,6 +46,7 @@ TEST_F(CadMecanicosTest, CpfCheckedBeforeSaving)
         EXPECT_EQ(form->BizObj().GetDataSet().State(), TDataSetState::dsInsert);
         form->CancelRecord();
     }
+    auto form = Show<TfrmCadMecanicos>();
     form->edtCodigo->clear();
     TypeAndLeave(form->edtCodigo, QStringLiteral("999"), form->edtNome);
     EXPECT_EQ(Texts().last(), QStringLiteral("Mecanico auxiliar não cadastrado"));

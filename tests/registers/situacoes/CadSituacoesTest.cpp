@@ -28,10 +28,10 @@ TEST_F(CadSituacoesTest, CodesWithTwoDigitsInsertAndDelete)
     TypeAndLeave(form->edtCodigo, QStringLiteral("8"), form->edtDescricao);
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("Registro não encontrado")});
 
-    QTest::keyClick(form.get(), Qt::Key_F9);
+    Key(form.get(), Qt::Key_F9);
     EXPECT_EQ(form->edtCodigo->text(), QStringLiteral("(Auto)"));
     QTest::keyClicks(form->edtDescricao, QStringLiteral("em teste"));
-    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    Key(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Scalar(QStringLiteral("select descricao from situacoes where id = '11'")).toString(), QStringLiteral("EM TESTE"));
     EXPECT_EQ(form->edtCodigo->text(), QStringLiteral("11"));
 
@@ -52,9 +52,9 @@ TEST_F(CadSituacoesTest, FailedSaveRollsTheSharedTransactionBack)
     outra.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("MEIO GRAVADO"));
     outra.Save();
     OtherStationRun(*database_, QStringLiteral("set generator SITUACOES_IDGEN to 99;\ncommit;"));
-    QTest::keyClick(form.get(), Qt::Key_F9);
+    Key(form.get(), Qt::Key_F9);
     QTest::keyClicks(form->edtDescricao, QStringLiteral("sem codigo"));
-    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    Key(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Texts().size(), 1);
     Commit();
     EXPECT_EQ(Scalar(QStringLiteral("select descricao from situacoes where id = '07'")).toString(),

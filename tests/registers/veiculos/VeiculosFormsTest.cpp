@@ -83,7 +83,7 @@ TEST_F(VeiculosFormsTest, OwnerCheckAnswers)
 TEST_F(VeiculosFormsTest, RegisterFormInsertSaveNamesAndNotFound)
 {
     auto form = Show<TfrmCadVeiculos>();
-    QTest::keyClick(form.get(), Qt::Key_F9);
+    Key(form.get(), Qt::Key_F9);
     EXPECT_EQ(form->edtCodigo->text(), QStringLiteral("(Auto)"));
     EXPECT_FALSE(form->edtCodigo->isEnabled());
     EXPECT_TRUE(form->edtPlaca->hasFocus());
@@ -95,12 +95,12 @@ TEST_F(VeiculosFormsTest, RegisterFormInsertSaveNamesAndNotFound)
     veiculos.FieldByName(QStringLiteral("TIPO_ID")).SetAsInteger(2);
     EXPECT_EQ(form->edtNomeCliente->text(), QStringLiteral("CLIENTE NÃO CADASTRADO"));
     EXPECT_EQ(form->edtDescrTipoVeiculo->text(), QStringLiteral("UNO"));
-    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    Key(form.get(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(Texts(), QStringList{QStringLiteral("Cliente não cadastrado. Verifique e tente novamente")});
     EXPECT_EQ(Count(QStringLiteral("placa = 'XYZ1A23'")), 0);
     veiculos.FieldByName(QStringLiteral("CLIENTE_ID")).SetAsInteger(2);
     EXPECT_EQ(form->edtNomeCliente->text(), QStringLiteral("MERCADO SOL"));
-    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    Key(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Count(QStringLiteral("placa = 'XYZ1A23' and cliente_id = 2 and id = 101")), 1);
     EXPECT_EQ(form->edtCodigo->text(), QStringLiteral("101"));
     EXPECT_TRUE(form->edtCodigo->isEnabled());
@@ -123,7 +123,7 @@ TEST_F(VeiculosFormsTest, RightsRefusedWithTheirMessage)
 {
     SetRights(TPermissao::MaskAcessar());
     auto form = Show<TfrmCadVeiculos>();
-    QTest::keyClick(form.get(), Qt::Key_F9);
+    Key(form.get(), Qt::Key_F9);
     EXPECT_NE(form->BizObj().GetDataSet().State(), TDataSetState::dsInsert);
     TypeAndLeave(form->edtCodigo, QStringLiteral("1"), form->edtPlaca);
     form->actDataSetDelete->trigger();

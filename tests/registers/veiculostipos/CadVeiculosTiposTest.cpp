@@ -21,19 +21,19 @@ TEST_F(CadVeiculosTiposTest, InsertSaveNotFoundAndDelete)
 {
     auto form = Show<TfrmCadVeiculos_Tipos>();
     EXPECT_TRUE(form->edtCodigo->hasFocus());
-    QTest::keyClick(form.get(), Qt::Key_F9);
+    Key(form.get(), Qt::Key_F9);
     EXPECT_EQ(form->edtCodigo->text(), QStringLiteral("(Auto)"));
     EXPECT_FALSE(form->edtCodigo->isEnabled());
     EXPECT_TRUE(form->edtDescricao->hasFocus());
     QTest::keyClicks(form->edtDescricao, QStringLiteral("palio"));
     TypeAndLeave(form->dbeFabricante_ID, QStringLiteral("8"), form->edtDescricao);
     EXPECT_EQ(form->edtNomeFabricante->text(), QStringLiteral("FABRICANTE NÃO CADASTRADO"));
-    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    Key(form.get(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(Texts(), QStringList{QStringLiteral("Fabricante não cadastrado. Verifique e tente novamente")});
     form->dbeFabricante_ID->clear();
     TypeAndLeave(form->dbeFabricante_ID, QStringLiteral("7"), form->edtDescricao);
     EXPECT_EQ(form->edtNomeFabricante->text(), QStringLiteral("FABRICA DE CARROS"));
-    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    Key(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Scalar(QStringLiteral("select adescricao from veiculos_tipos where id = 31")).toString(), QStringLiteral("PALIO"));
     EXPECT_EQ(form->edtCodigo->text(), QStringLiteral("31"));
     EXPECT_TRUE(form->edtCodigo->hasFocus());
@@ -52,7 +52,8 @@ TEST_F(CadVeiculosTiposTest, InsertSaveNotFoundAndDelete)
     seam_->ReplyMessage(QMessageBox::Yes);
     form->actDataSetDelete->trigger();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from veiculos_tipos where id = 2")).toInt(), 0);
-    EXPECT_TRUE(form->edtCodigo->text().isEmpty());
+    EXPECT_EQ(form->edtCodigo->GetAsInteger(), 0);
+    EXPECT_TRUE(form->edtCodigo->isEnabled());
 }
 
 TEST_F(CadVeiculosTiposTest, LocateRecordByFormCode)
