@@ -2,6 +2,11 @@
 
 #include "platform/rtl/Variants.h"
 #include "registers/lugares/dmCEPs.h"
+#include "registers/mecanicos/fmCadMecanicos.h"
+#include "registers/situacoes/fmCadSituacoes.h"
+#include "registers/veiculos/fmCadFrota.h"
+#include "registers/veiculos/fmCadVeiculos.h"
+#include "registers/veiculostipos/fmCadVeiculos_Tipos.h"
 #include "shell/notifications/NotificationTasks.h"
 #include "shell/startup/AppLook.h"
 #include "shell/startup/MainProgram.h"
@@ -15,6 +20,11 @@ int main(int argc, char** argv)
     // The notification checks are registered once per process; nothing in this program starts them.
     RegisterNotificationTasks();
     InstallApplicationErrorBox();
+    RegisterFormVeiculosTipos();
+    RegisterFormSituacoes();
+    RegisterFormMecanicos();
+    RegisterFormVeiculos();
+    RegisterFormFrota();
     // The postal codes that the register forms fill addresses from, opened empty.
     StartupRegistry().CEPS = {[] {
                                   SetGlobalCEPS(std::make_unique<TCEPS>());

@@ -59,7 +59,7 @@ public:
     bool CopyBufferFilled() const { return bufferFilled_; }
 
     // The enabling of the actions from the data set's state.
-    void UpdateActions();
+    virtual void UpdateActions();
 
     // The actions' work; a descendant base adds confirmation, commits and error messages.
     virtual void InsertRecord();

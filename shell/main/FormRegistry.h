@@ -23,7 +23,8 @@ public:
 // stays disabled. Registration happens in the program's main, before start-up.
 class TFormRegistry {
 public:
-    // A new MDI child form; the main window gives it its place in the MDI area.
+    // A new MDI child form; the main window gives it its place in the MDI area. Null when the form
+    // refused to open (the user lacks its right and has been told).
     using TFormFactory = std::function<QWidget*()>;
     // A new modal dialog; the caller shows it and frees it.
     using TDialogFactory = std::function<std::unique_ptr<QDialog>()>;

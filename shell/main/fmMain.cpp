@@ -406,7 +406,10 @@ void TfrmMain::OpenForm(char code, TFormLocateRequest* locator)
     if (!target) {
         if (!FormRegistry().HasForm(formClass))
             return;
+        // A form refused by the user's rights is not made; the clerk has been told.
         QWidget* child = FormRegistry().CreateForm(formClass);
+        if (!child)
+            return;
         child->setWindowTitle(entry->Caption);
         target = mdiArea_->addSubWindow(child);
         formOfCode_.insert(code, child);
@@ -432,7 +435,8 @@ QWidget* TfrmMain::FormOfCode(char code) const
 void TfrmMain::OpenRegisterForm(const QString& formClass)
 {
     QWidget* child = FormRegistry().CreateForm(formClass);
-    mdiArea_->addSubWindow(child)->show();
+    if (child)
+        mdiArea_->addSubWindow(child)->show();
 }
 
 void TfrmMain::ShowModalDialog(const QString& dialogClass, const std::function<void(QDialog&)>& prepare)

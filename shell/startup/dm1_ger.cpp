@@ -29,6 +29,7 @@
 #include "shell/startup/StartupRegistry.h"
 #include "shell/startup/fmSplash.h"
 #include "shell/startup/uDatabaseManager.h"
+#include "shell/forms/RegisterRights.h"
 #include "shell/users/dmUsuarios.h"
 
 Tdm1* dm1 = nullptr;
@@ -143,6 +144,7 @@ void Tdm1::dm1Create()
         [] { return Usuarios().GetNome(); },
         [](const QString& codigo) { return Usuarios().Permissoes().CanAcessar(codigo); },
     });
+    SetRegisterRightsProvider([](const QString& codigo) { return Usuarios().Permissoes().Find(codigo); });
     frmMain = new TfrmMain();
     DialogLaunchers().ShowLogon = [] { return TfrmDlgLogon::Execute(AttachmentId()); };
 

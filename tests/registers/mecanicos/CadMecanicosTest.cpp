@@ -1,0 +1,61 @@
+#include "registers/mecanicos/dmMecanicos.h"
+#include "registers/mecanicos/fmCadMecanicos.h"
+#include "shell/controls/CustomEdit.h"
+#include "tests/registers/RegisterFormFixture.h"
+
+namespace {
+
+class CadMecanicosTest : public RegisterFormFixture {
+protected:
+    QString Seed() const override
+    {
+        return QStringLiteral("set generator MECANICOS_IDGEN to 40;");
+    }
+};
+
+TEST_F(CadMecanicosTest, CpfCheckedBeforeSaving)
+{
+    const struct {
+        const char* cpf;
+        bool gravado;
+    } cases[] = {{"12345678900", false}, {"11144477735", true}, {"", true}};
+    int codigo = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cpf);
+        auto form = Show<TfrmCadMecanicos>();
+        const size_t antes = seam_->Messages().size();
+        Key(form.get(), Qt::Key_F9);
+        ASSERT_EQ(form->edtCodigo->text(), QStringLiteral("(Auto)"));
+        QTest::keyClicks(form->edtNome, QStringLiteral("pedro"));
+        form->edtApelido->setFocus();
+        QTest::keyClicks(form->edtApelido, QStringLiteral("pedrinho"));
+        form->edtNome->setFocus();
+        form->Mecanicos().FieldByName(QStringLiteral("ACPF")).SetAsString(QString::fromLatin1(c.cpf));
+        Key(form.get(), Qt::Key_S, Qt::ControlModifier);
+        if (c.gravado) {
+            ++codigo;
+            EXPECT_EQ(seam_->Messages().size(), antes) << Texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(Scalar(QStringLiteral("select coalesce(acpf, '') from mecanicos where acodmecanico = %1").arg(codigo))
+                          .toString(),
+                      QString::fromLatin1(c.cpf));
+            continue;
+        }
+        ASSERT_GT(seam_->Messages().size(), antes);
+        EXPECT_EQ(Texts().last(), QStringLiteral("CPF inválido"));
+        EXPECT_TRUE(form->edtCPF->hasFocus());
+        EXPECT_EQ(form->BizObj().GetDataSet().State(), TDataSetState::dsInsert);
+        form->CancelRecord();
+    }
+    auto form = Show<TfrmCadMecanicos>();
+    form->edtCodigo->clear();
+    TypeAndLeave(form->edtCodigo, QStringLiteral("999"), form->edtNome);
+    EXPECT_EQ(Texts().last(), QStringLiteral("Mecanico auxiliar não cadastrado"));
+    form->edtCodigo->clear();
+    TypeAndLeave(form->edtCodigo, QString::number(codigo), form->edtNome);
+    seam_->ReplyMessage(QMessageBox::Yes);
+    form->actDataSetDelete->trigger();
+    EXPECT_EQ(Texts().last(), QStringLiteral("Confirma  exclusão do mecânico/auxiliar?"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from mecanicos where acodmecanico = %1").arg(codigo)).toInt(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "tests/registers/veiculos/VeiculosFixture.h"
+
+#include "core/errors/Errors.h"
+#include "platform/rtl/Variants.h"
+#include "registers/veiculos/dmVeiculos.h"
+
+namespace {
+
+using VeiculosTest = VeiculosFixture;
+
+// The message of whatever the call raised, empty when nothing.
+template <typename F>
+QString Falha(F&& call)
+{
+    try {
+        call();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+TEST_F(VeiculosTest, NewRowDefaultsAndRecordChecksInOrder)
+{
+    const struct {
+        const char* nome;
+        QVariant cliente, tipo;
+        const char* combustivel;  // nullptr: the new row's default
+        const char* erro;         // nullptr: saved
+    } cases[] = {
+        {"sem dono nem tipo", VarNull(), VarNull(), nullptr, "É necessário informar o cliente"},
+        {"dono de outra empresa", 3, 1, nullptr, "Cliente não cadastrado. Verifique e tente novamente"},
+        {"dono inexistente", 99, 1, nullptr, "Cliente não cadastrado. Verifique e tente novamente"},
+        {"tipo inexistente", 1, 99, nullptr, "tipo de veículo não cadastrado. Verifique e tente novamente"},
+        {"combustivel X", 1, 1, "X", "É necessário informar o tipo de combustível"},
+        {"combustivel vazio", 1, 1, "", "É necessário informar o tipo de combustível"},
+        {"sem tipo", 1, VarNull(), nullptr, "É necessário informar o tipo do veículo"},
+        {"completo", 2, 1, nullptr, nullptr},
+        {"diesel", 1, 2, "D", nullptr},
+    };
+    TVeiculos veiculos;
+    int gravados = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nome);
+        veiculos.OpenByKey(-1);
+        veiculos.Insert();
+        EXPECT_EQ(veiculos.FieldByName(QStringLiteral("TIPO_COMBUSTIVEL")).AsString(), QStringLiteral("T"));
+        EXPECT_EQ(veiculos.FieldByName(QStringLiteral("PESO_SUPORTADO")).AsInteger(), 0);
+        veiculos.FieldByName(QStringLiteral("PLACA")).SetAsString(QStringLiteral("XYZ%1").arg(1000 + gravados));
+        veiculos.FieldByName(QStringLiteral("CLIENTE_ID")).SetValue(c.cliente);
+        veiculos.FieldByName(QStringLiteral("TIPO_ID")).SetValue(c.tipo);
+        if (c.combustivel)
+            veiculos.FieldByName(QStringLiteral("TIPO_COMBUSTIVEL")).SetAsString(QString::fromUtf8(c.combustivel));
+        const QString erro = Falha([&] { veiculos.Save(); });
+        if (c.erro) {
+            EXPECT_EQ(erro, QString::fromUtf8(c.erro));
+            EXPECT_EQ(veiculos.GetDataSet().State(), TDataSetState::dsInsert);
+            veiculos.Cancel();
+            continue;
+        }
+        ASSERT_EQ(erro, QString());
+        Commit();
+        ++gravados;
+        EXPECT_EQ(veiculos.GetId(), 100 + gravados);  // from VEICULOS_IDGEN
+        EXPECT_EQ(Scalar(QStringLiteral("select tipo_id from veiculos where id = %1").arg(100 + gravados)), c.tipo);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from veiculos")).toInt(), 2 + gravados);
+}
+
+TEST_F(VeiculosTest, PlateYearAndCapacityRules)
+{
+    const struct {
+        const char* campo;
+        QVariant valor;
+        const char* erro;  // nullptr: accepted
+    } cases[] = {
+        {"PLACA", QStringLiteral("ABC1D23"), nullptr},
+        {"PLACA", QStringLiteral("ABC1234"), nullptr},
+        {"PLACA", QStringLiteral("AB12345"), "A placa digitada não está correta, por favor tente novamente!"},
+        {"PLACA", QStringLiteral("abc1d23"), "A placa digitada não está correta, por favor tente novamente!"},
+        {"ANO", QStringLiteral("2019/2020"), nullptr},
+        {"ANO", QStringLiteral("2019"), nullptr},
+        {"ANO", QString(), nullptr},
+        {"ANO", QStringLiteral("19/20"), "O ano informado é inválido, por favor tente novamente!"},
+        {"PESO_SUPORTADO", 500, nullptr},
+        {"PESO_SUPORTADO", -1, "Não são permitidos números negativos neste campo: (PESO_SUPORTADO)"},
+        {"PESO_SUPORTADO", VarNull(), "Campo requerido: (PESO_SUPORTADO)"},
+    };
+    TVeiculos veiculos;
+    veiculos.OpenByKey(-1);
+    veiculos.Insert();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.valor.toString().toStdString());
+        TField& field = veiculos.FieldByName(QLatin1String(c.campo));
+        const QString erro = Falha([&] { field.SetValue(c.valor); });
+        EXPECT_EQ(erro, c.erro ? QString::fromUtf8(c.erro) : QString());
+        if (!c.erro)
+            EXPECT_EQ(field.Value().toString(), c.valor.toString());
+    }
+}
+
+TEST_F(VeiculosTest, OpenByPlacaAndExists)
+{
+    TVeiculos veiculos;
+    ASSERT_TRUE(veiculos.OpenByPlaca(QStringLiteral("ABC1234")));
+    EXPECT_EQ(veiculos.GetId(), 1);
+    EXPECT_EQ(veiculos.GetTipoId(), 1);
+    EXPECT_EQ(veiculos.GetAno(), QStringLiteral("2010"));
+    EXPECT_EQ(veiculos.GetModelo(), QStringLiteral("G5"));
+    // Typed text is data, never statement text.
+    for (const QString& placa : {QStringLiteral("ZZZ9999"), QStringLiteral("' or 1=1 --"),
+                                 QStringLiteral("ABC1234ABC1234"), QString()})
+        EXPECT_FALSE(veiculos.OpenByPlaca(placa)) << placa.toStdString();
+    EXPECT_FALSE(veiculos.OpenByPlaca(VarNull()));
+    EXPECT_TRUE(veiculos.Exists(2));
+    EXPECT_FALSE(veiculos.Exists(3));
+    EXPECT_TRUE(veiculos.OpenAll());
+    EXPECT_TRUE(veiculos.OpenByCliente(1));
+    EXPECT_FALSE(veiculos.OpenByCliente(2));
+}
+
+}  // namespace
