@@ -1,12 +1,14 @@
 // Oficinex: the service-shop program.
 
 #include "platform/rtl/Variants.h"
+#include "products/dialogs/fmDlgNovoProduto.h"
 #include "registers/lugares/dmCEPs.h"
 #include "registers/mecanicos/fmCadMecanicos.h"
 #include "registers/situacoes/fmCadSituacoes.h"
 #include "registers/veiculos/fmCadFrota.h"
 #include "registers/veiculos/fmCadVeiculos.h"
 #include "registers/veiculostipos/fmCadVeiculos_Tipos.h"
+#include "shell/main/uVD_Dialogs.h"
 #include "shell/notifications/NotificationTasks.h"
 #include "shell/startup/AppLook.h"
 #include "shell/startup/MainProgram.h"
@@ -25,6 +27,7 @@ int main(int argc, char** argv)
     RegisterFormMecanicos();
     RegisterFormVeiculos();
     RegisterFormFrota();
+    DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
     // The postal codes that the register forms fill addresses from, opened empty.
     StartupRegistry().CEPS = {[] {
                                   SetGlobalCEPS(std::make_unique<TCEPS>());

@@ -1,4 +1,5 @@
 #include "products/dialogs/fmDlgNovoProduto.h"
+#include "platform/ui/ScreenCatalog.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -126,7 +127,7 @@ void TfrmDlgNovoProduto::resizeEvent(QResizeEvent* event)
     }
 }
 
-bool InputNovoProduto(QString& descricao, QString& unidade, int& tipo)
+bool ExecuteNovoProduto(QString& descricao, QString& unidade, int& tipo)
 {
     TfrmDlgNovoProduto dialog;
     if (dialog.ShowModal() != mrOk)
@@ -136,3 +137,5 @@ bool InputNovoProduto(QString& descricao, QString& unidade, int& tipo)
     tipo = dialog.GetTipoProduto();
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgNovoProduto);

@@ -33,5 +33,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-// Shows the dialog; on OK gives its three values and answers true.
-bool InputNovoProduto(QString& descricao, QString& unidade, int& tipo);
+// Shows the dialog; on OK gives its three values and answers true. The program hands it to the
+// shell's InputNovoProduto launcher at start-up.
+bool ExecuteNovoProduto(QString& descricao, QString& unidade, int& tipo);

@@ -1,4 +1,5 @@
 #include "registers/formaspgto/fmDlgPesquisaFormasPgto.h"
+#include "platform/ui/ScreenCatalog.h"
 
 #include "core/bundle/Bundle.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -67,3 +68,5 @@ bool TfrmDlgPesquisaFormasPgto::Execute(IBundlePtr& result)
     result->SetString(QStringLiteral("descricao"), dialog.GetDescricao());
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaFormasPgto);

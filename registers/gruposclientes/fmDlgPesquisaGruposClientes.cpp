@@ -1,4 +1,5 @@
 #include "registers/gruposclientes/fmDlgPesquisaGruposClientes.h"
+#include "platform/ui/ScreenCatalog.h"
 
 #include "core/bundle/Bundle.h"
 #include "platform/ui/ModalResult.h"
@@ -20,3 +21,5 @@ bool TfrmDlgPesquisaGruposClientes::Execute(IBundlePtr& result)
     result->SetString(QStringLiteral("descricao"), dialog.GetDescricao());
     return true;
 }
+
+REGISTER_SCREEN(TfrmDlgPesquisaGruposClientes);

@@ -1,4 +1,5 @@
 #include "registers/lugares/fmDlgValidacaoCEP.h"
+#include "platform/ui/ScreenCatalog.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -100,3 +101,5 @@ bool TfrmDlgValidacaoCEP::Execute(const QString& cep, const QString& uf, bool& n
         dialog.DesativarAviso();
     return ok;
 }
+
+REGISTER_SCREEN(TfrmDlgValidacaoCEP);

@@ -1,4 +1,5 @@
 #include "registers/mecanicos/fmCadMecanicos.h"
+#include "platform/ui/ScreenCatalog.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -257,3 +258,5 @@ QWidget* TfrmCadMecanicos::FirstDataField() const
 {
     return edtNome;
 }
+
+REGISTER_SCREEN(TfrmCadMecanicos);

@@ -1,4 +1,5 @@
 #include "registers/situacoes/fmCadSituacoes.h"
+#include "platform/ui/ScreenCatalog.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -88,3 +89,5 @@ QWidget* TfrmCadSituacoes::FirstDataField() const
 {
     return edtDescricao;
 }
+
+REGISTER_SCREEN(TfrmCadSituacoes);

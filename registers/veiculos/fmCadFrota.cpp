@@ -1,4 +1,5 @@
 #include "registers/veiculos/fmCadFrota.h"
+#include "platform/ui/ScreenCatalog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -448,3 +449,5 @@ void RegisterFormFrota()
         return new TfrmCadFrota;
     });
 }
+
+REGISTER_SCREEN(TfrmCadFrota);

@@ -1,4 +1,5 @@
 #include "registers/veiculos/fmCadVeiculos.h"
+#include "platform/ui/ScreenCatalog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -342,3 +343,5 @@ QWidget* TfrmCadVeiculos::FirstDataField() const
 {
     return edtPlaca;
 }
+
+REGISTER_SCREEN(TfrmCadVeiculos);

@@ -1,4 +1,5 @@
 #include "registers/veiculostipos/fmCadVeiculos_Tipos.h"
+#include "platform/ui/ScreenCatalog.h"
 
 #include <QGridLayout>
 #include <QPlainTextEdit>
@@ -190,3 +191,5 @@ QWidget* TfrmCadVeiculos_Tipos::FirstDataField() const
 {
     return edtDescricao;
 }
+
+REGISTER_SCREEN(TfrmCadVeiculos_Tipos);

@@ -39,7 +39,7 @@ TEST(DlgNovoProdutoTest, GivesWhatWasTypedInCapitalsWithTheDefaultUnitAndTheChos
         });
         QString descricao, unidade;
         int tipo = 0;
-        ASSERT_TRUE(InputNovoProduto(descricao, unidade, tipo));
+        ASSERT_TRUE(ExecuteNovoProduto(descricao, unidade, tipo));
         EXPECT_EQ(descricao, c.descricao);
         EXPECT_EQ(unidade, c.unidadeEsperada);
         EXPECT_EQ(tipo, c.tipoEsperado);
@@ -48,7 +48,7 @@ TEST(DlgNovoProdutoTest, GivesWhatWasTypedInCapitalsWithTheDefaultUnitAndTheChos
     cancelado->ReplyDialog(mrCancel);
     QString descricao = QStringLiteral("x"), unidade;
     int tipo = 7;
-    EXPECT_FALSE(InputNovoProduto(descricao, unidade, tipo));
+    EXPECT_FALSE(ExecuteNovoProduto(descricao, unidade, tipo));
     EXPECT_EQ(descricao, QStringLiteral("x"));
     EXPECT_EQ(tipo, 7);
 }
