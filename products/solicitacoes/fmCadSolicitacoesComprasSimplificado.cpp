@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -25,6 +26,8 @@
 #include "products/solicitacoes/dmSolicitacoesCompras.h"
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
 #include "shell/controls/CustomEdit.h"
+#include "platform/rtl/SysUtils.h"
+#include "shell/controls/GuardedCall.h"
 #include "shell/controls/dmImageLists.h"
 #include "shell/controls/kwButton.h"
 #include "shell/users/dmUsuarios.h"

@@ -269,12 +269,14 @@ TEST_F(DialogosSolicitacaoTest, EntryFormLayoutKeyboardAndSearch)
     form.show();
     QApplication::setActiveWindow(&form);
     EXPECT_EQ(QApplication::focusWidget(), form.edtDescricao);
-    const QList<QWidget*> linhas = {form.lblInfo, form.grpSolicitacao, form.grpProduto, form.grpObservacoes};
+    const QList<QWidget*> linhas = {static_cast<QWidget*>(form.lblInfo), form.grpSolicitacao, form.grpProduto,
+                                   form.grpObservacoes};
     for (QWidget* w : linhas)
         EXPECT_LE(w->mapTo(&form, QPoint(0, w->height())).y(), form.btnOk->y()) << w->objectName().toStdString();
-    for (QLabel* rotulo : form.findChildren<QLabel*>())
+    for (QLabel* rotulo : form.findChildren<QLabel*>()) {
         if (rotulo->isVisible() && !rotulo->wordWrap())
             EXPECT_GE(rotulo->width(), rotulo->sizeHint().width()) << rotulo->text().toStdString();
+    }
     // The search answers through the product search; without the right it is refused.
     SetPesquisaProdutoLauncher([](int opcoes) {
         EXPECT_EQ(opcoes, 10);
