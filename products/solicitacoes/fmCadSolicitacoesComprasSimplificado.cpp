@@ -34,10 +34,10 @@
 
 namespace {
 
-constexpr int kAlturaCabecalho = 42;
-constexpr int kMargem = 8;
-const QString kCinza = QStringLiteral("background: #d4d0c8;");
-const QString kAviso =
+constexpr int kCabecalhoCad = 42;
+constexpr int kMargemCad = 8;
+const QString kCinzaCad = QStringLiteral("background: #d4d0c8;");
+const QString kAvisoCad =
     QStringLiteral("Atenção! \nEsse item atingiu o estoque mínimo. Deseja realizar uma solicitação de compra?");
 
 void Maiusculas(TkwEdit* edit, int tamanho)
@@ -59,7 +59,7 @@ void Habilitar(QWidget* control, bool on)
     control->setEnabled(on);
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->setReadOnly(!on);
-    control->setStyleSheet(on ? QString() : kCinza);
+    control->setStyleSheet(on ? QString() : kCinzaCad);
 }
 
 QStringList Consulta(const QString& sql, const QString& parametro = QString())
@@ -91,7 +91,7 @@ TfrmCadSolicitacoesComprasSimplificado::TfrmCadSolicitacoesComprasSimplificado(Q
     setWindowTitle(QStringLiteral("Solicitação de Compra"));
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint &
                    ~Qt::WindowMinMaxButtonsHint & ~Qt::WindowContextHelpButtonHint);
-    lblInfo = new QLabel(kAviso, pnlConteudo);
+    lblInfo = new QLabel(kAvisoCad, pnlConteudo);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setWordWrap(true);
     QFont negrito = lblInfo->font();
@@ -254,11 +254,11 @@ TfrmCadSolicitacoesComprasSimplificado::TfrmCadSolicitacoesComprasSimplificado(Q
     });
     edtCodProduto->installEventFilter(this);
 
-    const int largura = qMax(640, pnlConteudo->sizeHint().width() + 2 * kMargem);
-    lblInfo->setMinimumWidth(largura - 2 * kMargem);
-    const int conteudo = pnlConteudo->sizeHint().height() + lblInfo->heightForWidth(largura - 2 * kMargem) -
+    const int largura = qMax(640, pnlConteudo->sizeHint().width() + 2 * kMargemCad);
+    lblInfo->setMinimumWidth(largura - 2 * kMargemCad);
+    const int conteudo = pnlConteudo->sizeHint().height() + lblInfo->heightForWidth(largura - 2 * kMargemCad) -
                          lblInfo->sizeHint().height();
-    resize(largura, kAlturaCabecalho + kMargem + conteudo + kMargem + 25 + 2 * kMargem);
+    resize(largura, kCabecalhoCad + kMargemCad + conteudo + kMargemCad + 25 + 2 * kMargemCad);
     setMinimumSize(size());
 }
 
@@ -277,8 +277,8 @@ bool TfrmCadSolicitacoesComprasSimplificado::eventFilter(QObject* watched, QEven
 void TfrmCadSolicitacoesComprasSimplificado::resizeEvent(QResizeEvent* event)
 {
     TfrmDlgOkCancelHelpApp::resizeEvent(event);
-    pnlConteudo->setGeometry(kMargem, kAlturaCabecalho + kMargem, width() - 2 * kMargem,
-                             height() - kAlturaCabecalho - 3 * kMargem - 25 - kMargem);
+    pnlConteudo->setGeometry(kMargemCad, kCabecalhoCad + kMargemCad, width() - 2 * kMargemCad,
+                             height() - kCabecalhoCad - 3 * kMargemCad - 25 - kMargemCad);
 }
 
 void TfrmCadSolicitacoesComprasSimplificado::showEvent(QShowEvent* event)

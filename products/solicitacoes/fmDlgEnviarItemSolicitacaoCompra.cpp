@@ -22,13 +22,13 @@
 
 namespace {
 
-constexpr int kAlturaCabecalho = 42;
-constexpr int kMargem = 8;
+constexpr int kCabecalhoEnviar = 42;
+constexpr int kMargemEnviar = 8;
 
-const QString kAviso = QStringLiteral(
+const QString kAvisoEnviar = QStringLiteral(
     "Atenção!\n\nEsse item atingiu o estoque mínimo. Deseja enviá-lo para solicitação de compras?");
 
-TkwEdit* SomenteLeitura(QWidget* parent, const char* nome)
+TkwEdit* EditSomenteLeitura(QWidget* parent, const char* nome)
 {
     auto* edit = new TkwEdit(parent);
     edit->setObjectName(QString::fromLatin1(nome));
@@ -37,7 +37,7 @@ TkwEdit* SomenteLeitura(QWidget* parent, const char* nome)
     return edit;
 }
 
-QString NomeUsuarioAtual()
+QString NomeDoUsuarioLogado()
 {
     const QVariant codigo = GetCodUsuarioAtual();
     if (codigo.isNull() || !codigo.isValid())
@@ -60,19 +60,19 @@ TfrmDlgEnviarItemSolicitacaoCompra::TfrmDlgEnviarItemSolicitacaoCompra(QWidget* 
     setObjectName(QStringLiteral("frmDlgEnviarItemSolicitacaoCompra"));
     setWindowTitle(QStringLiteral("Lançamento de item na solicitação de compras"));
     pnlConteudo->setObjectName(QStringLiteral("pnlConteudo"));
-    lblInfo = new QLabel(kAviso, pnlConteudo);
+    lblInfo = new QLabel(kAvisoEnviar, pnlConteudo);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setWordWrap(true);
     QFont negrito = lblInfo->font();
     negrito.setBold(true);
     lblInfo->setFont(negrito);
     lblCodigo = new QLabel(QStringLiteral("Código:"), pnlConteudo);
-    edtCodigo = SomenteLeitura(pnlConteudo, "edtCodigo");
+    edtCodigo = EditSomenteLeitura(pnlConteudo, "edtCodigo");
     lblReferencia = new QLabel(QStringLiteral("Referência:"), pnlConteudo);
-    edtReferencia = SomenteLeitura(pnlConteudo, "edtReferencia");
+    edtReferencia = EditSomenteLeitura(pnlConteudo, "edtReferencia");
     lblDescricao = new QLabel(QStringLiteral("Descrição:"), pnlConteudo);
-    edtDescricao = SomenteLeitura(pnlConteudo, "edtDescricao");
-    edtQtde = SomenteLeitura(pnlConteudo, "edtQtde");
+    edtDescricao = EditSomenteLeitura(pnlConteudo, "edtDescricao");
+    edtQtde = EditSomenteLeitura(pnlConteudo, "edtQtde");
     edtQtde->SetEditStyle(esFloat);
     edtQtde->hide();
     lblNomeSolicitador = new QLabel(QStringLiteral("Solicitador:"), pnlConteudo);
@@ -108,18 +108,18 @@ TfrmDlgEnviarItemSolicitacaoCompra::TfrmDlgEnviarItemSolicitacaoCompra(QWidget* 
     GuardOkClick([this] { btnOkClick(); });
 
     const int largura = qMax(460, fontMetrics().horizontalAdvance(QString(50, QLatin1Char('W'))));
-    lblInfo->setMinimumWidth(largura - 2 * kMargem);
+    lblInfo->setMinimumWidth(largura - 2 * kMargemEnviar);
     const int conteudo = pnlConteudo->sizeHint().height() +
-                         lblInfo->heightForWidth(largura - 2 * kMargem) - lblInfo->sizeHint().height();
-    resize(largura, kAlturaCabecalho + kMargem + conteudo + kMargem + 25 + 2 * kMargem);
+                         lblInfo->heightForWidth(largura - 2 * kMargemEnviar) - lblInfo->sizeHint().height();
+    resize(largura, kCabecalhoEnviar + kMargemEnviar + conteudo + kMargemEnviar + 25 + 2 * kMargemEnviar);
     setMinimumSize(size());
 }
 
 void TfrmDlgEnviarItemSolicitacaoCompra::resizeEvent(QResizeEvent* event)
 {
     TfrmDlgOkCancelHelpApp::resizeEvent(event);
-    pnlConteudo->setGeometry(kMargem, kAlturaCabecalho + kMargem, width() - 2 * kMargem,
-                             height() - kAlturaCabecalho - 3 * kMargem - 25 - kMargem);
+    pnlConteudo->setGeometry(kMargemEnviar, kCabecalhoEnviar + kMargemEnviar, width() - 2 * kMargemEnviar,
+                             height() - kCabecalhoEnviar - 3 * kMargemEnviar - 25 - kMargemEnviar);
 }
 
 void TfrmDlgEnviarItemSolicitacaoCompra::showEvent(QShowEvent* event)
@@ -152,7 +152,7 @@ bool TfrmDlgEnviarItemSolicitacaoCompra::ExecuteProduto(const QString& codigoPro
     dialog.edtDescricao->setText(produtos.GetDescricao());
     dialog.descricaoProduto_ = produtos.GetDescricao();
     dialog.edtQtde->SetAsFloat(qtde);
-    dialog.edtNomeSolicitador->setText(nomeSolicitador.trimmed().isEmpty() ? NomeUsuarioAtual() : nomeSolicitador);
+    dialog.edtNomeSolicitador->setText(nomeSolicitador.trimmed().isEmpty() ? NomeDoUsuarioLogado() : nomeSolicitador);
     return dialog.ShowModal() == mrOk;
 }
 
