@@ -39,7 +39,7 @@ QString Caso(const QString& coluna, const QList<QPair<QString, QString>>& textos
     QString sql = QStringLiteral("case sc.%1").arg(coluna);
     for (const auto& [letra, texto] : textos)
         sql += QStringLiteral(" when '%1' then '%2'").arg(letra, texto);
-    return sql + QStringLiteral(" end");
+    return QStringLiteral("cast(%1 end as varchar(30))").arg(sql);
 }
 
 QString Procura(const QString& letra, const QList<QPair<QString, QString>>& textos)
@@ -115,8 +115,8 @@ TSolicitacoesCompras::TSolicitacoesCompras(QObject* owner, TIBDatabase* database
         QStringLiteral(" as desc_status, ") + Caso(QStringLiteral("status_aprov"), kStatusAprov) +
         QStringLiteral(" as desc_status_aprov, ") + Caso(QStringLiteral("tipo"), kTipos) +
         QStringLiteral(" as desc_tipo, ") +
-        QStringLiteral("case sc.origem when 'L' then 'Livre' when 'R' then 'Ordem de serviço' "
-                       "when 'P' then 'Pedido (DAV)' when 'V' then 'Pedido (Pré-Venda)' end as desc_origem, "
+        QStringLiteral("cast(case sc.origem when 'L' then 'Livre' when 'R' then 'Ordem de serviço' "
+                       "when 'P' then 'Pedido (DAV)' when 'V' then 'Pedido (Pré-Venda)' end as varchar(30)) as desc_origem, "
                        "u.anomeusuario as nome_usuario, po.numero as num_ped_os, pc.numero as num_pedido_compra, "
                        "p.marca_id, m.descricao as descr_marca, p.aclasse as grupo_id, c.adescricao as descr_grupo");
     // The product of the request's own company: codes repeat across companies.

@@ -235,9 +235,10 @@ TEST_F(DialogosSolicitacaoTest, EntryFormWritesTheChosenUnitAndNeverApprovesANew
         }
         form.cboUnidade->setCurrentText(QString::fromLatin1(c.unidade));
         form.edtQtde->SetAsFloat(3);
-        form.btnOk->Click();
+        TModalSeamScope seam;
+        seam->ReplyDialog([&form](QDialog&) { form.btnOk->Click(); });
+        EXPECT_EQ(form.ShowModal(), mrOk);
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QStringLiteral("; ")).toStdString();
-        EXPECT_EQ(form.ModalResult(), mrOk);
         EXPECT_EQ(Column(QStringLiteral("select DESCRICAO || '/' || TIPO || '/' || coalesce(CODIGO_PRODUTO, '') || '/' || "
                                         "DESCRICAO_PRODUTO || '/' || UNIDADE_PRODUTO || '/' || cast(QTDE as integer) || "
                                         "'/' || STATUS || STATUS_APROV from SOLICITACOES_COMPRAS order by ID"))
