@@ -203,8 +203,7 @@ TfrmCadSolicitacoesComprasSimplificado::TfrmCadSolicitacoesComprasSimplificado(Q
 
     QWidget::setTabOrder(edtDescricao, cboTipo);
     QWidget::setTabOrder(cboTipo, edtNomeSolicitador);
-    QWidget::setTabOrder(edtNomeSolicitador, memObservacoes);
-    QWidget::setTabOrder(memObservacoes, edtCodProduto);
+    QWidget::setTabOrder(edtNomeSolicitador, edtCodProduto);
     QWidget::setTabOrder(edtCodProduto, spdFindProduto);
     QWidget::setTabOrder(spdFindProduto, edtReferencia);
     QWidget::setTabOrder(edtReferencia, edtCodBarras);
@@ -212,7 +211,8 @@ TfrmCadSolicitacoesComprasSimplificado::TfrmCadSolicitacoesComprasSimplificado(Q
     QWidget::setTabOrder(edtDescricaoProduto, memDetalhesProduto);
     QWidget::setTabOrder(memDetalhesProduto, cboUnidade);
     QWidget::setTabOrder(cboUnidade, edtQtde);
-    QWidget::setTabOrder(edtQtde, btnOk);
+    QWidget::setTabOrder(edtQtde, memObservacoes);
+    QWidget::setTabOrder(memObservacoes, btnOk);
     QWidget::setTabOrder(btnOk, btnCancela);
 
     btnOk->setText(QStringLiteral("&Sim"));
