@@ -10,6 +10,7 @@
 #include "core/text/DataSetUtils.h"
 #include "core/text/kwFunc.h"
 #include "core/updater/TableDataUpdater.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -122,6 +123,7 @@ void TBaseProdutos::qryDadosAfterOpen(TDataSet& dataSet)
     for (const auto& format : formats)
         if (TField* field = dataSet.FindField(QLatin1String(format.field)))
             field->DisplayFormat = QLatin1String(format.format);
+    LigarValidadoresFiscais(dataSet);
 }
 
 void TBaseProdutos::qryDadosNewRecord(TDataSet& dataSet)
@@ -156,7 +158,7 @@ void TBaseProdutos::qryDadosCalcFields(TDataSet& dataSet)
         .SetValue(dataSet.FieldByName(QStringLiteral("NLUCRO2")).AsFloat() - outros);
 }
 
-void TBaseProdutos::ValidarDadosFiscais(TDataSet& dataSet)
+void TBaseProdutos::ValidarCodBarras(TDataSet& dataSet)
 {
     // A barcode is unique within the company; it is checked only when it is new or changed.
     const TField& barras = dataSet.FieldByName(QStringLiteral("ACODBARRAS"));
@@ -205,7 +207,7 @@ void TBaseProdutos::ValidarDadosFiscais(TDataSet& dataSet)
             "Já existe um produto cadastrado com esse mesmo código de barras, porém de um fabricante diferente"));
 }
 
-QString TBaseProdutos::GerarCodigoProduto()
+QString TBaseProdutos::GerarCodigoMaximoMaisUm()
 {
     const int digitos = Config().GetQtdeDigCodProduto();
     if (digitos <= 0)
@@ -245,6 +247,22 @@ void TBaseProdutos::qryDadosBeforePost(TDataSet& dataSet)
     }
 }
 
+void TBaseProdutos::GravarRegistro(TDataSet& dataSet, TUpdateKind kind, TUpdateAction& action)
+{
+    try {
+        TTableDataUpdater::UpdateRecord(QStringLiteral("PRODUTOS"), dataSet, kExcluidosDaAlteracao,
+                                        QStringLiteral("ID"), action, kind);
+    } catch (const EIBError& error) {
+        // Two stations numbering at once: the company's unique code refuses the second one.
+        if (kind != TUpdateKind::ukDelete && error.IsUniqueViolation())
+            throw EValidationError(
+                QStringLiteral("Já existe um produto com o código %1 nesta empresa (gravado agora em outro "
+                               "terminal). Informe outro código ou apague o código para gerar o próximo.")
+                    .arg(dataSet.FieldByName(QStringLiteral("ACODPRODUTO")).AsString().trimmed()));
+        throw;
+    }
+}
+
 QString TBaseProdutos::CalcularMD5(TDataSet& dataSet)
 {
     QString texto = GetLocalConfig().GetPrefixoIntegridadeRegistro();
@@ -258,9 +276,9 @@ QString TBaseProdutos::CalcularMD5(TDataSet& dataSet)
 
 void TBaseProdutos::qryDadosUpdateRecord(TDataSet& dataSet, TUpdateKind kind, TUpdateAction& action)
 {
+    ValidarGravacao(dataSet, kind);
     dataSet.FieldByName(QStringLiteral("MD5")).SetNewValue(CalcularMD5(dataSet));
-    TTableDataUpdater::UpdateRecord(QStringLiteral("PRODUTOS"), dataSet, kExcluidosDaAlteracao, QStringLiteral("ID"),
-                                    action, kind);
+    GravarRegistro(dataSet, kind, action);
 }
 
 void TBaseProdutos::qryDadosAfterPost(TDataSet&)

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
 #include "core/bizobj/DataSetBizObj.h"
+#include "core/bundle/IBundle.h"
+#include "core/connection/ConnectionSession.h"
 #include "core/criteria/Criteria.h"
 #include "products/estoque/uEstoque.h"
 #include "products/precos/uTabelaPrecos.h"
@@ -89,6 +92,24 @@ public:
 
     void qryDadosAfterOpen(TDataSet& dataSet) override;
 
+    // The next code from the product code generator, with its check digit when comDV.
+    QString GetProximoCodigo(bool comDV);
+
+    // Field validators of the tax columns; EValidationError refuses the value.
+    static void qryDadosASITUACAOTRIBValidate(TField& field);
+    static void qryDadosCST_IPIValidate(TField& field);
+    static void ValidarFatorReducao(TField& field);
+
+    // Fills destino with the similar-products tree of codigo in company empresa. Without a
+    // session one of its own is used; opcoes may ask for the products on price lists only.
+    void CarregarSemelhantes(TDataSet& destino, const QString& codigo, IConnectionSessionPtr sessao,
+                             const IBundlePtr& opcoes, const QString& empresa);
+    // One level of the tree: the children of codigo, each read once per load.
+    void LerSemelhantes(TDataSet& destino, const QString& codigo, IConnectionSession& sessao,
+                        const QString& empresa);
+    // How many levels the last load queried.
+    int GetSemelhantesConsultados() const { return semelhantesConsultados_; }
+
 protected:
     virtual IEstoquePtr CreateEstoque();
     // Runs first at every post and refuses the row with EValidationError.
@@ -96,12 +117,19 @@ protected:
     // The code of a new product posted without one: the largest numeric code of the company plus
     // one, padded to the configured digits; empty when no digit count is configured.
     virtual QString GerarCodigoProduto();
+    // Refuses deleting a product with fiscal items and changing the type of one already used.
+    virtual void ValidarGravacao(TDataSet& dataSet, TUpdateKind kind);
 
     void qryDadosAfterPost(TDataSet& dataSet) override;
     void qryDadosAfterDelete(TDataSet& dataSet) override;
 
 private:
     void Init();
+    void ValidarCodBarras(TDataSet& dataSet);
+    QString GerarCodigoMaximoMaisUm();
+    QString LocalizarCodigoLivre();
+    void LigarValidadoresFiscais(TDataSet& dataSet);
+    void GravarRegistro(TDataSet& dataSet, TUpdateKind kind, TUpdateAction& action);
     void qryDadosNewRecord(TDataSet& dataSet);
     void qryDadosBeforePost(TDataSet& dataSet);
     void qryDadosCalcFields(TDataSet& dataSet);
@@ -120,4 +148,11 @@ private:
     bool verificarReserva_ = false;
     quint8 tipoHistorico_ = 0;
     bool semRefresh_ = false;
+
+    // The similar-products walk.
+    int semelhantesProfundidade_ = 0;
+    QString semelhantesRaiz_;
+    bool semelhantesSoListaPrecos_ = false;
+    QSet<QString> semelhantesVisitados_;
+    int semelhantesConsultados_ = 0;
 };
