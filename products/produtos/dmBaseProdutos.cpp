@@ -224,6 +224,7 @@ QString TBaseProdutos::GerarCodigoProduto()
 void TBaseProdutos::qryDadosBeforePost(TDataSet& dataSet)
 {
     ValidarDadosFiscais(dataSet);
+    editandoNoPost_ = dataSet.State() == TDataSetState::dsEdit || dataSet.State() == TDataSetState::dsInsert;
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         TField& field = dataSet.Field(i);
         if (field.DataType == TFieldType::ftMemo && !field.IsCalculated() && !field.IsNull())
@@ -276,6 +277,7 @@ void TBaseProdutos::qryDadosAfterDelete(TDataSet&)
 void TBaseProdutos::ApplyChanges()
 {
     qryDados.ApplyUpdates();
+    InicializarEstoquePendente();
     if (!semRefresh_ && qryDados.Active() && !qryDados.IsEmpty())
         qryDados.Refresh();
 }

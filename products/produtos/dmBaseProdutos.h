@@ -89,6 +89,55 @@ public:
 
     void qryDadosAfterOpen(TDataSet& dataSet) override;
 
+    // Stock of the current product (dmBaseProdutosEstoque.cpp). Services hold no stock: the readers
+    // give 0 and the movements do nothing for them.
+    bool ControlaEstoque();
+    bool IsServico();
+    bool IsTipoVendavel();
+    bool ControlaEstoqueNaVenda();
+    // The sector argument plays no part: the strategy's default sector is asked.
+    bool PodeVender(int setor, double quantidade);
+    // Null is refused; a negative sector selects the strategy's default sector.
+    void SetSetor(const QVariant& setor);
+    double GetEstoqueDisponivel();
+    double GetEstoqueReservado();
+    double GetEstoqueSetor(const QVariant& setor, int tipo);
+    double GetEstoqueReservadoSetor(const QVariant& setor);
+    bool IsEstoqueInicializado();
+
+    virtual void BaixaEstoque(double quantidade);
+    virtual void BaixarReserv(double quantidade);
+    virtual void ValidarInicializacaoEstoque();
+    virtual void MovimentarReserva(double quantidade);
+    virtual void MovimentarEstoqueFornecedor(const QVariant& numNota, const QVariant& codFornecedor,
+                                             const QDateTime& data, double quantidade, const QVariant& devolucaoId,
+                                             const QString& observacao);
+    virtual void MovimentarEstoqueCliente(const QVariant& numNota, const QVariant& codCliente, const QDateTime& data,
+                                          double quantidade, const QString& observacao);
+    virtual void MovimentarEstoque(const QString& observacao, bool reservado, const QDateTime& data,
+                                   double quantidade);
+    virtual void MovimentarEstoqueNota(const QString& observacao, const QVariant& numNota, const QDateTime& data,
+                                       double quantidade, bool reservado);
+    virtual void Reservar(double quantidade);
+    virtual void RecupReserv(double quantidade);
+    // The order's reservations; no current product is needed.
+    virtual void ReservarPeloPedido(int pedidoId, bool verificar, bool limitar);
+    void CancelarReservasDoPedido(int pedidoId);
+    virtual void DefinirEstoqueInicial(double quantidade, const QDateTime& data);
+    virtual void LancarEntrada(const QVariant& numNota, const QVariant& codFornecedor, const QDateTime& data,
+                               double quantidade, const QString& observacao);
+    virtual void LancarSaida(const QVariant& numNota, const QVariant& codFornecedor, const QDateTime& data,
+                             double quantidade, const QString& observacao);
+    virtual void DefinirEstoqueInicialSetor(int setor, double quantidade, const QDateTime& data);
+    void InicializarEstoque(const QDateTime& data, double quantidade);
+
+    void CheckProdutoExiste();
+    void CheckSetor();
+    void CheckBalanco();
+    void InicializarEstoqueSeNecessario(const QDateTime& data, double quantidade);
+    // A movement may not be dated before the day of the product's last initialisation.
+    void CheckDataInicializacao(const QDateTime& data);
+
 protected:
     virtual IEstoquePtr CreateEstoque();
     // Runs first at every post and refuses the row with EValidationError.
@@ -99,6 +148,7 @@ protected:
 
     void qryDadosAfterPost(TDataSet& dataSet) override;
     void qryDadosAfterDelete(TDataSet& dataSet) override;
+    void qryDadosAfterCancel(TDataSet& dataSet) override;
 
 private:
     void Init();
@@ -120,4 +170,15 @@ private:
     bool verificarReserva_ = false;
     quint8 tipoHistorico_ = 0;
     bool semRefresh_ = false;
+    // Single reservations carry no order.
+    int pedidoId_ = 0;
+    // An initial stock set on the row, made once the row is applied.
+    bool estoqueInicialPendente_ = false;
+    double quantEstoqueInicial_ = 0;
+    bool editandoNoPost_ = false;
+
+    void DefinirEstoqueInicialNoSetor(double quantidade, const QDateTime& data);
+    void InicializarEstoquePendente();
+    QString CodProdutoAtual();
+    int SetorAtual() const;
 };
