@@ -51,12 +51,31 @@ void TEstrategiaEstoquePadrao::ReservarNoSetor(const QString& produto, const QSt
 {
     if (pedidoId == 0)
         throw EArgumentoInvalido(QStringLiteral("Pedido_ID não pode ser zero"));
-    const QString condicao = exigirDisponivel ? QStringLiteral(" and (nestoqatual >= :quant)") : QString();
-
-    TIBSQL& setorUpdate = Statement(kComentarioReservar + QStringLiteral(
+    // The texts are made once: a whole order runs them item after item.
+    static const QString kCondicao = QStringLiteral(" and (nestoqatual >= :quant)");
+    static const QString kSetor = kComentarioReservar + QStringLiteral(
         "update produtos_estoque set\n"
         " nestoqatual = nestoqatual - :quant, nestoqreserv = nestoqreserv + :quant\n"
-        "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (setor_id = :setor_id)") + condicao);
+        "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (setor_id = :setor_id)");
+    static const QString kSetorGuardado = kSetor + kCondicao;
+    static const QString kProduto = kComentarioReservar + QStringLiteral(
+        "update produtos set\n"
+        " nestoqatual = nestoqatual - :quant, nestoqreserv = nestoqreserv + :quant\n"
+        "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto)");
+    static const QString kProdutoGuardado = kProduto + kCondicao;
+    static const QString kReserva = kComentarioReservar + QStringLiteral(
+        "update estoq_reserv\n"
+        "set quant = quant + :quant\n"
+        "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (pedido_id = :pedido_id)");
+    static const QString kNovaReserva = kComentarioReservar + QStringLiteral(
+        "insert into estoq_reserv\n"
+        "(acodempresa, acodproduto, sestacao, quant, pedido_id)\n"
+        "select cast(:acodempresa as varchar(2)), cast(:acodproduto as varchar(14)), p.estacao_id,\n"
+        " cast(:quant as numeric(18,3)), p.id\n"
+        "from pedidos p\n"
+        "where p.id = :pedido_id");
+
+    TIBSQL& setorUpdate = Statement(exigirDisponivel ? kSetorGuardado : kSetor);
     setorUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
     Chave(setorUpdate, produto, empresa);
     setorUpdate.ParamByName(QStringLiteral("setor_id")).SetAsInteger(setor);
@@ -66,10 +85,7 @@ void TEstrategiaEstoquePadrao::ReservarNoSetor(const QString& produto, const QSt
                            "porque não há quantidade suficiente no estoque ou o registro não foi encontrado"),
             {produto, setor, pedidoId}));
 
-    TIBSQL& produtoUpdate = Statement(kComentarioReservar + QStringLiteral(
-        "update produtos set\n"
-        " nestoqatual = nestoqatual - :quant, nestoqreserv = nestoqreserv + :quant\n"
-        "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto)") + condicao);
+    TIBSQL& produtoUpdate = Statement(exigirDisponivel ? kProdutoGuardado : kProduto);
     produtoUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
     Chave(produtoUpdate, produto, empresa);
     Executar(produtoUpdate, produto);
@@ -78,23 +94,14 @@ void TEstrategiaEstoquePadrao::ReservarNoSetor(const QString& produto, const QSt
     if (pedidoId < 0)
         return;
 
-    TIBSQL& reservaUpdate = Statement(kComentarioReservar + QStringLiteral(
-        "update estoq_reserv\n"
-        "set quant = quant + :quant\n"
-        "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (pedido_id = :pedido_id)"));
+    TIBSQL& reservaUpdate = Statement(kReserva);
     reservaUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
     Chave(reservaUpdate, produto, empresa);
     reservaUpdate.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
     if (Executar(reservaUpdate, produto) > 0 || std::fabs(quant) <= kToleranciaReserva)
         return;
 
-    TIBSQL& reservaInsert = Statement(kComentarioReservar + QStringLiteral(
-        "insert into estoq_reserv\n"
-        "(acodempresa, acodproduto, sestacao, quant, pedido_id)\n"
-        "select cast(:acodempresa as varchar(2)), cast(:acodproduto as varchar(14)), p.estacao_id,\n"
-        " cast(:quant as numeric(18,3)), p.id\n"
-        "from pedidos p\n"
-        "where p.id = :pedido_id"));
+    TIBSQL& reservaInsert = Statement(kNovaReserva);
     Chave(reservaInsert, produto, empresa);
     reservaInsert.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
     reservaInsert.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
