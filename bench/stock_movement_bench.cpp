@@ -2,6 +2,7 @@
 // product row and movement record per exit), against the bare client executing the same three
 // statements, each prepared once, with the same values.
 
+#include "bench/BareStatement.h"
 #include "bench/BenchSupport.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
@@ -23,6 +24,7 @@
 
 namespace {
 
+using bench::BareStatement;
 using bench::Clock;
 using bench::Since;
 constexpr int kMovimentos = 1000;
@@ -44,84 +46,6 @@ double Ours(TIBDatabase& database, TIBTransaction& transaction)
                                    QVariant(), QVariant(), QStringLiteral("VENDA BALCAO"), 2, false, 0);
     return Since(start);
 }
-
-// One prepared statement with its input buffer, values written by the column's type.
-class BareStatement {
-public:
-    BareStatement(TIBDatabase& database, TIBTransaction& transaction, const char* sql, Firebird::ThrowStatusWrapper* status)
-        : transaction_(transaction), status_(status)
-    {
-        statement_ = database.Handle()->prepare(status, transaction.Handle(), 0, sql, 3, 0);
-        meta_ = statement_->getInputMetadata(status);
-        buffer_.assign(meta_->getMessageLength(status), 0);
-    }
-    ~BareStatement()
-    {
-        meta_->release();
-        statement_->free(status_);
-    }
-    void Null(unsigned i) { SetNull(i, true); }
-    void Number(unsigned i, double value)
-    {
-        SetNull(i, false);
-        unsigned char* at = buffer_.data() + meta_->getOffset(status_, i);
-        const int scale = meta_->getScale(status_, i);
-        switch (meta_->getType(status_, i) & ~1u) {
-        case SQL_INT64: {
-            double scaled = value;
-            for (int s = scale; s < 0; ++s)
-                scaled *= 10;
-            const qint64 v = static_cast<qint64>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
-            std::memcpy(at, &v, 8);
-            break;
-        }
-        case SQL_LONG: {
-            const qint32 v = static_cast<qint32>(value);
-            std::memcpy(at, &v, 4);
-            break;
-        }
-        default:
-            std::memcpy(at, &value, 8);
-        }
-    }
-    void Text(unsigned i, const std::string& value)
-    {
-        SetNull(i, false);
-        unsigned char* at = buffer_.data() + meta_->getOffset(status_, i);
-        if ((meta_->getType(status_, i) & ~1u) == SQL_TEXT) {
-            const unsigned length = meta_->getLength(status_, i);
-            std::memset(at, ' ', length);
-            std::memcpy(at, value.data(), std::min<std::size_t>(value.size(), length));
-            return;
-        }
-        const quint16 size = static_cast<quint16>(value.size());
-        std::memcpy(at, &size, 2);
-        std::memcpy(at + 2, value.data(), size);
-    }
-    void Stamp(unsigned i, ISC_TIMESTAMP value)
-    {
-        SetNull(i, false);
-        std::memcpy(buffer_.data() + meta_->getOffset(status_, i), &value, sizeof value);
-    }
-    unsigned Execute()
-    {
-        statement_->execute(status_, transaction_.Handle(), meta_, buffer_.data(), nullptr, nullptr);
-        return static_cast<unsigned>(statement_->getAffectedRecords(status_));
-    }
-
-private:
-    void SetNull(unsigned i, bool null)
-    {
-        const short flag = null ? -1 : 0;
-        std::memcpy(buffer_.data() + meta_->getNullOffset(status_, i), &flag, sizeof flag);
-    }
-
-    TIBTransaction& transaction_;
-    Firebird::ThrowStatusWrapper* status_;
-    Firebird::IStatement* statement_ = nullptr;
-    Firebird::IMessageMetadata* meta_ = nullptr;
-    std::vector<unsigned char> buffer_;
-};
 
 double Bare(TIBDatabase& database, TIBTransaction& transaction)
 {

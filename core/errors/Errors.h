@@ -10,6 +10,8 @@ OFICINEX_DECLARE_EXCEPTION(ESecurityError, EAplicacaoLocalError);
 OFICINEX_DECLARE_EXCEPTION(EOperationError, EAplicacaoLocalError);
 OFICINEX_DECLARE_EXCEPTION(EOperacaoInvalida, EAplicacaoLocalError);
 OFICINEX_DECLARE_EXCEPTION(EArgumentoInvalido, EAplicacaoLocalError);
+// A caller broke a precondition of a module (a Null key, a zero quantity).
+OFICINEX_DECLARE_EXCEPTION(EAssertionFailed, Exception);
 
 class ERecNotFoundError : public EAplicacaoLocalError {
 public:

@@ -42,6 +42,10 @@ public:
                                   bool verificarSaldo) = 0;
     virtual void BaixarReservado(const QString& produto, const QString& empresa, double quant, int setor,
                                  int pedidoId) = 0;
+    // Discards the counted quantities of the company's running stock count.
+    virtual void CancelarBalanco(const QString& empresa) = 0;
+    // Returns every reservation of the order to the available stock of the default sector.
+    virtual void CancelarReservasDoPedido(const QString& empresa, int pedidoId) = 0;
     virtual void InicializarEstoqueSeNecessario(const QString& produto, const QString& empresa, int setor,
                                                 const QDateTime& data, double quant, int usuario) = 0;
     virtual void LancarEntrada(const QString& produto, const QString& empresa, int setor, const QDateTime& data,
@@ -51,6 +55,8 @@ public:
                              double quant, const QVariant& numNota, const QVariant& fornecedor,
                              const QString& observacao, int usuario) = 0;
     virtual void DisponibilizarEstoque(const QString& produto, const QString& empresa, double quant, int setor) = 0;
+    // Makes the counted quantities the stock, writing the differences as adjustment movements.
+    virtual void EncerrarBalanco(const QString& empresa, int usuario) = 0;
     virtual bool IsEstoqueInicializado(const QString& produto, const QString& empresa, const QVariant& setor) = 0;
     virtual double GetEstoqueSetor(const QString& produto, const QString& empresa, const QVariant& setor,
                                    int tipo) = 0;
@@ -67,6 +73,13 @@ public:
                                    const QString& observacao, int usuario, bool daReserva, int pedidoId) = 0;
     virtual void AjustarEstoque(const QString& produto, const QString& empresa, const QDateTime& data,
                                 double quant, int setor, const QString& observacao, int usuario) = 0;
+    // Moves available stock to the reserved one for an order (a requisition when below 0).
+    virtual void _Reservar(const QString& produto, const QString& empresa, double quant, int setor, int pedidoId,
+                           bool exigirDisponivel) = 0;
+    // Reserves the stock items of an order or requisition in the default sector.
+    virtual void ReservarPeloPedido(int pedidoId, bool exigirDisponivel, bool limitarAoDisponivel) = 0;
+    virtual void SetQuantContada(const QString& produto, const QString& empresa, int setor, const QDateTime& data,
+                                 double quant) = 0;
     virtual void TransferirEntreSetores(const QString& produto, const QString& empresa, int origem, int destino,
                                         double quant, int usuario, const QString& observacao, bool daReserva) = 0;
     virtual void SincronizarEstoqueProduto(const QString& produto, const QString& empresa) = 0;

@@ -30,6 +30,9 @@ public:
                            const QVariant& fornecedor, const QVariant& devolucao, const QString& observacao,
                            int usuario, bool daReserva, int pedidoId) override;
     void SincronizarEstoqueProduto(const QString& produto, const QString& empresa) override;
+    // Reserves in the fiscal sector; errors reach the caller as raised.
+    void _Reservar(const QString& produto, const QString& empresa, double quant, int setor, int pedidoId,
+                   bool exigirDisponivel) override;
 
     // An ordinary physical sector: below 1000 and, divided by 1000, leaving neither 2 nor 3.
     static bool IsSetorFisicoComum(int setor);

@@ -42,7 +42,22 @@ public:
                                 double quant, int usuario, const QString& observacao, bool daReserva) override;
     void SincronizarEstoqueProduto(const QString& produto, const QString& empresa) override;
 
+    // Reservations (uEstoqueReservas.cpp).
+    void _Reservar(const QString& produto, const QString& empresa, double quant, int setor, int pedidoId,
+                   bool exigirDisponivel) override;
+    void ReservarPeloPedido(int pedidoId, bool exigirDisponivel, bool limitarAoDisponivel) override;
+    void CancelarReservasDoPedido(const QString& empresa, int pedidoId) override;
+
+    // Stock count (uEstoqueBalanco.cpp), one implementation for every strategy.
+    void SetQuantContada(const QString& produto, const QString& empresa, int setor, const QDateTime& data,
+                         double quant) override;
+    void CancelarBalanco(const QString& empresa) override;
+    void EncerrarBalanco(const QString& empresa, int usuario) override;
+
 protected:
+    // The reservation itself, unwrapped: the sector row, the product row and the order's row.
+    void ReservarNoSetor(const QString& produto, const QString& empresa, double quant, int setor, int pedidoId,
+                         bool exigirDisponivel);
     void _AtualizarProduto(const QString& produto, const QString& empresa, double quant, int setor,
                            int tipo) override;
     void _AtualizarReservaProduto(const QString& produto, const QString& empresa, double quant, int setor,

@@ -162,6 +162,12 @@ double TProdutos::GetEstoqueRMA()
     return rma;
 }
 
+void TProdutos::ValidarInicializacaoEstoque()
+{
+    TBaseProdutos::ValidarInicializacaoEstoque();
+    ValidarEstoqueRMA();
+}
+
 void TProdutos::ValidarEstoqueRMA()
 {
     if (qAbs(GetEstoqueRMA()) > 0.00001)

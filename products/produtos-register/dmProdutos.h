@@ -31,6 +31,8 @@ public:
     double GetEstoqueRMA();
     // Refuses resetting the stock of a product with units at returns (EOperacaoInvalida).
     void ValidarEstoqueRMA();
+    // Resetting the stock is also refused while units wait at returns.
+    void ValidarInicializacaoEstoque() override;
 
     // The code and description of the current product.
     QString GetIdentificacao();

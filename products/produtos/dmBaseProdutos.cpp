@@ -226,6 +226,7 @@ QString TBaseProdutos::GerarCodigoMaximoMaisUm()
 void TBaseProdutos::qryDadosBeforePost(TDataSet& dataSet)
 {
     ValidarDadosFiscais(dataSet);
+    editandoNoPost_ = dataSet.State() == TDataSetState::dsEdit || dataSet.State() == TDataSetState::dsInsert;
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         TField& field = dataSet.Field(i);
         if (field.DataType == TFieldType::ftMemo && !field.IsCalculated() && !field.IsNull())
@@ -294,6 +295,7 @@ void TBaseProdutos::qryDadosAfterDelete(TDataSet&)
 void TBaseProdutos::ApplyChanges()
 {
     qryDados.ApplyUpdates();
+    InicializarEstoquePendente();
     if (!semRefresh_ && qryDados.Active() && !qryDados.IsEmpty())
         qryDados.Refresh();
 }

@@ -109,6 +109,54 @@ public:
                         const QString& empresa);
     // How many levels the last load queried.
     int GetSemelhantesConsultados() const { return semelhantesConsultados_; }
+    // Stock of the current product (dmBaseProdutosEstoque.cpp). Services hold no stock: the readers
+    // give 0 and the movements do nothing for them.
+    bool ControlaEstoque();
+    bool IsServico();
+    bool IsTipoVendavel();
+    bool ControlaEstoqueNaVenda();
+    // The sector argument plays no part: the strategy's default sector is asked.
+    bool PodeVender(int setor, double quantidade);
+    // Null is refused; a negative sector selects the strategy's default sector.
+    void SetSetor(const QVariant& setor);
+    double GetEstoqueDisponivel();
+    double GetEstoqueReservado();
+    double GetEstoqueSetor(const QVariant& setor, int tipo);
+    double GetEstoqueReservadoSetor(const QVariant& setor);
+    bool IsEstoqueInicializado();
+
+    virtual void BaixaEstoque(double quantidade);
+    virtual void BaixarReserv(double quantidade);
+    virtual void ValidarInicializacaoEstoque();
+    virtual void MovimentarReserva(double quantidade);
+    virtual void MovimentarEstoqueFornecedor(const QVariant& numNota, const QVariant& codFornecedor,
+                                             const QDateTime& data, double quantidade, const QVariant& devolucaoId,
+                                             const QString& observacao);
+    virtual void MovimentarEstoqueCliente(const QVariant& numNota, const QVariant& codCliente, const QDateTime& data,
+                                          double quantidade, const QString& observacao);
+    virtual void MovimentarEstoque(const QString& observacao, bool reservado, const QDateTime& data,
+                                   double quantidade);
+    virtual void MovimentarEstoqueNota(const QString& observacao, const QVariant& numNota, const QDateTime& data,
+                                       double quantidade, bool reservado);
+    virtual void Reservar(double quantidade);
+    virtual void RecupReserv(double quantidade);
+    // The order's reservations; no current product is needed.
+    virtual void ReservarPeloPedido(int pedidoId, bool verificar, bool limitar);
+    void CancelarReservasDoPedido(int pedidoId);
+    virtual void DefinirEstoqueInicial(double quantidade, const QDateTime& data);
+    virtual void LancarEntrada(const QVariant& numNota, const QVariant& codFornecedor, const QDateTime& data,
+                               double quantidade, const QString& observacao);
+    virtual void LancarSaida(const QVariant& numNota, const QVariant& codFornecedor, const QDateTime& data,
+                             double quantidade, const QString& observacao);
+    virtual void DefinirEstoqueInicialSetor(int setor, double quantidade, const QDateTime& data);
+    void InicializarEstoque(const QDateTime& data, double quantidade);
+
+    void CheckProdutoExiste();
+    void CheckSetor();
+    void CheckBalanco();
+    void InicializarEstoqueSeNecessario(const QDateTime& data, double quantidade);
+    // A movement may not be dated before the day of the product's last initialisation.
+    void CheckDataInicializacao(const QDateTime& data);
 
 protected:
     virtual IEstoquePtr CreateEstoque();
@@ -122,6 +170,7 @@ protected:
 
     void qryDadosAfterPost(TDataSet& dataSet) override;
     void qryDadosAfterDelete(TDataSet& dataSet) override;
+    void qryDadosAfterCancel(TDataSet& dataSet) override;
 
 private:
     void Init();
@@ -155,4 +204,15 @@ private:
     bool semelhantesSoListaPrecos_ = false;
     QSet<QString> semelhantesVisitados_;
     int semelhantesConsultados_ = 0;
+    // Single reservations carry no order.
+    int pedidoId_ = 0;
+    // An initial stock set on the row, made once the row is applied.
+    bool estoqueInicialPendente_ = false;
+    double quantEstoqueInicial_ = 0;
+    bool editandoNoPost_ = false;
+
+    void DefinirEstoqueInicialNoSetor(double quantidade, const QDateTime& data);
+    void InicializarEstoquePendente();
+    QString CodProdutoAtual();
+    int SetorAtual() const;
 };

@@ -6,13 +6,12 @@
 #include <QVariant>
 
 #include "core/bizobj/DataSetBizObj.h"
+#include "core/errors/Errors.h"
 #include "platform/data/IBQuery.h"
 #include "platform/rtl/Exception.h"
 
 // An invalid account given to the accounts module.
 OFICINEX_DECLARE_EXCEPTION(EContaError, Exception);
-// A caller broke a precondition of the module (a Null client id).
-OFICINEX_DECLARE_EXCEPTION(EAssertionFailed, Exception);
 
 // One movement of a current account (HISTORICOCONTAS). Operacao "D" adds to what the holder owes,
 // "C" takes from it.

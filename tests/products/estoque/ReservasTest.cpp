@@ -1,0 +1,202 @@
+#include "tests/products/estoque/EstoqueFixture.h"
+
+namespace {
+
+// Orders of company 1 (station 3 on the order) and the stock: "000010" has 3 available in
+// sector 1, "ABC" 10; company 2 keeps its own "ABC" with 10 as well.
+class ReservasTest : public EstoqueFixture {
+protected:
+    void SetUp() override
+    {
+        EstoqueFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Exec(QStringLiteral(R"(
+            insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID) values ('2', 'ABC', 1);
+            update PRODUTOS_ESTOQUE set NESTOQATUAL = 3 where ACODPRODUTO = '000010' and SETOR_ID = 1;
+            update PRODUTOS_ESTOQUE set NESTOQATUAL = 10 where ACODPRODUTO = 'ABC' and SETOR_ID = 1;
+            update PRODUTOS set NESTOQATUAL = 3 where ID = 1;
+            update PRODUTOS set NESTOQATUAL = 10 where ID in (2, 5);
+            insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, ESTACAO_ID) values (40, 1, 'R', 'A', '1', 3);
+            commit;
+        )"));
+    }
+
+    // The message of an EEstoqueError; any other error is named as such.
+    static QString ErroDeEstoque(const std::function<void()>& operacao)
+    {
+        try {
+            operacao();
+        } catch (const EEstoqueError& e) {
+            return e.Message();
+        } catch (const Exception& e) {
+            return QStringLiteral("outro erro: ") + e.Message();
+        }
+        return QString();
+    }
+
+    // "pedido|estacao|quant" of every reservation row.
+    QStringList Reservas()
+    {
+        return Ler(QStringLiteral("select acodproduto, pedido_id, sestacao, quant from estoq_reserv "
+                                  "order by acodproduto, pedido_id"));
+    }
+};
+
+const QString kSemEstoque = QStringLiteral(
+    "Ocorreu um erro tentando reservar o estoque do produto 000010 pedido id %1\r\nNão foi possível reservar a "
+    "quantidade solicitada do produto 000010 no setor 1 pedido id %1 porque não há quantidade suficiente no estoque ou "
+    "o registro não foi encontrado");
+
+TEST_F(ReservasTest, ReservingMovesAvailableToReservedAndKeepsTheOrdersRow)
+{
+    const struct {
+        const char* caso;
+        double quant;
+        int pedido;
+        bool exigir;
+        QString erro, setor, produto;
+        QStringList reservas;
+    } cases[] = {
+        {"sem estoque, exigindo", 5, 40, true, kSemEstoque.arg(40), "3|0|0|0", "3|0|0|0", {}},
+        {"sem estoque, sem exigir", 5, 40, false, "", "-2|5|0|0", "-2|5|0|0", {"000010|40|3|5"}},
+        {"quantidade zero", 0, 40, false, "", "3|0|0|0", "3|0|0|0", {}},
+        {"requisição", 2, -7, true, "", "1|2|0|0", "1|2|0|0", {}},
+        {"pedido zero", 2, 0, false,
+         "Ocorreu um erro tentando reservar o estoque do produto 000010 pedido id 0\r\nPedido_ID não pode ser zero",
+         "3|0|0|0", "3|0|0|0", {}},
+        {"pedido inexistente", 1, 99, false,
+         "Ocorreu um erro tentando reservar o estoque do produto 000010 pedido id 99\r\n_Reservar: Não foi possível "
+         "inserir registro na tabela ESTOQ_RESERV",
+         "2|1|0|0", "2|1|0|0", {}},
+    };
+    auto estoque = Estrategia();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(ErroDeEstoque([&] {
+                      estoque->_Reservar(QStringLiteral("000010"), QStringLiteral("1"), c.quant, 1, c.pedido, c.exigir);
+                  }),
+                  c.erro);
+        EXPECT_EQ(Setor(1), c.setor);
+        EXPECT_EQ(Produto(), c.produto);
+        EXPECT_EQ(Reservas(), c.reservas);
+        Connection().IBTransaction1->RollbackRetaining();
+    }
+}
+
+TEST_F(ReservasTest, TwoStationsReservingForOneOrderMeetAndEndInOneRow)
+{
+    struct Estacao {
+        std::unique_ptr<TIBDatabase> database;
+        TIBTransaction transaction;
+        IEstoquePtr estoque;
+    };
+    Estacao a, b;
+    for (Estacao* estacao : {&a, &b}) {
+        estacao->database = database_->Connect();
+        estacao->transaction.SetDefaultDatabase(estacao->database.get());
+        estacao->transaction.SetParamsText(DefaultSessionParams());
+        estacao->transaction.StartTransaction();
+        estacao->estoque = TEstoqueFactory::CreateEstoque(estacao->database.get(), &estacao->transaction, true, true,
+                                                          false);
+    }
+    auto reservar = [](Estacao& estacao, double quant) {
+        return ErroDeEstoque(
+            [&] { estacao.estoque->_Reservar(QStringLiteral("ABC"), QStringLiteral("1"), quant, 1, 40, true); });
+    };
+    EXPECT_EQ(reservar(a, 2), QString());
+    EXPECT_EQ(reservar(b, 3), QStringLiteral("Ocorreu um erro tentando reservar o estoque do produto ABC pedido id 40\r\n")
+                                  + MensagemEstoqueEmUso(QStringLiteral("ABC")));
+    b.transaction.Rollback();
+    a.transaction.Commit();
+    b.transaction.StartTransaction();
+    EXPECT_EQ(reservar(b, 3), QString());
+    b.transaction.Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from estoq_reserv")).toInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select quant from estoq_reserv where acodproduto = 'ABC' and pedido_id = 40"))
+                  .toDouble(),
+              5.0);
+    EXPECT_EQ(Scalar(QStringLiteral("select nestoqreserv from produtos_estoque where acodempresa = '1' and "
+                                    "acodproduto = 'ABC' and setor_id = 1")).toDouble(), 5.0);
+}
+
+TEST_F(ReservasTest, ReservingAnOrderTakesItsRegularStockItemsOnly)
+{
+    Exec(QStringLiteral(R"(
+        insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, LFATURADO) values (41, 2, 'R', 'C', '1', 'F');
+        insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, LFATURADO) values (42, 3, 'R', 'P', '1', 'T');
+        insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, LFATURADO) values (43, 4, 'R', 'P', '1', 'F');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS) values (1, 40, '000010', 5, 'E');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS) values (2, 40, 'ABC', 1, 'C');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS) values (3, 40, 'SRV1', 1, 'E');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS) values (4, 41, 'ABC', 1, 'E');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS) values (5, 42, 'ABC', 1, 'E');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS) values (6, 43, 'ABC', 4, 'E');
+        update PRODUTOS_ESTOQUE set NESTOQATUAL = 2 where ACODPRODUTO = '000010' and SETOR_ID = 1;
+        insert into REQUISICOES (ID, ACODEMPRESA) values (-5, '1');
+        insert into REQUISICOES_ITEMS (ID, REQUISICAO_ID, ACODPRODUTO, QTDE_ATENDIDA) values (1, -5, 'ABC', 1.5);
+        commit;
+    )"));
+    auto estoque = Estrategia();
+    // Limited: 2 of the 5 asked; the cancelled item, the service, the cancelled and the invoiced
+    // orders give nothing.
+    for (int pedido : {40, 41, 42})
+        estoque->ReservarPeloPedido(pedido, true, true);
+    EXPECT_EQ(Setor(1), QStringLiteral("0|2|0|0"));
+    EXPECT_EQ(Setor(1, QStringLiteral("ABC")), QStringLiteral("10|0|0|0"));
+    EXPECT_EQ(Reservas(), QStringList{QStringLiteral("000010|40|3|2")});
+    // Not limited: the whole quantity, once even though company 2 keeps a product of that code.
+    estoque->ReservarPeloPedido(43, true, false);
+    EXPECT_EQ(Setor(1, QStringLiteral("ABC")), QStringLiteral("6|4|0|0"));
+    EXPECT_EQ(Produto(QStringLiteral("ABC")), QStringLiteral("6|4|0|0"));
+    EXPECT_EQ(Ler(QStringLiteral("select nestoqatual, nestoqreserv from produtos_estoque where acodempresa = '2' and "
+                                 "acodproduto = 'ABC'")),
+              QStringList{QStringLiteral("10|0")});
+    // A requisition moves the columns and writes no row.
+    estoque->ReservarPeloPedido(-5, true, false);
+    EXPECT_EQ(Setor(1, QStringLiteral("ABC")), QStringLiteral("4.5|5.5|0|0"));
+    EXPECT_EQ(Reservas(), (QStringList{QStringLiteral("000010|40|3|2"), QStringLiteral("ABC|43|null|4")}));
+    EXPECT_EQ(Mensagem([&] { estoque->ReservarPeloPedido(0, true, true); }),
+              QStringLiteral("pPedidoId não pode ser zero"));
+}
+
+TEST_F(ReservasTest, CancellingAnOrdersReservationsReturnsThemAndDeletesItsRows)
+{
+    auto estoque = Estrategia();
+    estoque->_Reservar(QStringLiteral("000010"), QStringLiteral("1"), 2, 1, 40, true);
+    estoque->_Reservar(QStringLiteral("ABC"), QStringLiteral("1"), 4, 1, 40, true);
+    estoque->CancelarReservasDoPedido(QStringLiteral("1"), 40);
+    EXPECT_EQ(Setor(1), QStringLiteral("3|0|0|0"));
+    EXPECT_EQ(Produto(QStringLiteral("ABC")), QStringLiteral("10|0|0|0"));
+    EXPECT_TRUE(Reservas().isEmpty());
+    // No reservations: nothing to do.
+    EXPECT_NO_THROW(estoque->CancelarReservasDoPedido(QStringLiteral("1"), 40));
+}
+
+TEST_F(ReservasTest, CancellingMoreThanIsReservedNamesTheProduct)
+{
+    const QString prefixo = QStringLiteral("Ocorreu um erro tentando cancelar as reservas do pedido.\r\nHouve uma "
+                                           "tentativa de retirar do ESTOQUE RESERVADO do produto 000010 uma quantidade "
+                                           "superior à quantidade disponível");
+    const struct {
+        const char* caso;
+        const char* estrago;
+        QString erro;
+    } cases[] = {
+        {"setor", "update produtos_estoque set nestoqreserv = 1 where acodproduto = '000010' and setor_id = 1", prefixo},
+        {"produto", "update produtos set nestoqreserv = 1 where id = 1", prefixo + QStringLiteral(" ou atribuir um "
+                                                                                                  "valor desconhecido")},
+    };
+    auto estoque = Estrategia();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        estoque->_Reservar(QStringLiteral("000010"), QStringLiteral("1"), 2, 1, 40, true);
+        TIBSQL estrago(Connection().Database1, Connection().IBTransaction1);
+        estrago.SetSQL(QString::fromLatin1(c.estrago));
+        estrago.ExecQuery();
+        EXPECT_EQ(ErroDeEstoque([&] { estoque->CancelarReservasDoPedido(QStringLiteral("1"), 40); }), c.erro);
+        Connection().IBTransaction1->RollbackRetaining();
+    }
+}
+
+}  // namespace
