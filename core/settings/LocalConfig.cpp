@@ -151,6 +151,7 @@ void TLocalConfig::RegisterDefaults()
     d.SetString(QStringLiteral("Miscelaneas.TipoAtlzPrecoDefault"), QStringLiteral("M"));
     d.SetString(QStringLiteral("Dispositivos.CodBarrasBalanca"), QStringLiteral("PSO"));
     d.SetBoolean(QStringLiteral("Validacoes.ValidarIE"), true);
+    d.SetString(QStringLiteral("Integridade.PrefixoRegistro"), QStringLiteral("OFX#5"));
     d.SetBoolean(QStringLiteral("Dispositivos.VenderItemCom3DecimaisQtde"), false);
 }
 
@@ -253,6 +254,11 @@ bool TLocalConfig::GetValidarIE() const
 int TLocalConfig::GetImprimirRomaneioAoFinalizarOS() const
 {
     return ReadInteger(QStringLiteral("Separacao.ImprimirRomaneioAoFinalizarOS"));
+}
+
+QString TLocalConfig::GetPrefixoIntegridadeRegistro() const
+{
+    return ReadString(QStringLiteral("Integridade.PrefixoRegistro"));
 }
 
 TLocalConfig& GetLocalConfig()

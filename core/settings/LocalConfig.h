@@ -69,6 +69,9 @@ public:
     bool GetVisualizarRomaneioSeparacao() const;
     bool GetValidarIE() const;
     int GetImprimirRomaneioAoFinalizarOS() const;
+    // "Integridade.PrefixoRegistro": the five characters that open every record digest of the
+    // business rows (products, clients, orders); one value for the whole installation.
+    QString GetPrefixoIntegridadeRegistro() const;
 
     TImpressoraOrcamentoConfig& ImpressoraOrcamentoConfig() const { return *impressoraOrcamento_; }
     TImpressoraDAVConfig& ImpressoraDAVConfig() const { return *impressoraDAV_; }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "products/estoque/uEstoque.h"
+
+// The strategy of a company that issues no packing lists: sector 1 is the default sector and the
+// hooks add every sector change to the product's totals.
+class TEstrategiaEstoquePadrao : public TEstrategiaEstoque {
+public:
+    using TEstrategiaEstoque::TEstrategiaEstoque;
+
+    int GetSetorPadrao() override { return 1; }
+    void AlterarSaldoInicial(const QString& produto, const QString& empresa, double novoSaldo, bool verificarProduto,
+                             int setor) override;
+    void AlterarEstoqueAtual(const QString& produto, const QString& empresa, double estoque, int setor) override;
+    void BaixarEstoquePeloPedido(int pedidoId, bool verificarSaldo, int usuario) override;
+    void BaixarDisponivel(const QString& produto, const QString& empresa, double quant, int setor,
+                          bool verificarSaldo) override;
+    void BaixarReservado(const QString& produto, const QString& empresa, double quant, int setor,
+                         int pedidoId) override;
+    void LancarEntrada(const QString& produto, const QString& empresa, int setor, const QDateTime& data, double quant,
+                       const QVariant& numNota, const QVariant& fornecedor, const QString& observacao,
+                       int usuario) override;
+    void LancarSaida(const QString& produto, const QString& empresa, int setor, const QDateTime& data, double quant,
+                     const QVariant& numNota, const QVariant& fornecedor, const QString& observacao,
+                     int usuario) override;
+    void DisponibilizarEstoque(const QString& produto, const QString& empresa, double quant, int setor) override;
+    bool IsEstoqueInicializado(const QString& produto, const QString& empresa, const QVariant& setor) override;
+    double GetEstoqueSetor(const QString& produto, const QString& empresa, const QVariant& setor, int tipo) override;
+    double GetEstoqueDoDiaNoSetor(const QString& produto, const QString& empresa, const QVariant& setor,
+                                  const QDate& data) override;
+    double GetEstoqueDisponivel(const QString& produto, const QString& empresa) override;
+    double GetEstoqueReservado(const QString& produto, const QString& empresa) override;
+    void _InicializeEstoque(const QString& produto, const QString& empresa, double quant, const QDateTime& data,
+                            int setor, int usuario) override;
+    void MovimentarEstoque(const QString& produto, const QString& empresa, const QDateTime& data, double quant,
+                           int setor, bool verificarSaldo, const QVariant& cliente, const QVariant& numNota,
+                           const QVariant& fornecedor, const QVariant& devolucao, const QString& observacao,
+                           int usuario, bool daReserva, int pedidoId) override;
+    void AjustarEstoque(const QString& produto, const QString& empresa, const QDateTime& data, double quant,
+                        int setor, const QString& observacao, int usuario) override;
+    void TransferirEntreSetores(const QString& produto, const QString& empresa, int origem, int destino,
+                                double quant, int usuario, const QString& observacao, bool daReserva) override;
+    void SincronizarEstoqueProduto(const QString& produto, const QString& empresa) override;
+
+protected:
+    void _AtualizarProduto(const QString& produto, const QString& empresa, double quant, int setor,
+                           int tipo) override;
+    void _AtualizarReservaProduto(const QString& produto, const QString& empresa, double quant, int setor,
+                                  int pedidoId) override;
+
+    // Lowers (or raises) an order's reservation row by the absolute delta; used by every strategy.
+    void BaixarReservaDoPedido(const QString& produto, const QString& empresa, double quant, int pedidoId);
+    // Fails with "Produto não localizado" when the company has no such product.
+    void VerificarProdutoExiste(const QString& produto, const QString& empresa);
+    // The sums of the product's sector rows into its PRODUTOS row, over the sectors the condition keeps.
+    void SincronizarProduto(const QString& produto, const QString& empresa, const QString& comentario,
+                            const QString& condicaoSetor);
+};
