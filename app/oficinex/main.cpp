@@ -1,6 +1,7 @@
 // Oficinex: the service-shop program.
 
 #include "platform/rtl/Variants.h"
+#include "products/inventario/uGeracaoInventarioTask.h"
 #include "registers/lugares/dmCEPs.h"
 #include "shell/notifications/NotificationTasks.h"
 #include "shell/startup/MainProgram.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
                                   CEPS().OpenByKey(VarNull());
                               },
                               FreeGlobalCEPS};
+    // The monthly inventory of the current company, in the background.
+    StartupRegistry().CreateGeracaoInventarioTask = [] { return CreateGeracaoInventarioTask(); };
     InstallTerminationSignals();
     return RunOficinex();
 }
