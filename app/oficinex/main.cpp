@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Variants.h"
 #include "products/dialogs/fmDlgNovoProduto.h"
+#include "products/inventario/uGeracaoInventarioTask.h"
 #include "registers/lugares/dmCEPs.h"
 #include "registers/mecanicos/fmCadMecanicos.h"
 #include "registers/situacoes/fmCadSituacoes.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv)
                                   CEPS().OpenByKey(VarNull());
                               },
                               FreeGlobalCEPS};
+    // The monthly inventory of the current company, in the background.
+    StartupRegistry().CreateGeracaoInventarioTask = [] { return CreateGeracaoInventarioTask(); };
     InstallTerminationSignals();
     return RunOficinex();
 }
