@@ -46,7 +46,7 @@ TfrmDlgConfiguracoesPesquisaProduto::TfrmDlgConfiguracoesPesquisaProduto(QWidget
     chkRefAdicionais->setChecked(settings_.ReadBoolDef(QString::fromLatin1(kChavePesquisarRefAdic), false));
 
     btnOk->SetModalResult(mrNone);
-    connect(btnOk, &TkwButton::clicked, this, [this] { GuardOkClick([this] { Gravar(); }); });
+    GuardOkClick([this] { Gravar(); });
     const QSize hint = painel_->sizeHint();
     resize(std::max(360, hint.width() + 32), 42 + 16 + hint.height() + 16 + 25 + 12);
 }

@@ -27,22 +27,12 @@ struct BuscaCase {
     QStringList codigos;
 };
 
-class PesquisaProdutoBusca : public PesquisaFixture, public ::testing::WithParamInterface<BuscaCase> {};
+using PesquisaProdutoDialog = PesquisaFixture;
 
-TEST_P(PesquisaProdutoBusca, FindsTheProductsOfTheField)
+// One database for the whole table: each case is a search of its own.
+TEST_F(PesquisaProdutoDialog, FindsTheProductsOfTheField)
 {
-    const BuscaCase& c = GetParam();
-    TfrmDlgPesquisaProduto dialog;
-    dialog.SetOpcoes(c.opcoes);
-    dialog.chkRefAdicionais->setChecked(c.referenciasAdicionais);
-    Pesquisar(dialog, c.campo, QString::fromUtf8(c.texto));
-    EXPECT_EQ(Codigos(dialog), c.codigos);
-    EXPECT_TRUE(dialog.Query1->SQL().startsWith("/* TfrmDlgPesquisaProduto */ \r\n"));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Casos, PesquisaProdutoBusca,
-    ::testing::Values(
+    const BuscaCase cases[] = {
         BuscaCase{"PrefixByDefault", cpDescricao, "PAR", 0, false, {"P20", "P25"}},
         BuscaCase{"Anywhere", cpDescricao, "%PAR%", 0, false, {"P21", "P22", "P20", "P25"}},
         BuscaCase{"EndsWith", cpDescricao, "%PAR", 0, false, {"P22"}},
@@ -56,10 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
         BuscaCase{"QuoteAndWildcardsAreText", cpDescricao, "CAIXA D'AGUA 100% A_B", 0, false, {"P23"}},
         BuscaCase{"QuoteInsideAnywhere", cpDescricao, "%D'AGUA%", 0, false, {"P23"}},
         BuscaCase{"InjectionIsJustText", cpDescricao, "X' or '1'='1", 0, false, {}},
-        BuscaCase{"BarcodeField", cpCodBarras, "7890000000200", 0, false, {"P20"}}),
-    [](const ::testing::TestParamInfo<BuscaCase>& info) { return std::string(info.param.name); });
+        BuscaCase{"BarcodeField", cpCodBarras, "7890000000200", 0, false, {"P20"}}};
+    for (const BuscaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmDlgPesquisaProduto dialog;
+        dialog.SetOpcoes(c.opcoes);
+        dialog.chkRefAdicionais->setChecked(c.referenciasAdicionais);
+        Pesquisar(dialog, c.campo, QString::fromUtf8(c.texto));
+        EXPECT_EQ(Codigos(dialog), c.codigos);
+        EXPECT_TRUE(dialog.Query1->SQL().startsWith("/* TfrmDlgPesquisaProduto */ \r\n"));
+    }
+}
 
-using PesquisaProdutoDialog = PesquisaFixture;
 
 TEST_F(PesquisaProdutoDialog, SellableStockSectorAndEditionFollowTheParameters)
 {
@@ -171,7 +169,7 @@ TEST_F(PesquisaProdutoDialog, OpensOnTheStationFieldOrTheLastSearch)
     EXPECT_EQ(dialog.cboCampo->currentText(), "Referência");
     EXPECT_TRUE(dialog.chkRefAdicionais->isChecked());
     EXPECT_TRUE(dialog.chkRefAdicionais->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), dialog.edtWhat);
+    EXPECT_EQ(dialog.focusWidget(), dialog.edtWhat);
 
     // F7 chooses the brand code: digits only.
     QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
@@ -225,32 +223,29 @@ struct IdentCase {
     QString ident;
 };
 
-class PesquisaProdutoExecute : public PesquisaFixture, public ::testing::WithParamInterface<IdentCase> {};
-
-TEST_P(PesquisaProdutoExecute, BundleCarriesTheProductAndItsIdentification)
+TEST_F(PesquisaProdutoDialog, BundleCarriesTheProductAndItsIdentification)
 {
-    const IdentCase& c = GetParam();
-    SetParametro(QStringLiteral("LREFERENCIAOUCODIGO = '%1'").arg(c.referenciaOuCodigo));
-    GetLocalConfig().WriteBool("Dispositivos.UsarCodBarras", c.codBarras);
-    TModalSeamScope seam;
-    seam->ReplyDialog(Escolher("PARAFUSO SEX"));
-    IBundlePtr produto;
-    ASSERT_TRUE(TfrmDlgPesquisaProduto::Execute(produto, 0));
-    EXPECT_EQ(produto->GetString("ident"), c.ident);
-    EXPECT_EQ(produto->GetString("codigo"), "P20");
-    EXPECT_EQ(produto->GetString("referencia"), "XYZ");
-    EXPECT_EQ(produto->GetString("codigo_barras"), "7890000000200");
-    EXPECT_EQ(produto->GetString("descricao"), "PARAFUSO SEXTAVADO");
-    EXPECT_DOUBLE_EQ(produto->GetFloat("estoque"), 0);
-    EXPECT_DOUBLE_EQ(produto->GetFloat("preco"), 2.5);
-    EXPECT_TRUE(produto->Contains("localizacao"));
+    const IdentCase cases[] = {{"ByReference", "T", true, "XYZ"},
+                               {"ByBarcode", "F", true, "7890000000200"},
+                               {"ByCode", "F", false, "P20"}};
+    for (const IdentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetParametro(QStringLiteral("LREFERENCIAOUCODIGO = '%1'").arg(c.referenciaOuCodigo));
+        GetLocalConfig().WriteBool("Dispositivos.UsarCodBarras", c.codBarras);
+        TModalSeamScope seam;
+        seam->ReplyDialog(Escolher("PARAFUSO SEX"));
+        IBundlePtr produto;
+        ASSERT_TRUE(TfrmDlgPesquisaProduto::Execute(produto, 0));
+        EXPECT_EQ(produto->GetString("ident"), c.ident);
+        EXPECT_EQ(produto->GetString("codigo"), "P20");
+        EXPECT_EQ(produto->GetString("referencia"), "XYZ");
+        EXPECT_EQ(produto->GetString("codigo_barras"), "7890000000200");
+        EXPECT_EQ(produto->GetString("descricao"), "PARAFUSO SEXTAVADO");
+        EXPECT_DOUBLE_EQ(produto->GetFloat("estoque"), 0);
+        EXPECT_DOUBLE_EQ(produto->GetFloat("preco"), 2.5);
+        EXPECT_TRUE(produto->Contains("localizacao"));
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Casos, PesquisaProdutoExecute,
-                         ::testing::Values(IdentCase{"ByReference", "T", true, "XYZ"},
-                                           IdentCase{"ByBarcode", "F", true, "7890000000200"},
-                                           IdentCase{"ByCode", "F", false, "P20"}),
-                         [](const ::testing::TestParamInfo<IdentCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PesquisaProdutoDialog, SellableProductsNeedTheIdentifyingCode)
 {
@@ -275,7 +270,7 @@ TEST_F(PesquisaProdutoDialog, SellableProductsNeedTheIdentifyingCode)
         IBundlePtr produto;
         if (c.erro.isEmpty()) {
             EXPECT_TRUE(TfrmDlgPesquisaProduto::Execute(produto, opApenasVendaveis | opOcultarSemEstoque));
-            EXPECT_TRUE(GetLocalConfig().ReadBool(kChaveOcultarEstoqueZero));
+            EXPECT_TRUE(GetLocalConfig().ReadBoolDef(kChaveOcultarEstoqueZero, false));
             continue;
         }
         try {
@@ -285,7 +280,7 @@ TEST_F(PesquisaProdutoDialog, SellableProductsNeedTheIdentifyingCode)
             EXPECT_EQ(error.Message(), c.erro);
         }
         EXPECT_EQ(produto->GetString("codigo"), "P22");  // the bundle stays filled
-        EXPECT_FALSE(GetLocalConfig().ReadBool(kChaveOcultarEstoqueZero));  // not written after the error
+        EXPECT_FALSE(GetLocalConfig().ReadBoolDef(kChaveOcultarEstoqueZero, false));  // not written after the error
     }
 }
 
@@ -304,7 +299,7 @@ TEST_F(PesquisaProdutoDialog, HideWithoutStockIsRememberedAlsoOnCancel)
     EXPECT_FALSE(TfrmDlgPesquisaProduto::Execute(produto, opOcultarSemEstoque));
     EXPECT_TRUE(mostrado);
     EXPECT_EQ(produto->Count(), 0);
-    EXPECT_TRUE(GetLocalConfig().ReadBool(kChaveOcultarEstoqueZero));
+    EXPECT_TRUE(GetLocalConfig().ReadBoolDef(kChaveOcultarEstoqueZero, false));
 
     // Without the option the box is neither shown nor written.
     seam->ReplyDialog([&](QDialog& shown) {
@@ -315,7 +310,7 @@ TEST_F(PesquisaProdutoDialog, HideWithoutStockIsRememberedAlsoOnCancel)
     });
     EXPECT_FALSE(TfrmDlgPesquisaProduto::Execute(produto, 0));
     EXPECT_FALSE(mostrado);
-    EXPECT_TRUE(GetLocalConfig().ReadBool(kChaveOcultarEstoqueZero));
+    EXPECT_TRUE(GetLocalConfig().ReadBoolDef(kChaveOcultarEstoqueZero, false));
 }
 
 TEST_F(PesquisaProdutoDialog, SupervisorInEditionFourSearchesWithOptionsSeven)
