@@ -201,8 +201,7 @@ bool Run(const char* name, TIBDatabase& database, TLocalConfig& settings, const 
     int rows = 0;
     qint64 oursSum = 0, bareSum = 0;
     {
-        TfrmDlgPesquisaProduto dialog(nullptr, &database);
-        dialog.Settings = &settings;
+        TfrmDlgPesquisaProduto dialog(nullptr, &database, &settings);
         dialog.resize(1180, 800);
         dialog.show();
         dialog.SetCampo(cpDescricao);

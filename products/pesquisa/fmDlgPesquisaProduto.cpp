@@ -138,11 +138,12 @@ void SetCarregadorSemelhantes(TCarregarSemelhantes carregador)
     Carregador() = std::move(carregador);
 }
 
-TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* database)
+TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* database, TLocalConfig* settings)
     : TfrmDlgPesquisa(parent, database),
       semelhantes_(std::make_unique<TClientDataSet>()),
       semelhantesSource_(std::make_unique<TDataSource>())
 {
+    Settings = settings;
     setObjectName(QStringLiteral("frmDlgPesquisaProduto"));
     setWindowTitle(QStringLiteral("Pesquisa de Produtos"));
     Semelhantes = semelhantes_.get();

@@ -31,7 +31,9 @@ void SetCarregadorSemelhantes(TCarregarSemelhantes carregador);
 class TfrmDlgPesquisaProduto : public TfrmDlgPesquisa {
     Q_OBJECT
 public:
-    explicit TfrmDlgPesquisaProduto(QWidget* parent = nullptr, TIBDatabase* database = nullptr);
+    // On the shared connection and the process-wide station settings unless others are given.
+    explicit TfrmDlgPesquisaProduto(QWidget* parent = nullptr, TIBDatabase* database = nullptr,
+                                    TLocalConfig* settings = nullptr);
     ~TfrmDlgPesquisaProduto() override;
 
     void SetOpcoes(int opcoes) { opcoes_ = opcoes; }
