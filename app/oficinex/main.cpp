@@ -3,6 +3,9 @@
 #include "platform/rtl/Variants.h"
 #include "products/dialogs/fmDlgNovoProduto.h"
 #include "products/inventario/uGeracaoInventarioTask.h"
+#include "products/pesquisa/fmDlgPesquisaProduto.h"
+#include "products/pesquisa/uRegistroPesquisaProduto.h"
+#include "products/produtos/dmBaseProdutos.h"
 #include "registers/lugares/dmCEPs.h"
 #include "registers/mecanicos/fmCadMecanicos.h"
 #include "registers/situacoes/fmCadSituacoes.h"
@@ -29,6 +32,12 @@ int main(int argc, char** argv)
     RegisterFormVeiculos();
     RegisterFormFrota();
     DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
+    RegisterPesquisaProduto();
+    SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
+                                const QString& empresa) {
+        TBaseProdutos produtos;
+        produtos.CarregarSemelhantes(destino, codigo, nullptr, opcoes, empresa);
+    });
     // The postal codes that the register forms fill addresses from, opened empty.
     StartupRegistry().CEPS = {[] {
                                   SetGlobalCEPS(std::make_unique<TCEPS>());

@@ -444,6 +444,7 @@ void TfrmDlgPesquisa::RunSearch()
         BuildSQL();
         Query1->OrderBy = orderText_;
         Query1->BuildSQL();
+        SQLBuilt();
         OpenResult();
     } catch (...) {
         EndNewResult();
@@ -539,6 +540,7 @@ void TfrmDlgPesquisa::OrderByColumn(int column)
         Query1->Close();
         Query1->OrderBy = orderText_;
         Query1->BuildSQL();
+        SQLBuilt();
         OpenResult();
     } catch (...) {
         EndNewResult();

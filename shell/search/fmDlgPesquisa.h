@@ -60,6 +60,8 @@ public:
     virtual void RunSearch();
     virtual void LoadLastSearch();
     virtual void SaveLastSearch();
+    // After the result's statement was rebuilt from its parts, before it opens.
+    virtual void SQLBuilt() {}
 
     // Panel `index` of the status bar, or every panel with -1; repainted at once.
     void SetStatusText(int index, const QString& text);
@@ -83,7 +85,7 @@ public:
     // What a click on "Pesquisar" does: check, search, restore the cursor, AfterSearch.
     void Search();
     // A click on a column title: orders the result by that column (only with rows).
-    void OrderByColumn(int column);
+    virtual void OrderByColumn(int column);
     // OK or a double click: closes with OK only when the result has rows.
     void Confirm();
 

@@ -1,0 +1,145 @@
+#include "products/pesquisa/uPesquisaProdutoSQL.h"
+
+#include <algorithm>
+
+#include "core/criteria/Restricoes.h"
+
+namespace {
+
+const QString kObservacao = QStringLiteral(
+    "coalesce(trim((cast(p.aobservacao as varchar(16000) character set ISO8859_1) collate PT_BR)), '')");
+const QString kMarcaProduto = QStringLiteral(
+    "coalesce(trim((cast(p.marca as varchar(30) character set ISO8859_1) collate PT_BR)), '')");
+const QString kMarcaCadastro = QStringLiteral(
+    "coalesce(trim((cast(m.descricao as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
+
+QString SelectList(int opcoes)
+{
+    QStringList campos = {
+        "p.acodproduto", "p.acodproduto_matriz", "p.adescricao", "p.aunidade", "p.product_id", "p.nestoqatual",
+        "e.nestoqatual nestoqatual_disp_vendas", "p.tipoproduto", "p.acodbarras", "p.areferencia", "p.marca",
+        "p.alocalizacao", "p.asituacaotrib", "p.aobservacao", "pr.nprecoatacado_ap", "pr.nprecoatacado_av",
+        "pr.nprecovendaliq", "f.acodfornecedor cod_fornecedor", "f.arazaosocial nome_fornecedor",
+        "fb.acodfornecedor cod_fabricante", "fb.arazaosocial nome_fabricante", "pr.npreco_a", "pr.npreco_b",
+        "p.dultimacompra", "p.dult_atlz_preco", "p.nestoqbloq", "0 qtde_solicitada", "p.nipi_venda", "p.marca_id",
+        "case when p.marca_id is not null then m.descricao else p.marca end descr_marca",
+        "cast(pr.nprecovendaliq * (1 + nipi_venda/100) as numeric(15,2)) npreco_vv_ipi",
+        "cast(pr.nprecovenda * (1 + nipi_venda/100) as numeric(15,2)) npreco_vp_ipi",
+        "cast(pr.npreco_a * (1 + nipi_venda/100) as numeric(15,2)) npreco_a_ipi",
+        "cast(pr.npreco_b * (1 + nipi_venda/100) as numeric(15,2)) npreco_b_ipi",
+        "cast(pr.nprecoatacado_av * (1 + nipi_venda/100) as numeric(15,2)) npreco_av_ipi",
+        "cast(pr.nprecoatacado_ap * (1 + nipi_venda/100) as numeric(15,2)) npreco_ap_ipi",
+        "pr.e_tabela",
+        "coalesce(pp.quant, 0) qtde_ag_chegada",
+        "coalesce(iif(f.dias_atualizacao_precos <= 0, null, f.dias_atualizacao_precos), "
+        "tp.dias_limite_venda_prod_desat) dias_limite_venda_prod_desat",
+        "c.adescricao desc_classe", "s.adescricao desc_subclasse"};
+    campos << ((opcoes & opPrecoA) ? QStringLiteral("pr.npreco_a as nprecovenda") : QStringLiteral("pr.nprecovenda"));
+    return campos.join(QStringLiteral(", "));
+}
+
+QString Juncao(bool inner, const QString& resto)
+{
+    return (inner ? QStringLiteral(" inner") : QStringLiteral(" left")) + resto;
+}
+
+QString FromText(const TFiltroPesquisaProduto& filtro)
+{
+    const int campo = filtro.Campo;
+    QStringList juncoes = {
+        QStringLiteral(" inner join tabparam tp on (p.acodempresa = tp.acodempresa)"),
+        QStringLiteral(" inner join sp_get_precos_produto(p.acodproduto) pr on (1=1) "),
+        QStringLiteral(" inner join produtos_estoque e on (p.acodproduto = e.acodproduto and e.setor_id = ") +
+            (filtro.SetoresSeparados ? QStringLiteral("1001") : QStringLiteral("1")) + u')',
+        QStringLiteral(" left join fornecedor f on (p.icodforn = f.acodfornecedor) "),
+        Juncao(campo == cpFabricante, QStringLiteral(" join fornecedor fb on (p.fabricante_id = fb.acodfornecedor) ")),
+        Juncao(campo == cpCodMarca || campo == cpDescricaoMarca, QStringLiteral(" join marcas m on (p.marca_id = m.id) ")),
+        Juncao(campo == cpGrupo, QStringLiteral(" join classes c on (p.aclasse = c.acodclasse) ")),
+        Juncao(campo == cpSubgrupo, QStringLiteral(" join subclasses s on (p.asubclasse = s.acodsubclasse) ")),
+        QStringLiteral(" left join tbl_tmp_proj_itens_ped_compra pp on (p.acodproduto = pp.acodproduto) "),
+    };
+    // " inner" sorts before " left": every inner join precedes the left ones.
+    std::sort(juncoes.begin(), juncoes.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QString texto = QStringLiteral("produtos p \r\n");
+    for (const QString& juncao : juncoes)
+        texto += juncao + QStringLiteral("\r\n");
+    return texto;
+}
+
+ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdicionais)
+{
+    IRestricoesFactory& r = Restricoes();
+    switch (campo) {
+    case cpCodigo: return r.Like(QStringLiteral("p.acodproduto"), texto);
+    case cpDescricao: return r.Like(QStringLiteral("p.adescricao"), texto);
+    case cpCodBarras: return r.Like(QStringLiteral("p.acodbarras"), texto);
+    case cpReferencia:
+        if (referenciasAdicionais)
+            return r.Or(r.Like(QStringLiteral("p.areferencia"), texto),
+                        r.Like(QStringLiteral("p.referencias_adicionais"), u'%' + texto + u'%'));
+        return r.Like(QStringLiteral("p.areferencia"), texto);
+    case cpObservacao: return r.Like(kObservacao, texto);
+    case cpCodMarca: return r.Like(QStringLiteral("p.marca_id"), texto);
+    case cpDescricaoMarca: return r.Or(r.Like(kMarcaProduto, texto), r.Like(kMarcaCadastro, texto));
+    case cpFabricante: return r.Like(QStringLiteral("fb.arazaosocial"), texto);
+    case cpGrupo: return r.Like(QStringLiteral("c.adescricao"), texto);
+    case cpSubgrupo: return r.Like(QStringLiteral("s.adescricao"), texto);
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+const char* const kMarcaPesquisaProdutoSQL = "/* TfrmDlgPesquisaProduto */ \r\n";
+
+const char* const kProjecaoPedidosCompraSQL =
+    "merge into tbl_tmp_proj_itens_ped_compra d\n"
+    "using (\n"
+    "  select ip.produto_id acodproduto, sum(ip.qtde * ip.nunid_trans) quant\n"
+    "  from (select id from pedidos p where (p.tipo = 'C') and (p.status = 'P')) p\n"
+    "    inner join itemspedido ip on (p.id = ip.pedido_id and ip.status = 'E')\n"
+    "  group by 1) s on (d.acodproduto = s.acodproduto)\n"
+    "when matched then update set quant = s.quant\n"
+    "when not matched then insert (acodproduto, quant) values (s.acodproduto, s.quant)";
+
+QStringList CamposPesquisaProduto()
+{
+    return {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Cód. Barras"),
+            QStringLiteral("Referência"), QStringLiteral("Observação"), QStringLiteral("Cód. Marca"),
+            QStringLiteral("Descrição Marca"), QStringLiteral("Fabricante"), QStringLiteral("Grupo"),
+            QStringLiteral("Subgrupo")};
+}
+
+int TamanhoMaximoCampoPesquisaProduto(int campo)
+{
+    static const int tamanhos[] = {14, 45, 14, 100, 10000, 6, 60, 55, 30, 30};
+    return campo >= 0 && campo < 10 ? tamanhos[campo] : 45;
+}
+
+TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtro)
+{
+    IRestricoesFactory& r = Restricoes();
+    ICriteriaPtr criteria = CriteriaFactory().Create();
+    if (!(filtro.Opcoes & opInativos))
+        criteria->Add(r.Eq(QStringLiteral("p.linativo"), false));
+    if (filtro.OcultarSemEstoque)
+        criteria->Add(r.Gt(QStringLiteral("e.nestoqatual"), 0));
+    if (filtro.Opcoes & opApenasVendaveis) {
+        criteria->Add(r.In(QStringLiteral("p.tipoproduto"),
+                           QStringList{"1", "2", "3", "7", "8", "A"}));
+        if (filtro.CodCliente != 4)
+            criteria->Add(r.Eq(QStringLiteral("p.lsainalistadeprecos"), true));
+    }
+    if (filtro.Opcoes & opApenasServicos)
+        criteria->Add(r.In(QStringLiteral("p.tipoproduto"), QStringList{"2", "3"}));
+    if (!filtro.Texto.trimmed().isEmpty())
+        if (ICriterionPtr condicao = CondicaoCampo(filtro.Campo, filtro.Texto, filtro.ReferenciasAdicionais))
+            criteria->Add(condicao);
+    const QString aplicacao = filtro.Aplicacao.trimmed();
+    if (!aplicacao.isEmpty())
+        criteria->Add(r.Like(kObservacao, u'%' + aplicacao + u'%'));
+    if (filtro.ApenasComEstoque)
+        criteria->Add(r.Gt(QStringLiteral("p.nestoqatual"), 0.0001));
+    return {SelectList(filtro.Opcoes), FromText(filtro), criteria->GetWhere()};
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Option bits a caller passes to the product search.
+enum TOpcaoPesquisaProduto : int {
+    opInativos = 0x01,           // inactive products are found too
+    opExibirEstoque = 0x02,      // total and sellable stock shown in the detail panel
+    opApenasVendaveis = 0x08,    // sellable types (and price-list products); a code to identify them
+    opPrecoA = 0x10,             // the sale-price column carries price A
+    opOcultarSemEstoque = 0x20,  // "Ocultar Produtos Sem Estoque" shown and remembered
+    opApenasServicos = 0x40,     // services only
+};
+
+// The search fields, by combo index.
+enum TCampoPesquisaProduto : int {
+    cpCodigo, cpDescricao, cpCodBarras, cpReferencia, cpObservacao, cpCodMarca, cpDescricaoMarca,
+    cpFabricante, cpGrupo, cpSubgrupo
+};
+
+QStringList CamposPesquisaProduto();
+// The longest text the search edit takes for a field.
+int TamanhoMaximoCampoPesquisaProduto(int campo);
+
+// Everything a product search depends on.
+struct TFiltroPesquisaProduto {
+    int Opcoes = 0;
+    int Campo = cpDescricao;
+    QString Texto;
+    QString Aplicacao;                   // "Aplicação / Observação": anywhere in the observation
+    bool ReferenciasAdicionais = false;  // with the reference field, the additional references too
+    bool OcultarSemEstoque = false;
+    bool ApenasComEstoque = false;       // the result's filter on the total stock
+    bool SetoresSeparados = false;       // fiscal and physical stock apart: sale stock in sector 1001
+    int CodCliente = 0;                  // the customer edition
+};
+
+struct TPesquisaProdutoSQL {
+    QString SelectFields;
+    QString Table;
+    QString Where;  // empty: every product within the joins
+};
+
+// The select list, FROM text and WHERE text of a search. User texts enter as quoted literals of
+// the criteria builder, never as SQL.
+TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtro);
+
+// Refreshes, per product, the quantity on approved purchase orders (in stock units).
+extern const char* const kProjecaoPedidosCompraSQL;
+
+// The first line of every search statement, to find it in the database's monitoring.
+extern const char* const kMarcaPesquisaProdutoSQL;

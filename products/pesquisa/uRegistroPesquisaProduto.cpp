@@ -1,0 +1,26 @@
+#include "products/pesquisa/uRegistroPesquisaProduto.h"
+
+#include "core/config/Config.h"
+#include "platform/ui/ModalResult.h"
+#include "products/pesquisa/fmDlgPesquisaProduto.h"
+#include "shell/main/uVD_Dialogs.h"
+
+void RegisterPesquisaProduto()
+{
+    DialogLaunchers().FindProduto = [](int opcoes, QString& codigo, QString& codBarras, QString& referencia,
+                                       QString& descricao, double& estoqueAtual, double& precoVenda) {
+        TfrmDlgPesquisaProduto dialog;
+        dialog.SetFlag(1);
+        // Customer edition 8 always shows the stock fields.
+        dialog.SetOpcoes(Config().GetCodCliente() == 8 ? opcoes | opExibirEstoque : opcoes);
+        if (dialog.ShowModal() != mrOk)
+            return false;
+        codigo = dialog.GetCodProduto();
+        codBarras = dialog.GetCodBarras();
+        referencia = dialog.GetReferencia();
+        descricao = dialog.GetDescricao();
+        estoqueAtual = dialog.GetEstoqAtual();
+        precoVenda = dialog.GetPrecoVenda();
+        return true;
+    };
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the product search the program's FindProduto.
+void RegisterPesquisaProduto();

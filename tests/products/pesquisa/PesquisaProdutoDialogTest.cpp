@@ -1,0 +1,422 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "core/bundle/Bundle.h"
+#include "core/errors/Errors.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ui/ModalResult.h"
+#include "platform/ui/ScriptedModalSeam.h"
+#include "products/pesquisa/uPesquisaProdutoConfig.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/main/FormRegistry.h"
+#include "shell/search/LastSearch.h"
+#include "tests/products/pesquisa/PesquisaFixture.h"
+
+namespace {
+
+struct BuscaCase {
+    const char* name;
+    int campo;
+    const char* texto;
+    int opcoes;
+    bool referenciasAdicionais;
+    QStringList codigos;
+};
+
+using PesquisaProdutoDialog = PesquisaFixture;
+
+// One database for the whole table: each case is a search of its own.
+TEST_F(PesquisaProdutoDialog, FindsTheProductsOfTheField)
+{
+    const BuscaCase cases[] = {
+        BuscaCase{"PrefixByDefault", cpDescricao, "PAR", 0, false, {"P20", "P25"}},
+        BuscaCase{"Anywhere", cpDescricao, "%PAR%", 0, false, {"P21", "P22", "P20", "P25"}},
+        BuscaCase{"EndsWith", cpDescricao, "%PAR", 0, false, {"P22"}},
+        BuscaCase{"InactiveToo", cpDescricao, "PARAFUSO", opInativos, false, {"P24", "P20", "P25"}},
+        BuscaCase{"ReferenceOnly", cpReferencia, "ABC", 0, false, {}},
+        BuscaCase{"AdditionalReferences", cpReferencia, "ABC", 0, true, {"P20"}},
+        BuscaCase{"ManufacturerInnerJoin", cpFabricante, "AUTO", 0, false, {"000010"}},
+        BuscaCase{"BrandCode", cpCodMarca, "12", 0, false, {"P20"}},
+        BuscaCase{"BrandName", cpDescricaoMarca, "BOS", 0, false, {"P20"}},
+        BuscaCase{"ServicesOnly", cpDescricao, "", opApenasServicos, false, {"SRV1"}},
+        BuscaCase{"QuoteAndWildcardsAreText", cpDescricao, "CAIXA D'AGUA 100% A_B", 0, false, {"P23"}},
+        BuscaCase{"QuoteInsideAnywhere", cpDescricao, "%D'AGUA%", 0, false, {"P23"}},
+        BuscaCase{"InjectionIsJustText", cpDescricao, "X' or '1'='1", 0, false, {}},
+        BuscaCase{"BarcodeField", cpCodBarras, "7890000000200", 0, false, {"P20"}}};
+    for (const BuscaCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmDlgPesquisaProduto dialog;
+        dialog.SetOpcoes(c.opcoes);
+        dialog.chkRefAdicionais->setChecked(c.referenciasAdicionais);
+        Pesquisar(dialog, c.campo, QString::fromUtf8(c.texto));
+        EXPECT_EQ(Codigos(dialog), c.codigos);
+        EXPECT_TRUE(dialog.Query1->SQL().startsWith("/* TfrmDlgPesquisaProduto */ \r\n"));
+    }
+}
+
+
+TEST_F(PesquisaProdutoDialog, SellableStockSectorAndEditionFollowTheParameters)
+{
+    TfrmDlgPesquisaProduto dialog;
+    Pesquisar(dialog, cpDescricao, "PAR");
+    EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NESTOQATUAL_DISP_VENDAS").AsFloat(), 10);
+
+    SetParametro("PERMITE_EMISSAO_ROMANEIO = 'T'");
+    Pesquisar(dialog, cpDescricao, "PAR");
+    EXPECT_EQ(Codigos(dialog), QStringList{"P20"});  // P25 has no stock row in sector 1001
+    EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NESTOQATUAL_DISP_VENDAS").AsFloat(), 4);
+
+    dialog.SetOpcoes(opApenasVendaveis);
+    Pesquisar(dialog, cpDescricao, "CAIXA");
+    EXPECT_TRUE(Codigos(dialog).isEmpty());  // not on the price list
+    SetParametro("COD_CLIENTE = 4");
+    Pesquisar(dialog, cpDescricao, "CAIXA");
+    EXPECT_EQ(Codigos(dialog), QStringList{"P23"});
+
+    dialog.SetOpcoes(opPrecoA);
+    Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
+    EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NPRECOVENDA").AsFloat(), 2.1);
+}
+
+TEST_F(PesquisaProdutoDialog, HideWithoutStockAndBarcodeClearsForTheNextRead)
+{
+    TfrmDlgPesquisaProduto dialog;
+    dialog.chkOcultarSemEstoque->show();
+    dialog.chkOcultarSemEstoque->setChecked(true);
+    Pesquisar(dialog, cpDescricao, "%PAR%");
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P22", "P20", "P25"}));  // ESPARRAMADO has none
+
+    Pesquisar(dialog, cpCodBarras, "7890000000200");
+    EXPECT_EQ(Codigos(dialog), QStringList{"P20"});
+    EXPECT_TRUE(dialog.edtWhat->text().isEmpty());
+}
+
+TEST_F(PesquisaProdutoDialog, ProjectionOfApprovedPurchaseOrdersIsRefreshed)
+{
+    Exec(R"(
+        insert into PEDIDOS (ID, TIPO, STATUS) values (1, 'C', 'P');
+        insert into PEDIDOS (ID, TIPO, STATUS) values (2, 'C', 'A');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (1, 1, 'P20', 3, 'E', 2);
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (2, 2, 'P20', 5, 'E', 1);
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (3, 1, 'P20', 9, 'C', 1);
+        commit;
+    )");
+    TfrmDlgPesquisaProduto dialog;
+    Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
+    EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("QTDE_AG_CHEGADA").AsFloat(), 6);
+
+    Exec("update PEDIDOS set STATUS = 'P' where ID = 2; commit;");
+    Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
+    EXPECT_EQ(Codigos(dialog), QStringList{"P20"});
+    EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("QTDE_AG_CHEGADA").AsFloat(), 11);
+    // The blue font of the row awaiting arrival.
+    const int coluna = 0;
+    EXPECT_EQ(dialog.CoresCelulaResultado(0, coluna).Fonte, QColor(Qt::blue));
+}
+
+TEST_F(PesquisaProdutoDialog, BlankSearchReadsOnePageOnly)
+{
+    Exec(R"(
+        set generator PRODUTOS_IDGEN to 100;
+        set term ^ ;
+        execute block as
+        declare i integer = 0;
+        begin
+          while (i < 3000) do
+          begin
+            insert into PRODUTOS (ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, NPRECOVENDA)
+              values ('M' || :i, 'MASSA ' || :i, 'UN', '1', 1);
+            insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('1', 'M' || :i, 1, 1);
+            i = i + 1;
+          end
+        end^
+        set term ; ^
+        commit;
+    )");
+    TfrmDlgPesquisaProduto dialog;
+    dialog.resize(1180, 800);
+    dialog.show();
+    Pesquisar(dialog, cpDescricao, "");
+    ASSERT_TRUE(dialog.HasResult());
+    EXPECT_LT(dialog.Query1->RecordCount(), 3000);
+    EXPECT_FALSE(dialog.Query1->Eof());
+    dialog.Query1->Last();
+    EXPECT_EQ(dialog.Query1->RecordCount(), 3000 + 8);
+}
+
+TEST_F(PesquisaProdutoDialog, OpensOnTheStationFieldOrTheLastSearch)
+{
+    GetLocalConfig().WriteString("Pesquisas.DlgPesquisaProduto", EncodeLastSearch({6, "BOS"}));
+    {
+        GetLocalConfig().SetIndiceCampoPesquisaProduto(-1);
+        TfrmDlgPesquisaProduto dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.cboCampo->currentText(), "Descrição Marca");
+        EXPECT_EQ(dialog.edtWhat->text(), "BOS");
+        EXPECT_EQ(dialog.edtWhat->selectedText(), "BOS");
+        EXPECT_EQ(dialog.edtWhat->maxLength(), 60);
+        EXPECT_FALSE(dialog.chkRefAdicionais->isEnabled());
+        dialog.reject();
+    }
+    GetLocalConfig().SetIndiceCampoPesquisaProduto(3);
+    GetLocalConfig().WriteBool(kChavePesquisarRefAdic, true);
+    TfrmDlgPesquisaProduto dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.cboCampo->currentText(), "Referência");
+    EXPECT_TRUE(dialog.chkRefAdicionais->isChecked());
+    EXPECT_TRUE(dialog.chkRefAdicionais->isEnabled());
+    EXPECT_EQ(dialog.focusWidget(), dialog.edtWhat);
+
+    // F7 chooses the brand code: digits only.
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    EXPECT_TRUE(dialog.FormKeyDown(f7));
+    EXPECT_EQ(dialog.Campo(), cpCodMarca);
+    EXPECT_EQ(dialog.edtWhat->Options(), foNumeric);
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    EXPECT_TRUE(dialog.FormKeyDown(f9));
+    EXPECT_EQ(dialog.Campo(), cpFabricante);
+}
+
+TEST_F(PesquisaProdutoDialog, StockAndPriceFieldsFollowOptionsAndRights)
+{
+    TfrmDlgPesquisaProduto dialog;
+    dialog.SetOpcoes(opExibirEstoque);
+    dialog.show();
+    EXPECT_TRUE(dialog.DetailEdit("NESTOQATUAL")->isVisible());
+    EXPECT_FALSE(dialog.DetailEdit("NIPI_VENDA")->isVisible());  // company 1 is not an industry
+    EXPECT_FALSE(dialog.DetailEdit("NPRECO_A")->isVisible());    // no right to see prices A and B
+    TfrmDlgPesquisaProduto sem;
+    sem.show();
+    EXPECT_FALSE(sem.DetailEdit("NESTOQATUAL_DISP_VENDAS")->isVisible());
+    SetParametro("EXIBIR_PRECOS_AB = 'T'");
+    TfrmDlgPesquisaProduto ab;
+    ab.show();
+    EXPECT_TRUE(ab.DetailEdit("NPRECO_B")->isVisible());
+    EXPECT_FALSE(ab.DetailEdit("NPRECO_B_IPI")->isVisible());
+}
+
+// ---------------------------------------------------------------- Execute
+
+// Chooses the first product found by `texto` and confirms, as the clerk does.
+TScriptedModalSeam::TDialogScript Escolher(const QString& texto, bool confirmar = true, bool ocultar = false)
+{
+    return [=](QDialog& shown) {
+        auto& dialog = dynamic_cast<TfrmDlgPesquisaProduto&>(shown);
+        if (ocultar)
+            dialog.chkOcultarSemEstoque->setChecked(!dialog.chkOcultarSemEstoque->isChecked());
+        PesquisaFixture::Pesquisar(dialog, cpDescricao, texto);
+        if (confirmar)
+            dialog.Confirm();
+        else
+            dialog.reject();
+    };
+}
+
+struct IdentCase {
+    const char* name;
+    const char* referenciaOuCodigo;
+    bool codBarras;
+    QString ident;
+};
+
+TEST_F(PesquisaProdutoDialog, BundleCarriesTheProductAndItsIdentification)
+{
+    const IdentCase cases[] = {{"ByReference", "T", true, "XYZ"},
+                               {"ByBarcode", "F", true, "7890000000200"},
+                               {"ByCode", "F", false, "P20"}};
+    for (const IdentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetParametro(QStringLiteral("LREFERENCIAOUCODIGO = '%1'").arg(c.referenciaOuCodigo));
+        GetLocalConfig().WriteBool("Dispositivos.UsarCodBarras", c.codBarras);
+        TModalSeamScope seam;
+        seam->ReplyDialog(Escolher("PARAFUSO SEX"));
+        IBundlePtr produto;
+        ASSERT_TRUE(TfrmDlgPesquisaProduto::Execute(produto, 0));
+        EXPECT_EQ(produto->GetString("ident"), c.ident);
+        EXPECT_EQ(produto->GetString("codigo"), "P20");
+        EXPECT_EQ(produto->GetString("referencia"), "XYZ");
+        EXPECT_EQ(produto->GetString("codigo_barras"), "7890000000200");
+        EXPECT_EQ(produto->GetString("descricao"), "PARAFUSO SEXTAVADO");
+        EXPECT_DOUBLE_EQ(produto->GetFloat("estoque"), 0);
+        EXPECT_DOUBLE_EQ(produto->GetFloat("preco"), 2.5);
+        EXPECT_TRUE(produto->Contains("localizacao"));
+    }
+}
+
+TEST_F(PesquisaProdutoDialog, SellableProductsNeedTheIdentifyingCode)
+{
+    struct Case {
+        const char* referenciaOuCodigo;
+        bool codBarras;
+        const char* texto;
+        QString erro;
+    } cases[] = {
+        {"T", false, "MOTOR DE PAR",
+         "Atenção! O produto selecionado foi cadastrado sem referência, portanto não é possível incluí-lo"},
+        {"F", true, "MOTOR DE PAR",
+         "Atenção! O produto selecionado foi cadastrado sem código de barras, portanto não é possível incluí-lo"},
+        {"T", true, "PARAFUSO SEX", ""},
+    };
+    for (const Case& c : cases) {
+        SetParametro(QStringLiteral("LREFERENCIAOUCODIGO = '%1'").arg(c.referenciaOuCodigo));
+        GetLocalConfig().WriteBool("Dispositivos.UsarCodBarras", c.codBarras);
+        GetLocalConfig().WriteBool(kChaveOcultarEstoqueZero, false);
+        TModalSeamScope seam;
+        seam->ReplyDialog(Escolher(c.texto, true, true));
+        IBundlePtr produto;
+        if (c.erro.isEmpty()) {
+            EXPECT_TRUE(TfrmDlgPesquisaProduto::Execute(produto, opApenasVendaveis | opOcultarSemEstoque));
+            EXPECT_TRUE(GetLocalConfig().ReadBoolDef(kChaveOcultarEstoqueZero, false));
+            continue;
+        }
+        try {
+            TfrmDlgPesquisaProduto::Execute(produto, opApenasVendaveis | opOcultarSemEstoque);
+            ADD_FAILURE() << "no error for " << c.texto;
+        } catch (const EValidationError& error) {
+            EXPECT_EQ(error.Message(), c.erro);
+        }
+        EXPECT_EQ(produto->GetString("codigo"), "P22");  // the bundle stays filled
+        EXPECT_FALSE(GetLocalConfig().ReadBoolDef(kChaveOcultarEstoqueZero, false));  // not written after the error
+    }
+}
+
+TEST_F(PesquisaProdutoDialog, HideWithoutStockIsRememberedAlsoOnCancel)
+{
+    GetLocalConfig().WriteBool(kChaveOcultarEstoqueZero, false);
+    TModalSeamScope seam;
+    bool mostrado = false;
+    seam->ReplyDialog([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<TfrmDlgPesquisaProduto&>(shown);
+        mostrado = dialog.chkOcultarSemEstoque->isVisibleTo(&dialog);
+        dialog.chkOcultarSemEstoque->setChecked(true);
+        dialog.reject();
+    });
+    IBundlePtr produto;
+    EXPECT_FALSE(TfrmDlgPesquisaProduto::Execute(produto, opOcultarSemEstoque));
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(produto->Count(), 0);
+    EXPECT_TRUE(GetLocalConfig().ReadBoolDef(kChaveOcultarEstoqueZero, false));
+
+    // Without the option the box is neither shown nor written.
+    seam->ReplyDialog([&](QDialog& shown) {
+        auto& dialog = dynamic_cast<TfrmDlgPesquisaProduto&>(shown);
+        mostrado = dialog.chkOcultarSemEstoque->isVisibleTo(&dialog);
+        dialog.chkOcultarSemEstoque->setChecked(false);
+        dialog.reject();
+    });
+    EXPECT_FALSE(TfrmDlgPesquisaProduto::Execute(produto, 0));
+    EXPECT_FALSE(mostrado);
+    EXPECT_TRUE(GetLocalConfig().ReadBoolDef(kChaveOcultarEstoqueZero, false));
+}
+
+TEST_F(PesquisaProdutoDialog, SupervisorInEditionFourSearchesWithOptionsSeven)
+{
+    SetParametro("COD_CLIENTE = 4");
+    struct Case {
+        const char* usuario;
+        int esperado;
+    } cases[] = {{"SUPERVISOR", 7}, {"ADMIN", opApenasServicos}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Usuarios().FindByNome(c.usuario));
+        TModalSeamScope seam;
+        int opcoes = -1;
+        seam->ReplyDialog([&](QDialog& shown) {
+            opcoes = dynamic_cast<TfrmDlgPesquisaProduto&>(shown).Opcoes();
+            shown.reject();
+        });
+        IBundlePtr produto;
+        TfrmDlgPesquisaProduto::Execute(produto, opApenasServicos);
+        EXPECT_EQ(opcoes, c.esperado) << c.usuario;
+    }
+}
+
+// ---------------------------------------------------------------- similar products
+
+TEST_F(PesquisaProdutoDialog, GettersFollowTheSimilarGrid)
+{
+    // The loader reads the shop's similar-products table.
+    SetCarregadorSemelhantes([this](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
+                                    const QString& empresa) {
+        EXPECT_TRUE(opcoes && opcoes->GetBoolean("apenas_sai_lista_precos"));
+        EXPECT_EQ(empresa, "1");
+        TIBSQL query(Connection().GetDatabase(), Connection().IBTransaction1);
+        query.SetSQL("select p.ACODPRODUTO, p.ADESCRICAO, p.AREFERENCIA, p.ACODBARRAS, p.NPRECOVENDA, p.NESTOQATUAL "
+                     "from PRODUTOS_SEMELHANTES s join PRODUTOS p on p.ACODPRODUTO = s.ACODPRODUTO_SEMELHANTE "
+                     "and p.ACODEMPRESA = :e where s.ACODPRODUTO = :c");
+        query.ParamByName("e").SetAsVariant(empresa);
+        query.ParamByName("c").SetAsVariant(codigo);
+        for (query.ExecQuery(); !query.Eof(); query.Next()) {
+            destino.Append();
+            destino.FieldByName("PAI").SetValue(codigo);
+            destino.FieldByName("FILHO").SetValue(query.Fields()[0].AsTrimString());
+            destino.FieldByName("ADESCRICAO").SetValue(query.Fields()[1].AsTrimString());
+            destino.FieldByName("AREFERENCIA").SetValue(query.Fields()[2].AsTrimString());
+            destino.FieldByName("ACODBARRAS").SetValue(query.Fields()[3].AsTrimString());
+            destino.FieldByName("NPRECOVENDA").SetValue(query.Fields()[4].AsVariant());
+            destino.FieldByName("NESTOQATUAL").SetValue(query.Fields()[5].AsVariant());
+            destino.Post();
+        }
+        query.Close();
+    });
+    Exec("insert into PRODUTOS_SEMELHANTES (ACODPRODUTO, ACODPRODUTO_SEMELHANTE) values ('P20', 'P22'); commit;");
+
+    TfrmDlgPesquisaProduto dialog;
+    dialog.resize(1180, 800);
+    dialog.show();
+    Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
+    ASSERT_TRUE(dialog.HasResult());
+    EXPECT_TRUE(dialog.Semelhantes->IsEmpty());
+    EXPECT_TRUE(dialog.tmrSemelhantes->isActive());
+    dialog.CarregarSemelhantes();
+    EXPECT_FALSE(dialog.tmrSemelhantes->isActive());
+    ASSERT_FALSE(dialog.Semelhantes->IsEmpty());
+
+    EXPECT_EQ(dialog.GetCodProduto(), "P20");
+    dialog.MudarDeGrid();
+    EXPECT_TRUE(dialog.EmSemelhantes());
+    EXPECT_EQ(dialog.GetCodProduto(), "P22");
+    EXPECT_EQ(dialog.GetDescricao(), "MOTOR DE PAR");
+    EXPECT_DOUBLE_EQ(dialog.GetPrecoVenda(), 4);
+    TProductImageData data;
+    dialog.GetProductImageData(data);
+    EXPECT_EQ(data.Codigo, "P22");
+
+    // A new search empties the similar list; Ctrl+F12 there has no product to show.
+    Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
+    EXPECT_TRUE(dialog.Semelhantes->IsEmpty());
+    TModalSeamScope seam;
+    dialog.actEstatisticas->setEnabled(true);
+    dialog.actEstatisticas->trigger();
+    ASSERT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(seam->Messages()[0].Text, "Escolha um produto para ver as estatísticas");
+    EXPECT_EQ(seam->Messages()[0].Title, "Estatísticas do Produto");
+    dialog.MudarDeGrid();
+    EXPECT_FALSE(dialog.EmSemelhantes());
+    EXPECT_EQ(dialog.GetCodProduto(), "P20");
+    SetCarregadorSemelhantes(nullptr);
+}
+
+TEST_F(PesquisaProdutoDialog, ActionsOfLaterDialogsWaitForTheirRegistration)
+{
+    TfrmDlgPesquisaProduto dialog;
+    Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
+    EXPECT_FALSE(dialog.actAuditoria->isEnabled());
+    EXPECT_FALSE(dialog.actEstatisticas->isEnabled());
+    EXPECT_TRUE(dialog.actAtualizarFotos->isEnabled());
+
+    QString codigo;
+    FormRegistry().RegisterCommand("TfrmDlgEstatisticaProduto.Execute",
+                                   [&](const IBundlePtr& args) { codigo = args->GetString("codigo"); });
+    TfrmDlgPesquisaProduto registrado;
+    Pesquisar(registrado, cpDescricao, "PARAFUSO SEX");
+    EXPECT_TRUE(registrado.actEstatisticas->isEnabled());
+    registrado.actEstatisticas->trigger();
+    EXPECT_EQ(codigo, "P20");
+    FormRegistry().Clear();
+}
+
+}  // namespace

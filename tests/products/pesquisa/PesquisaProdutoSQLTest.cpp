@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "products/pesquisa/uCoresPesquisaProduto.h"
+#include "products/pesquisa/uPesquisaProdutoSQL.h"
+
+namespace {
+
+TFiltroPesquisaProduto Filtro(int opcoes, int campo, const QString& texto)
+{
+    TFiltroPesquisaProduto filtro;
+    filtro.Opcoes = opcoes;
+    filtro.Campo = campo;
+    filtro.Texto = texto;
+    return filtro;
+}
+
+struct SqlCase {
+    const char* name;
+    TFiltroPesquisaProduto filtro;
+    QStringList whereHas;
+    QStringList whereLacks;
+    QStringList tableHas;
+};
+
+class PesquisaProdutoSQLTable : public ::testing::TestWithParam<SqlCase> {};
+
+TEST_P(PesquisaProdutoSQLTable, BuildsJoinsAndConditions)
+{
+    const SqlCase& c = GetParam();
+    const TPesquisaProdutoSQL sql = MontarPesquisaProdutoSQL(c.filtro);
+    for (const QString& part : c.whereHas)
+        EXPECT_TRUE(sql.Where.contains(part)) << sql.Where.toStdString() << "\n  lacks " << part.toStdString();
+    for (const QString& part : c.whereLacks)
+        EXPECT_FALSE(sql.Where.contains(part)) << sql.Where.toStdString() << "\n  has " << part.toStdString();
+    for (const QString& part : c.tableHas)
+        EXPECT_TRUE(sql.Table.contains(part)) << sql.Table.toStdString() << "\n  lacks " << part.toStdString();
+}
+
+TFiltroPesquisaProduto Com(TFiltroPesquisaProduto filtro, void (*ajuste)(TFiltroPesquisaProduto&))
+{
+    ajuste(filtro);
+    return filtro;
+}
+
+const QString kInativo = QStringLiteral("(p.linativo = 'F')");
+const QString kVendaveis = QStringLiteral("(p.tipoproduto in ('1','2','3','7','8','A'))");
+const QString kListaPrecos = QStringLiteral("(p.lsainalistadeprecos = 'T')");
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PesquisaProdutoSQLTable,
+    ::testing::Values(
+        SqlCase{"BlankListsActiveOnly", Filtro(0, cpDescricao, "  "), {kInativo}, {"like"},
+                {" left join fornecedor fb", " left join marcas m", " left join classes c", " left join subclasses s",
+                 "e.setor_id = 1)"}},
+        SqlCase{"InactiveIncluded", Filtro(opInativos, cpDescricao, ""), {}, {"linativo"}, {}},
+        SqlCase{"Code", Filtro(0, cpCodigo, "0001"), {"(p.acodproduto like '0001%')"}, {}, {}},
+        SqlCase{"DescriptionAsTyped", Filtro(0, cpDescricao, "%PAR"), {"(p.adescricao like '%PAR')"}, {}, {}},
+        SqlCase{"Barcode", Filtro(0, cpCodBarras, "789"), {"(p.acodbarras like '789%')"}, {}, {}},
+        SqlCase{"Reference", Filtro(0, cpReferencia, "ABC"), {"(p.areferencia like 'ABC%')"}, {"referencias_adicionais"}, {}},
+        SqlCase{"ReferenceAndAdditional",
+                Com(Filtro(0, cpReferencia, "ABC"), [](TFiltroPesquisaProduto& f) { f.ReferenciasAdicionais = true; }),
+                {"((p.areferencia like 'ABC%') or (p.referencias_adicionais like '%ABC%'))"}, {}, {}},
+        SqlCase{"Observation", Filtro(0, cpObservacao, "FREIO"),
+                {"coalesce(trim((cast(p.aobservacao as varchar(16000) character set ISO8859_1) collate PT_BR)), '') "
+                 "like 'FREIO%'"},
+                {}, {}},
+        SqlCase{"BrandCodeInnerJoin", Filtro(0, cpCodMarca, "12"), {"(p.marca_id like '12%')"}, {},
+                {" inner join marcas m on (p.marca_id = m.id) "}},
+        SqlCase{"BrandNameInnerJoin", Filtro(0, cpDescricaoMarca, "BOS"), {"m.descricao as varchar(60)", "p.marca as varchar(30)"},
+                {}, {" inner join marcas m"}},
+        SqlCase{"ManufacturerInnerJoin", Filtro(0, cpFabricante, "AUTO"), {"(fb.arazaosocial like 'AUTO%')"}, {},
+                {" inner join fornecedor fb on (p.fabricante_id = fb.acodfornecedor) ", " left join marcas m"}},
+        SqlCase{"GroupInnerJoin", Filtro(0, cpGrupo, "FILT"), {"(c.adescricao like 'FILT%')"}, {}, {" inner join classes c"}},
+        SqlCase{"SubgroupInnerJoin", Filtro(0, cpSubgrupo, "X"), {"(s.adescricao like 'X%')"}, {}, {" inner join subclasses s"}},
+        SqlCase{"SeparateSectors", Com(Filtro(0, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.SetoresSeparados = true; }),
+                {}, {}, {"e.setor_id = 1001)"}},
+        SqlCase{"HideWithoutStock", Com(Filtro(0, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.OcultarSemEstoque = true; }),
+                {"(e.nestoqatual > 0)"}, {}, {}},
+        SqlCase{"SellableOnPriceList", Filtro(opApenasVendaveis, cpDescricao, ""), {kVendaveis, kListaPrecos}, {}, {}},
+        SqlCase{"SellableEditionFour", Com(Filtro(opApenasVendaveis, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.CodCliente = 4; }),
+                {kVendaveis}, {"lsainalistadeprecos"}, {}},
+        SqlCase{"ServicesOnly", Filtro(opApenasServicos, cpDescricao, ""), {"(p.tipoproduto in ('2','3'))"}, {}, {}},
+        SqlCase{"ApplicationAnywhere", Com(Filtro(0, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.Aplicacao = "GOL"; }),
+                {"like '%GOL%'"}, {}, {}},
+        SqlCase{"QuotesAreDoubled", Filtro(0, cpDescricao, "D'AGUA'; drop table produtos --"),
+                {"(p.adescricao like 'D''AGUA''; drop table produtos --%')"}, {}, {}}),
+    [](const ::testing::TestParamInfo<SqlCase>& info) { return std::string(info.param.name); });
+
+TEST(PesquisaProdutoSQL, InnerJoinsPrecedeLeftJoinsAndPriceOption)
+{
+    for (int campo = cpCodigo; campo <= cpSubgrupo; ++campo) {
+        const TPesquisaProdutoSQL sql = MontarPesquisaProdutoSQL(Filtro(0, campo, "X"));
+        ASSERT_TRUE(sql.Table.startsWith("produtos p \r\n"));
+        const QStringList linhas = sql.Table.mid(14).split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(linhas.size(), 9) << campo;
+        bool left = false;
+        for (const QString& linha : linhas) {
+            if (linha.startsWith(" left"))
+                left = true;
+            else
+                EXPECT_FALSE(left) << "inner join after a left join for field " << campo;
+        }
+    }
+    EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(0, 0, "")).SelectFields.endsWith(", pr.nprecovenda"));
+    EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(opPrecoA, 0, "")).SelectFields.endsWith(", pr.npreco_a as nprecovenda"));
+}
+
+// ---------------------------------------------------------------- colours
+
+struct CorCase {
+    const char* name;
+    TLinhaProdutoCores linha;
+    int codCliente;
+    std::optional<QColor> fundo;
+    std::optional<QColor> fonte;
+    bool negrito;
+};
+
+const QDateTime kAgora(QDate(2026, 3, 10), QTime(12, 0));
+
+TLinhaProdutoCores Linha(std::optional<QDateTime> atualizacao, std::optional<int> limite, double dispVendas)
+{
+    TLinhaProdutoCores linha;
+    linha.UltAtlzPreco = atualizacao;
+    linha.DiasLimite = limite;
+    linha.EstoqueDispVendas = dispVendas;
+    return linha;
+}
+
+TLinhaProdutoCores Ajustada(TLinhaProdutoCores linha, void (*ajuste)(TLinhaProdutoCores&))
+{
+    ajuste(linha);
+    return linha;
+}
+
+class CoresResultadoTable : public ::testing::TestWithParam<CorCase> {};
+
+TEST_P(CoresResultadoTable, Rule)
+{
+    const CorCase& c = GetParam();
+    const TCoresCelula cores = CoresResultado(c.linha, kAgora, c.codCliente);
+    EXPECT_EQ(cores.Fundo, c.fundo);
+    EXPECT_EQ(cores.Fonte, c.fonte);
+    EXPECT_EQ(cores.Negrito, c.negrito);
+}
+
+const auto kRecente = std::optional<QDateTime>(kAgora.addDays(-2));
+const QColor kAzul(Qt::blue);
+const QColor kVermelho(Qt::red);
+const QColor kMarinho(0, 0, 128);
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, CoresResultadoTable,
+    ::testing::Values(
+        CorCase{"Plain", Linha(kRecente, 30, 5), 0, std::nullopt, std::nullopt, false},
+        CorCase{"PriceOutOfDate", Linha(kAgora.addDays(-30), 30, 5), 0, kFundoPrecoDesatualizado, std::nullopt, false},
+        CorCase{"PriceNeverUpdated", Linha(std::nullopt, 30, 5), 0, kFundoPrecoDesatualizado, std::nullopt, false},
+        CorCase{"EmptyLimitIsZeroDays", Linha(kRecente, std::nullopt, 5), 0, kFundoPrecoDesatualizado, std::nullopt, false},
+        CorCase{"NoStockRed", Linha(kRecente, 30, 0), 0, std::nullopt, kVermelho, false},
+        CorCase{"Imported", Ajustada(Linha(kRecente, 30, 5), [](TLinhaProdutoCores& l) { l.SituacaoTrib = "260"; }), 0,
+                kFundoImportado, std::nullopt, false},
+        CorCase{"ImportedButBlockedColumn", Ajustada(Linha(kRecente, 30, 5), [](TLinhaProdutoCores& l) {
+                    l.SituacaoTrib = "160";
+                    l.ColunaEstoqueBloqueado = true;
+                }), 0, std::nullopt, std::nullopt, false},
+        CorCase{"NationalOrigin", Ajustada(Linha(kRecente, 30, 5), [](TLinhaProdutoCores& l) { l.SituacaoTrib = "060"; }), 0,
+                std::nullopt, std::nullopt, false},
+        CorCase{"AwaitingArrivalBlueNotRed", Ajustada(Linha(kRecente, 30, 0), [](TLinhaProdutoCores& l) { l.QtdeAgChegada = 3; }),
+                0, std::nullopt, kAzul, false},
+        CorCase{"TinyArrivalIgnored", Ajustada(Linha(kRecente, 30, 0), [](TLinhaProdutoCores& l) { l.QtdeAgChegada = 0.00005; }),
+                0, std::nullopt, kVermelho, false},
+        CorCase{"IndustrialBoldInEditionFour", Ajustada(Linha(kRecente, 30, 5), [](TLinhaProdutoCores& l) { l.TipoProduto = "P"; }),
+                4, std::nullopt, std::nullopt, true},
+        CorCase{"IndustrialPlainElsewhere", Ajustada(Linha(kRecente, 30, 5), [](TLinhaProdutoCores& l) { l.TipoProduto = "A"; }),
+                0, std::nullopt, std::nullopt, false},
+        CorCase{"PromotionalTableWins", Ajustada(Linha(kRecente, 30, 0), [](TLinhaProdutoCores& l) {
+                    l.PrecoDeTabela = true;
+                    l.QtdeAgChegada = 2;
+                }), 0, std::nullopt, kMarinho, true}),
+    [](const ::testing::TestParamInfo<CorCase>& info) { return std::string(info.param.name); });
+
+TEST(CoresSemelhante, StockArrivalAndEdition)
+{
+    TLinhaProdutoCores linha;
+    linha.EstoqueAtual = 2;
+    EXPECT_EQ(CoresSemelhante(linha, 0).Fonte, QColor(Qt::black));
+    linha.EstoqueAtual = 0;
+    EXPECT_EQ(CoresSemelhante(linha, 0).Fonte, kVermelho);
+    linha.QtdeAgChegada = 1;
+    EXPECT_EQ(CoresSemelhante(linha, 0).Fonte, kAzul);
+    linha.TipoProduto = "S";
+    EXPECT_TRUE(CoresSemelhante(linha, 4).Negrito);
+    EXPECT_FALSE(CoresSemelhante(linha, 1).Negrito);
+}
+
+}  // namespace
