@@ -185,6 +185,8 @@ TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* dat
         RefreshDetail();
         UpdateActions();
     };
+    // The option bar must fit whole: its button would otherwise be squeezed out of sight.
+    setMinimumWidth(qMax(minimumWidth(), barra_->minimumSizeHint().width() + 16));
     resize(1180, 800);
 }
 
