@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,8 +186,6 @@ TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* dat
         RefreshDetail();
         UpdateActions();
     };
-    // The option bar must fit whole: its button would otherwise be squeezed out of sight.
-    setMinimumWidth(qMax(minimumWidth(), barra_->minimumSizeHint().width() + 16));
     resize(1180, 800);
 }
 
@@ -210,9 +209,15 @@ TLocalConfig& TfrmDlgPesquisaProduto::LocalSettings() const
 
 void TfrmDlgPesquisaProduto::BuildControls()
 {
+    // Two rows, so the options and the button fit narrow screens too.
     barra_ = new QWidget(this);
-    auto* barra = new QHBoxLayout(barra_);
-    barra->setContentsMargins(0, 0, 0, 0);
+    auto* linhas = new QVBoxLayout(barra_);
+    linhas->setContentsMargins(0, 0, 0, 0);
+    linhas->setSpacing(4);
+    auto* barra = new QHBoxLayout;
+    auto* aplicacao = new QHBoxLayout;
+    linhas->addLayout(barra);
+    linhas->addLayout(aplicacao);
     chkRefAdicionais = new QCheckBox(QStringLiteral("Pesquisar também nas referências adicionais"), barra_);
     chkRefAdicionais->setObjectName(QStringLiteral("chkRefAdicionais"));
     lblAplicacao = new QLabel(QStringLiteral("Aplicação / Observação:"), barra_);
@@ -225,12 +230,16 @@ void TfrmDlgPesquisaProduto::BuildControls()
     chkOcultarSemEstoque->hide();
     btnConfiguracao = new TkwButton(QStringLiteral("&Configuração"), barra_);
     btnConfiguracao->setObjectName(QStringLiteral("btnConfiguracao"));
+    // The program's button has no size hint of its own: the layout needs its size.
+    btnConfiguracao->setMinimumSize(btnConfiguracao->fontMetrics().horizontalAdvance(QStringLiteral("Configuração")) + 24,
+                                    25);
     barra->addWidget(chkRefAdicionais);
     barra->addSpacing(12);
-    barra->addWidget(lblAplicacao);
-    barra->addWidget(edtAplicacao, 1);
     barra->addWidget(chkOcultarSemEstoque);
+    barra->addStretch(1);
     barra->addWidget(btnConfiguracao);
+    aplicacao->addWidget(lblAplicacao);
+    aplicacao->addWidget(edtAplicacao, 1);
     connect(btnConfiguracao, &TkwButton::clicked, this, [this] {
         TfrmDlgConfiguracoesPesquisaProduto::Execute(&LocalSettings());
     });
