@@ -18,6 +18,14 @@
 
 namespace bench {
 
+// The engine's own text of a failed bare call.
+inline std::string FbErrorText(const Firebird::FbException& e)
+{
+    char text[1024];
+    Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
+    return text;
+}
+
 // One prepared statement with its input buffer, values written by the column's type.
 class BareStatement {
 public:

@@ -143,9 +143,7 @@ int main(int argc, char** argv)
         try {
             bare.push_back(Bare(database, transaction));
         } catch (const Firebird::FbException& e) {
-            char text[1024];
-            Firebird::fb_get_master_interface()->getUtilInterface()->formatStatus(text, sizeof text, e.getStatus());
-            std::fprintf(stderr, "stock-movement: %s\n", text);
+            std::fprintf(stderr, "stock-movement: %s\n", bench::FbErrorText(e).c_str());
             return 1;
         }
         transaction.RollbackRetaining();
