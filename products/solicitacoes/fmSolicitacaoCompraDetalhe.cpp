@@ -153,6 +153,9 @@ TfrmSolicitacaoCompraDetalhe::TfrmSolicitacaoCompraDetalhe(QWidget* parent)
 
 TfrmSolicitacaoCompraDetalhe::~TfrmSolicitacaoCompraDetalhe()
 {
+    // The grids' models watch the data sources: they go first.
+    delete pnlConteudo;
+    pnlConteudo = nullptr;
     dsHist_.SetDataSet(nullptr);
     dsAnexos_.SetDataSet(nullptr);
     dsEventos_.SetDataSet(nullptr);
@@ -161,8 +164,9 @@ TfrmSolicitacaoCompraDetalhe::~TfrmSolicitacaoCompraDetalhe()
 void TfrmSolicitacaoCompraDetalhe::resizeEvent(QResizeEvent* event)
 {
     TfrmDlgOkCancelHelpApp::resizeEvent(event);
-    pnlConteudo->setGeometry(kMargemDetalhe, kCabecalhoDetalhe + kMargemDetalhe, width() - 2 * kMargemDetalhe,
-                             height() - kCabecalhoDetalhe - 3 * kMargemDetalhe - 25 - kMargemDetalhe);
+    if (pnlConteudo)
+        pnlConteudo->setGeometry(kMargemDetalhe, kCabecalhoDetalhe + kMargemDetalhe, width() - 2 * kMargemDetalhe,
+                                 height() - kCabecalhoDetalhe - 3 * kMargemDetalhe - 25 - kMargemDetalhe);
 }
 
 void TfrmSolicitacaoCompraDetalhe::showEvent(QShowEvent* event)
@@ -183,6 +187,12 @@ bool TfrmSolicitacaoCompraDetalhe::Execute(int id)
 bool TfrmSolicitacaoCompraDetalhe::Abrir(int id)
 {
     const bool existe = detalhe_->Abrir(id);
+    // The lists get their titles and hidden columns once open: the grids take them on a new bind.
+    for (TDataSource* source : {&dsHist_, &dsAnexos_, &dsEventos_}) {
+        TDataSet* lista = source->DataSet();
+        source->SetDataSet(nullptr);
+        source->SetDataSet(lista);
+    }
     MostrarCabecalho();
     for (QTableView* grade : {grdHistorico, grdAnexos, grdEventos})
         grade->resizeColumnsToContents();

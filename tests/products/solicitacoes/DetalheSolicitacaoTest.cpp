@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "core/connection/Connection.h"
@@ -186,6 +187,11 @@ TEST_F(DetalheSolicitacaoTest, FormAddsShowsRefusalsAndSavesInItsOwnSession)
     EXPECT_EQ(form.lblSolicitacao->text(), QStringLiteral("Solicitação No.: 000000007 - REPOSICAO"));
     EXPECT_EQ(form.lblProduto->text(), QStringLiteral("Produto: 000010 - PRODUTO"));
     EXPECT_EQ(form.focusWidget(), form.memObservacoes);
+    QStringList titulos;
+    for (int coluna = 0; coluna < form.grdAnexos->model()->columnCount(); ++coluna)
+        titulos << form.grdAnexos->model()->headerData(coluna, Qt::Horizontal).toString();
+    EXPECT_EQ(titulos, (QStringList{"#", "Descrição", "Nome do Arquivo", "Data/Hora Criação", "Cód. Usuário",
+                                    "Nome Usuário"}));
 
     form.edtAssunto->setText(QStringLiteral("abc"));
     form.edtArquivo->setText(arquivo_);
