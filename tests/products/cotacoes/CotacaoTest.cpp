@@ -170,6 +170,8 @@ TEST_F(CotacaoTest, QuotationDatesAndItemChecks)
 {
     Cotacao(1, 12, "A");
     Item(1, 1, 1, "000010", 2);
+    Solicitacao(1, 7, "000010", "A", "A", 3);
+    Solicitacao(2, 8, "000010", "A", "A", 4);
     TCotacao cotacao;
     ASSERT_TRUE(cotacao.OpenByCodigo(12));
     cotacao.Edit();
@@ -199,6 +201,8 @@ TEST_F(CotacaoTest, QuotationDatesAndItemChecks)
     EXPECT_EQ(itens.FieldByName(QStringLiteral("acodproduto")).AsString(), QStringLiteral("000010"));
     EXPECT_EQ(itens.FieldByName(QStringLiteral("aunidade")).AsString(), QStringLiteral("CX"));
     EXPECT_EQ(itens.FieldByName(QStringLiteral("nestoqatual_disp_vendas")).AsFloat(), 4);
+    // The approved open requests of the product raise the quantity.
+    EXPECT_EQ(itens.FieldByName(QStringLiteral("qtde")).AsFloat(), 7);
     EXPECT_EQ(itens.FieldByName(QStringLiteral("nome_ult_forn")).AsString(), QStringLiteral("AUTOPECAS BRASIL LTDA"));
     // The same product again: the existing item becomes current, in edit mode.
     try {
