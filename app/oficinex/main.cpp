@@ -1,6 +1,7 @@
 // Oficinex: the service-shop program.
 
 #include "platform/rtl/Variants.h"
+#include "products/cotacoes/uRegistroCotacao.h"
 #include "products/dialogs/fmDlgNovoProduto.h"
 #include "products/inventario/uGeracaoInventarioTask.h"
 #include "products/pesquisa/fmDlgPesquisaProduto.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     RegisterFormFrota();
     DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
     RegisterPesquisaProduto();
+    RegisterEnviarCotacao();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;
