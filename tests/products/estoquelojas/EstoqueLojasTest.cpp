@@ -304,4 +304,13 @@ TEST_F(EstoqueLojasTest, DialogOpensFromTheRegistry)
     FormRegistry().Clear();
 }
 
+// A store without an address: the error reaches the search through the property and nothing shows.
+TEST_F(EstoqueLojasTest, DialogPropertyPassesTheQueryError)
+{
+    AddLoja(20, QStringLiteral("SEM ENDERECO"), QString());
+    TfrmDlgConEstoqueLojas dialog;
+    EXPECT_THROW(dialog.setProperty("codigo", QStringLiteral("000010")), ERecNotFoundError);
+    EXPECT_FALSE(dialog.fmeEstoqueLojas->Model().IsConsultando());
+}
+
 }  // namespace
