@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Variants.h"
 #include "products/dialogs/fmDlgNovoProduto.h"
+#include "products/estatisticas/uRegistroEstatisticaProduto.h"
 #include "products/inventario/uGeracaoInventarioTask.h"
 #include "products/pesquisa/fmDlgPesquisaProduto.h"
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     RegisterFormFrota();
     DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
     RegisterPesquisaProduto();
+    RegisterEstatisticaProduto();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;

@@ -1,7 +1,8 @@
 /*
   Product statistics: the price history of products and the order
   columns that the statistics read (supplier, delivery, carrier and
-  freight of purchase orders; the company of an order item). The order
+  freight of purchase orders; the company of an order item; the row id
+  and shelf of a stock row). The order
   model may add the same columns first, so each is added only when
   missing.
 */
@@ -47,6 +48,12 @@ BEGIN
   IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
                   WHERE RDB$RELATION_NAME = 'ITEMSPEDIDO' AND RDB$FIELD_NAME = 'ACODEMPRESA')) THEN
     EXECUTE STATEMENT 'ALTER TABLE ITEMSPEDIDO ADD ACODEMPRESA VARCHAR(2)';
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'PRODUTOS_ESTOQUE' AND RDB$FIELD_NAME = 'ID')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE PRODUTOS_ESTOQUE ADD ID INTEGER';
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'PRODUTOS_ESTOQUE' AND RDB$FIELD_NAME = 'ALOCALIZACAO')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE PRODUTOS_ESTOQUE ADD ALOCALIZACAO VARCHAR(22)';
 END^
 
 SET TERM ; ^
