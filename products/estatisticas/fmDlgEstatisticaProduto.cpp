@@ -549,11 +549,6 @@ void TfrmDlgEstatisticaProduto::resizeEvent(QResizeEvent* event)
     pnlConteudo->setGeometry(8, 50, width() - 16, height() - 50 - 8 - 25 - 8);
 }
 
-bool TfrmDlgEstatisticaProduto::FormKeyDown(QKeyEvent& event)
-{
-    return TfrmDlgOkCancelHelpApp::FormKeyDown(event);
-}
-
 void TfrmDlgEstatisticaProduto::done(int result)
 {
     // Stop what has not begun and wait for what runs: no completion outlives the dialog.

@@ -122,7 +122,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool FormKeyDown(QKeyEvent& event) override;
 
 public slots:
     void done(int result) override;
