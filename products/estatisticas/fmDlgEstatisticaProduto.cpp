@@ -144,7 +144,7 @@ QChartView* Grafico(QWidget* parent, const QString& titulo)
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto* view = new QChartView(chart, parent);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(220);
+    view->setMinimumHeight(170);
     return view;
 }
 
