@@ -744,13 +744,19 @@ void TfrmDlgEstatisticaProduto::RunTasks()
     if (podeHistCompras_)
         tasks.push_back(Criar<TCarregarHistComprasTask>(&D::OnHistCompras, {edtDataNFEntrada, edtQtdeNFEntrada}));
     tarefasIniciadas_ = static_cast<int>(tasks.size());
+    // Tasks not handed over stay ours to free; the error goes on to the application.
+    const auto liberarDesde = [&tasks](size_t primeira) {
+        for (size_t j = primeira; j < tasks.size(); ++j)
+            delete tasks[j];
+    };
     for (size_t i = 0; i < tasks.size(); ++i) {
         try {
             runner_->Run(tasks[i], true);
+        } catch (const EInvalidOperation&) {
+            liberarDesde(i);  // refused: the runner did not take it
+            throw;
         } catch (...) {
-            // The runner took none of these: free them, the error goes to the application.
-            for (size_t j = i; j < tasks.size(); ++j)
-                delete tasks[j];
+            liberarDesde(i + 1);  // its thread did not start: the runner freed it
             throw;
         }
     }
