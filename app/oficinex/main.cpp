@@ -5,6 +5,7 @@
 #include "products/dialogs/fmDlgNovoProduto.h"
 #include "products/estoquelojas/fmDlgConEstoqueLojas.h"
 #include "products/fotos/fmDlgProductImageView.h"
+#include "products/estatisticas/uRegistroEstatisticaProduto.h"
 #include "products/inventario/uGeracaoInventarioTask.h"
 #include "products/pesquisa/fmDlgPesquisaProduto.h"
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     RegisterEnviarCotacao();
     RegisterEstoqueLojas();
     RegisterProductImageView();
+    RegisterEstatisticaProduto();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;
