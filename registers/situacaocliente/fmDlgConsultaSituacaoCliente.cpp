@@ -31,6 +31,8 @@
 #include "platform/ui/ScreenCatalog.h"
 #include "registers/situacaocliente/ClienteCabecalho.h"
 #include "registers/situacaocliente/SituacaoClienteTextos.h"
+#include "shell/controls/GuardedCall.h"
+#include "registers/situacaocliente/BotaoSituacao.h"
 #include "shell/controls/kwButton.h"
 #include "shell/regsearch/RowColors.h"
 #include "shell/regsearch/fmDlgPesquisaCliente.h"
@@ -95,7 +97,6 @@ TfrmDlgConsultaSituacaoCliente::TfrmDlgConsultaSituacaoCliente(int codCliente, Q
 {
     setObjectName(QStringLiteral("frmDlgConsultaSituacaoCliente"));
     setWindowTitle(QStringLiteral("Consulta Situação do Cliente"));
-    setSizeGripEnabled(true);
     resize(980, 720);
 
     auto* layout = new QVBoxLayout(this);
@@ -120,10 +121,10 @@ TfrmDlgConsultaSituacaoCliente::TfrmDlgConsultaSituacaoCliente(int codCliente, Q
     }
 
     auto* botoes = new QHBoxLayout();
-    btnImprimir = new TkwButton(QStringLiteral("&Imprimir"), this);
+    btnImprimir = BotaoSituacao(QStringLiteral("&Imprimir"), this);
     btnImprimir->setToolTip(QStringLiteral("Clique aqui para imprimir a situação do cliente."));
     connect(btnImprimir, &QAbstractButton::clicked, this, &TfrmDlgConsultaSituacaoCliente::Imprimir);
-    btnFechar = new TkwButton(QStringLiteral("&Fechar"), this);
+    btnFechar = BotaoSituacao(QStringLiteral("&Fechar"), this);
     btnFechar->SetModalResult(mrCancel);
     btnFechar->SetCancel(true);
     botoes->addWidget(btnImprimir);
@@ -613,7 +614,7 @@ void TfrmDlgConsultaSituacaoCliente::CarregarComprasPgto()
 void TfrmDlgConsultaSituacaoCliente::Imprimir()
 {
     if (ImprimirSituacao)
-        ImprimirSituacao(codCliente_);
+        GuardedCall([this] { ImprimirSituacao(codCliente_); });
 }
 
 void TfrmDlgConsultaSituacaoCliente::Execute(int codCliente)

@@ -11,6 +11,7 @@
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "registers/situacaocliente/SituacaoClienteTextos.h"
+#include "registers/situacaocliente/BotaoSituacao.h"
 #include "shell/controls/kwButton.h"
 #include "shell/regsearch/RowColors.h"
 #include "shell/search/SearchGrid.h"
@@ -47,7 +48,6 @@ TfrmDlgDetalhesCliente::TfrmDlgDetalhesCliente(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmDlgDetalhesCliente"));
     setWindowTitle(QStringLiteral("Detalhes do Cliente"));
-    setSizeGripEnabled(true);
     resize(900, 420);
     qryDados.Name = QStringLiteral("qryDados");
     qryDados.SetSQL(QString::fromLatin1(kSql));
@@ -102,7 +102,7 @@ TfrmDlgDetalhesCliente::TfrmDlgDetalhesCliente(QWidget* parent)
     rodape->addWidget(lblQtde);
     rodape->addStretch(1);
     rodape->addWidget(lblTotal);
-    btnFechar = new TkwButton(QStringLiteral("&Fechar"), this);
+    btnFechar = BotaoSituacao(QStringLiteral("&Fechar"), this);
     btnFechar->SetModalResult(mrOk);
     btnFechar->SetCancel(true);
     rodape->addWidget(btnFechar);

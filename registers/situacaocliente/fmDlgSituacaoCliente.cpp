@@ -8,6 +8,7 @@
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "registers/situacaocliente/fmDlgDetalhesCliente.h"
+#include "registers/situacaocliente/BotaoSituacao.h"
 #include "shell/controls/kwButton.h"
 
 TfrmDlgSituacaoCliente::TfrmDlgSituacaoCliente(QWidget* parent) : TfrmDlgGeneric(parent)
@@ -25,9 +26,9 @@ TfrmDlgSituacaoCliente::TfrmDlgSituacaoCliente(QWidget* parent) : TfrmDlgGeneric
     lblCaption->setMinimumWidth(360);
     layout->addWidget(lblCaption, 1);
     auto* botoes = new QHBoxLayout();
-    btnDetalhes = new TkwButton(QStringLiteral("Detalhes..."), this);
-    btnOk = new TkwButton(QStringLiteral("OK"), this);
-    btnCancelar = new TkwButton(QStringLiteral("Cancelar"), this);
+    btnDetalhes = BotaoSituacao(QStringLiteral("Detalhes..."), this);
+    btnOk = BotaoSituacao(QStringLiteral("OK"), this);
+    btnCancelar = BotaoSituacao(QStringLiteral("Cancelar"), this);
     botoes->addWidget(btnDetalhes);
     botoes->addStretch(1);
     botoes->addWidget(btnOk);
