@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kProducts = 1000000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 3;  // a run of about a minute once the database exists
 
 using Clock = std::chrono::steady_clock;
 

@@ -1,7 +1,10 @@
 // Oficinex: the service-shop program.
 
 #include "platform/rtl/Variants.h"
+#include "products/cotacoes/uRegistroCotacao.h"
 #include "products/dialogs/fmDlgNovoProduto.h"
+#include "products/estoquelojas/fmDlgConEstoqueLojas.h"
+#include "products/fotos/fmDlgProductImageView.h"
 #include "products/inventario/uGeracaoInventarioTask.h"
 #include "products/pesquisa/fmDlgPesquisaProduto.h"
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
@@ -39,6 +42,9 @@ int main(int argc, char** argv)
     RegisterRelatorioSituacaoCliente();
     DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
     RegisterPesquisaProduto();
+    RegisterEnviarCotacao();
+    RegisterEstoqueLojas();
+    RegisterProductImageView();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;

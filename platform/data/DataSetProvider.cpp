@@ -1,6 +1,7 @@
 #include "platform/data/DataSetProvider.h"
 
 #include <exception>
+#include <optional>
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/IBQuery.h"
@@ -148,6 +149,12 @@ int TDataSetProvider::Execute(const QString& commandText, const TParams& params)
 
 void TDataSetProvider::ApplyRow(TClientDataSet& delta, TRecord& record, TUpdateKind kind)
 {
+    // While a nested row is written its master's fields read that row's master record, whatever
+    // row the master's cursor is on: a detail of a new master takes the key the master's hooks gave.
+    std::optional<TDataSet::ApplyScope> masterScope;
+    if (TClientDataSet* master = delta.Master(); master && record.master != 0)
+        if (TRecord* masterRecord = master->FindRecord(record.master))
+            masterScope.emplace(*master, *masterRecord);
     TDataSet::ApplyScope scope(delta, record);
     TDataSet& source = delta.SourceDataSet() ? *delta.SourceDataSet() : static_cast<TDataSet&>(*dataSet_);
     bool applied = false;

@@ -14,6 +14,20 @@ size_t AppendHttpBody(char* data, size_t size, size_t count, void* target)
     return size * count;
 }
 
+// Keeps the reason text of the last status line seen (redirects each start a new one).
+size_t ReadHttpHeader(char* data, size_t size, size_t count, void* target)
+{
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        const QList<QByteArray> parts = line.split(' ');
+        QByteArray reason;
+        for (qsizetype i = 2; i < parts.size(); ++i)
+            reason += (i > 2 ? " " : "") + parts.at(i);
+        *static_cast<QByteArray*>(target) = reason;
+    }
+    return size * count;
+}
+
 struct TCurlMimeDeleter {
     void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
@@ -41,6 +55,12 @@ void THttpClient::SetKeepCookies(bool keep)
         cookies_ = std::make_unique<CookieShare>();
     else if (!keep)
         cookies_.reset();
+}
+
+void THttpClient::SetBasicAuth(const QString& user, const QString& password)
+{
+    authUser_ = user.toUtf8();
+    authPassword_ = user.isEmpty() ? QByteArray() : password.toUtf8();
 }
 
 void THttpClient::SetHeader(const QByteArray& name, const QByteArray& value)
@@ -90,6 +110,12 @@ THttpResponse THttpClient::Perform(const QByteArray& method, const QString& url,
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, long(readTimeoutMs_ / 1000)));
     if (!agent.isEmpty())
         curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.constData());
+    if (!authUser_.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        curl_easy_setopt(curl, CURLOPT_USERNAME, authUser_.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, authPassword_.constData());
+        curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    }
     if (cookies_) {
         curl_easy_setopt(curl, CURLOPT_SHARE, cookies_->share);
         curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory only
@@ -142,6 +168,8 @@ THttpResponse THttpClient::Perform(const QByteArray& method, const QString& url,
 
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendHttpBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.Body);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, ReadHttpHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.ReasonPhrase);
 
     handle.Perform();
     long status = 0;

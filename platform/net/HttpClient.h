@@ -13,6 +13,7 @@ struct THttpResponse {
     int StatusCode = 0;
     QByteArray ContentType;
     QByteArray Body;
+    QByteArray ReasonPhrase;  // of the final status line ("Internal Server Error"); may be empty
 
     // The media type alone, lower case: "application/json; charset=utf-8" gives "application/json".
     QByteArray MediaType() const;
@@ -44,6 +45,9 @@ public:
     void SetKeepCookies(bool keep);
     // Without TLS only plain http is spoken: an https address fails.
     void SetTlsEnabled(bool enabled) { tlsEnabled_ = enabled; }
+    // Basic authentication on every request; an empty user turns it off. The login goes only to
+    // the host first asked: a redirect to another host or port is followed without it.
+    void SetBasicAuth(const QString& user, const QString& password);
 
     // Each raises ENetUnreachable when the server cannot be reached and ENetError when the transfer
     // fails otherwise (time-out, TLS).
@@ -65,5 +69,7 @@ private:
     int readTimeoutMs_ = 30000;
     bool followRedirects_ = true;
     bool tlsEnabled_ = true;
+    QByteArray authUser_;
+    QByteArray authPassword_;
     std::unique_ptr<CookieShare> cookies_;
 };

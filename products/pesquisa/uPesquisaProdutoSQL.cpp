@@ -46,10 +46,14 @@ QString Juncao(bool inner, const QString& resto)
 QString FromText(const TFiltroPesquisaProduto& filtro)
 {
     const int campo = filtro.Campo;
+    // Parameters, stock and prices are left joins so that the engine keeps the products first and
+    // walks the ORDER BY's index, a page at a time: as inner joins it starts from the one-row
+    // TABPARAM or the stock and sorts every product found. The WHERE's guards (MontarPesquisaProdutoSQL)
+    // drop the products an inner join would drop; the price procedure gives one row per product.
     QStringList juncoes = {
-        QStringLiteral(" inner join tabparam tp on (p.acodempresa = tp.acodempresa)"),
-        QStringLiteral(" inner join sp_get_precos_produto(p.acodproduto) pr on (1=1) "),
-        QStringLiteral(" inner join produtos_estoque e on (p.acodproduto = e.acodproduto and e.setor_id = ") +
+        QStringLiteral(" left join tabparam tp on (p.acodempresa = tp.acodempresa)"),
+        QStringLiteral(" left join sp_get_precos_produto(p.acodproduto) pr on (1=1) "),
+        QStringLiteral(" left join produtos_estoque e on (p.acodproduto = e.acodproduto and e.setor_id = ") +
             (filtro.SetoresSeparados ? QStringLiteral("1001") : QStringLiteral("1")) + u')',
         QStringLiteral(" left join fornecedor f on (p.icodforn = f.acodfornecedor) "),
         Juncao(campo == cpFabricante, QStringLiteral(" join fornecedor fb on (p.fabricante_id = fb.acodfornecedor) ")),
@@ -141,5 +145,7 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
         criteria->Add(r.Like(kObservacao, u'%' + aplicacao + u'%'));
     if (filtro.ApenasComEstoque)
         criteria->Add(r.Gt(QStringLiteral("p.nestoqatual"), 0.0001));
+    criteria->Add(r.IsNotNull(QStringLiteral("e.acodproduto")));
+    criteria->Add(r.IsNotNull(QStringLiteral("tp.acodempresa")));
     return {SelectList(filtro.Opcoes), FromText(filtro), criteria->GetWhere()};
 }

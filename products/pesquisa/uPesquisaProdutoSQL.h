@@ -39,7 +39,7 @@ struct TFiltroPesquisaProduto {
 struct TPesquisaProdutoSQL {
     QString SelectFields;
     QString Table;
-    QString Where;  // empty: every product within the joins
+    QString Where;  // with the guards that stand for the inner joins of stock and parameters
 };
 
 // The select list, FROM text and WHERE text of a search. User texts enter as quoted literals of

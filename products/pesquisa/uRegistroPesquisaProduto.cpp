@@ -1,8 +1,11 @@
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
 
+#include "core/bundle/Bundle.h"
 #include "core/config/Config.h"
 #include "platform/ui/ModalResult.h"
+#include "products/auditoria/repAuditoria.h"
 #include "products/pesquisa/fmDlgPesquisaProduto.h"
+#include "shell/main/FormRegistry.h"
 #include "shell/main/uVD_Dialogs.h"
 
 void RegisterPesquisaProduto()
@@ -23,4 +26,9 @@ void RegisterPesquisaProduto()
         precoVenda = dialog.GetPrecoVenda();
         return true;
     };
+    // The stock audit of the product found, from the search's "Auditoria" action.
+    FormRegistry().RegisterCommand(QStringLiteral("TqrAuditoria.VisualizarAuditoria"), [](const IBundlePtr& args) {
+        TqrAuditoria::VisualizarAuditoria(args->GetString(QStringLiteral("codigo")),
+                                          args->GetString(QStringLiteral("empresa")));
+    });
 }

@@ -1,6 +1,7 @@
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
 
 #include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
 #include "core/errors/Errors.h"
 #include "products/solicitacoes/dmSolicitacoesCompras.h"
 
@@ -18,19 +19,15 @@ TPesquisaProdutoLauncher& PesquisaProduto()
     return launcher;
 }
 
-// Apply and commit in one session; a failure leaves the database as it was.
+// The writes of one step in a short session of their own, saved through the guard: committed
+// together, or rolled back together on any error. Nothing else pending in the shared
+// transaction is committed or lost with them.
 template <class Work>
 void EmSessao(const Work& work)
 {
     IConnectionSessionPtr session = Connection().NewSession();
     session->StartTransaction();
-    try {
-        work(*session);
-        session->Commit();
-    } catch (...) {
-        session->Rollback();
-        throw;
-    }
+    TSaveGuard::Run(*session->GetTransaction(), [&] { work(*session); });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/errors/Errors.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Variants.h"
+#include "registers/fornecedores/dmFornecedores.h"
 
 TVeiculos_Tipos::TVeiculos_Tipos(QObject* owner, TIBDatabase* database, TIBTransaction* transaction)
     : TDataSetBizObj(owner, database, transaction)
@@ -67,13 +68,8 @@ void TVeiculos_Tipos::qryDadosBeforePost(TDataSet& dataSet)
         throw EValidationError(QStringLiteral("Informe uma descrição válida e tente novamente"));
     const TField& fabricante = dataSet.FieldByName(QStringLiteral("FABRICANTE_ID"));
     if (!fabricante.IsNull()) {
-        TIBSQL query(Database(), Transaction());
-        query.SetSQL(QStringLiteral("select count(*) from fornecedor where acodfornecedor = :id"));
-        query.ParamByName(QStringLiteral("id")).SetAsInteger(fabricante.AsInteger());
-        query.ExecQuery();
-        const bool found = query.Fields()[0].AsInteger() > 0;
-        query.Close();
-        if (!found)
+        TFornecedores fornecedores(nullptr, Database(), Transaction());
+        if (!fornecedores.OpenByKey(fabricante.AsInteger()))
             throw ERecNotFoundError(QStringLiteral("Fabricante não cadastrado. Verifique e tente novamente"));
     }
     TField& id = dataSet.FieldByName(QStringLiteral("ID"));

@@ -11,6 +11,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Variants.h"
+#include "registers/fornecedores/dmFornecedores.h"
 #include "registers/veiculostipos/dmVeiculos_Tipos.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
@@ -22,18 +23,13 @@ const QString TfrmCadVeiculos_Tipos::CodigoPrograma = QStringLiteral("S_CAD_TIPO
 
 namespace {
 
-// The manufacturer's name, or nothing when no supplier has that code.
+// The manufacturer's name, or nothing when the current company has no supplier of that code.
 std::optional<QString> NomeFabricante(int codigo)
 {
-    TIBSQL query(Connection().GetDatabase(), Connection().GetTransaction());
-    query.SetSQL(QStringLiteral("select arazaosocial from fornecedor where acodfornecedor = :codigo"));
-    query.ParamByName(QStringLiteral("codigo")).SetAsInteger(codigo);
-    query.ExecQuery();
-    std::optional<QString> nome;
-    if (!query.Eof())
-        nome = query.Fields()[0].AsString();
-    query.Close();
-    return nome;
+    TFornecedores fornecedores;
+    if (!fornecedores.OpenByKey(codigo))
+        return std::nullopt;
+    return fornecedores.GetNome();
 }
 
 // Shows the manufacturer again when the row moves or its manufacturer changes.

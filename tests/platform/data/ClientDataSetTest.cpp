@@ -157,4 +157,51 @@ TEST_F(ClientDataSetTest, NestedDetailsApplyAfterTheirMasterInOneTransaction)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ITEM where ID = 60")).toInt(), 0);
 }
 
+// While a nested row is written, its master's fields read that row's own master record (with the
+// key the master's hook gave it), wherever the master's cursor stands.
+TEST_F(ClientDataSetTest, NestedRowsReadTheirOwnMasterWhileApplied)
+{
+    TDataSource masterSource(query.get());
+    TIBQuery detailQuery(db.get(), tr.get());
+    detailQuery.Name = QStringLiteral("qryDetalhe");
+    detailQuery.SetSQL(QStringLiteral("select * from DETALHE where ITEM_ID = :ID order by ID"));
+    detailQuery.SetDataSource(&masterSource);
+    int nextKey = 70;
+    provider->BeforeUpdateRecord = [&](TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind kind,
+                                       bool&) {
+        if (kind != TUpdateKind::ukInsert)
+            return;
+        if (&source == query.get())
+            delta.FieldByName(QStringLiteral("ID")).SetNewValue(++nextKey);
+        else
+            delta.FieldByName(QStringLiteral("ITEM_ID")).SetNewValue(cds.FieldByName(QStringLiteral("ID")).Value());
+    };
+    cds.Open();
+    TClientDataSet details;
+    details.SetDataSetField(&cds.FieldByName(QStringLiteral("qryDetalhe")));
+    cds.FieldByName(QStringLiteral("ID")).Required = false;
+    details.FieldByName(QStringLiteral("ID")).Required = false;
+    details.FieldByName(QStringLiteral("ITEM_ID")).Required = false;
+    cds.FieldByName(QStringLiteral("ID")).ProviderFlags |= pfInKey;
+    details.FieldByName(QStringLiteral("ID")).ProviderFlags |= pfInKey;
+
+    for (const char* nome : {"Kit A", "Kit B"}) {
+        cds.Append();
+        cds.FieldByName(QStringLiteral("NOME")).SetAsString(QString::fromLatin1(nome));
+        details.Append();
+        details.FieldByName(QStringLiteral("TEXTO")).SetAsString(QString::fromLatin1(nome));
+        details.Post();
+    }
+    cds.First();  // an old row: the cursor is on none of the new masters
+    details.Append();
+    details.FieldByName(QStringLiteral("TEXTO")).SetAsString(QStringLiteral("Filtro"));
+    details.Post();
+    ASSERT_EQ(cds.ApplyUpdates(0), 0);
+    tr->Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select list(ITEM_ID || '=' || TEXTO, ' ') from "
+                                    "(select ITEM_ID, TEXTO from DETALHE where ID > 3 order by ID)")).toString(),
+              QStringLiteral("71=Kit A 72=Kit B 1=Filtro"));
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "products/pesquisa/uPesquisaProdutoConfig.h"
+#include "products/pesquisa/uRegistroPesquisaProduto.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/main/FormRegistry.h"
 #include "shell/search/LastSearch.h"
@@ -64,6 +65,14 @@ TEST_F(PesquisaProdutoDialog, SellableStockSectorAndEditionFollowTheParameters)
     TfrmDlgPesquisaProduto dialog;
     Pesquisar(dialog, cpDescricao, "PAR");
     EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NESTOQATUAL_DISP_VENDAS").AsFloat(), 10);
+    // A product of a company without parameters stays out, as it did with the inner join.
+    Exec(QStringLiteral(R"(
+        insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, NPRECOVENDA, TIPOPRODUTO)
+          values (26, 'P26', 'PARAFUSO SEM EMPRESA', 'UN', '9', 1, '1');
+        insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('9', 'P26', 1, 3);
+        commit;)"));
+    Pesquisar(dialog, cpDescricao, "PAR");
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P20", "P25"}));
 
     SetParametro("PERMITE_EMISSAO_ROMANEIO = 'T'");
     Pesquisar(dialog, cpDescricao, "PAR");
@@ -416,6 +425,29 @@ TEST_F(PesquisaProdutoDialog, ActionsOfLaterDialogsWaitForTheirRegistration)
     EXPECT_TRUE(registrado.actEstatisticas->isEnabled());
     registrado.actEstatisticas->trigger();
     EXPECT_EQ(codigo, "P20");
+    FormRegistry().Clear();
+}
+
+TEST_F(PesquisaProdutoDialog, AuditActionShowsTheStockAuditOfTheProductFound)
+{
+    Exec(QStringLiteral(R"(
+        insert into MOVESTOQ (DIMPLANTACAO, ACODEMPRESA, ACODPRODUTO, SETOR_ID, ATIPOMOV, NQTDEMOV, ACODUSUARIO)
+          values ('2026-03-01 10:00', '1', 'P20', 1, 'I', 5, 1);
+        commit;)"));
+    ASSERT_TRUE(Usuarios().FindByNome("ADMIN"));  // every right, the audit's too
+    RegisterPesquisaProduto();
+    TfrmDlgPesquisaProduto dialog;
+    Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
+    ASSERT_TRUE(dialog.actAuditoria->isEnabled());
+    TModalSeamScope seam;
+    QString titulo;
+    seam->ReplyDialog([&](QDialog& shown) {
+        titulo = shown.windowTitle();
+        shown.reject();
+    });
+    dialog.actAuditoria->trigger();
+    ASSERT_EQ(seam->Dialogs().size(), 1u);  // the preview of the product's movements
+    EXPECT_TRUE(titulo.contains("AUDITORIA DO ESTOQUE")) << titulo.toStdString();
     FormRegistry().Clear();
 }
 

@@ -45,13 +45,20 @@ TFiltroPesquisaProduto Com(TFiltroPesquisaProduto filtro, void (*ajuste)(TFiltro
 const QString kInativo = QStringLiteral("(p.linativo = 'F')");
 const QString kVendaveis = QStringLiteral("(p.tipoproduto in ('1','2','3','7','8','A'))");
 const QString kListaPrecos = QStringLiteral("(p.lsainalistadeprecos = 'T')");
+const QString kGuardas = QStringLiteral("(e.acodproduto is not null) and (tp.acodempresa is not null)");
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, PesquisaProdutoSQLTable,
     ::testing::Values(
-        SqlCase{"BlankListsActiveOnly", Filtro(0, cpDescricao, "  "), {kInativo}, {"like"},
+        SqlCase{"BlankListsActiveOnly", Filtro(0, cpDescricao, "  "), {kInativo, kGuardas}, {"like"},
                 {" left join fornecedor fb", " left join marcas m", " left join classes c", " left join subclasses s",
                  "e.setor_id = 1)"}},
+        // Stock, parameters and prices as left joins keep the products the first stream (the ORDER BY's
+        // index gives the first page); the guards keep the rows of the inner joins.
+        SqlCase{"GuardsStandForInnerJoins", Filtro(0, cpDescricao, "PAR"), {kGuardas, "(p.adescricao like 'PAR%')"}, {},
+                {" left join tabparam tp on (p.acodempresa = tp.acodempresa)",
+                 " left join sp_get_precos_produto(p.acodproduto) pr on (1=1) ",
+                 " left join produtos_estoque e on (p.acodproduto = e.acodproduto and e.setor_id = 1)"}},
         SqlCase{"InactiveIncluded", Filtro(opInativos, cpDescricao, ""), {}, {"linativo"}, {}},
         SqlCase{"Code", Filtro(0, cpCodigo, "0001"), {"(p.acodproduto like '0001%')"}, {}, {}},
         SqlCase{"DescriptionAsTyped", Filtro(0, cpDescricao, "%PAR"), {"(p.adescricao like '%PAR')"}, {}, {}},

@@ -10,7 +10,7 @@ protected:
     QString Seed() const override
     {
         return QStringLiteral(R"(
-            insert into FORNECEDOR (ACODFORNECEDOR, ARAZAOSOCIAL) values (7, 'FABRICA DE CARROS');
+            insert into FORNECEDOR (ACODFORNECEDOR, ARAZAOSOCIAL, ATIPOCADASTRO, ACODEMPRESA) values (7, 'FABRICA DE CARROS', 'B', '1');
             insert into VEICULOS_TIPOS (ID, ADESCRICAO, FABRICANTE_ID) values (1, 'GOL', 7);
             insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (2, 'UNO');
             set generator VEICULOS_TIPOS_IDGEN to 30;)");

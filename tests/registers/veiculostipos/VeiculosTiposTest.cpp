@@ -11,7 +11,8 @@ protected:
     QString Seed() const override
     {
         return QStringLiteral(R"(
-            insert into FORNECEDOR (ACODFORNECEDOR, ARAZAOSOCIAL) values (7, 'FABRICA DE CARROS');
+            insert into FORNECEDOR (ACODFORNECEDOR, ARAZAOSOCIAL, ATIPOCADASTRO, ACODEMPRESA) values (7, 'FABRICA DE CARROS', 'B', '1');
+            insert into FORNECEDOR (ACODFORNECEDOR, ARAZAOSOCIAL, ATIPOCADASTRO, ACODEMPRESA) values (8, 'FABRICA DA OUTRA LOJA', 'B', '2');
             insert into VEICULOS_TIPOS (ID, ADESCRICAO, FABRICANTE_ID) values (1, 'GOL', 7);
             set generator VEICULOS_TIPOS_IDGEN to 30;)");
     }
@@ -29,6 +30,7 @@ TEST_F(VeiculosTiposTest, DescriptionAndManufacturerAreChecked)
         {"  AB  ", VarNull(), "Informe uma descrição válida e tente novamente", true},
         {"", VarNull(), "Informe uma descrição válida e tente novamente", true},
         {"UNO", 99, "Fabricante não cadastrado. Verifique e tente novamente", false},
+        {"UNO", 8, "Fabricante não cadastrado. Verifique e tente novamente", false},  // another company's
         {"UNO", 7, nullptr, false},
         {"PALIO", VarNull(), nullptr, false},
     };
