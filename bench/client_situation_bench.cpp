@@ -5,7 +5,9 @@
 // reading the same rows.
 
 #include "core/config/Config.h"
+#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
+#include "registers/clientes/dmClientes.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
@@ -232,7 +234,7 @@ private:
     TIBTransaction& transaction_;
 };
 
-double BareOnce(TIBDatabase& database, const QString& primeiroProduto, double& checksum)
+double BareOnce(TIBDatabase& database, const QString& sqlCliente, const QString& primeiroProduto, double& checksum)
 {
     const auto start = Clock::now();
     TIBTransaction transaction;
@@ -242,10 +244,7 @@ double BareOnce(TIBDatabase& database, const QString& primeiroProduto, double& c
     Bare bare(database, transaction);
     const std::map<QString, QVariant> cliente = {{QStringLiteral("acodcliente"), 1}};
     checksum = 0;
-    bare.Run(QStringLiteral("select acodcliente, anome, aapelido, acgc, acpf, arg, acgf, atipo, afone, afax, acelular,\n"
-                            "  aemail, email_nfe, crt, observacoes, dcadastro, dnascimento, lorgao_pub\n"
-                            "from cliente where acodcliente = :acodcliente"),
-             cliente, 1, {0});
+    bare.Run(sqlCliente, {{QStringLiteral("acodcliente"), 1}, {QStringLiteral("acodempresa"), QStringLiteral("1")}}, 1, {0});
     checksum += bare.Run(TdmSituacaoCliente::SqlCredito(), {{QStringLiteral("cpf_cnpj"), QStringLiteral("52998224725")}}, 1, {0});
     const QDate atual(kHoje.year(), kHoje.month(), 1);
     std::map<QString, QVariant> meses = cliente;
@@ -299,6 +298,7 @@ int main(int argc, char** argv)
     connection->Open();
     SetGlobalConnection(std::move(connection));
     CreateGlobalConfig();
+    SetCodEmpresaAtualProvider([] { return QVariant(QStringLiteral("1")); });
     SetHojeSituacaoProvider([] { return kHoje; });
 
     TIBDatabase bareDatabase;
@@ -306,6 +306,13 @@ int main(int argc, char** argv)
     bareDatabase.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
     bareDatabase.Open();
 
+    // The clients module's statement of one client.
+    QString sqlCliente;
+    {
+        TClientes clientes;
+        clientes.OpenByKey(1);
+        sqlCliente = clientes.qryDados.SQL();
+    }
     // The product whose documents the page shows first.
     QString primeiroProduto;
     {
@@ -319,7 +326,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < kRounds; ++round) {
         ours.push_back(OursOnce(oursSum));
         Connection().IBTransaction1->Commit();
-        bare.push_back(BareOnce(bareDatabase, primeiroProduto, bareSum));
+        bare.push_back(BareOnce(bareDatabase, sqlCliente, primeiroProduto, bareSum));
     }
     bareDatabase.Close();
     FreeGlobalConfig();

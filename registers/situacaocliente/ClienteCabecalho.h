@@ -12,6 +12,6 @@ struct TCabecalhoCliente {
     bool OrgaoPublico = false;
 };
 
-// Reads the client's row by its code (Encontrado false when there is none). The one place that
-// reads the client for the situation dialog.
+// Reads the current company's client of that code through the clients module (Encontrado false
+// when there is none). The one place that reads the client for the situation dialog.
 TCabecalhoCliente LerCabecalhoCliente(int codigo);
