@@ -13,10 +13,12 @@
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
 #include "registers/lugares/dmCEPs.h"
 #include "registers/mecanicos/fmCadMecanicos.h"
+#include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 #include "registers/situacoes/fmCadSituacoes.h"
 #include "registers/veiculos/fmCadFrota.h"
 #include "registers/veiculos/fmCadVeiculos.h"
 #include "registers/veiculostipos/fmCadVeiculos_Tipos.h"
+#include "reports/situacaocliente/repSituacaoCliente.h"
 #include "shell/main/uVD_Dialogs.h"
 #include "shell/notifications/NotificationTasks.h"
 #include "shell/startup/AppLook.h"
@@ -36,6 +38,9 @@ int main(int argc, char** argv)
     RegisterFormMecanicos();
     RegisterFormVeiculos();
     RegisterFormFrota();
+    // The client search's situation request opens the situation dialog, which prints its report.
+    RegisterSituacaoCliente();
+    RegisterRelatorioSituacaoCliente();
     DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
     RegisterPesquisaProduto();
     RegisterEnviarCotacao();
