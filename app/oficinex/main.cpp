@@ -15,6 +15,7 @@
 #include "registers/situacoes/fmCadSituacoes.h"
 #include "registers/veiculos/fmCadFrota.h"
 #include "registers/veiculos/fmCadVeiculos.h"
+#include "registers/veiculos/fmCadVeiculosSimplificado.h"
 #include "registers/veiculostipos/fmCadVeiculos_Tipos.h"
 #include "shell/main/uVD_Dialogs.h"
 #include "shell/notifications/NotificationTasks.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     RegisterFormSituacoes();
     RegisterFormMecanicos();
     RegisterFormVeiculos();
+    RegisterCadVeiculosSimplificado();
     RegisterFormFrota();
     DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
     RegisterPesquisaProduto();
