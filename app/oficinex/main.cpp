@@ -16,6 +16,7 @@
 #include "registers/veiculos/fmCadFrota.h"
 #include "registers/veiculos/fmCadVeiculos.h"
 #include "registers/veiculos/fmCadVeiculosSimplificado.h"
+#include "registers/cadsimplificado/fmDlgCadClienteSimplificado.h"
 #include "registers/veiculostipos/fmCadVeiculos_Tipos.h"
 #include "shell/main/uVD_Dialogs.h"
 #include "shell/notifications/NotificationTasks.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     RegisterFormMecanicos();
     RegisterFormVeiculos();
     RegisterCadVeiculosSimplificado();
+    RegisterCadClienteSimplificado();
     RegisterFormFrota();
     DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
     RegisterPesquisaProduto();
