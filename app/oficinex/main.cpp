@@ -17,6 +17,8 @@
 #include "registers/situacoes/fmCadSituacoes.h"
 #include "registers/veiculos/fmCadFrota.h"
 #include "registers/veiculos/fmCadVeiculos.h"
+#include "registers/veiculos/fmCadVeiculosSimplificado.h"
+#include "registers/cadsimplificado/fmDlgCadClienteSimplificado.h"
 #include "registers/veiculostipos/fmCadVeiculos_Tipos.h"
 #include "reports/situacaocliente/repSituacaoCliente.h"
 #include "shell/main/uVD_Dialogs.h"
@@ -37,6 +39,8 @@ int main(int argc, char** argv)
     RegisterFormSituacoes();
     RegisterFormMecanicos();
     RegisterFormVeiculos();
+    RegisterCadVeiculosSimplificado();
+    RegisterCadClienteSimplificado();
     RegisterFormFrota();
     // The client search's situation request opens the situation dialog, which prints its report.
     RegisterSituacaoCliente();

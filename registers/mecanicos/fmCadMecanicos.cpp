@@ -1,4 +1,6 @@
 #include "registers/mecanicos/fmCadMecanicos.h"
+#include "registers/mecanicos/repListagemMecanicos.h"
+#include "shell/controls/GuardedCall.h"
 #include "platform/ui/ScreenCatalog.h"
 
 #include <QAction>
@@ -155,6 +157,8 @@ TfrmCadMecanicos::TfrmCadMecanicos(QWidget* parent) : TfrmCadBizObj(CodigoProgra
     connect(actPesquisa, &QAction::triggered, this, [this] { Pesquisar(); });
     connect(spdFindCEP, &QToolButton::clicked, this, [this] { PesquisarCEP(); });
     connect(edtCPF, &TkwCustomEdit::exited, this, [this] { CPFExit(); });
+    // The print button previews the listing of the active mechanics.
+    connect(actImprimir, &QAction::triggered, this, [] { GuardedCall([] { TqrListagemMecanicos::Visualizar(); }); });
     FormCreate();
     edtCodigo->setFocus();
 }

@@ -18,6 +18,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 #include "registers/veiculos/ClienteEmpresa.h"
+#include "registers/veiculos/VerificaProprietario.h"
 #include "registers/veiculos/dmVeiculos.h"
 #include "registers/veiculostipos/dmVeiculos_Tipos.h"
 #include "shell/controls/CustomEdit.h"
@@ -44,23 +45,6 @@ protected:
 private:
     TfrmCadVeiculos& form_;
 };
-
-QList<QStringList> Linhas(const QString& sql, int codigo)
-{
-    TIBSQL query(Connection().GetDatabase(), Connection().GetTransaction());
-    query.SetSQL(sql);
-    query.ParamByName(QStringLiteral("codigo")).SetAsInteger(codigo);
-    query.ExecQuery();
-    QList<QStringList> rows;
-    for (; !query.Eof(); query.Next()) {
-        QStringList row;
-        for (int i = 0; i < query.Fields().Count(); ++i)
-            row << query.Fields()[i].AsString();
-        rows << row;
-    }
-    query.Close();
-    return rows;
-}
 
 void AnoKeyPress(TkwCustomEdit&, QChar& key)
 {
@@ -225,64 +209,17 @@ void TfrmCadVeiculos::ShowNomes()
     }
 }
 
-bool TfrmCadVeiculos::ContaBloqueada(const QList<QStringList>& contas, const QString& caption)
-{
-    for (const QStringList& conta : contas) {
-        if (conta.value(2) != QStringLiteral("T"))
-            continue;
-        dbeClientes->setFocus();
-        if (AskYesNo(QStringLiteral("Cliente com restrição !, Deseja ver os detalhes ?"), caption))
-            ShowWarning(QStringLiteral("Conta: ") + conta.value(1) + QStringLiteral(" / ") + conta.value(0)
-                        + QStringLiteral(" bloqueada!") + QLatin1Char('\n') + QStringLiteral("Motivo: ")
-                        + conta.value(3));
-        return true;
-    }
-    return false;
-}
-
 bool TfrmCadVeiculos::VerificarProprietario()
 {
-    const QString texto = dbeClientes->text().trimmed();
-    if (texto.isEmpty())
-        return true;
-    bool numero = false;
-    const int codigo = texto.toInt(&numero);
-    const int clientes = numero ? Linhas(QStringLiteral("select count(*) from cliente where acodcliente = :codigo"),
-                                         codigo)
-                                      .value(0)
-                                      .value(0)
-                                      .toInt()
-                                : 0;
-    if (clientes == 0) {
-        if (!AskYesNo(QStringLiteral("Deseja Cadastrar um Novo Cliente?"), QStringLiteral("Confirmação"))) {
-            dbeClientes->setFocus();
-            return false;
-        }
-        QString nome, fone, celular, cnpj, rg;
-        int novo = 0;
-        if (CreateClienteSimplificado(nome, fone, celular, cnpj, rg, novo)) {
-            EnsureEditing();
-            Veiculos().FieldByName(QStringLiteral("CLIENTE_ID")).SetAsInteger(novo);
-        }
-        return true;
+    const TVerificacaoProprietario verificacao = ::VerificarProprietario(dbeClientes->text());
+    if (verificacao.NovoCliente != 0) {
+        EnsureEditing();
+        Veiculos().FieldByName(QStringLiteral("CLIENTE_ID")).SetAsInteger(verificacao.NovoCliente);
     }
-    if (!Config().GetControlarCredito())
+    if (verificacao.Resultado == TVerificacaoProprietario::Segue)
         return true;
-    const QList<QStringList> proprias = Linhas(
-        QStringLiteral("select c.anome, ct.nome, ct.bloqueada, ct.motivo from cliente c "
-                       "left join contas ct on ct.cliente_id = c.acodcliente where c.acodcliente = :codigo"),
-        codigo);
-    if (ContaBloqueada(proprias, QStringLiteral("Informações sobre o veiculo.")))
-        return false;
-    const QList<QStringList> emitentes = Linhas(
-        QStringLiteral("select e.anome, ct.nome, ct.bloqueada, ct.motivo from contasreceber cr "
-                       "join cliente e on e.acodcliente = cr.emit_chq_id "
-                       "left join contas ct on ct.cliente_id = cr.emit_chq_id "
-                       "where cr.cliente_id = :codigo group by cr.emit_chq_id, e.anome, ct.nome, ct.bloqueada, ct.motivo"),
-        codigo);
-    if (ContaBloqueada(emitentes, QStringLiteral("Informações sobre o cliente.")))
-        return false;
-    return true;
+    dbeClientes->setFocus();
+    return false;
 }
 
 void TfrmCadVeiculos::Pesquisar()

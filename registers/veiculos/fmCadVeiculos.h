@@ -50,8 +50,6 @@ private:
     void PesquisarVeiculo();
     void PesquisarCliente();
     void PesquisarTipo();
-    // The first blocked account of the rows (client name, account name, blocked, reason) stops here.
-    bool ContaBloqueada(const QList<QStringList>& contas, const QString& caption);
 
     std::vector<std::unique_ptr<TEditFieldLink>> links_;
     std::unique_ptr<TDataLink> nomesLink_;

@@ -1,5 +1,7 @@
 #include "shell/controls/EditFieldLink.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 
 #include "core/tasks/ApplicationErrorBox.h"
@@ -41,11 +43,14 @@ void TEditFieldLink::ShowField()
     case esDateTime:
         edit_->SetAsDateTime(field->AsDateTime());
         break;
-    default:
+    default: {
+        // A masked value (CPF, CNPJ) is shown with its literals, longer than what is stored.
+        const QString text = field->Text();
         if (field->StoreKind() == TStoreKind::Text && field->Size > 0)
-            edit_->setMaxLength(field->Size);
-        edit_->setText(field->Text());
+            edit_->setMaxLength(std::max(field->Size, static_cast<int>(text.size())));
+        edit_->setText(text);
         break;
+    }
     }
 }
 

@@ -12,6 +12,8 @@ void SetRegisterRightsProvider(TRightsProvider provider);
 
 enum class TRegisterRight { Acessar, Incluir, Gravar, Excluir };
 
+// True when the user holds the right, without telling the clerk anything.
+bool HasRegisterRight(const QString& codigoPrograma, TRegisterRight right);
 // True when the user holds the right; otherwise the clerk is told so and the result is false.
 bool CheckRegisterRight(const QString& codigoPrograma, TRegisterRight right);
 // The text shown when a right is refused.

@@ -159,6 +159,9 @@ bool TfrmCadBizObj::PostRecord()
     const bool inserting = dataSet.State() == TDataSetState::dsInsert;
     if (!CheckRegisterRight(codigoPrograma_, inserting ? TRegisterRight::Incluir : TRegisterRight::Gravar))
         return false;
+    // The controls write what was typed first, so the form's own checks see it.
+    if (DataSetIsEditing(dataSet) && !TryRecordAction([&] { dataSet.UpdateRecord(); }))
+        return false;
     if (!BeforeSave())
         return false;
     // The session is rolled back on any failure: the record stays as typed and nothing half-written

@@ -29,11 +29,16 @@ TEST_F(CadMecanicosTest, CpfCheckedBeforeSaving)
         QTest::keyClicks(form->edtNome, QStringLiteral("pedro"));
         form->edtApelido->setFocus();
         QTest::keyClicks(form->edtApelido, QStringLiteral("pedrinho"));
-        form->edtNome->setFocus();
-        form->Mecanicos().FieldByName(QStringLiteral("ACPF")).SetAsString(QString::fromLatin1(c.cpf));
+        form->edtCPF->setFocus();
+        QTest::keyClicks(form->edtCPF, QString::fromLatin1(c.cpf));
         Key(form.get(), Qt::Key_S, Qt::ControlModifier);
         if (c.gravado) {
             ++codigo;
+            // The saved CPF is shown whole with its mask, and leaving it again warns of nothing.
+            if (*c.cpf)
+                EXPECT_EQ(form->edtCPF->text(), QStringLiteral("111.444.777-35"));
+            form->edtCPF->setFocus();
+            form->edtNome->setFocus();
             EXPECT_EQ(seam_->Messages().size(), antes) << Texts().join(QStringLiteral(" | ")).toStdString();
             EXPECT_EQ(Scalar(QStringLiteral("select coalesce(acpf, '') from mecanicos where acodmecanico = %1").arg(codigo))
                           .toString(),

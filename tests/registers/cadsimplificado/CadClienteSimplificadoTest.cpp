@@ -1,0 +1,309 @@
+#include "tests/shell/users/ShellFixture.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include "core/bundle/Bundle.h"
+#include "core/permissions/Permissao.h"
+#include "platform/ui/ScriptedModalSeam.h"
+#include "registers/cadsimplificado/fmDlgCadClienteSimplificado.h"
+#include "remote/receita/ConsultaCNPJ.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwButton.h"
+#include "shell/forms/RegisterRights.h"
+#include "shell/main/uVD_Dialogs.h"
+#include "tests/support/LoopbackHttpServer.h"
+
+namespace {
+
+QByteArray Resposta(const QByteArray& situacao, const QByteArray& municipio)
+{
+    return R"({"status": "OK", "cnpj": "11222333000181", "nome": "AUTO PECAS SAO JOAO LTDA", "situacao": ")" + situacao
+           + R"(", "logradouro": "R DAS OFICINAS", "numero": "1250", "complemento": "LOJA 2", "cep": "60.000-100",
+           "bairro": "CENTRO", "municipio": ")" + municipio + R"(", "uf": "CE", "telefone": "(85) 98888-7777"})";
+}
+
+// Two clients named ANA (one with the phone 3222-1100), the cash and card payment forms, the
+// cities of Ceará; the user holds every right unless a test takes one away.
+class CadClienteSimplificadoTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Exec(QStringLiteral(R"(
+            insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('CE', '23', 'Ceará');
+            insert into CIDADE (ID, CIDADE_COD_IBGE, CIDADE_DESCRICAO, UF_COD_IBGE) values (3, '2304400', 'FORTALEZA', 23);
+            insert into FORMAS_PGTO (CODIGO, DESCRICAO, FLAGS, LINATIVO) values ('00', 'DINHEIRO', 4, 'F');
+            insert into FORMAS_PGTO (CODIGO, DESCRICAO, FLAGS, LINATIVO) values ('03', 'CARTAO CREDITO', 16, 'F');
+            insert into FORMAS_PGTO (CODIGO, DESCRICAO, FLAGS, LINATIVO) values ('07', 'BOLETO', 8, 'T');
+            insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME, ATIPO, TIPO_CADASTRO, AFONE) values (1, '1', 'ANA', 'F', 'N', '3222-1100');
+            insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME, ATIPO, TIPO_CADASTRO) values (2, '2', 'ANA', 'F', 'N');
+            set generator CLIENTES_IDGEN to 100;
+            commit;
+        )"));
+        GetLocalConfig().WriteBool(QStringLiteral("Miscelaneas.consultar_cep_auto"), false);
+        Empresas().OpenAll();
+        Rights(true, true);
+        RegisterCadClienteSimplificado();
+    }
+
+    void TearDown() override
+    {
+        DialogLaunchers().CreateClienteSimplificado = nullptr;
+        SetRegisterRightsProvider(nullptr);
+        ShellFixture::TearDown();
+    }
+
+    static void Rights(bool semCpf, bool semCnpj)
+    {
+        SetRegisterRightsProvider([semCpf, semCnpj](const QString& codigo) {
+            const bool pode = codigo == QLatin1String("CAD_CLI_S_CPF") ? semCpf
+                              : codigo == QLatin1String("CAD_CLI_S_CNPJ") ? semCnpj
+                                                                           : true;
+            return TPermissao::Create(codigo, QString(), pode ? TPermissao::MaskAcessar() : 0);
+        });
+    }
+
+    // The message boxes, then the errors shown by the application's handler.
+    QStringList Textos(TScriptedModalSeam& seam)
+    {
+        QStringList textos;
+        for (const TMessageRequest& m : seam.Messages())
+            textos << m.Text;
+        textos << errors_;
+        errors_.clear();
+        return textos;
+    }
+
+    static void Mostrar(QDialog& dialog)
+    {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+    }
+
+    static void Digitar(QWidget* edit, const QString& text)
+    {
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+
+    int Clientes() const { return Scalar(QStringLiteral("select count(*) from cliente")).toInt(); }
+};
+
+QString Digitos(const QString& text)
+{
+    QString digitos;
+    for (QChar c : text)
+        if (c.isDigit())
+            digitos += c;
+    return digitos;
+}
+
+TfrmDlgCadClienteSimplificado& Dialogo(QDialog& shown)
+{
+    return dynamic_cast<TfrmDlgCadClienteSimplificado&>(shown);
+}
+
+TEST_F(CadClienteSimplificadoTest, DocumentLengthRulesAndLabel)
+{
+    const struct {
+        const char* digitado;
+        QString mostrado;
+        QString mensagem;
+    } cases[] = {
+        {"123456789012", QString(), QStringLiteral("Informe um valor válido e tente novamente")},
+        {"12345678900", QStringLiteral("12345678900"), QStringLiteral("CPF inválido")},
+        {"11222333000180", QStringLiteral("11222333000180"), QStringLiteral("CNPJ inválido")},
+        {"11144477735", QStringLiteral("111.444.777-35"), QString()},
+        {"11222333000181", QStringLiteral("11.222.333/0001-81"), QString()},
+        {"", QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digitado);
+        TModalSeamScope seam;
+        TfrmDlgCadClienteSimplificado dialog;
+        Mostrar(dialog);
+        Digitar(dialog.edtCpfCnpj, QLatin1String(c.digitado));
+        dialog.edtNomeCliente->setFocus();
+        EXPECT_EQ(dialog.edtCpfCnpj->text(), c.mostrado);
+        EXPECT_EQ(Textos(seam.Seam()), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+    }
+    const struct {
+        bool semCpf, semCnpj;
+        QString rotulo;
+    } rotulos[] = {{false, false, QStringLiteral("Cpf*/Cnpj*")},
+                   {false, true, QStringLiteral("Cpf*/Cnpj")},
+                   {true, false, QStringLiteral("Cpf/Cnpj*")},
+                   {true, true, QStringLiteral("Cpf/Cnpj")}};
+    for (const auto& r : rotulos) {
+        Rights(r.semCpf, r.semCnpj);
+        TfrmDlgCadClienteSimplificado dialog;
+        EXPECT_EQ(dialog.lblCpfCnpj->text(), r.rotulo);
+    }
+}
+
+TEST_F(CadClienteSimplificadoTest, RegistryAnswers)
+{
+    LoopbackHttpServer server;
+    QByteArray resposta;
+    server.Route("GET", "/v1/cnpj/11222333000181", [&](const HttpCapturedRequest&) {
+        return HttpScriptedReply{200, "application/json", resposta};
+    });
+    const struct {
+        const char* nome;
+        QByteArray resposta;
+        QStringList mensagens;
+        QString nomeCliente;
+    } cases[] = {
+        {"ativa", Resposta("ATIVA", "FORTALEZA"), {}, QStringLiteral("AUTO PECAS SAO JOAO LTDA")},
+        {"inativa", Resposta("BAIXADA", "FORTALEZA"), {QStringLiteral("Empresa inativa")}, QString()},
+        {"cidade desconhecida", Resposta("ATIVA", "SOBRAL"), {QStringLiteral("Cidade não localizada: SOBRAL-CE")}, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nome);
+        resposta = c.resposta;
+        TModalSeamScope seam;
+        TfrmDlgCadClienteSimplificado dialog;
+        dialog.SetConsultaCNPJ(std::make_unique<TConsultaCNPJ>(server.BaseUrl() + QStringLiteral("/v1/")));
+        Mostrar(dialog);
+        Digitar(dialog.edtCpfCnpj, QStringLiteral("11222333000181"));
+        dialog.spdCarregarDadosSefaz->click();
+        EXPECT_EQ(Textos(seam.Seam()), c.mensagens);
+        EXPECT_EQ(dialog.edtNomeCliente->text(), c.nomeCliente);
+        if (c.nomeCliente.isEmpty())
+            continue;
+        EXPECT_EQ(dialog.edtTelCel->text(), QStringLiteral("(85) 98888-7777"));
+        EXPECT_EQ(dialog.edtCEP->text(), QStringLiteral("60000100"));
+        EXPECT_EQ(dialog.edtLogradouro->text(), QStringLiteral("R DAS OFICINAS"));
+        EXPECT_EQ(dialog.edtNumero->text(), QStringLiteral("1250"));
+        EXPECT_EQ(dialog.edtCodMunicipio->text(), QStringLiteral("2304400"));
+        EXPECT_EQ(dialog.edtPontoReferencia->text(), QStringLiteral("LOJA 2"));
+    }
+    // A CPF is not looked up.
+    TModalSeamScope seam;
+    TfrmDlgCadClienteSimplificado dialog;
+    Mostrar(dialog);
+    Digitar(dialog.edtCpfCnpj, QStringLiteral("11144477735"));
+    dialog.spdCarregarDadosSefaz->click();
+    EXPECT_EQ(Textos(seam.Seam()), QStringList{QStringLiteral("Informe um CPF/CNPJ válido e tente novamente")});
+}
+
+// Through the launcher: the duplicate questions with their counts, then the save with the
+// client's cash payment forms; the new client comes back.
+TEST_F(CadClienteSimplificadoTest, LauncherSavesTheClientWithItsPaymentForms)
+{
+    TModalSeamScope seam;
+    seam->ReplyMessage(QMessageBox::Yes);  // telefone repetido
+    seam->ReplyMessage(QMessageBox::Yes);  // nome repetido
+    seam->ReplyDialog([](QDialog& shown) {
+        auto& d = Dialogo(shown);
+        Digitar(d.edtCpfCnpj, QStringLiteral("11222333000181"));
+        Digitar(d.edtNomeCliente, QStringLiteral("ana"));
+        Digitar(d.edtTel, QStringLiteral("3222-1100"));
+        Digitar(d.edtTelCel, QStringLiteral("(85)99999-0000"));
+        Digitar(d.edtRG, QStringLiteral("123.456"));
+        d.btnOk->Click();
+    });
+    QString nome, fone, celular, cnpj, rg;
+    int codigo = 0;
+    ASSERT_TRUE(CreateClienteSimplificado(nome, fone, celular, cnpj, rg, codigo));
+    EXPECT_EQ(Textos(seam.Seam()),
+              QStringList({QStringLiteral("Já existe(m) 1 cliente(s) com este mesmo número de telefone, deseja continuar mesmo assim?"),
+                           QStringLiteral("Já existe(m) 2 cliente(s) com este mesmo NOME, deseja continuar mesmo assim?")}));
+    EXPECT_EQ(seam->Messages()[1].Title, QStringLiteral("Cadastro de cliente"));
+    EXPECT_EQ(codigo, 101);
+    EXPECT_EQ(nome, QStringLiteral("ANA"));
+    EXPECT_EQ(cnpj, QStringLiteral("11222333000181"));
+    EXPECT_EQ(rg, QStringLiteral("123.456"));
+    EXPECT_EQ(celular, QStringLiteral("(85)99999-0000"));
+    EXPECT_EQ(Scalar(QStringLiteral("select atipo from cliente where acodcliente = 101")).toString(), QStringLiteral("J"));
+    EXPECT_EQ(Scalar(QStringLiteral("select list(pgto_id) from (select pgto_id from cliente_formas_pgto "
+                                    "where cliente_id = 101 order by pgto_id)"))
+                  .toString(),
+              QStringLiteral("00,03"));
+}
+
+// Without a document: refused for a user without the right to register a client without CPF,
+// asked otherwise.
+TEST_F(CadClienteSimplificadoTest, MissingDocumentFollowsTheRegisterRule)
+{
+    for (bool semCpf : {false, true}) {
+        SCOPED_TRACE(semCpf);
+        Rights(semCpf, true);
+        TModalSeamScope seam;
+        if (semCpf) {
+            seam->ReplyMessage(QMessageBox::No);  // CPF não informado
+        }
+        bool aberto = false;
+        seam->ReplyDialog([&](QDialog& shown) {
+            auto& d = Dialogo(shown);
+            Digitar(d.edtNomeCliente, QStringLiteral("PEDRO"));
+            Digitar(d.edtTel, QStringLiteral("3333-0000"));
+            d.btnOk->Click();
+            aberto = d.isVisible() && d.edtNomeCliente->text() == QStringLiteral("PEDRO");
+        });
+        QString nome, fone, celular, cnpj, rg;
+        int codigo = 0;
+        EXPECT_FALSE(CreateClienteSimplificado(nome, fone, celular, cnpj, rg, codigo));
+        EXPECT_TRUE(aberto);
+        EXPECT_EQ(Textos(seam.Seam()),
+                  QStringList{semCpf ? QStringLiteral("CPF não informado. Deseja continuar mesmo assim?")
+                                     : QStringLiteral("Você não tem permissão para cadastrar um cliente s/ CPF.")});
+        EXPECT_EQ(Clientes(), 2);
+    }
+}
+
+// A failed save rolls back and leaves the dialog open with what was typed; OK again saves.
+TEST_F(CadClienteSimplificadoTest, FailedSaveKeepsTheDialogOpen)
+{
+    Exec(QStringLiteral("alter table CLIENTE add constraint CK_TESTE_NOME check (ANOME <> 'FALHA'); commit;"));
+    TModalSeamScope seam;
+    bool aberto = false;
+    int clientesNoMeio = -1;
+    seam->ReplyDialog([&](QDialog& shown) {
+        auto& d = Dialogo(shown);
+        Digitar(d.edtCpfCnpj, QStringLiteral("11144477735"));
+        Digitar(d.edtNomeCliente, QStringLiteral("FALHA"));
+        Digitar(d.edtTel, QStringLiteral("3333-0000"));
+        d.btnOk->Click();
+        aberto = d.isVisible() && d.edtTel->text() == QStringLiteral("3333-0000");
+        clientesNoMeio = Clientes();
+        d.edtNomeCliente->clear();
+        Digitar(d.edtNomeCliente, QStringLiteral("PAULO"));
+        d.btnOk->Click();
+    });
+    QString nome, fone, celular, cnpj, rg;
+    int codigo = 0;
+    ASSERT_TRUE(CreateClienteSimplificado(nome, fone, celular, cnpj, rg, codigo));
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(clientesNoMeio, 2);
+    EXPECT_EQ(nome, QStringLiteral("PAULO"));
+    EXPECT_EQ(Scalar(QStringLiteral("select acpf from cliente where acodcliente = %1").arg(codigo)).toString(),
+              QStringLiteral("11144477735"));
+    EXPECT_EQ(Clientes(), 3);
+}
+
+TEST_F(CadClienteSimplificadoTest, ExecuteFillsTheResultBundle)
+{
+    TModalSeamScope seam;
+    seam->ReplyDialog([](QDialog& shown) {
+        auto& d = Dialogo(shown);
+        // Prefilled with its mask; the mask goes while the field has the focus.
+        EXPECT_EQ(Digitos(d.edtCpfCnpj->text()), QStringLiteral("11144477735"));
+        Digitar(d.edtNomeCliente, QStringLiteral("JOSE"));
+        Digitar(d.edtTel, QStringLiteral("3333-0000"));
+        d.btnOk->Click();
+    });
+    IBundlePtr resultado = TBundle::Create();
+    resultado->SetString(QStringLiteral("velho"), QStringLiteral("x"));
+    ASSERT_TRUE(TfrmDlgCadClienteSimplificado::Execute(resultado, QStringLiteral("11144477735"), false, true, false));
+    EXPECT_EQ(resultado->GetInteger(QStringLiteral("codigo")), 101);
+    EXPECT_EQ(resultado->GetString(QStringLiteral("cpf_cnpj")), QStringLiteral("11144477735"));
+    EXPECT_EQ(resultado->GetString(QStringLiteral("cpf")), QStringLiteral("11144477735"));
+    EXPECT_EQ(Scalar(QStringLiteral("select atipo from cliente where acodcliente = 101")).toString(), QStringLiteral("F"));
+}
+
+}  // namespace
