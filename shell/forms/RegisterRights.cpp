@@ -32,7 +32,7 @@ QString RegisterRightRefusal(TRegisterRight right)
     return QStringLiteral("Acesso Negado!");
 }
 
-bool CheckRegisterRight(const QString& codigoPrograma, TRegisterRight right)
+bool HasRegisterRight(const QString& codigoPrograma, TRegisterRight right)
 {
     const IPermissaoPtr permissao = Provider() ? Provider()(codigoPrograma) : nullptr;
     bool allowed = false;
@@ -44,6 +44,12 @@ bool CheckRegisterRight(const QString& codigoPrograma, TRegisterRight right)
         case TRegisterRight::Excluir: allowed = permissao->CanExcluir(); break;
         }
     }
+    return allowed;
+}
+
+bool CheckRegisterRight(const QString& codigoPrograma, TRegisterRight right)
+{
+    const bool allowed = HasRegisterRight(codigoPrograma, right);
     if (!allowed)
         ShowWarning(RegisterRightRefusal(right));
     return allowed;

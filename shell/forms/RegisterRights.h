@@ -14,5 +14,7 @@ enum class TRegisterRight { Acessar, Incluir, Gravar, Excluir };
 
 // True when the user holds the right; otherwise the clerk is told so and the result is false.
 bool CheckRegisterRight(const QString& codigoPrograma, TRegisterRight right);
+// The same question without telling the clerk.
+bool HasRegisterRight(const QString& codigoPrograma, TRegisterRight right);
 // The text shown when a right is refused.
 QString RegisterRightRefusal(TRegisterRight right);
