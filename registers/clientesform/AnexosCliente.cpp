@@ -163,14 +163,14 @@ TAnexosCliente::TResultado TAnexosCliente::Inserir(const QString& assunto, const
     return TResultado::Anexado;
 }
 
-QString TAnexosCliente::GravarParaAbrir() const
+QString TAnexosCliente::GravarParaAbrir(const std::function<QByteArray()>& conteudo) const
 {
     const QString destino = pasta_.Arquivo(anexos_.FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString());
     QFile::remove(destino);
     QFile file(destino);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw EAplicacaoLocalError(QStringLiteral("Não foi possível gravar o anexo na pasta temporária"));
-    file.write(anexos_.FieldByName(QStringLiteral("CONTEUDO")).AsBytes());
+    file.write(conteudo ? conteudo() : anexos_.FieldByName(QStringLiteral("CONTEUDO")).AsBytes());
     file.close();
     return destino;
 }

@@ -54,8 +54,9 @@ public:
                               const QString& sufixo = QStringLiteral(".tmp")) const;
     // Scales the picture to `escala` percent and re-encodes it with quality 100 - compressao.
     static void Recodificar(const QString& origem, const QString& destino, int escala, int compressao);
-    // Writes the current attachment into the private folder and returns its path.
-    QString GravarParaAbrir() const;
+    // Writes the current attachment into the private folder and returns its path; the bytes come
+    // from `conteudo` when given (contents read on demand), else from the row.
+    QString GravarParaAbrir(const std::function<QByteArray()>& conteudo = {}) const;
 
 private:
     TDataSet& anexos_;
