@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSetProvider.h"
+#include "platform/data/IBQuery.h"
+#include "registers/clientes/dmClientes.h"
+
+// The client with its further addresses, employer, commercial references, attached files and
+// allowed payment forms nested in the client row: all edited in memory and written by one apply of
+// the client's provider. Also the state, city and country lists of the address controls, and the
+// handlers that keep an address consistent while it is typed.
+class TClientesMD : public TClientes {
+    Q_OBJECT
+public:
+    explicit TClientesMD(QObject* owner = nullptr, TIBDatabase* database = nullptr,
+                         TIBTransaction* transaction = nullptr);
+    ~TClientesMD() override;
+
+    // Appends the active, unrestricted cash and card payment forms the client does not have yet.
+    void IncluirFormasPgtoAVista();
+    // The bytes of the current attachment: those in memory (a file just attached), else read from
+    // the database by its id. Contents are not read when the client is opened.
+    QByteArray GetConteudoAnexo();
+    // pgto_id typed as a number: "7" is stored "07", an empty text clears it.
+    static void PgtoIdSetText(TField& field, const QString& text);
+
+    // Detail queries (nested in the client row) and their editable sets.
+    TIBQuery qryEnderecos;
+    TIBQuery qryEmpregador;
+    TIBQuery qryRefComerciais;
+    TIBQuery qryAnexos;
+    TIBQuery qryFormasPgto;
+    TClientDataSet cdsEnderecos;
+    TClientDataSet cdsEmpregador;
+    TClientDataSet cdsRefComerciais;
+    TClientDataSet cdsAnexos;
+    TClientDataSet cdsFormasPgto;
+    TDataSource DSEnderecos;
+    TDataSource DSEmpregador;
+    TDataSource DSRefComerciais;
+    TDataSource DSAnexos;
+    TDataSource DSFormasPgto;
+
+    // Look-up lists on the shared connection: states (by AUF), the cities of the current state,
+    // countries, payment profiles (never opened here).
+    TClientDataSet cdsRegioes;
+    TClientDataSet cdsCidades;
+    TClientDataSet cdsPaises;
+    TClientDataSet cdsPerfisPgto;
+    TDataSource DSRegioes;
+    TDataSource DSCidades;
+    TDataSource DSPaises;
+
+protected:
+    void cdsDadosAfterOpen(TDataSet& dataSet) override;
+    void dspDadosBeforeUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind,
+                                    bool& applied) override;
+    void cdsDadosBeforeDelete(TDataSet& dataSet);
+    void cdsEnderecosAfterOpen(TDataSet& dataSet);
+    void cdsEnderecosNewRecord(TDataSet& dataSet);
+    void cdsEnderecosBeforePost(TDataSet& dataSet);
+    void cdsEnderecosACIDADEChange(TField& field);
+    void cdsEnderecosCOD_MUNICIPIOChange(TField& field);
+    void EnderecosAUFChange(TField& field);
+    void DSEnderecosDataChange(TField& field);
+    void cdsEmpregadorAfterOpen(TDataSet& dataSet);
+    void cdsEmpregadorNewRecord(TDataSet& dataSet);
+    void DSEmpregadorDataChange(TField& field);
+    void cdsRefComerciaisAfterOpen(TDataSet& dataSet);
+    void cdsRefComerciaisNewRecord(TDataSet& dataSet);
+    void cdsAnexosAfterOpen(TDataSet& dataSet);
+    void cdsFormasPgtoAfterOpen(TDataSet& dataSet);
+    void DSFormasPgtoDataChange(TField& field);
+    void cdsRegioesAfterScroll(TDataSet& dataSet);
+
+private:
+    bool IsDetailRow(const TDataSet& source) const;
+    void DetailBeforeChange();
+    void OpenLookup(TClientDataSet& cds, TDataSetProvider& provider, TIBQuery& query, const QString& sql);
+    QVariant ClientCode();
+
+    TDataSource dsDados;
+    TIBQuery qryRegioes;
+    TIBQuery qryCidades;
+    TIBQuery qryPaises;
+    TIBQuery qryPerfisPgto;
+    TDataSetProvider dspRegioes;
+    TDataSetProvider dspCidades;
+    TDataSetProvider dspPaises;
+    TDataSetProvider dspPerfisPgto;
+    // On while an address handler changes other address fields.
+    bool mudandoEndereco_ = false;
+    bool excluindo_ = false;
+};
