@@ -10,6 +10,7 @@
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
 #include "products/produtos/dmBaseProdutos.h"
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
+#include "registers/clientesform/fmCadClientes.h"
 #include "registers/lugares/dmCEPs.h"
 #include "registers/mecanicos/fmCadMecanicos.h"
 #include "registers/situacoes/fmCadSituacoes.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     RegisterFormMecanicos();
     RegisterFormVeiculos();
     RegisterFormFrota();
+    RegisterFormClientes();
     DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
     RegisterPesquisaProduto();
     RegisterEnviarCotacao();

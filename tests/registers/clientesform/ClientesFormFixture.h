@@ -1,10 +1,23 @@
 #pragma once
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/settings/LocalConfig.h"
 #include "tests/registers/RegisterFormFixture.h"
 
 // States, cities and postal codes the client checks and the registry fill look at.
 class ClientesFormFixture : public RegisterFormFixture {
 protected:
+    void SetUp() override
+    {
+        // The station settings in a folder of the run (the registry's address, the IE setting).
+        static QTemporaryDir station;
+        ConfigFileName = QDir(station.path()).filePath(QStringLiteral("vd_config.ini"));
+        RegisterFormFixture::SetUp();
+    }
+
     QString Seed() const override
     {
         return QStringLiteral(R"(
