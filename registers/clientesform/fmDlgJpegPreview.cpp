@@ -35,7 +35,7 @@ TfrmDlgJpegPreview::TfrmDlgJpegPreview(QWidget* parent) : TfrmDlgOkCancelHelpApp
     btnVisualizar = new TkwButton(this);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->setText(QStringLiteral("Visualizar"));
-    btnVisualizar->setMinimumWidth(btnVisualizar->sizeHint().width() + 16);
+    btnVisualizar->setMinimumSize(btnVisualizar->fontMetrics().horizontalAdvance(btnVisualizar->text()) + 24, 25);
     imgPreview = new QLabel;
     imgPreview->setObjectName(QStringLiteral("imgPreview"));
     scrImagem = new QScrollArea(this);
