@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "core/bundle/IBundle.h"
@@ -30,7 +31,9 @@
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
+#include "core/validators/NumDoc.h"
 #include "registers/clientes/dmClientesMD.h"
+#include "registers/lugares/dmCEPs.h"
 #include "registers/clientesform/AnexosCliente.h"
 #include "registers/clientesform/CargaReceita.h"
 #include "registers/clientesform/ValidacaoCliente.h"
@@ -80,6 +83,10 @@ protected:
     {
         if (!field || field->FieldName.compare(QStringLiteral("ATIPO"), Qt::CaseInsensitive) == 0)
             form_.AjustarDocumento();
+        else if (field->FieldName.compare(QStringLiteral("ACEP"), Qt::CaseInsensitive) == 0)
+            form_.CompletarEndereco(QString());
+        else if (field->FieldName.compare(QStringLiteral("ACEP2"), Qt::CaseInsensitive) == 0)
+            form_.CompletarEndereco(QStringLiteral("2"));
     }
 
 private:
@@ -318,6 +325,8 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
         if (!arquivo.isEmpty())
             edtAnexo->setText(arquivo);
     });
+    connect(edtCPF, &TkwCustomEdit::exited, this, [this] { ValidarDocumento(edtCPF, true); });
+    connect(edtCNPJ, &TkwCustomEdit::exited, this, [this] { ValidarDocumento(edtCNPJ, false); });
     FormCreate();
     AjustarDocumento();
     edtCodigo->setFocus();
@@ -366,6 +375,51 @@ void TfrmCadClientes::AjustarDocumento()
     cbxTipoCadastro->setCurrentIndex(indice < 0 ? 0 : indice);
     actAbrirAnexo->setEnabled(Clientes().cdsAnexos.Active() && !Clientes().cdsAnexos.IsEmpty());
     actExcluirAnexo->setEnabled(actAbrirAnexo->isEnabled());
+}
+
+void TfrmCadClientes::CompletarEndereco(const QString& sufixo)
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    if (completando_)
+        return;
+    if (!DataSetIsEditing(ds))
+        return;
+    completando_ = true;
+    const auto fim = qScopeGuard([this] { completando_ = false; });
+    const QString cep = ds.FieldByName(QStringLiteral("ACEP") + sufixo).AsString().trimmed();
+    std::unique_ptr<TCEPS> local;
+    TCEPS* ceps = nullptr;
+    if (CEPSAssigned()) {
+        ceps = &CEPS();
+    } else {
+        local = std::make_unique<TCEPS>();
+        ceps = local.get();
+    }
+    const bool achou = !cep.isEmpty() && ceps->OpenByKey(cep);
+    const std::pair<const char*, std::function<QString()>> campos[] = {
+        {"AENDERECO", [&] { return ceps->GetEndereco(); }}, {"ABAIRRO", [&] { return ceps->GetBairro(); }},
+        {"ACIDADE", [&] { return ceps->GetCidade(); }},     {"COD_MUNICIPIO", [&] { return ceps->GetCodIBGE(); }},
+        {"AUF", [&] { return ceps->GetUF(); }}};
+    for (const auto& [campo, valor] : campos) {
+        TField& field = ds.FieldByName(QLatin1String(campo) + sufixo);
+        if (achou)
+            field.SetAsString(valor().left(field.Size > 0 ? field.Size : 32767));
+        else
+            field.Clear();
+    }
+}
+
+void TfrmCadClientes::ValidarDocumento(TkwEdit* edit, bool cpf)
+{
+    try {
+        if (cpf)
+            TCPF::Validate(edit->text(), false);
+        else
+            TCNPJ::Validate(edit->text(), false);
+    } catch (const Exception& error) {
+        ShowError(error.Message());
+        edit->setFocus();
+    }
 }
 
 void TfrmCadClientes::InsertRecord()

@@ -84,6 +84,8 @@ public:
     void CarregarReceita();
     // The main window's request to show one client.
     void LocateRecord(TFormLocateRequest* request) override;
+    // Address 1 ("") or 2 ("2") filled from its postal code, or cleared when it is not on file.
+    void CompletarEndereco(const QString& sufixo);
     // The CPF or the CNPJ edit, whichever fits the person type.
     void AjustarDocumento();
 
@@ -97,11 +99,13 @@ private:
     void Pesquisar();
     void PesquisarCliente();
     void LimparAnexo();
+    void ValidarDocumento(TkwEdit* edit, bool cpf);
     TkwEdit* Edit(QWidget* parent, const char* name, const char* field, int maxLength = 0);
     QTableView* Grade(QWidget* parent, const char* name, TDataSource* source);
 
     std::vector<std::unique_ptr<TEditFieldLink>> links_;
     std::unique_ptr<TDataLink> tipoLink_;
+    bool completando_ = false;
 };
 
 // Opens the file with the program the computer uses for its kind (replaced by tests).

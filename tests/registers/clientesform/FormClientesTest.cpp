@@ -8,6 +8,7 @@
 #include "registers/clientes/dmClientesMD.h"
 #include "registers/clientesform/fmCadClientes.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/KeyboardRules.h"
 #include "shell/main/FormRegistry.h"
 #include "tests/registers/clientesform/ClientesFormFixture.h"
 
@@ -70,12 +71,24 @@ TEST_F(FormClientesTest, InsertSaveLoadAndDeleteWithTheRights)
     EXPECT_TRUE(form->edtCPF->isVisible());
     EXPECT_FALSE(form->edtCNPJ->isVisible());
 
-    TypeAndLeave(form->edtNome, QStringLiteral("maria souza"), form->edtApelido);
-    TypeAndLeave(form->edtCPF, QStringLiteral("111.444.777-35"), form->edtIE);
+    // Enter moves on like Tab when the shop asks for it.
+    SetTabEnterSource([] { return true; });
+    form->edtNome->setFocus();
+    QTest::keyClicks(form->edtNome, QStringLiteral("maria souza"));
+    Key(form.get(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->edtApelido);
+    SetTabEnterSource(nullptr);
+    // A wrong CPF is told when left and the focus goes back to it.
+    TypeAndLeave(form->edtCPF, QStringLiteral("52998224724"), form->edtIE);
+    EXPECT_EQ(QApplication::focusWidget(), form->edtCPF);
+    form->edtCPF->selectAll();
+    QTest::keyClicks(form->edtCPF, QStringLiteral("111.444.777-35"));
+    form->edtIE->setFocus();
     const std::pair<TkwEdit*, const char*> endereco[] = {
         {form->edtCEP, "01310100"}, {form->edtEndereco, "AV PAULISTA"}, {form->edtNumero, "10"},
         {form->edtBairro, "BELA VISTA"}, {form->edtCidade, "SÃO PAULO"}, {form->edtUF, "SP"},
         {form->edtCodMunicipio, "3550308"}};
+    form->pgcDados->setCurrentIndex(1);
     for (const auto& [edit, texto] : endereco) {
         form->edtCodPais->setFocus();
         edit->setFocus();
@@ -174,20 +187,34 @@ TEST_F(FormClientesTest, AttachmentsRefusedSaveAndCancelLeaveTheDatabaseAlone)
     EXPECT_EQ(form->edtNome->text(), QStringLiteral("ANA PESSOA"));
     EXPECT_EQ(form->Clientes().cdsAnexos.RecordCount(), 1);
 
-    // A refused save end to end: a postal code of another state for a normal client.
-    form->edtCEP->setFocus();
-    form->edtCEP->selectAll();
-    QTest::keyClicks(form->edtCEP, QStringLiteral("20040002"));
+    // A refused save end to end: the postal code does not belong to the state of a normal client.
+    form->pgcDados->setCurrentIndex(1);
+    form->edtUF->setFocus();
+    form->edtUF->selectAll();
+    QTest::keyClicks(form->edtUF, QStringLiteral("RJ"));
     form->edtNome->setFocus();
     Key(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Texts().last(), QStringLiteral("CEP inválido ou incompativel com a UF informada. Digite-o corretamente."));
     EXPECT_EQ(form->BizObj().GetDataSet().State(), TDataSetState::dsEdit);
-    EXPECT_EQ(Scalar(QStringLiteral("select ACEP from CLIENTE where ACODCLIENTE = 10")).toString(), QStringLiteral("01310100"));
+    EXPECT_EQ(Scalar(QStringLiteral("select AUF from CLIENTE where ACODCLIENTE = 10")).toString(), QStringLiteral("SP"));
 
-    // The attachment kept and saved with the client once the address is right.
+    // A postal code not on file clears the address it had filled; one on file fills it again.
+    QApplication::setActiveWindow(form.get());
+    form->edtCEP->setFocus();
+    form->edtCEP->selectAll();
+    QTest::keyClicks(form->edtCEP, QStringLiteral("01310999"));
+    form->edtNome->setFocus();
+    EXPECT_TRUE(form->edtUF->text().isEmpty());
+    EXPECT_TRUE(form->edtBairro->text().isEmpty());
     form->edtCEP->setFocus();
     form->edtCEP->selectAll();
     QTest::keyClicks(form->edtCEP, QStringLiteral("01310100"));
+    form->edtNome->setFocus();
+    EXPECT_EQ(form->edtUF->text(), QStringLiteral("SP"));
+    EXPECT_EQ(form->edtBairro->text(), QStringLiteral("BELA VISTA"));
+    EXPECT_EQ(form->edtCodMunicipio->text(), QStringLiteral("3550308"));
+
+    // The attachment kept and saved with the client once the address is right.
     form->edtAssunto->setText(QStringLiteral("Nota fiscal"));
     form->edtAnexo->setText(arquivo);
     form->actInserirAnexo->trigger();
