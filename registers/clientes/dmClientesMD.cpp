@@ -72,15 +72,13 @@ private:
     bool& flag_;
 };
 
-std::unique_ptr<TCEPS> CepsLocal;
-
-TCEPS& Ceps()
+// The run's postal codes, or a module of this call's own when none was made at start-up.
+TCEPS& Ceps(std::unique_ptr<TCEPS>& local)
 {
     if (CEPSAssigned())
         return CEPS();
-    if (!CepsLocal)
-        CepsLocal = std::make_unique<TCEPS>();
-    return *CepsLocal;
+    local = std::make_unique<TCEPS>();
+    return *local;
 }
 
 }  // namespace
@@ -99,8 +97,8 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
          QStringLiteral(
              "select e.id, e.tipo, e.descricao, e.principal, e.cliente_id, e.aendereco, e.nnumero, e.abairro, "
              "e.acidade, e.auf, e.acep, e.cod_municipio, e.cod_pais, e.aponto_referencia, "
-             "case e.tipo when 'R' then 'Residencial' when 'C' then 'Comercial' when 'F' then 'Faturamento' "
-             "else 'Outros' end desc_tipo, "
+             "cast(case e.tipo when 'R' then 'Residencial' when 'C' then 'Comercial' when 'F' then 'Faturamento' "
+             "else 'Outros' end as varchar(20)) desc_tipo, "
              "cast((select first 1 p.nome from paises p where p.codigo = e.cod_pais) as varchar(60)) nome_pais "
              "from clientes_enderecos e where e.cliente_id = :acodcliente order by e.id")},
         {&qryEmpregador, "qryEmpregador",
@@ -396,7 +394,8 @@ void TClientesMD::DSEnderecosDataChange(TField& field)
         return;
     TSwitch mudando(mudandoEndereco_);
     TDataSet& e = *field.DataSet();
-    TCEPS& ceps = Ceps();
+    std::unique_ptr<TCEPS> local;
+    TCEPS& ceps = Ceps(local);
     const char* colunas[] = {"AENDERECO", "ABAIRRO", "AUF", "ACIDADE", "COD_MUNICIPIO", "COD_PAIS"};
     if (ceps.OpenByKey(field.AsString())) {
         const QString valores[] = {ceps.GetEndereco(), ceps.GetBairro(), ceps.GetUF(),
@@ -529,7 +528,8 @@ void TClientesMD::DSEmpregadorDataChange(TField& field)
     if (field.IsNull())
         return;
     TDataSet& e = *field.DataSet();
-    TCEPS& ceps = Ceps();
+    std::unique_ptr<TCEPS> local;
+    TCEPS& ceps = Ceps(local);
     const char* colunas[] = {"aendereco", "abairro", "acidade", "auf"};
     if (ceps.OpenByKey(field.AsString())) {
         const QString valores[] = {ceps.GetEndereco(), ceps.GetBairro(), ceps.GetCidade(), ceps.GetUF()};

@@ -1,0 +1,312 @@
+// A client register's two heavy moments, at a shop's real sizes: opening a client with 10 addresses,
+// 10 commercial references and 20 attached files of 2 MB through the client module (the files'
+// contents stay in the database until opened), against the bare client reading the same rows without
+// the contents; and saving a new client with one address, employer, reference, attachment and payment
+// form, against bare inserts of the same rows in one transaction.
+
+#include "bench/BareStatement.h"
+#include "bench/BenchSupport.h"
+#include "core/config/Config.h"
+#include "core/config/EmpresaUsuarioAtual.h"
+#include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
+#include "core/settings/LocalConfig.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBScript.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/ui/ScriptedModalSeam.h"
+#include "registers/clientes/dmClientesMD.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kRounds = 5;
+constexpr int kOpens = 10;
+constexpr int kSaves = 20;
+constexpr int kFile = 2 * 1024 * 1024;
+
+const char* const kDetalhes[] = {
+    "select id, tipo, descricao, principal, cliente_id, aendereco, nnumero, abairro, acidade, auf, acep, "
+    "cod_municipio, cod_pais, aponto_referencia from clientes_enderecos where cliente_id = ? order by id",
+    "select id, cliente_id, arazaosocial, anomefantasia, aendereco, acep, abairro, acidade, auf, afone, acgc, acgf, "
+    "aemail, aenderecoweb, afax, nnumero, im, cargo, data_hora_atual, usuario_id from cliente_empregador "
+    "where cliente_id = ? order by id",
+    "select id, cliente_id, nome_empresa, fone, cliente_desde, limite_credito, data_hora_atual, prazo_pgto, "
+    "data_ult_compra, vr_maior_compra, contato, observacoes, usuario_id from cliente_ref_comerciais "
+    "where cliente_id = ? order by data_hora_atual, id",
+    "select a.id, a.cliente_id, a.usuario_id, u.anomeusuario, a.descricao, a.nome_arquivo, a.data_hora "
+    "from cliente_anexos a left join usuarios u on (u.acodusuario = a.usuario_id) where a.cliente_id = ? "
+    "order by a.data_hora, a.id",
+    "select fp.id, fp.cliente_id, fp.pgto_id, f.descricao, f.linativo from cliente_formas_pgto fp "
+    "left join formas_pgto f on (f.codigo = fp.pgto_id) where fp.cliente_id = ? order by fp.pgto_id",
+};
+
+void Fill(TIBDatabase& database)
+{
+    TIBScript script(&database);
+    const QDir schema(QStringLiteral(OFICINEX_SOURCE_DIR "/db/schema"));
+    for (const QString& file : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        script.ExecuteFile(schema.filePath(file));
+    script.ExecuteScript(QStringLiteral(R"(
+        insert into CADEMP (ACODEMP, ARAZAOSOCIAL, AUF) values (1, 'OFICINA', 'CE');
+        insert into TABPARAM (ACODEMPRESA, COD_CLIENTE) values ('1', 0);
+        insert into USUARIOS (ACODUSUARIO, ANOMEUSUARIO, ACODEMPRESA) values (1, 'BALCAO', '1');
+        insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('CE', '23', 'CEARA');
+        insert into CIDADE (ID, CIDADE_COD_IBGE, CIDADE_DESCRICAO, UF_COD_IBGE) values (1, '2304400', 'FORTALEZA', 23);
+        insert into FORMAS_PGTO (CODIGO, DESCRICAO, FLAGS) values ('00', 'DINHEIRO', 4);
+        insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME, ATIPO) values (1, '1', 'CLIENTE GRANDE', 'F');
+        set generator CLIENTES_IDGEN to 1;
+        SET TERM ^ ;
+        execute block as
+        declare i integer = 0;
+        begin
+          while (i < 10) do
+          begin
+            insert into clientes_enderecos (cliente_id, tipo, aendereco, nnumero, abairro, acidade, auf, acep,
+              cod_municipio, cod_pais) values (1, 'R', 'RUA ' || :i, :i, 'CENTRO', 'FORTALEZA', 'CE', '60000000',
+              '2304400', '1058');
+            insert into cliente_ref_comerciais (cliente_id, nome_empresa, fone, limite_credito, observacoes)
+              values (1, 'LOJA ' || :i, '8532320000', 1000, 'cliente desde sempre ' || :i);
+            i = i + 1;
+          end
+        end^
+        SET TERM ; ^
+        insert into cliente_empregador (cliente_id, arazaosocial) values (1, 'PATRAO');
+        insert into cliente_formas_pgto (cliente_id, pgto_id) values (1, '00');
+        commit;
+    )"));
+    TIBTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    transaction.StartTransaction();
+    const QByteArray file(kFile, 'z');
+    for (int i = 0; i < 20; ++i) {
+        TIBSQL insert(&database, &transaction);
+        insert.SetSQL(QStringLiteral("insert into cliente_anexos (cliente_id, usuario_id, descricao, conteudo, nome_arquivo) "
+                                     "values (1, 1, :d, :c, :n)"));
+        insert.ParamByName(QStringLiteral("d")).SetAsString(QStringLiteral("ANEXO %1").arg(i));
+        insert.ParamByName(QStringLiteral("c")).SetAsBytes(file);
+        insert.ParamByName(QStringLiteral("n")).SetAsString(QStringLiteral("anexo%1.pdf").arg(i));
+        insert.ExecQuery();
+    }
+    transaction.Commit();
+}
+
+double OursOpen(TClientesMD& clientes, long& rows)
+{
+    const auto start = bench::Clock::now();
+    rows = 0;
+    for (int i = 0; i < kOpens; ++i) {
+        clientes.OpenByKey(1);
+        rows += clientes.cdsDados.RecordCount() + clientes.cdsEnderecos.RecordCount() +
+                clientes.cdsEmpregador.RecordCount() + clientes.cdsRefComerciais.RecordCount() +
+                clientes.cdsAnexos.RecordCount() + clientes.cdsFormasPgto.RecordCount();
+    }
+    return bench::Since(start);
+}
+
+double BareOpen(TIBDatabase& database, long& rows)
+{
+    using namespace Firebird;
+    ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
+    const std::string cliente = "select " + TClientes::SelectFields().toStdString() +
+                                " from cliente c where c.acodempresa = '1' and c.acodcliente = ?";
+    const auto start = bench::Clock::now();
+    rows = 0;
+    for (int i = 0; i < kOpens; ++i) {
+        TIBTransaction transaction;
+        transaction.SetDefaultDatabase(&database);
+        transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
+        transaction.StartTransaction();
+        {
+            bench::BareStatement master(database, transaction, cliente.c_str(), &status);
+            master.Number(0, 1);
+            for (master.Open(); master.Fetch();)
+                ++rows;
+            for (const char* sql : kDetalhes) {
+                bench::BareStatement detail(database, transaction, sql, &status);
+                detail.Number(0, 1);
+                for (detail.Open(); detail.Fetch();)
+                    ++rows;
+            }
+        }
+        transaction.Rollback();
+    }
+    status.dispose();
+    return bench::Since(start);
+}
+
+void Set(TDataSet& dataSet, const char* column, const QVariant& value)
+{
+    dataSet.FieldByName(QLatin1String(column)).SetValue(value);
+}
+
+double OursSave(TClientesMD& clientes)
+{
+    const QByteArray file(20000, 'f');
+    const auto start = bench::Clock::now();
+    for (int i = 0; i < kSaves; ++i) {
+        clientes.OpenByKey(QVariant());
+        clientes.Insert();
+        clientes.SetNome(QStringLiteral("CLIENTE NOVO %1").arg(i));
+        clientes.cdsEnderecos.Append();
+        Set(clientes.cdsEnderecos, "AENDERECO", QStringLiteral("RUA NOVA"));
+        Set(clientes.cdsEnderecos, "AUF", QStringLiteral("CE"));
+        Set(clientes.cdsEnderecos, "ACIDADE", QStringLiteral("FORTALEZA"));
+        clientes.cdsEnderecos.Post();
+        clientes.cdsEmpregador.Append();
+        Set(clientes.cdsEmpregador, "arazaosocial", QStringLiteral("PATRAO"));
+        clientes.cdsEmpregador.Post();
+        clientes.cdsRefComerciais.Append();
+        Set(clientes.cdsRefComerciais, "nome_empresa", QStringLiteral("LOJA"));
+        clientes.cdsRefComerciais.Post();
+        clientes.cdsAnexos.Append();
+        Set(clientes.cdsAnexos, "descricao", QStringLiteral("RG"));
+        Set(clientes.cdsAnexos, "conteudo", file);
+        clientes.cdsAnexos.Post();
+        clientes.IncluirFormasPgtoAVista();
+        TSaveGuard::Run(*Connection().GetTransaction(), [&] { clientes.Save(); });
+    }
+    return bench::Since(start);
+}
+
+double BareSave(TIBDatabase& database)
+{
+    using namespace Firebird;
+    ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
+    const QByteArray file(20000, 'f');
+    const auto start = bench::Clock::now();
+    for (int i = 0; i < kSaves; ++i) {
+        TIBTransaction transaction;
+        transaction.SetDefaultDatabase(&database);
+        transaction.StartTransaction();
+        TIBSQL gen(&database, &transaction);
+        gen.SetSQL(QStringLiteral("select gen_id(clientes_idgen, 1) from rdb$database"));
+        gen.ExecQuery();
+        const int codigo = gen.Fields()[0].AsInteger();
+        gen.Close();
+        {
+            bench::BareStatement cliente(database, transaction,
+                                         "insert into cliente (acodcliente, acodempresa, anome, atipo) values (?, '1', ?, 'F')",
+                                         &status);
+            cliente.Number(0, codigo);
+            cliente.Text(1, "CLIENTE BARE " + std::to_string(i));
+            cliente.Execute();
+            const char* detalhes[] = {
+                "insert into clientes_enderecos (cliente_id, aendereco, auf, acidade, cod_municipio, cod_pais, tipo, "
+                "principal, nnumero) values (?, 'RUA NOVA', 'CE', 'FORTALEZA', '2304400', '1058', 'R', 'F', 0)",
+                "insert into cliente_empregador (cliente_id, arazaosocial, nnumero, usuario_id) values (?, 'PATRAO', 0, 1)",
+                "insert into cliente_ref_comerciais (cliente_id, nome_empresa, limite_credito, vr_maior_compra, usuario_id) "
+                "values (?, 'LOJA', 0, 0, 1)",
+                "insert into cliente_formas_pgto (cliente_id, pgto_id) values (?, '00')",
+            };
+            for (const char* sql : detalhes) {
+                bench::BareStatement detail(database, transaction, sql, &status);
+                detail.Number(0, codigo);
+                detail.Execute();
+            }
+        }
+        TIBSQL anexo(&database, &transaction);
+        anexo.SetSQL(QStringLiteral("insert into cliente_anexos (cliente_id, descricao, conteudo) values (:c, 'RG', :b)"));
+        anexo.ParamByName(QStringLiteral("c")).SetAsInteger(codigo);
+        anexo.ParamByName(QStringLiteral("b")).SetAsBytes(file);
+        anexo.ExecQuery();
+        transaction.Commit();
+    }
+    status.dispose();
+    return bench::Since(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("clients.fdb"));
+    {
+        TIBDatabase database;
+        database.DatabaseName = path;
+        database.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
+        database.CreateDatabase();
+        Fill(database);
+    }
+
+    // The station's settings (the row digest reads its prefix there).
+    ConfigFileName = dir.filePath(QStringLiteral("vd_config.ini"));
+    QFile station(ConfigFileName);
+    station.open(QIODevice::WriteOnly);
+    station.write("[Estacao]\nID=1\n");
+    station.close();
+    TConnection::SetLoginParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")});
+    DatabaseServer.clear();
+    DatabasePath = path;
+    auto connection = std::make_unique<TConnection>();
+    connection->SetDatabaseName(path);
+    connection->Open();
+    SetGlobalConnection(std::move(connection));
+    SetCodEmpresaAtualProvider([] { return QVariant(1); });
+    SetCodUsuarioAtualProvider([] { return QVariant(1); });
+    CreateGlobalConfig();
+    TIBDatabase& database = *Connection().GetDatabase();
+    // A message box would mean a failed save: answered, and the run is refused below.
+    TModalSeamScope seam;
+
+    std::vector<double> oursOpen, bareOpen, oursSave, bareSave;
+    long oursRows = 0, bareRows = 0;
+    {
+        TClientesMD clientes;
+        for (int round = 0; round < kRounds; ++round) {
+            oursOpen.push_back(OursOpen(clientes, oursRows));
+            bareOpen.push_back(BareOpen(database, bareRows));
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            try {
+                oursSave.push_back(OursSave(clientes));
+            } catch (const std::exception& e) {
+                for (const TMessageRequest& message : seam->Messages())
+                    std::fprintf(stderr, "message: %s\n", qPrintable(message.Text));
+                std::fprintf(stderr, "client-save failed: %s\n", e.what());
+                return 1;
+            }
+            bareSave.push_back(BareSave(database));
+        }
+    }
+    for (const TMessageRequest& message : seam->Messages())
+        std::fprintf(stderr, "message: %s\n", qPrintable(message.Text));
+    if (!seam->Messages().empty())
+        return 1;
+    if (oursRows != bareRows || oursRows != kOpens * 43L) {
+        std::fprintf(stderr, "client-open: ours read %ld rows, bare %ld\n", oursRows, bareRows);
+        return 1;
+    }
+    TIBSQL count(&database, Connection().GetTransaction());
+    if (!Connection().GetTransaction()->InTransaction())
+        Connection().GetTransaction()->StartTransaction();
+    count.SetSQL(QStringLiteral("select count(*) from cliente_anexos where octet_length(conteudo) = 20000"));
+    count.ExecQuery();
+    const int saved = count.Fields()[0].AsInteger();
+    count.Close();
+    Connection().GetTransaction()->Commit();
+    if (saved != 2 * kRounds * kSaves) {
+        std::fprintf(stderr, "client-save: %d attachments written, %d expected\n", saved, 2 * kRounds * kSaves);
+        return 1;
+    }
+    FreeGlobalConfig();
+    FreeGlobalConnection();
+
+    std::printf("client-open: 1 client, 10 addresses, 10 references, 20 attachments of 2 MB, %d opens, best of %d: "
+                "ours %.2f ms, bare %.2f ms\n",
+                kOpens, kRounds, bench::Best(oursOpen), bench::Best(bareOpen));
+    std::printf("client-save: %d new clients with 5 details each, best of %d: ours %.2f ms, bare %.2f ms\n", kSaves,
+                kRounds, bench::Best(oursSave), bench::Best(bareSave));
+    std::printf("ratio client-open %.2f\n", bench::Best(oursOpen) / bench::Best(bareOpen));
+    std::printf("ratio client-save %.2f\n", bench::Best(oursSave) / bench::Best(bareSave));
+    return 0;
+}
