@@ -11,6 +11,7 @@
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
 #include "products/produtos/dmBaseProdutos.h"
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
+#include "registers/clientesform/fmCadClientes.h"
 #include "registers/lugares/dmCEPs.h"
 #include "registers/mecanicos/fmCadMecanicos.h"
 #include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     // The client search's situation request opens the situation dialog, which prints its report.
     RegisterSituacaoCliente();
     RegisterRelatorioSituacaoCliente();
+    RegisterFormClientes();
     DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
     RegisterPesquisaProduto();
     RegisterEnviarCotacao();

@@ -1,0 +1,633 @@
+#include "registers/clientesform/fmCadClientes.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrl>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include "core/bundle/IBundle.h"
+#include "core/config/EmpresaUsuarioAtual.h"
+#include "core/connection/SaveGuard.h"
+#include "core/errors/Errors.h"
+#include "core/syslog/LogSys.h"
+#include "core/text/DataSetUtils.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSetTableModel.h"
+#include "platform/data/Field.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Variants.h"
+#include "platform/ui/ModalSeam.h"
+#include "platform/ui/ScreenCatalog.h"
+#include "core/validators/NumDoc.h"
+#include "registers/clientes/dmClientesMD.h"
+#include "registers/lugares/dmCEPs.h"
+#include "registers/clientesform/AnexosCliente.h"
+#include "registers/clientesform/CargaReceita.h"
+#include "registers/clientesform/ValidacaoCliente.h"
+#include "registers/clientesform/fmDlgJpegPreview.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/EditFieldLink.h"
+#include "shell/controls/GuardedCall.h"
+#include "shell/controls/kwDialogs.h"
+#include "shell/forms/FieldControls.h"
+#include "shell/forms/RecordAction.h"
+#include "shell/forms/RegisterRights.h"
+#include "shell/main/FormRegistry.h"
+#include "shell/regsearch/fmDlgPesquisaCliente.h"
+
+const QString TfrmCadClientes::CodigoPrograma = QStringLiteral("CLIENTES");
+
+namespace {
+
+std::function<void(const QString&)>& Abridor()
+{
+    static std::function<void(const QString&)> abridor = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return abridor;
+}
+
+// The module as the form opens it: a typed code finds normal, agreement and cheque clients only.
+class TClientesMDForm : public TClientesMD {
+public:
+    bool OpenByKey(const QVariant& key) override
+    {
+        if (VarIsClear(key) || key.toInt() == -1)
+            return TClientesMD::OpenByKey(key);
+        return OpenByCodigoTipos(key.toInt(), QStringLiteral("N,C,Q"));
+    }
+};
+
+class TTipoLink : public TDataLink {
+public:
+    explicit TTipoLink(TfrmCadClientes& form) : form_(form) {}
+
+protected:
+    void ActiveChanged() override { form_.AjustarDocumento(); }
+    void DataSetChanged() override { form_.AjustarDocumento(); }
+    void DataSetScrolled() override { form_.AjustarDocumento(); }
+    void RecordChanged(TField* field) override
+    {
+        if (!field || field->FieldName.compare(QStringLiteral("ATIPO"), Qt::CaseInsensitive) == 0)
+            form_.AjustarDocumento();
+        else if (field->FieldName.compare(QStringLiteral("ACEP"), Qt::CaseInsensitive) == 0)
+            form_.CompletarEndereco(QString());
+        else if (field->FieldName.compare(QStringLiteral("ACEP2"), Qt::CaseInsensitive) == 0)
+            form_.CompletarEndereco(QStringLiteral("2"));
+    }
+
+private:
+    TfrmCadClientes& form_;
+};
+
+QString TextoCampo(TDataSet& ds, const char* campo)
+{
+    return ds.FieldByName(QLatin1String(campo)).AsString().trimmed();
+}
+
+}  // namespace
+
+void SetAbridorDeArquivo(std::function<void(const QString& path)> abridor)
+{
+    Abridor() = abridor ? std::move(abridor) : [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+}
+
+TkwEdit* TfrmCadClientes::Edit(QWidget* parent, const char* name, const char* field, int maxLength)
+{
+    auto* edit = new TkwEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    auto link = std::make_unique<TEditFieldLink>(edit);
+    link->SetDataSource(DSDados);
+    link->SetDataField(QLatin1String(field));
+    links_.push_back(std::move(link));
+    return edit;
+}
+
+QTableView* TfrmCadClientes::Grade(QWidget* parent, const char* name, TDataSource* source)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setModel(new TDataSetTableModel(source, grid));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma, parent)
+{
+    setObjectName(QStringLiteral("frmCadClientes"));
+    setWindowTitle(QStringLiteral("Cadastro de Clientes"));
+    pnlTituloDaJanela->setText(QStringLiteral("Cadastro de Clientes"));
+    NotFoundText = QStringLiteral("Registro não encontrado");
+    DeleteQuestion = QStringLiteral("Quer realmente excluir este registro?");
+    tbImprimir->hide();
+    CreateClientesModule();
+
+    // Header: code, person type, names and documents.
+    spdPesquisa->setObjectName(QStringLiteral("spdPesquisaCliente"));
+    AddRow(QStringLiteral("&Código"), edtCodigo, 1, spdPesquisa);
+    cbxTipoPessoa = new QComboBox(pnlDados);
+    cbxTipoPessoa->setObjectName(QStringLiteral("cbxTipoPessoa"));
+    cbxTipoPessoa->addItem(QStringLiteral("Física"), QStringLiteral("F"));
+    cbxTipoPessoa->addItem(QStringLiteral("Jurídica"), QStringLiteral("J"));
+    AddRow(QStringLiteral("Tipo de &Pessoa"), cbxTipoPessoa);
+    edtNome = Edit(pnlDados, "edtNome", "ANOME", 60);
+    edtNome->OnKeyPress = NomesMaiusculosKeyPress;
+    AddRow(QStringLiteral("&Nome/Razão Social"), edtNome, 3);
+    edtApelido = Edit(pnlDados, "edtApelido", "AAPELIDO", 60);
+    edtApelido->OnKeyPress = NomesMaiusculosKeyPress;
+    AddRow(QStringLiteral("&Fantasia/Apelido"), edtApelido, 3);
+    auto* documentos = new QWidget(pnlDados);
+    auto* docLayout = new QHBoxLayout(documentos);
+    docLayout->setContentsMargins(0, 0, 0, 0);
+    edtCPF = Edit(documentos, "edtCPF", "ACPF", 14);
+    edtCPF->OnKeyPress = SomenteNumerosKeyPress;
+    edtCNPJ = Edit(documentos, "edtCNPJ", "ACGC", 18);
+    edtCNPJ->OnKeyPress = SomenteNumerosKeyPress;
+    btnReceita = new QToolButton(documentos);
+    btnReceita->setObjectName(QStringLiteral("btnReceita"));
+    btnReceita->setText(QStringLiteral("Carregar dados da Receita Federal"));
+    docLayout->addWidget(edtCPF);
+    docLayout->addWidget(edtCNPJ);
+    docLayout->addWidget(btnReceita);
+    docLayout->addStretch();
+    AddRow(QStringLiteral("CPF/CNPJ"), documentos, 3);
+    edtIE = Edit(pnlDados, "edtIE", "ACGF", 20);
+    edtIE->OnKeyPress = PalavraKeyPress;
+    AddRow(QStringLiteral("Inscr. Estadual"), edtIE);
+    edtRG = Edit(pnlDados, "edtRG", "ARG", 20);
+    AddRow(QStringLiteral("RG"), edtRG);
+
+    pgcDados = new QTabWidget(this);
+    pgcDados->setObjectName(QStringLiteral("pgcDados"));
+    static_cast<QVBoxLayout*>(layout())->addWidget(pgcDados, 2);
+
+    // "Geral"
+    auto* geral = new QWidget;
+    auto* geralLayout = new QGridLayout(geral);
+    cbxTipoCadastro = new QComboBox(geral);
+    cbxTipoCadastro->setObjectName(QStringLiteral("cbxTipoCadastro"));
+    const std::pair<const char*, const char*> tipos[] = {{"Normal", "N"}, {"Convênio", "C"}, {"Cheque", "Q"}, {"Adm. Cartão", "A"}};
+    for (const auto& [texto, codigo] : tipos)
+        cbxTipoCadastro->addItem(QString::fromUtf8(texto), QLatin1String(codigo));
+    geralLayout->addWidget(new QLabel(QStringLiteral("Tipo de Cadastro"), geral), 0, 0);
+    geralLayout->addWidget(cbxTipoCadastro, 0, 1);
+    geralLayout->setRowStretch(1, 1);
+    geralLayout->setColumnStretch(2, 1);
+    pgcDados->addTab(geral, QStringLiteral("Geral"));
+
+    // "Endereços": the two addresses of the client row and the grid of further addresses.
+    auto* enderecos = new QWidget;
+    auto* endLayout = new QGridLayout(enderecos);
+    auto bloco = [&](int coluna, const QString& titulo, const char* sufixo) {
+        auto campo = [&](const char* nome, const char* base, int tamanho) {
+            return Edit(enderecos, (QByteArray(nome) + sufixo).constData(), (QByteArray(base) + sufixo).constData(), tamanho);
+        };
+        std::vector<std::pair<QString, TkwEdit*>> linhas = {
+            {QStringLiteral("CEP"), campo("edtCEP", "ACEP", 8)},
+            {QStringLiteral("Endereço"), campo("edtEndereco", "AENDERECO", 50)},
+            {QStringLiteral("Número"), campo("edtNumero", "NNUMERO", 10)},
+            {QStringLiteral("Bairro"), campo("edtBairro", "ABAIRRO", 72)},
+            {QStringLiteral("Cidade"), campo("edtCidade", "ACIDADE", 72)},
+            {QStringLiteral("UF"), campo("edtUF", "AUF", 2)},
+            {QStringLiteral("Cód. Município"), campo("edtCodMunicipio", "COD_MUNICIPIO", 8)},
+            {QStringLiteral("Cód. País"), campo("edtCodPais", "COD_PAIS", 4)},
+        };
+        endLayout->addWidget(new QLabel(titulo, enderecos), 0, coluna, 1, 2);
+        for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
+            endLayout->addWidget(new QLabel(linhas[i].first, enderecos), i + 1, coluna);
+            endLayout->addWidget(linhas[i].second, i + 1, coluna + 1);
+        }
+        return linhas;
+    };
+    auto l1 = bloco(0, QStringLiteral("ENDEREÇO 1 (Faturamento/Trabalho)"), "");
+    auto l2 = bloco(2, QStringLiteral("ENDEREÇO 2 (Cobrança)"), "2");
+    TkwEdit** campos1[] = {&edtCEP, &edtEndereco, &edtNumero, &edtBairro, &edtCidade, &edtUF, &edtCodMunicipio, &edtCodPais};
+    TkwEdit** campos2[] = {&edtCEP2, &edtEndereco2, &edtNumero2, &edtBairro2, &edtCidade2, &edtUF2, &edtCodMunicipio2, &edtCodPais2};
+    for (int i = 0; i < 8; ++i) {
+        *campos1[i] = l1[i].second;
+        *campos2[i] = l2[i].second;
+    }
+    for (TkwEdit* numero : {edtNumero, edtNumero2})
+        numero->SetEditStyle(esInteger);
+    grdEnderecos = Grade(enderecos, "grdEnderecos", &Clientes().DSEnderecos);
+    endLayout->addWidget(grdEnderecos, 10, 0, 1, 4);
+    endLayout->setRowStretch(10, 1);
+    pgcDados->addTab(enderecos, QStringLiteral("&Endereços"));
+
+    // "Contato"
+    auto* contato = new QWidget;
+    auto* contatoLayout = new QGridLayout(contato);
+    edtFone = Edit(contato, "edtFone", "AFONE", 20);
+    edtFone->OnKeyPress = FoneKeyPress;
+    edtCelular = Edit(contato, "edtCelular", "ACELULAR", 15);
+    edtCelular->OnKeyPress = FoneKeyPress;
+    edtEmail = Edit(contato, "edtEmail", "AEMAIL", 60);
+    contatoLayout->addWidget(new QLabel(QStringLiteral("Fone"), contato), 0, 0);
+    contatoLayout->addWidget(edtFone, 0, 1);
+    contatoLayout->addWidget(new QLabel(QStringLiteral("Celular"), contato), 1, 0);
+    contatoLayout->addWidget(edtCelular, 1, 1);
+    contatoLayout->addWidget(new QLabel(QStringLiteral("E-mail principal"), contato), 2, 0);
+    contatoLayout->addWidget(edtEmail, 2, 1);
+    contatoLayout->setRowStretch(3, 1);
+    pgcDados->addTab(contato, QStringLiteral("Contato"));
+
+    // "Anexos"
+    auto* anexos = new QWidget;
+    auto* anexosLayout = new QGridLayout(anexos);
+    edtAssunto = new TkwEdit(anexos);
+    edtAssunto->setObjectName(QStringLiteral("edtAssunto"));
+    edtAssunto->setMaxLength(100);
+    edtAnexo = new TkwEdit(anexos);
+    edtAnexo->setObjectName(QStringLiteral("edtAnexo"));
+    btnAnexo = new QToolButton(anexos);
+    btnAnexo->setObjectName(QStringLiteral("btnAnexo"));
+    btnAnexo->setText(QStringLiteral("..."));
+    actInserirAnexo = new QAction(QStringLiteral("Inserir"), this);
+    actInserirAnexo->setObjectName(QStringLiteral("actInserirAnexo"));
+    actAbrirAnexo = new QAction(QStringLiteral("Abrir"), this);
+    actAbrirAnexo->setObjectName(QStringLiteral("actAbrirAnexo"));
+    actExcluirAnexo = new QAction(QStringLiteral("Excluir"), this);
+    actExcluirAnexo->setObjectName(QStringLiteral("actExcluirAnexo"));
+    auto* btnInserir = new QToolButton(anexos);
+    btnInserir->setObjectName(QStringLiteral("btnInserirAnexo"));
+    btnInserir->setDefaultAction(actInserirAnexo);
+    grdAnexos = Grade(anexos, "grdAnexos", &Clientes().DSAnexos);
+    grdAnexos->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grdAnexos->addAction(actAbrirAnexo);
+    grdAnexos->addAction(actExcluirAnexo);
+    anexosLayout->addWidget(new QLabel(QStringLiteral("Assunto / Descrição"), anexos), 0, 0);
+    anexosLayout->addWidget(edtAssunto, 0, 1, 1, 2);
+    anexosLayout->addWidget(new QLabel(QStringLiteral("Anexo"), anexos), 1, 0);
+    anexosLayout->addWidget(edtAnexo, 1, 1);
+    anexosLayout->addWidget(btnAnexo, 1, 2);
+    anexosLayout->addWidget(btnInserir, 1, 3);
+    anexosLayout->addWidget(grdAnexos, 2, 0, 1, 4);
+    anexosLayout->setColumnStretch(1, 1);
+    pgcDados->addTab(anexos, QStringLiteral("Anexos"));
+
+    // "Referências Comerciais" and "Obervações"
+    grdRefComerciais = Grade(nullptr, "grdRefComerciais", &Clientes().DSRefComerciais);
+    pgcDados->addTab(grdRefComerciais, QStringLiteral("Referências Comerciais"));
+    memObservacoes = new QPlainTextEdit;
+    memObservacoes->setObjectName(QStringLiteral("memObservacoes"));
+    TFieldControlLink::Memo(memObservacoes, DSDados, QStringLiteral("OBSERVACOES"));
+    pgcDados->addTab(memObservacoes, QStringLiteral("Obervações"));
+
+    // Person type and kind of registration write their codes.
+    connect(cbxTipoPessoa, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+        GuardedCall([this] {
+            EnsureEditing();
+            BizObj().FieldByName(QStringLiteral("ATIPO")).SetAsString(cbxTipoPessoa->currentData().toString());
+        });
+    });
+    connect(cbxTipoCadastro, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+        GuardedCall([this] {
+            EnsureEditing();
+            BizObj().FieldByName(QStringLiteral("TIPO_CADASTRO")).SetAsString(cbxTipoCadastro->currentData().toString());
+        });
+    });
+    tipoLink_ = std::make_unique<TTipoLink>(*this);
+    tipoLink_->SetDataSource(DSDados);
+
+    connect(actPesquisa, &QAction::triggered, this, [this] { Pesquisar(); });
+    connect(btnReceita, &QToolButton::clicked, this, [this] { GuardedCall([this] { CarregarReceita(); }); });
+    connect(actInserirAnexo, &QAction::triggered, this, [this] { GuardedCall([this] { InserirAnexo(); }); });
+    connect(actAbrirAnexo, &QAction::triggered, this, [this] { GuardedCall([this] { AbrirAnexo(); }); });
+    connect(actExcluirAnexo, &QAction::triggered, this, [this] { GuardedCall([this] { ExcluirAnexo(); }); });
+    connect(grdAnexos, &QTableView::doubleClicked, this, [this] { actAbrirAnexo->trigger(); });
+    connect(btnAnexo, &QToolButton::clicked, this, [this] {
+        const QString arquivo = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Anexar arquivo"), QString(),
+            QStringLiteral("Todos os arquivos suportados (*.jpg *.jpeg *.doc *.docx *.xls *.xlsx *.csv *.txt *.xml *.pdf);;"
+                           "Imagem JPEG (*.jpg *.jpeg);;Documentos do Word (*.doc *.docx);;"
+                           "Documento do Excel (*.xls *.xlsx *.csv);;Arquivo Texto (*.txt);;Arquivo XML (*.xml);;"
+                           "Portable Document File (*.pdf)"));
+        if (!arquivo.isEmpty())
+            edtAnexo->setText(arquivo);
+    });
+    connect(edtCPF, &TkwCustomEdit::exited, this, [this] { ValidarDocumento(edtCPF, true); });
+    connect(edtCNPJ, &TkwCustomEdit::exited, this, [this] { ValidarDocumento(edtCNPJ, false); });
+    FormCreate();
+    AjustarDocumento();
+    edtCodigo->setFocus();
+}
+
+TfrmCadClientes::~TfrmCadClientes()
+{
+    tipoLink_.reset();
+    links_.clear();
+}
+
+void TfrmCadClientes::CreateClientesModule()
+{
+    SetBizObj(std::make_unique<TClientesMDForm>(), QStringLiteral("ACODCLIENTE"));
+}
+
+TClientesMD& TfrmCadClientes::Clientes() const
+{
+    return static_cast<TClientesMD&>(BizObj());
+}
+
+QWidget* TfrmCadClientes::FirstDataField() const
+{
+    return cbxTipoPessoa;
+}
+
+QVariant TfrmCadClientes::CodigoDigitado() const
+{
+    const QVariant codigo = TfrmCadBizObj::CodigoDigitado();
+    if (!VarIsClear(codigo) && !CheckRegisterRight(CodigoPrograma, TRegisterRight::Acessar))
+        return VarNull();
+    return codigo;
+}
+
+void TfrmCadClientes::AjustarDocumento()
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    const bool linha = ds.Active() && !ds.IsEmpty();
+    const QString tipo = linha ? TextoCampo(ds, "ATIPO") : QStringLiteral("F");
+    const bool pessoa = tipo == QStringLiteral("F");
+    cbxTipoPessoa->setCurrentIndex(pessoa ? 0 : 1);
+    edtCPF->setVisible(pessoa);
+    edtCNPJ->setVisible(!pessoa);
+    const QString cadastro = linha ? TextoCampo(ds, "TIPO_CADASTRO") : QString();
+    const int indice = cbxTipoCadastro->findData(cadastro);
+    cbxTipoCadastro->setCurrentIndex(indice < 0 ? 0 : indice);
+    actAbrirAnexo->setEnabled(Clientes().cdsAnexos.Active() && !Clientes().cdsAnexos.IsEmpty());
+    actExcluirAnexo->setEnabled(actAbrirAnexo->isEnabled());
+}
+
+void TfrmCadClientes::CompletarEndereco(const QString& sufixo)
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    if (completando_)
+        return;
+    if (!DataSetIsEditing(ds))
+        return;
+    completando_ = true;
+    const auto fim = qScopeGuard([this] { completando_ = false; });
+    const QString cep = ds.FieldByName(QStringLiteral("ACEP") + sufixo).AsString().trimmed();
+    std::unique_ptr<TCEPS> local;
+    TCEPS* ceps = nullptr;
+    if (CEPSAssigned()) {
+        ceps = &CEPS();
+    } else {
+        local = std::make_unique<TCEPS>();
+        ceps = local.get();
+    }
+    const bool achou = !cep.isEmpty() && ceps->OpenByKey(cep);
+    const std::pair<const char*, std::function<QString()>> campos[] = {
+        {"AENDERECO", [&] { return ceps->GetEndereco(); }}, {"ABAIRRO", [&] { return ceps->GetBairro(); }},
+        {"ACIDADE", [&] { return ceps->GetCidade(); }},     {"COD_MUNICIPIO", [&] { return ceps->GetCodIBGE(); }},
+        {"AUF", [&] { return ceps->GetUF(); }}};
+    for (const auto& [campo, valor] : campos) {
+        TField& field = ds.FieldByName(QLatin1String(campo) + sufixo);
+        if (achou)
+            field.SetAsString(valor().left(field.Size > 0 ? field.Size : 32767));
+        else
+            field.Clear();
+    }
+}
+
+void TfrmCadClientes::ValidarDocumento(TkwEdit* edit, bool cpf)
+{
+    try {
+        if (cpf)
+            TCPF::Validate(edit->text(), false);
+        else
+            TCNPJ::Validate(edit->text(), false);
+    } catch (const Exception& error) {
+        ShowError(error.Message());
+        edit->setFocus();
+    }
+}
+
+void TfrmCadClientes::InsertRecord()
+{
+    TfrmCadBizObj::InsertRecord();
+    if (BizObj().GetDataSet().State() != TDataSetState::dsInsert)
+        return;
+    Clientes().IncluirFormasPgtoAVista();
+    LimparAnexo();
+    AjustarDocumento();
+    cbxTipoPessoa->setFocus();
+}
+
+bool TfrmCadClientes::BeforeSave()
+{
+    TClientesMD& clientes = Clientes();
+    for (TDataSet* detalhe : std::initializer_list<TDataSet*>{&clientes.cdsEnderecos, &clientes.cdsEmpregador,
+                                                              &clientes.cdsRefComerciais, &clientes.cdsAnexos,
+                                                              &clientes.cdsFormasPgto})
+        if (detalhe->Active() && DataSetIsEditing(*detalhe))
+            detalhe->Post();
+    TDataSet& ds = clientes.GetDataSet();
+    bool seguir = true;
+    const bool ok = TryRecordAction([&] {
+        TValidacaoCliente validacao(ds, &clientes.cdsEnderecos);
+        if (!validacao.ValidarDados()) {
+            seguir = false;
+            return;
+        }
+        clientes.CheckContaCredito(ds.FieldByName(QStringLiteral("CONTA_CREDITO_ID")).Value());
+        const QString tipo = TextoCampo(ds, "TIPO_CADASTRO");
+        if (tipo == QStringLiteral("N") || tipo == QStringLiteral("Q"))
+            seguir = validacao.CheckCEPCadastrado(TextoCampo(ds, "ACEP"), TextoCampo(ds, "AUF"));
+    });
+    return ok && seguir;
+}
+
+void TfrmCadClientes::BeforeDeleteRecord()
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    const bool pessoa = TextoCampo(ds, "ATIPO") == QStringLiteral("F");
+    QString texto = QStringLiteral("Cliente Excluído: %1-%2 CPF: %3 RG: %4 Fone: %5 / %6")
+                        .arg(ds.FieldByName(QStringLiteral("ACODCLIENTE")).AsInteger(), 5, 10, QLatin1Char('0'))
+                        .arg(TextoCampo(ds, "ANOME"), pessoa ? edtCPF->text() : edtCNPJ->text(),
+                             pessoa ? TextoCampo(ds, "ARG") : TextoCampo(ds, "ACGF"), TextoCampo(ds, "AFONE"),
+                             TextoCampo(ds, "ACELULAR"));
+    WriteLogSysTrans(texto.left(200), 3, BizObj().Transaction());
+}
+
+bool TfrmCadClientes::DeleteRecord()
+{
+    TDataSetBizObj& clientes = BizObj();
+    if (!clientes.GetDataSet().Active() || clientes.IsEmpty())
+        return false;
+    if (!CheckRegisterRight(CodigoPrograma, TRegisterRight::Excluir))
+        return false;
+    if (!AskYesNo(DeleteQuestion, QStringLiteral("Exclusão")))
+        return false;
+    // The log row and the deletion stand or fall together.
+    const bool deleted = TryRecordAction([&] {
+        TSaveGuard::Run(*clientes.Transaction(), [&] {
+            BeforeDeleteRecord();
+            clientes.Delete();
+            clientes.Save();
+        });
+    });
+    if (!deleted) {
+        clientes.CancelUpdates();
+        return false;
+    }
+    edtCodigo->clear();
+    EnableCodigo(true);
+    edtCodigo->setFocus();
+    return true;
+}
+
+void TfrmCadClientes::CancelRecord()
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    const bool tinhaCliente = ds.Active() && !ds.IsEmpty() && ds.State() != TDataSetState::dsInsert;
+    const QVariant codigo = tinhaCliente ? ds.FieldByName(QStringLiteral("ACODCLIENTE")).Value() : QVariant();
+    TfrmCadBizObj::CancelRecord();
+    // Every pending change of the client and its details goes; the stored client is shown again.
+    BizObj().CancelUpdates();
+    if (tinhaCliente)
+        BizObj().OpenByKey(codigo);
+    LimparAnexo();
+    AjustarDocumento();
+}
+
+void TfrmCadClientes::LimparAnexo()
+{
+    edtAssunto->clear();
+    edtAnexo->clear();
+}
+
+void TfrmCadClientes::InserirAnexo()
+{
+    TClientesMD& clientes = Clientes();
+    TDataSet& ds = clientes.GetDataSet();
+    if (!ds.Active())
+        return;
+    TAnexosCliente anexos(clientes.cdsAnexos);
+    TAnexosCliente::TResultado resultado;
+    try {
+        anexos.Validar(edtAssunto->text(), edtAnexo->text());
+        if (!DataSetIsEditing(ds))
+            EnsureEditing();
+        const QVariant cliente = ds.FieldByName(QStringLiteral("ACODCLIENTE")).Value();
+        resultado = anexos.Inserir(edtAssunto->text(), edtAnexo->text(), VarIsClear(cliente) ? QVariant(0) : cliente,
+                                   GetCodUsuarioAtual(), TfrmDlgJpegPreview::Execute);
+    } catch (const EValidationError& error) {
+        ShowError(error.Message());
+        return;
+    }
+    // Kept after a refused subject or file; cleared otherwise.
+    LimparAnexo();
+    Q_UNUSED(resultado);
+    AjustarDocumento();
+    UpdateActions();
+}
+
+void TfrmCadClientes::AbrirAnexo()
+{
+    TClientesMD& clientes = Clientes();
+    if (!clientes.cdsAnexos.Active() || clientes.cdsAnexos.IsEmpty())
+        return;
+    TAnexosCliente anexos(clientes.cdsAnexos);
+    Abridor()(anexos.GravarParaAbrir([&] { return clientes.GetConteudoAnexo(); }));
+}
+
+void TfrmCadClientes::ExcluirAnexo()
+{
+    TClientesMD& clientes = Clientes();
+    if (!clientes.cdsAnexos.Active() || clientes.cdsAnexos.IsEmpty())
+        return;
+    if (!AskYesNo(QStringLiteral("Confirma a exclusão do anexo?"), QStringLiteral("Excluir Anexo")))
+        return;
+    EnsureEditing();
+    clientes.cdsAnexos.Delete();
+    AjustarDocumento();
+    UpdateActions();
+}
+
+void TfrmCadClientes::CarregarReceita()
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    if (!ds.Active())
+        return;
+    const bool pessoa = cbxTipoPessoa->currentData().toString() == QStringLiteral("F");
+    if (!pessoa && ds.IsEmpty())
+        EnsureEditing();
+    TCargaReceita(ds).Carregar(pessoa, edtCNPJ->text());
+    UpdateActions();
+}
+
+void TfrmCadClientes::Pesquisar()
+{
+    QWidget* focused = focusWidget();
+    if (focused == edtCPF || focused == edtCNPJ) {
+        GuardedCall([this] { CarregarReceita(); });
+        return;
+    }
+    if (focused == edtCodigo || focused == spdPesquisa || !focused)
+        PesquisarCliente();
+}
+
+void TfrmCadClientes::PesquisarCliente()
+{
+    if (BizObj().GetDataSet().State() == TDataSetState::dsInsert)
+        return;
+    if (!CheckRegisterRight(CodigoPrograma, TRegisterRight::Acessar))
+        return;
+    IBundlePtr resultado;
+    const QString opcoes = QStringLiteral("%1=True;%2=True;%3=True;%4=True;%5=True;")
+                               .arg(QStringLiteral("ExibirClientes"), QStringLiteral("ExibirConvenios"),
+                                    QStringLiteral("ExibirClientesDeCheque"), QStringLiteral("ExibirClientesInativos"),
+                                    QStringLiteral("ExibirFone"));
+    if (!TfrmDlgPesquisaCliente::ExecuteWithOptions(resultado, opcoes, false) || !resultado)
+        return;
+    if (LocateByKey(resultado->GetInteger(QStringLiteral("codigo"))))
+        edtNome->setFocus();
+    AjustarDocumento();
+}
+
+bool TfrmCadClientes::FormKeyDown(QKeyEvent& event)
+{
+    // The further-address grid keeps its own keys.
+    if (grdEnderecos->hasFocus())
+        return false;
+    return TfrmCadBizObj::FormKeyDown(event);
+}
+
+void TfrmCadClientes::LocateRecord(TFormLocateRequest* request)
+{
+    if (!request || request->Action != 1)
+        return;
+    request->Found = request->Id != -1 && LocateByKey(request->Id) ? 1 : 0;
+    AjustarDocumento();
+}
+
+void RegisterFormClientes()
+{
+    FormRegistry().RegisterForm(QStringLiteral("TfrmCadClientes"), []() -> QWidget* {
+        if (!TfrmCadBizObj::CanOpen(TfrmCadClientes::CodigoPrograma))
+            return nullptr;
+        return new TfrmCadClientes;
+    });
+}
+
+REGISTER_SCREEN(TfrmCadClientes);

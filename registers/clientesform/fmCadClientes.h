@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "shell/forms/fmCadBizObj.h"
+#include "shell/main/FormRegistry.h"
+
+class QComboBox;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableView;
+class TClientesMD;
+class TDataLink;
+class TEditFieldLink;
+class TFieldControlLink;
+
+// The register of clients with their addresses, contacts, attachments, references and employer.
+// The checks before saving, the attachments and the registry fill are plain classes of this
+// folder; the form reads the clerk's choices and shows what they answer.
+class TfrmCadClientes : public TfrmCadBizObj, public ILocateRecord {
+    Q_OBJECT
+public:
+    explicit TfrmCadClientes(QWidget* parent = nullptr);
+    ~TfrmCadClientes() override;
+
+    static const QString CodigoPrograma;  // "CLIENTES"
+
+    TClientesMD& Clientes() const;
+
+    QComboBox* cbxTipoPessoa;
+    TkwEdit* edtNome;
+    TkwEdit* edtApelido;
+    TkwEdit* edtCPF;
+    TkwEdit* edtCNPJ;
+    TkwEdit* edtIE;
+    TkwEdit* edtRG;
+    QToolButton* btnReceita;
+    QComboBox* cbxTipoCadastro;
+    QTabWidget* pgcDados;
+    // Address 1 and 2.
+    TkwEdit* edtCEP;
+    TkwEdit* edtEndereco;
+    TkwEdit* edtNumero;
+    TkwEdit* edtBairro;
+    TkwEdit* edtCidade;
+    TkwEdit* edtUF;
+    TkwEdit* edtCodMunicipio;
+    TkwEdit* edtCodPais;
+    TkwEdit* edtCEP2;
+    TkwEdit* edtEndereco2;
+    TkwEdit* edtNumero2;
+    TkwEdit* edtBairro2;
+    TkwEdit* edtCidade2;
+    TkwEdit* edtUF2;
+    TkwEdit* edtCodMunicipio2;
+    TkwEdit* edtCodPais2;
+    QTableView* grdEnderecos;
+    TkwEdit* edtFone;
+    TkwEdit* edtCelular;
+    TkwEdit* edtEmail;
+    TkwEdit* edtAssunto;
+    TkwEdit* edtAnexo;
+    QToolButton* btnAnexo;
+    QTableView* grdAnexos;
+    QAction* actInserirAnexo;
+    QAction* actAbrirAnexo;
+    QAction* actExcluirAnexo;
+    QTableView* grdRefComerciais;
+    QPlainTextEdit* memObservacoes;
+
+    // The steps of saving and deleting.
+    virtual void CreateClientesModule();
+    virtual void AfterSave() {}
+    void BeforeDeleteRecord() override;
+    bool DeleteRecord() override;
+    void CancelRecord() override;
+    void InsertRecord() override;
+
+    // Attachments, through the rules class; the opener is the program's default for the file.
+    void InserirAnexo();
+    void AbrirAnexo();
+    void ExcluirAnexo();
+    void CarregarReceita();
+    // The main window's request to show one client.
+    void LocateRecord(TFormLocateRequest* request) override;
+    // Address 1 ("") or 2 ("2") filled from its postal code, or cleared when it is not on file.
+    void CompletarEndereco(const QString& sufixo);
+    // The CPF or the CNPJ edit, whichever fits the person type.
+    void AjustarDocumento();
+
+protected:
+    QWidget* FirstDataField() const override;
+    QVariant CodigoDigitado() const override;
+    bool BeforeSave() override;
+    bool FormKeyDown(QKeyEvent& event) override;
+
+private:
+    void Pesquisar();
+    void PesquisarCliente();
+    void LimparAnexo();
+    void ValidarDocumento(TkwEdit* edit, bool cpf);
+    TkwEdit* Edit(QWidget* parent, const char* name, const char* field, int maxLength = 0);
+    QTableView* Grade(QWidget* parent, const char* name, TDataSource* source);
+
+    std::vector<std::unique_ptr<TEditFieldLink>> links_;
+    std::unique_ptr<TDataLink> tipoLink_;
+    bool completando_ = false;
+};
+
+// Opens the file with the program the computer uses for its kind (replaced by tests).
+void SetAbridorDeArquivo(std::function<void(const QString& path)> abridor);
+
+// Registers the form for the main window's menu.
+void RegisterFormClientes();

@@ -1,0 +1,248 @@
+#include <QComboBox>
+#include <QDir>
+#include <iostream>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/config/EmpresaUsuarioAtual.h"
+#include "registers/clientes/dmClientesMD.h"
+#include "registers/clientesform/fmCadClientes.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/KeyboardRules.h"
+#include "shell/main/FormRegistry.h"
+#include "tests/registers/clientesform/ClientesFormFixture.h"
+
+namespace {
+
+const qint32 kTudo = TPermissao::MaskAcessar() | TPermissao::MaskIncluir() | TPermissao::MaskGravar()
+                     | TPermissao::MaskExcluir();
+
+class FormClientesTest : public ClientesFormFixture {
+protected:
+    QString Seed() const override
+    {
+        return ClientesFormFixture::Seed() + QStringLiteral(R"(
+            insert into USUARIOS (ACODUSUARIO, ANOMEUSUARIO) values (1, 'CAIXA');
+            insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME, ATIPO, TIPO_CADASTRO, ACPF, AUF, ACEP, ACIDADE,
+                                 COD_MUNICIPIO, COD_PAIS, AENDERECO, NNUMERO, ABAIRRO, ARG, AFONE, ACELULAR)
+              values (10, '1', 'ANA PESSOA', 'F', 'N', '52998224725', 'SP', '01310100', 'SÃO PAULO', '3550308', '1058',
+                      'AV PAULISTA', 100, 'BELA VISTA', '123456', '1133334444', '11999998888');
+            insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME, ATIPO, TIPO_CADASTRO) values (11, '1', 'ELO CARTOES', 'J', 'A');
+            insert into CLIENTE_ANEXOS (ID, CLIENTE_ID, USUARIO_ID, DESCRICAO, CONTEUDO, NOME_ARQUIVO)
+              values (-1, 10, 1, 'CONTRATO', 'conteudo do contrato', '../../contrato.txt');
+            set generator CLIENTES_IDGEN to 100;
+        )");
+    }
+    void SetUp() override
+    {
+        ClientesFormFixture::SetUp();
+        SetCodUsuarioAtualProvider([] { return QVariant(1); });
+        SetAbridorDeArquivo([this](const QString& path) { abertos_ << path; });
+    }
+    void TearDown() override
+    {
+        SetAbridorDeArquivo(nullptr);
+        SetCodUsuarioAtualProvider(nullptr);
+        ClientesFormFixture::TearDown();
+    }
+    int Count(const QString& sql) { return Scalar(sql).toInt(); }
+
+    QStringList abertos_;
+};
+
+TEST_F(FormClientesTest, InsertSaveLoadAndDeleteWithTheRights)
+{
+    auto form = Show<TfrmCadClientes>();
+    EXPECT_EQ(QApplication::focusWidget(), form->edtCodigo);
+
+    // Without the insert right F9 does nothing but tell.
+    SetRights(TPermissao::MaskAcessar());
+    Key(form.get(), Qt::Key_F9);
+    EXPECT_NE(form->BizObj().GetDataSet().State(), TDataSetState::dsInsert);
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_TRUE(Texts().last().startsWith(QStringLiteral("Acesso Negado")));
+
+    SetRights(kTudo);
+    Key(form.get(), Qt::Key_F9);
+    ASSERT_EQ(form->BizObj().GetDataSet().State(), TDataSetState::dsInsert);
+    EXPECT_EQ(form->edtCodigo->text(), QStringLiteral("(Auto)"));
+    EXPECT_FALSE(form->edtCodigo->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(form->cbxTipoPessoa));
+    EXPECT_TRUE(form->edtCPF->isVisible());
+    EXPECT_FALSE(form->edtCNPJ->isVisible());
+
+    // Enter moves on like Tab when the shop asks for it.
+    SetTabEnterSource([] { return true; });
+    form->edtNome->setFocus();
+    QTest::keyClicks(form->edtNome, QStringLiteral("maria souza"));
+    Key(form.get(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->edtApelido);
+    SetTabEnterSource(nullptr);
+    // A wrong CPF is told when left and the focus goes back to it.
+    TypeAndLeave(form->edtCPF, QStringLiteral("52998224724"), form->edtIE);
+    EXPECT_EQ(QApplication::focusWidget(), form->edtCPF);
+    form->edtCPF->selectAll();
+    QTest::keyClicks(form->edtCPF, QStringLiteral("111.444.777-35"));
+    form->edtIE->setFocus();
+    const std::pair<TkwEdit*, const char*> endereco[] = {
+        {form->edtCEP, "01310100"}, {form->edtEndereco, "AV PAULISTA"}, {form->edtNumero, "10"},
+        {form->edtBairro, "BELA VISTA"}, {form->edtCidade, "SÃO PAULO"}, {form->edtUF, "SP"},
+        {form->edtCodMunicipio, "3550308"}};
+    form->pgcDados->setCurrentIndex(1);
+    for (const auto& [edit, texto] : endereco) {
+        form->edtCodPais->setFocus();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(texto));
+    }
+    form->edtCodPais->setFocus();
+    Key(form.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Count(QStringLiteral("select count(*) from CLIENTE where ACODCLIENTE = 101 and ANOME = 'MARIA SOUZA' and ACPF = '11144477735'")), 1)
+        << Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(form->edtCodigo->text(), QStringLiteral("101"));
+    EXPECT_TRUE(form->edtCodigo->isEnabled());
+
+    // Editing without the change right is refused before any check.
+    SetRights(TPermissao::MaskAcessar());
+    TypeAndLeave(form->edtApelido, QStringLiteral("MARIA"), form->edtNome);
+    const int antes = static_cast<int>(seam_->Messages().size());
+    Key(form.get(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(static_cast<int>(seam_->Messages().size()), antes + 1);
+    EXPECT_EQ(seam_->Messages().back().Text, RegisterRightRefusal(TRegisterRight::Gravar));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from CLIENTE where AAPELIDO = 'MARIA'")), 0);
+    form->actDataSetCancel->trigger();
+
+    // Loading by code needs the query right; a card administrator is not found.
+    SetRights(0);
+    TypeAndLeave(form->edtCodigo, QStringLiteral("10"), form->edtNome);
+    EXPECT_NE(form->BizObj().FieldByName(QStringLiteral("ACODCLIENTE")).AsInteger(), 10);
+    SetRights(kTudo);
+    form->edtCodigo->clear();
+    TypeAndLeave(form->edtCodigo, QStringLiteral("11"), form->edtNome);
+    EXPECT_EQ(Texts().last(), QStringLiteral("Registro não encontrado"));
+    TypeAndLeave(form->edtCodigo, QStringLiteral("10"), form->edtNome);
+    ASSERT_EQ(form->BizObj().FieldByName(QStringLiteral("ACODCLIENTE")).AsInteger(), 10);
+    EXPECT_EQ(form->edtNome->text(), QStringLiteral("ANA PESSOA"));
+
+    // A failed delete (a vehicle still names the client) leaves no log row.
+    OtherStationRun(*database_, QStringLiteral(
+        "insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (1, 'CARRO'); insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA) values (1, 10, 1, 'ABC1234'); commit;"));
+    seam_->ReplyMessage(QMessageBox::Yes);
+    EXPECT_FALSE(form->DeleteRecord());
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from LOG_SYS")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from CLIENTE where ACODCLIENTE = 10")), 1);
+
+    // Without the delete right nothing is asked.
+    OtherStationRun(*database_, QStringLiteral("delete from VEICULOS; commit;"));
+    form->BizObj().OpenByKey(10);
+    SetRights(TPermissao::MaskAcessar());
+    EXPECT_FALSE(form->DeleteRecord());
+    SetRights(kTudo);
+    seam_->ReplyMessage(QMessageBox::Yes);
+    ASSERT_TRUE(form->DeleteRecord());
+    EXPECT_EQ(seam_->Messages().back().Title, QStringLiteral("Exclusão"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from CLIENTE where ACODCLIENTE = 10")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from CLIENTE_ANEXOS where CLIENTE_ID = 10")), 0);
+    ASSERT_EQ(Count(QStringLiteral("select count(*) from LOG_SYS")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select OBSERVACOES from LOG_SYS")).toString().toStdString(),
+              QStringLiteral("Cliente Excluído: 00010-ANA PESSOA CPF: 529.982.247-25 RG: 123456 Fone: 1133334444 / 11999998888").toStdString());
+    EXPECT_EQ(Scalar(QStringLiteral("select TIPO from LOG_SYS")).toString().trimmed(), QStringLiteral("03"));
+    EXPECT_EQ(form->edtCodigo->GetAsInteger(), 0);
+}
+
+TEST_F(FormClientesTest, AttachmentsRefusedSaveAndCancelLeaveTheDatabaseAlone)
+{
+    auto form = Show<TfrmCadClientes>();
+    TypeAndLeave(form->edtCodigo, QStringLiteral("10"), form->edtNome);
+    ASSERT_EQ(form->Clientes().cdsAnexos.RecordCount(), 1);
+
+    // Opening writes the copy under its clean name into the program's own folder.
+    form->actAbrirAnexo->trigger();
+    ASSERT_EQ(abertos_.size(), 1);
+    EXPECT_EQ(abertos_[0], QDir(PastaTemporariaPrograma().Path()).filePath(QStringLiteral("contrato.txt")));
+    QFile aberto(abertos_[0]);
+    ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aberto.readAll(), QByteArray("conteudo do contrato"));
+
+    // A new attachment, a changed name and a further address, then Cancel: nothing is stored.
+    QTemporaryDir dir;
+    const QString arquivo = QDir(dir.path()).filePath(QStringLiteral("nota.pdf"));
+    QFile file(arquivo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF");
+    file.close();
+    form->edtAssunto->setText(QStringLiteral("contrato"));
+    form->edtAnexo->setText(arquivo);
+    form->actInserirAnexo->trigger();
+    EXPECT_EQ(Texts().last(), QStringLiteral("Já existe um anexo com este mesmo assunto/descrição, informe outro e tente novamente."));
+    EXPECT_EQ(form->edtAssunto->text(), QStringLiteral("contrato"));
+    form->edtAssunto->setText(QStringLiteral("Nota fiscal"));
+    form->actInserirAnexo->trigger();
+    EXPECT_EQ(form->Clientes().cdsAnexos.RecordCount(), 2);
+    EXPECT_TRUE(form->edtAssunto->text().isEmpty());
+    TypeAndLeave(form->edtNome, QStringLiteral(" OUTRO NOME"), form->edtApelido);
+    form->actDataSetCancel->trigger();
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from CLIENTE_ANEXOS where CLIENTE_ID = 10")), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select ANOME from CLIENTE where ACODCLIENTE = 10")).toString(), QStringLiteral("ANA PESSOA"));
+    EXPECT_EQ(form->edtNome->text(), QStringLiteral("ANA PESSOA"));
+    EXPECT_EQ(form->Clientes().cdsAnexos.RecordCount(), 1);
+
+    // A refused save end to end: the postal code does not belong to the state of a normal client.
+    form->pgcDados->setCurrentIndex(1);
+    form->edtUF->setFocus();
+    form->edtUF->selectAll();
+    QTest::keyClicks(form->edtUF, QStringLiteral("RJ"));
+    form->edtNome->setFocus();
+    Key(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Texts().last(), QStringLiteral("CEP inválido ou incompativel com a UF informada. Digite-o corretamente."));
+    EXPECT_EQ(form->BizObj().GetDataSet().State(), TDataSetState::dsEdit);
+    EXPECT_EQ(Scalar(QStringLiteral("select AUF from CLIENTE where ACODCLIENTE = 10")).toString(), QStringLiteral("SP"));
+
+    // A postal code not on file clears the address it had filled; one on file fills it again.
+    QApplication::setActiveWindow(form.get());
+    form->edtCEP->setFocus();
+    form->edtCEP->selectAll();
+    QTest::keyClicks(form->edtCEP, QStringLiteral("01310999"));
+    form->edtNome->setFocus();
+    EXPECT_TRUE(form->edtUF->text().isEmpty());
+    EXPECT_TRUE(form->edtBairro->text().isEmpty());
+    form->edtCEP->setFocus();
+    form->edtCEP->selectAll();
+    QTest::keyClicks(form->edtCEP, QStringLiteral("01310100"));
+    form->edtNome->setFocus();
+    EXPECT_EQ(form->edtUF->text(), QStringLiteral("SP"));
+    EXPECT_EQ(form->edtBairro->text(), QStringLiteral("BELA VISTA"));
+    EXPECT_EQ(form->edtCodMunicipio->text(), QStringLiteral("3550308"));
+
+    // The attachment kept and saved with the client once the address is right.
+    form->edtAssunto->setText(QStringLiteral("Nota fiscal"));
+    form->edtAnexo->setText(arquivo);
+    form->actInserirAnexo->trigger();
+    form->edtNome->setFocus();
+    QApplication::setActiveWindow(form.get());
+    Key(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from CLIENTE_ANEXOS where CLIENTE_ID = 10 and USUARIO_ID = 1 "
+                                   "and DESCRICAO = 'Nota fiscal' and NOME_ARQUIVO = 'nota.pdf'")), 1)
+        << Texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(FormClientesTest, RegisteredForTheMainWindowAndTheRegistryNoticeForAPerson)
+{
+    RegisterFormClientes();
+    ASSERT_TRUE(FormRegistry().HasForm(QStringLiteral("TfrmCadClientes")));
+    std::unique_ptr<QWidget> criado(FormRegistry().CreateForm(QStringLiteral("TfrmCadClientes")));
+    auto* form = qobject_cast<TfrmCadClientes*>(criado.get());
+    ASSERT_NE(form, nullptr);
+    TFormLocateRequest request{1, 10, 0, 0};
+    form->LocateRecord(&request);
+    EXPECT_EQ(request.Found, 1);
+    form->show();
+    QApplication::setActiveWindow(form);
+    form->edtCPF->setFocus();
+    Key(form, Qt::Key_F3);
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_TRUE(Texts().last().startsWith(QStringLiteral("Atenção! A Receita federal desativou este serviço.")));
+    FormRegistry().Clear();
+}
+
+}  // namespace
