@@ -42,6 +42,22 @@ private:
     TDataSource* source_ = nullptr;
 };
 
+// Calls one function whenever the row it shows may have changed: opened or closed, moved, edited.
+// Forms use it to keep derived texts (names looked up by code) in step with the row.
+class TRowShownLink : public TDataLink {
+public:
+    explicit TRowShownLink(std::function<void()> onRowShown) : onRowShown_(std::move(onRowShown)) {}
+
+protected:
+    void ActiveChanged() override { onRowShown_(); }
+    void DataSetChanged() override { onRowShown_(); }
+    void DataSetScrolled() override { onRowShown_(); }
+    void RecordChanged(TField*) override { onRowShown_(); }
+
+private:
+    std::function<void()> onRowShown_;
+};
+
 // Connects a data set to the controls that show it.
 class TDataSource {
 public:

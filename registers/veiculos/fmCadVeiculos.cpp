@@ -17,6 +17,7 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
+#include "registers/veiculos/AnoVeiculoKeyPress.h"
 #include "registers/veiculos/ClienteEmpresa.h"
 #include "registers/veiculos/VerificaProprietario.h"
 #include "registers/veiculos/dmVeiculos.h"
@@ -31,28 +32,6 @@
 const QString TfrmCadVeiculos::CodigoPrograma = QStringLiteral("S_CAD_VEICULO");
 
 namespace {
-
-class TNomesLink : public TDataLink {
-public:
-    explicit TNomesLink(TfrmCadVeiculos& form) : form_(form) {}
-
-protected:
-    void ActiveChanged() override { form_.ShowNomes(); }
-    void DataSetChanged() override { form_.ShowNomes(); }
-    void DataSetScrolled() override { form_.ShowNomes(); }
-    void RecordChanged(TField*) override { form_.ShowNomes(); }
-
-private:
-    TfrmCadVeiculos& form_;
-};
-
-void AnoKeyPress(TkwCustomEdit&, QChar& key)
-{
-    if (key.isDigit() || key == QLatin1Char('/') || key.unicode() < 32)
-        return;
-    QApplication::beep();
-    key = QChar();
-}
 
 QToolButton* BotaoPesquisa(QWidget* parent, const char* name, const QString& hint)
 {
@@ -87,7 +66,7 @@ TfrmCadVeiculos::TfrmCadVeiculos(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     edtModelo = edit("edtModelo", 30);
     AddRow(QStringLiteral("&Modelo"), edtModelo, 3);
     edtAno = edit("edtAno", 10);
-    edtAno->OnKeyPress = AnoKeyPress;
+    edtAno->OnKeyPress = AnoVeiculoKeyPress;
     AddRow(QStringLiteral("&Ano"), edtAno);
     edtDescricaoVeiculo = edit("edtDescricaoVeiculo", 30);
     AddRow(QStringLiteral("&Descrição do Veiculo"), edtDescricaoVeiculo, 3);
@@ -159,7 +138,7 @@ TfrmCadVeiculos::TfrmCadVeiculos(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     for (QChar c : TVeiculos::CodigosCombustivel())
         codigos << QString(c);
     TFieldControlLink::Radio(rgpTipoCombustivel, DSDados, QStringLiteral("TIPO_COMBUSTIVEL"), codigos);
-    nomesLink_ = std::make_unique<TNomesLink>(*this);
+    nomesLink_ = std::make_unique<TRowShownLink>([this] { ShowNomes(); });
     nomesLink_->SetDataSource(DSDados);
 
     connect(actPesquisa, &QAction::triggered, this, [this] { Pesquisar(); });

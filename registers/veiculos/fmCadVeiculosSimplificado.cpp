@@ -18,6 +18,7 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ModalResult.h"
+#include "registers/veiculos/AnoVeiculoKeyPress.h"
 #include "registers/veiculos/ClienteEmpresa.h"
 #include "registers/veiculos/VerificaProprietario.h"
 #include "registers/veiculos/dmVeiculos.h"
@@ -34,28 +35,6 @@
 namespace veiculo_simplificado {
 
 const QString kAviso = QStringLiteral("Aviso");
-
-class TNomesSimplificadoLink : public TDataLink {
-public:
-    explicit TNomesSimplificadoLink(TfrmCadVeiculosSimplificado& form) : form_(form) {}
-
-protected:
-    void ActiveChanged() override { form_.ShowNomes(); }
-    void DataSetChanged() override { form_.ShowNomes(); }
-    void DataSetScrolled() override { form_.ShowNomes(); }
-    void RecordChanged(TField*) override { form_.ShowNomes(); }
-
-private:
-    TfrmCadVeiculosSimplificado& form_;
-};
-
-void AnoSimplificadoKeyPress(TkwCustomEdit&, QChar& key)
-{
-    if (key.isDigit() || key == QLatin1Char('/') || key.unicode() < 32)
-        return;
-    QApplication::beep();
-    key = QChar();
-}
 
 // The owner of a registered plate: (registered, owner id or 0 when it has none).
 std::pair<bool, int> PlacaRegistrada(const QString& placa)
@@ -139,7 +118,7 @@ TfrmCadVeiculosSimplificado::TfrmCadVeiculosSimplificado(QWidget* parent)
     edtModelo = edit("edtModelo", 30);
     row(QStringLiteral("&Modelo"), edtModelo);
     edtAno = edit("edtAno", 10);
-    edtAno->OnKeyPress = AnoSimplificadoKeyPress;
+    edtAno->OnKeyPress = AnoVeiculoKeyPress;
     row(QStringLiteral("&Ano"), edtAno);
     edtCor = edit("edtCor", 30);
     row(QStringLiteral("&Cor"), edtCor);
@@ -199,7 +178,7 @@ TfrmCadVeiculosSimplificado::TfrmCadVeiculosSimplificado(QWidget* parent)
     for (QChar c : TVeiculos::CodigosCombustivel())
         codigos << QString(c);
     TFieldControlLink::Radio(rgpTipoCombustivel, dsVeiculos_.get(), QStringLiteral("TIPO_COMBUSTIVEL"), codigos);
-    nomesLink_ = std::make_unique<TNomesSimplificadoLink>(*this);
+    nomesLink_ = std::make_unique<TRowShownLink>([this] { ShowNomes(); });
     nomesLink_->SetDataSource(dsVeiculos_.get());
 
     LookUpOnExit(edtPlaca, [this] { PlacaExit(); });

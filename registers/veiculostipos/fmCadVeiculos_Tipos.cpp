@@ -33,20 +33,6 @@ std::optional<QString> NomeFabricante(int codigo)
 }
 
 // Shows the manufacturer again when the row moves or its manufacturer changes.
-class TFabricanteLink : public TDataLink {
-public:
-    explicit TFabricanteLink(TfrmCadVeiculos_Tipos& form) : form_(form) {}
-
-protected:
-    void ActiveChanged() override { form_.ShowFabricante(); }
-    void DataSetChanged() override { form_.ShowFabricante(); }
-    void DataSetScrolled() override { form_.ShowFabricante(); }
-    void RecordChanged(TField*) override { form_.ShowFabricante(); }
-
-private:
-    TfrmCadVeiculos_Tipos& form_;
-};
-
 }  // namespace
 
 TfrmCadVeiculos_Tipos::TfrmCadVeiculos_Tipos(QWidget* parent) : TfrmCadBizObj(CodigoPrograma, parent)
@@ -94,7 +80,7 @@ TfrmCadVeiculos_Tipos::TfrmCadVeiculos_Tipos(QWidget* parent) : TfrmCadBizObj(Co
         links_.push_back(std::move(link));
     }
     TFieldControlLink::Memo(memObservacoes, DSDados, QStringLiteral("OBSERVACOES"));
-    fabricanteLink_ = std::make_unique<TFabricanteLink>(*this);
+    fabricanteLink_ = std::make_unique<TRowShownLink>([this] { ShowFabricante(); });
     fabricanteLink_->SetDataSource(DSDados);
     connect(actPesquisa, &QAction::triggered, this, [this] { Pesquisar(); });
     connect(spdFabricante, &QToolButton::clicked, this, [this] { PesquisarFabricante(); });
