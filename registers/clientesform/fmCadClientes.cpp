@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
@@ -38,6 +39,7 @@
 #include "registers/clientesform/CargaReceita.h"
 #include "registers/clientesform/ValidacaoCliente.h"
 #include "registers/clientesform/fmDlgJpegPreview.h"
+#include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/GuardedCall.h"
@@ -141,6 +143,22 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     DeleteQuestion = QStringLiteral("Quer realmente excluir este registro?");
     tbImprimir->hide();
     CreateClientesModule();
+
+    actConsultarSituacao = new QAction(QStringLiteral("Situação"), this);
+    actConsultarSituacao->setObjectName(QStringLiteral("actConsultarSituacao"));
+    tbSituacao = new QToolButton(MainToolBar);
+    tbSituacao->setObjectName(QStringLiteral("tbSituacao"));
+    tbSituacao->setDefaultAction(actConsultarSituacao);
+    tbSituacao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tbSituacao->setAutoRaise(true);
+    MainToolBar->addWidget(tbSituacao);
+    actCriarForn = new QAction(QStringLiteral("Criar Forn."), this);
+    actCriarForn->setObjectName(QStringLiteral("actCriarForn"));
+    tbCriarForn = new QToolButton(MainToolBar);
+    tbCriarForn->setObjectName(QStringLiteral("tbCriarForn"));
+    tbCriarForn->setDefaultAction(actCriarForn);
+    // The action stays; its button is not offered on the toolbar.
+    MainToolBar->addWidget(tbCriarForn)->setVisible(false);
 
     // Header: code, person type, names and documents.
     spdPesquisa->setObjectName(QStringLiteral("spdPesquisaCliente"));
@@ -311,6 +329,8 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
 
     connect(actPesquisa, &QAction::triggered, this, [this] { Pesquisar(); });
     connect(btnReceita, &QToolButton::clicked, this, [this] { GuardedCall([this] { CarregarReceita(); }); });
+    connect(actConsultarSituacao, &QAction::triggered, this, [this] { GuardedCall([this] { ConsultarSituacao(); }); });
+    connect(actCriarForn, &QAction::triggered, this, [this] { GuardedCall([this] { CriarFornecedor(); }); });
     connect(actInserirAnexo, &QAction::triggered, this, [this] { GuardedCall([this] { InserirAnexo(); }); });
     connect(actAbrirAnexo, &QAction::triggered, this, [this] { GuardedCall([this] { AbrirAnexo(); }); });
     connect(actExcluirAnexo, &QAction::triggered, this, [this] { GuardedCall([this] { ExcluirAnexo(); }); });
@@ -574,6 +594,49 @@ void TfrmCadClientes::CarregarReceita()
         EnsureEditing();
     TCargaReceita(ds).Carregar(pessoa, edtCNPJ->text());
     UpdateActions();
+}
+
+void TfrmCadClientes::UpdateActions()
+{
+    TfrmCadBizObj::UpdateActions();
+    if (!actCriarForn)
+        return;
+    TDataSet& ds = BizObj().GetDataSet();
+    const bool mostrado = ds.Active() && !ds.IsEmpty() && ds.State() != TDataSetState::dsInsert;
+    actCriarForn->setEnabled(mostrado && !HasPendingChanges());
+}
+
+void TfrmCadClientes::ConsultarSituacao()
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    if (!ds.Active() || ds.IsEmpty() || ds.State() == TDataSetState::dsInsert)
+        return;
+    TfrmDlgConsultaSituacaoCliente::Execute(ds.FieldByName(QStringLiteral("ACODCLIENTE")).AsInteger());
+}
+
+void TfrmCadClientes::CriarFornecedor()
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    if (!ds.Active() || ds.IsEmpty() || ds.State() == TDataSetState::dsInsert) {
+        TMessageRequest erro;
+        erro.Title = QStringLiteral("Operação inválida");
+        erro.Text = QStringLiteral("Abra o cadastro de algum cliente para poder efetuar esta operação");
+        erro.Icon = QMessageBox::Critical;
+        ShowMessageBox(erro);
+        return;
+    }
+    TValidacaoCliente validacao(ds, &Clientes().cdsEnderecos);
+    if (!validacao.ValidarDados() || !validacao.ValidarEnderecos())
+        return;
+    if (!AskYesNo(QStringLiteral("Você está prestes a cadastrar esse cliente como Fornecedor. Confima?"),
+                  QStringLiteral("Confirmação")))
+        return;
+    Clientes().CriarFornecedor();
+    TMessageRequest ok;
+    ok.Title = QStringLiteral("Informação");
+    ok.Text = QStringLiteral("Operação realizada com sucesso");
+    ok.Icon = QMessageBox::Information;
+    ShowMessageBox(ok);
 }
 
 void TfrmCadClientes::Pesquisar()

@@ -7,6 +7,7 @@
 #include "shell/main/FormRegistry.h"
 
 class QComboBox;
+class QToolButton;
 class QPlainTextEdit;
 class QTabWidget;
 class QTableView;
@@ -63,6 +64,10 @@ public:
     TkwEdit* edtAnexo;
     QToolButton* btnAnexo;
     QTableView* grdAnexos;
+    QAction* actConsultarSituacao = nullptr;
+    QAction* actCriarForn = nullptr;
+    QToolButton* tbSituacao;
+    QToolButton* tbCriarForn;
     QAction* actInserirAnexo;
     QAction* actAbrirAnexo;
     QAction* actExcluirAnexo;
@@ -82,6 +87,11 @@ public:
     void AbrirAnexo();
     void ExcluirAnexo();
     void CarregarReceita();
+    // The situation dialog of the client shown.
+    void ConsultarSituacao();
+    // Makes a supplier of the client shown, after the checks and the clerk's yes.
+    void CriarFornecedor();
+    void UpdateActions() override;
     // The main window's request to show one client.
     void LocateRecord(TFormLocateRequest* request) override;
     // Address 1 ("") or 2 ("2") filled from its postal code, or cleared when it is not on file.

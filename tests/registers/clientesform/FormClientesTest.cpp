@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QToolButton>
 #include <QDir>
 #include <iostream>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "registers/clientes/dmClientesMD.h"
 #include "registers/clientesform/fmCadClientes.h"
+#include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/KeyboardRules.h"
 #include "shell/main/FormRegistry.h"
@@ -243,6 +245,65 @@ TEST_F(FormClientesTest, RegisteredForTheMainWindowAndTheRegistryNoticeForAPerso
     ASSERT_FALSE(Texts().isEmpty());
     EXPECT_TRUE(Texts().last().startsWith(QStringLiteral("Atenção! A Receita federal desativou este serviço.")));
     FormRegistry().Clear();
+}
+
+TEST_F(FormClientesTest, SituacaoOpensTheDialogOfTheClientShown)
+{
+    auto form = Show<TfrmCadClientes>();
+    EXPECT_EQ(form->actConsultarSituacao->text(), QStringLiteral("Situação"));
+    EXPECT_TRUE(form->tbSituacao->isVisible());
+    // No client shown: nothing opens.
+    form->actConsultarSituacao->trigger();
+    EXPECT_TRUE(seam_->Dialogs().empty());
+
+    ASSERT_TRUE(form->LocateByKey(10));
+    int codigo = 0;
+    seam_->ReplyDialog([&](QDialog& shown) {
+        if (auto* dlg = qobject_cast<TfrmDlgConsultaSituacaoCliente*>(&shown))
+            codigo = dlg->CodCliente();
+        shown.reject();
+    });
+    form->actConsultarSituacao->trigger();
+    ASSERT_EQ(seam_->Dialogs().size(), 1u) << Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seam_->Dialogs().back().Name, QStringLiteral("frmDlgConsultaSituacaoCliente"));
+    EXPECT_EQ(codigo, 10);
+}
+
+TEST_F(FormClientesTest, CriarFornRefusedWithoutAClientThenCreatesTheSupplierOnce)
+{
+    auto form = Show<TfrmCadClientes>();
+    EXPECT_FALSE(form->tbCriarForn->isVisible());
+    EXPECT_FALSE(form->actCriarForn->isEnabled());
+    form->CriarFornecedor();
+    ASSERT_FALSE(seam_->Messages().empty());
+    EXPECT_EQ(seam_->Messages().back().Title, QStringLiteral("Operação inválida"));
+    EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Abra o cadastro de algum cliente para poder efetuar esta operação"));
+
+    ASSERT_TRUE(form->LocateByKey(10));
+    EXPECT_TRUE(form->actCriarForn->isEnabled());
+    // "No" creates nothing.
+    seam_->ReplyMessage(QMessageBox::No);
+    form->actCriarForn->trigger();
+    EXPECT_EQ(seam_->Messages().back().Title, QStringLiteral("Confirmação"));
+    EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Você está prestes a cadastrar esse cliente como Fornecedor. Confima?"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from FORNECEDOR")), 0);
+
+    seam_->ReplyMessage(QMessageBox::Yes);
+    form->actCriarForn->trigger();
+    EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Operação realizada com sucesso"))
+        << Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from FORNECEDOR where ACPF = '52998224725' and ARAZAOSOCIAL = 'ANA PESSOA'")), 1);
+
+    // A second time the existing supplier is named and nothing more is written.
+    seam_->ReplyMessage(QMessageBox::Yes);
+    form->actCriarForn->trigger();
+    EXPECT_TRUE(seam_->Messages().back().Text.startsWith(QStringLiteral("Já existe um fornecedor")))
+        << seam_->Messages().back().Text.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from FORNECEDOR")), 1);
+
+    // Pending edits disable it.
+    TypeAndLeave(form->edtApelido, QStringLiteral("ANA"), form->edtNome);
+    EXPECT_FALSE(form->actCriarForn->isEnabled());
 }
 
 }  // namespace
