@@ -1,7 +1,10 @@
 #include "registers/clientesform/fmCadClientes.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -49,6 +52,8 @@
 #include "shell/forms/RegisterRights.h"
 #include "shell/main/FormRegistry.h"
 #include "shell/regsearch/fmDlgPesquisaCliente.h"
+#include "shell/regsearch/fmDlgPesquisaVendedor.h"
+#include "registers/vendedores/dmVendedores.h"
 
 const QString TfrmCadClientes::CodigoPrograma = QStringLiteral("CLIENTES");
 
@@ -89,6 +94,10 @@ protected:
             form_.CompletarEndereco(QString());
         else if (field->FieldName.compare(QStringLiteral("ACEP2"), Qt::CaseInsensitive) == 0)
             form_.CompletarEndereco(QStringLiteral("2"));
+        else if (field->FieldName.compare(QStringLiteral("VENDEDOR_ID"), Qt::CaseInsensitive) == 0)
+            form_.AtualizarNomeVendedor(false);
+        else if (field->FieldName.compare(QStringLiteral("CORRETOR_ID"), Qt::CaseInsensitive) == 0)
+            form_.AtualizarNomeVendedor(true);
     }
 
 private:
@@ -207,10 +216,88 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     const std::pair<const char*, const char*> tipos[] = {{"Normal", "N"}, {"Convênio", "C"}, {"Cheque", "Q"}, {"Adm. Cartão", "A"}};
     for (const auto& [texto, codigo] : tipos)
         cbxTipoCadastro->addItem(QString::fromUtf8(texto), QLatin1String(codigo));
-    geralLayout->addWidget(new QLabel(QStringLiteral("Tipo de Cadastro"), geral), 0, 0);
-    geralLayout->addWidget(cbxTipoCadastro, 0, 1);
-    geralLayout->setRowStretch(1, 1);
-    geralLayout->setColumnStretch(2, 1);
+    auto pessoaVendas = [&](const char* codigo, const char* botao, const char* nome, const char* campo,
+                            TkwEdit*& edit, QToolButton*& spd, TkwEdit*& box) {
+        edit = Edit(geral, codigo, campo);
+        edit->SetEditStyle(esInteger);
+        spd = new QToolButton(geral);
+        spd->setObjectName(QLatin1String(botao));
+        spd->setText(QStringLiteral("..."));
+        box = new TkwEdit(geral);
+        box->setObjectName(QLatin1String(nome));
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+    };
+    pessoaVendas("edtVendedor", "spdVendedor", "edtNomeVendedor", "VENDEDOR_ID", edtVendedor, spdVendedor, edtNomeVendedor);
+    pessoaVendas("edtCorretor", "spdCorretor", "edtNomeCorretor", "CORRETOR_ID", edtCorretor, spdCorretor, edtNomeCorretor);
+    cbxCRT = new QComboBox(geral);
+    cbxCRT->setObjectName(QStringLiteral("cbxCRT"));
+    cbxCRT->addItem(QStringLiteral("1 - Simples Nacional"), QStringLiteral("1"));
+    cbxCRT->addItem(QStringLiteral("3 - Regime Normal"), QStringLiteral("3"));
+    auto marca = [&](const char* nome, const QString& texto, const char* campo) {
+        auto* box = new QCheckBox(texto, geral);
+        box->setObjectName(QLatin1String(nome));
+        TFieldControlLink::Check(box, DSDados, QLatin1String(campo));
+        return box;
+    };
+    chkContribuinteIPI = marca("chkContribuinteIPI", QStringLiteral("Contribuinte de IPI"), "CONTRIBUINTE_IPI");
+    chkOrgaoPublico = marca("chkOrgaoPublico", QStringLiteral("Órgão Púbilco"), "LORGAO_PUB");
+    chkInativo = marca("chkInativo", QStringLiteral("Inativo"), "LINATIVO");
+    chkBloqueado = marca("chkBloqueado", QStringLiteral("Bloqueado"), "BLOQUEADO");
+    edtDataNascimento = Edit(geral, "edtDataNascimento", "DNASCIMENTO", 10);
+    edtDataNascimento->OnKeyPress = DataKeyPress;
+    edtDocEstrangeiro = Edit(geral, "edtDocEstrangeiro", "DOC_ESTRANGEIRO", 20);
+    edtAcrescimo = Edit(geral, "edtAcrescimo", "PERC_ACRESCIMO");
+    edtAcrescimo->SetEditStyle(esFloat);
+    edtSuframa = Edit(geral, "edtSuframa", "INSCR_SUFRAMA", 14);
+    edtSuframa->OnKeyPress = SomenteNumerosKeyPress;
+    auto* sexo = new QWidget(geral);
+    auto* sexoLayout = new QHBoxLayout(sexo);
+    sexoLayout->setContentsMargins(0, 0, 0, 0);
+    rbMasculino = new QRadioButton(QStringLiteral("Masculino"), sexo);
+    rbMasculino->setObjectName(QStringLiteral("rbMasculino"));
+    rbFeminino = new QRadioButton(QStringLiteral("Feminino"), sexo);
+    rbFeminino->setObjectName(QStringLiteral("rbFeminino"));
+    sexoLayout->addWidget(rbMasculino);
+    sexoLayout->addWidget(rbFeminino);
+    sexoLayout->addStretch();
+    auto* grupoSexo = new QButtonGroup(sexo);
+    grupoSexo->addButton(rbMasculino, 0);
+    grupoSexo->addButton(rbFeminino, 1);
+    TFieldControlLink::Radio(grupoSexo, DSDados, QStringLiteral("SEXO"), {QStringLiteral("M"), QStringLiteral("F")});
+
+    auto rotulo = [&](const QString& texto, int linha, int coluna) {
+        geralLayout->addWidget(new QLabel(texto, geral), linha, coluna);
+    };
+    rotulo(QStringLiteral("Vendedor"), 0, 0);
+    geralLayout->addWidget(edtVendedor, 0, 1);
+    geralLayout->addWidget(spdVendedor, 0, 2);
+    geralLayout->addWidget(edtNomeVendedor, 0, 3, 1, 3);
+    rotulo(QStringLiteral("Corretor"), 1, 0);
+    geralLayout->addWidget(edtCorretor, 1, 1);
+    geralLayout->addWidget(spdCorretor, 1, 2);
+    geralLayout->addWidget(edtNomeCorretor, 1, 3, 1, 3);
+    rotulo(QStringLiteral("CRT (Código de regime tributário)"), 2, 0);
+    geralLayout->addWidget(cbxCRT, 2, 1, 1, 3);
+    geralLayout->addWidget(chkContribuinteIPI, 2, 4);
+    geralLayout->addWidget(chkOrgaoPublico, 2, 5);
+    rotulo(QStringLiteral("Data de Nascimento"), 3, 0);
+    geralLayout->addWidget(edtDataNascimento, 3, 1, 1, 2);
+    rotulo(QStringLiteral("Doc. Estrangeiro"), 3, 3);
+    geralLayout->addWidget(edtDocEstrangeiro, 3, 4);
+    geralLayout->addWidget(chkInativo, 3, 5);
+    rotulo(QStringLiteral("Tipo de Cadastro"), 4, 0);
+    geralLayout->addWidget(cbxTipoCadastro, 4, 1, 1, 3);
+    geralLayout->addWidget(chkBloqueado, 4, 5);
+    rotulo(QStringLiteral("Sexo"), 5, 0);
+    geralLayout->addWidget(sexo, 5, 1, 1, 3);
+    rotulo(QStringLiteral("% Acréscimo"), 6, 0);
+    geralLayout->addWidget(edtAcrescimo, 6, 1, 1, 2);
+    rotulo(QStringLiteral("Inscr. SUFRAMA"), 6, 3);
+    geralLayout->addWidget(edtSuframa, 6, 4);
+    geralLayout->setRowStretch(7, 1);
+    geralLayout->setColumnStretch(3, 1);
+    geralLayout->setColumnStretch(4, 1);
     pgcDados->addTab(geral, QStringLiteral("Geral"));
 
     // "Endereços": the two addresses of the client row and the grid of further addresses.
@@ -324,6 +411,14 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
             BizObj().FieldByName(QStringLiteral("TIPO_CADASTRO")).SetAsString(cbxTipoCadastro->currentData().toString());
         });
     });
+    connect(cbxCRT, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+        GuardedCall([this] {
+            EnsureEditing();
+            BizObj().FieldByName(QStringLiteral("CRT")).SetAsString(cbxCRT->currentData().toString());
+        });
+    });
+    connect(spdVendedor, &QToolButton::clicked, this, [this] { GuardedCall([this] { PesquisarVendedor(false); }); });
+    connect(spdCorretor, &QToolButton::clicked, this, [this] { GuardedCall([this] { PesquisarVendedor(true); }); });
     tipoLink_ = std::make_unique<TTipoLink>(*this);
     tipoLink_->SetDataSource(DSDados);
 
@@ -390,11 +485,46 @@ void TfrmCadClientes::AjustarDocumento()
     cbxTipoPessoa->setCurrentIndex(pessoa ? 0 : 1);
     edtCPF->setVisible(pessoa);
     edtCNPJ->setVisible(!pessoa);
+    const int crt = cbxCRT->findData(linha ? TextoCampo(ds, "CRT") : QString());
+    cbxCRT->setCurrentIndex(crt);
+    AtualizarNomeVendedor(false);
+    AtualizarNomeVendedor(true);
     const QString cadastro = linha ? TextoCampo(ds, "TIPO_CADASTRO") : QString();
     const int indice = cbxTipoCadastro->findData(cadastro);
     cbxTipoCadastro->setCurrentIndex(indice < 0 ? 0 : indice);
     actAbrirAnexo->setEnabled(Clientes().cdsAnexos.Active() && !Clientes().cdsAnexos.IsEmpty());
     actExcluirAnexo->setEnabled(actAbrirAnexo->isEnabled());
+}
+
+void TfrmCadClientes::AtualizarNomeVendedor(bool corretor)
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    TkwEdit* box = corretor ? edtNomeCorretor : edtNomeVendedor;
+    const QString codigo = ds.Active() && !ds.IsEmpty()
+                               ? TextoCampo(ds, corretor ? "CORRETOR_ID" : "VENDEDOR_ID")
+                               : QString();
+    if (codigo.isEmpty()) {
+        box->clear();
+        return;
+    }
+    QString nome;
+    if (!TVendedores::GetNomeVendedor(codigo, nome))
+        nome = corretor ? QStringLiteral("Corretor não cadastrado") : QStringLiteral("Vendedor não cadastrado");
+    box->setText(nome);
+}
+
+void TfrmCadClientes::PesquisarVendedor(bool corretor)
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    if (!ds.Active())
+        return;
+    IBundlePtr resultado;
+    if (!TfrmDlgPesquisaVendedor::Execute(resultado, corretor ? 2 : 1) || !resultado)
+        return;
+    EnsureEditing();
+    ds.FieldByName(QLatin1String(corretor ? "CORRETOR_ID" : "VENDEDOR_ID"))
+        .SetAsInteger(resultado->GetInteger(QStringLiteral("codigo")));
+    AtualizarNomeVendedor(corretor);
 }
 
 void TfrmCadClientes::CompletarEndereco(const QString& sufixo)
@@ -644,6 +774,10 @@ void TfrmCadClientes::Pesquisar()
     QWidget* focused = focusWidget();
     if (focused == edtCPF || focused == edtCNPJ) {
         GuardedCall([this] { CarregarReceita(); });
+        return;
+    }
+    if (focused == edtVendedor || focused == edtCorretor) {
+        GuardedCall([this, focused] { PesquisarVendedor(focused == edtCorretor); });
         return;
     }
     if (focused == edtCodigo || focused == spdPesquisa || !focused)

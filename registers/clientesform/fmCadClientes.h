@@ -6,7 +6,9 @@
 #include "shell/forms/fmCadBizObj.h"
 #include "shell/main/FormRegistry.h"
 
+class QCheckBox;
 class QComboBox;
+class QRadioButton;
 class QToolButton;
 class QPlainTextEdit;
 class QTabWidget;
@@ -38,6 +40,24 @@ public:
     TkwEdit* edtRG;
     QToolButton* btnReceita;
     QComboBox* cbxTipoCadastro;
+    // "Geral": salesperson and broker with their name boxes, and the client's flags.
+    TkwEdit* edtVendedor;
+    QToolButton* spdVendedor;
+    TkwEdit* edtNomeVendedor;
+    TkwEdit* edtCorretor;
+    QToolButton* spdCorretor;
+    TkwEdit* edtNomeCorretor;
+    QComboBox* cbxCRT;
+    QCheckBox* chkContribuinteIPI;
+    QCheckBox* chkOrgaoPublico;
+    TkwEdit* edtDataNascimento;
+    TkwEdit* edtDocEstrangeiro;
+    QCheckBox* chkInativo;
+    QCheckBox* chkBloqueado;
+    QRadioButton* rbMasculino;
+    QRadioButton* rbFeminino;
+    TkwEdit* edtAcrescimo;
+    TkwEdit* edtSuframa;
     QTabWidget* pgcDados;
     // Address 1 and 2.
     TkwEdit* edtCEP;
@@ -98,6 +118,10 @@ public:
     void CompletarEndereco(const QString& sufixo);
     // The CPF or the CNPJ edit, whichever fits the person type.
     void AjustarDocumento();
+    // The name box of the salesperson (corretor false) or the broker from the row's code.
+    void AtualizarNomeVendedor(bool corretor);
+    // The salesperson (corretor false) or broker search; the chosen code goes into the row.
+    void PesquisarVendedor(bool corretor);
 
 protected:
     QWidget* FirstDataField() const override;

@@ -1,4 +1,6 @@
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QToolButton>
 #include <QDir>
 #include <iostream>
@@ -304,6 +306,53 @@ TEST_F(FormClientesTest, CriarFornRefusedWithoutAClientThenCreatesTheSupplierOnc
     // Pending edits disable it.
     TypeAndLeave(form->edtApelido, QStringLiteral("ANA"), form->edtNome);
     EXPECT_FALSE(form->actCriarForn->isEnabled());
+}
+
+TEST_F(FormClientesTest, GeralSalespersonBrokerAndFlagsAreSaved)
+{
+    OtherStationRun(*database_, QStringLiteral(
+        "insert into VENDEDORES (ACODVENDEDOR, ACODEMPRESA, ANOME) values (5, '1', 'JOAO VENDAS'); commit;"));
+    SetRights(kTudo);
+    auto form = Show<TfrmCadClientes>();
+    ASSERT_TRUE(form->LocateByKey(10));
+    form->pgcDados->setCurrentIndex(0);
+    EXPECT_TRUE(form->edtNomeVendedor->text().isEmpty());
+    EXPECT_EQ(form->cbxCRT->currentText(), QStringLiteral("3 - Regime Normal"));
+
+    TypeAndLeave(form->edtVendedor, QStringLiteral("5"), form->edtNome);
+    EXPECT_EQ(form->edtNomeVendedor->text(), QStringLiteral("JOAO VENDAS"));
+    // The module refuses a broker that is not on file; the name box stays empty.
+    TypeAndLeave(form->edtCorretor, QStringLiteral("77"), form->edtNome);
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_EQ(Texts().last(), QStringLiteral("Corretor não cadastrado e/ou inválido."));
+    EXPECT_TRUE(form->edtNomeCorretor->text().isEmpty());
+    form->edtCorretor->setFocus();
+    form->edtCorretor->clear();
+    form->edtNome->setFocus();
+
+    form->cbxCRT->setCurrentIndex(0);
+    emit form->cbxCRT->activated(0);
+    QTest::mouseClick(form->chkOrgaoPublico, Qt::LeftButton);
+    QTest::mouseClick(form->chkBloqueado, Qt::LeftButton);
+    QTest::mouseClick(form->rbFeminino, Qt::LeftButton);
+    TypeAndLeave(form->edtDataNascimento, QStringLiteral("15/03/1990"), form->edtNome);
+    TypeAndLeave(form->edtSuframa, QStringLiteral("12345678"), form->edtNome);
+    TypeAndLeave(form->edtDocEstrangeiro, QStringLiteral("P1234"), form->edtNome);
+
+    // F3 in the salesperson code opens the salesperson search.
+    seam_->ReplyDialog(mrCancel);
+    form->edtVendedor->setFocus();
+    Key(form.get(), Qt::Key_F3);
+    ASSERT_EQ(seam_->Dialogs().size(), 1u);
+
+    form->edtNome->setFocus();
+    EXPECT_TRUE(form->PostRecord()) << Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Count(QStringLiteral(
+                  "select count(*) from CLIENTE where ACODCLIENTE = 10 and VENDEDOR_ID = 5 and CORRETOR_ID is null "
+                  "and CRT = '1' and LORGAO_PUB = 'T' and BLOQUEADO = 'T' and LINATIVO = 'F' and SEXO = 'F' "
+                  "and DNASCIMENTO = '1990-03-15' and INSCR_SUFRAMA = '12345678' and DOC_ESTRANGEIRO = 'P1234'")),
+              1)
+        << Texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 }  // namespace
