@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "core/bundle/IBundle.h"
+#include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/SaveGuard.h"
 #include "core/errors/Errors.h"
@@ -342,18 +343,58 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     // "Contato"
     auto* contato = new QWidget;
     auto* contatoLayout = new QGridLayout(contato);
-    edtFone = Edit(contato, "edtFone", "AFONE", 20);
-    edtFone->OnKeyPress = FoneKeyPress;
     edtCelular = Edit(contato, "edtCelular", "ACELULAR", 15);
     edtCelular->OnKeyPress = FoneKeyPress;
+    edtContato = Edit(contato, "edtContato", "ACONTATO", 30);
+    edtContato->OnKeyPress = NomesMaiusculosKeyPress;
+    edtFone = Edit(contato, "edtFone", "AFONE", 20);
+    edtFone->OnKeyPress = FoneKeyPress;
+    edtFax = Edit(contato, "edtFax", "AFAX", 20);
+    edtFax->OnKeyPress = FoneKeyPress;
+    edtCargo = Edit(contato, "edtCargo", "ACARGO", 30);
     edtEmail = Edit(contato, "edtEmail", "AEMAIL", 60);
-    contatoLayout->addWidget(new QLabel(QStringLiteral("Fone"), contato), 0, 0);
-    contatoLayout->addWidget(edtFone, 0, 1);
-    contatoLayout->addWidget(new QLabel(QStringLiteral("Celular"), contato), 1, 0);
-    contatoLayout->addWidget(edtCelular, 1, 1);
-    contatoLayout->addWidget(new QLabel(QStringLiteral("E-mail principal"), contato), 2, 0);
-    contatoLayout->addWidget(edtEmail, 2, 1);
-    contatoLayout->setRowStretch(3, 1);
+    edtSite = Edit(contato, "edtSite", "ASITE", 60);
+    edtEmailNFe = Edit(contato, "edtEmailNFe", "EMAIL_NFE", 80);
+    edtInstagram = Edit(contato, "edtInstagram", "INSTAGRAM", 80);
+    edtFacebook = Edit(contato, "edtFacebook", "FACEBOOK", 80);
+    edtTwitter = Edit(contato, "edtTwitter", "TWITTER", 80);
+    edtWhatsApp = Edit(contato, "edtWhatsApp", "WHATSAPP", 15);
+    edtWhatsApp->OnKeyPress = FoneKeyPress;
+    edtFormaTratamento = Edit(contato, "edtFormaTratamento", "FORMA_TRATAMENTO", 30);
+    lblEmailNFe = new QLabel(QStringLiteral("E-mail p/ envio de Notas Fiscais Eletrônicas"), contato);
+    const std::pair<QString, QWidget*> contatos[] = {
+        {QStringLiteral("Celular"), edtCelular},
+        {QStringLiteral("Contato"), edtContato},
+        {QStringLiteral("Fone"), edtFone},
+        {QStringLiteral("Fax"), edtFax},
+        {QStringLiteral("Cargo"), edtCargo},
+        {QStringLiteral("E-mail principal"), edtEmail},
+        {QStringLiteral("Site na web"), edtSite},
+        {QStringLiteral("Instagram"), edtInstagram},
+        {QStringLiteral("Facebook"), edtFacebook},
+        {QStringLiteral("Twitter"), edtTwitter},
+        {QStringLiteral("WhatsApp"), edtWhatsApp},
+        {QStringLiteral("Forma de Tratamento"), edtFormaTratamento},
+    };
+    // Two columns of label and edit, so the page fits without scrolling.
+    for (int i = 0; i < static_cast<int>(std::size(contatos)); ++i) {
+        const int linha = i % 7;
+        const int coluna = (i / 7) * 2;
+        contatoLayout->addWidget(new QLabel(contatos[i].first, contato), linha, coluna);
+        contatoLayout->addWidget(contatos[i].second, linha, coluna + 1);
+    }
+    // Its long label gets a row of its own.
+    auto* nfe = new QHBoxLayout;
+    nfe->addWidget(lblEmailNFe);
+    nfe->addWidget(edtEmailNFe, 1);
+    contatoLayout->addLayout(nfe, 7, 0, 1, 4);
+    // The NF-e address matters only to a shop that issues electronic invoices.
+    const bool emiteNFe = Config().GetEmiteNFe();
+    lblEmailNFe->setVisible(emiteNFe);
+    edtEmailNFe->setVisible(emiteNFe);
+    contatoLayout->setColumnStretch(1, 1);
+    contatoLayout->setColumnStretch(3, 1);
+    contatoLayout->setRowStretch(8, 1);
     pgcDados->addTab(contato, QStringLiteral("Contato"));
 
     // "Anexos"

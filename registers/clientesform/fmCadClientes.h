@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QRadioButton;
 class QToolButton;
 class QPlainTextEdit;
@@ -80,6 +81,17 @@ public:
     TkwEdit* edtFone;
     TkwEdit* edtCelular;
     TkwEdit* edtEmail;
+    TkwEdit* edtFax;
+    TkwEdit* edtContato;
+    TkwEdit* edtCargo;
+    TkwEdit* edtSite;
+    TkwEdit* edtEmailNFe;
+    QLabel* lblEmailNFe;
+    TkwEdit* edtInstagram;
+    TkwEdit* edtFacebook;
+    TkwEdit* edtTwitter;
+    TkwEdit* edtWhatsApp;
+    TkwEdit* edtFormaTratamento;
     TkwEdit* edtAssunto;
     TkwEdit* edtAnexo;
     QToolButton* btnAnexo;

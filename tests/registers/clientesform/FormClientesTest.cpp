@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "registers/clientes/dmClientesMD.h"
 #include "registers/clientesform/fmCadClientes.h"
@@ -353,6 +355,36 @@ TEST_F(FormClientesTest, GeralSalespersonBrokerAndFlagsAreSaved)
                   "and DNASCIMENTO = '1990-03-15' and INSCR_SUFRAMA = '12345678' and DOC_ESTRANGEIRO = 'P1234'")),
               1)
         << Texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(FormClientesTest, ContatoFieldsAreSaved)
+{
+    SetRights(kTudo);
+    auto form = Show<TfrmCadClientes>();
+    ASSERT_TRUE(form->LocateByKey(10));
+    form->pgcDados->setCurrentIndex(2);
+    QApplication::processEvents();
+    // Nothing on the page is cut at the form's size.
+    for (QLabel* label : form->pgcDados->currentWidget()->findChildren<QLabel*>())
+        if (label->isVisible())
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    if (qEnvironmentVariableIsSet("CLIENTES_GRAB"))
+        form->grab().save(QStringLiteral("/tmp/r5b_contato.png"));
+    const std::pair<TkwEdit*, const char*> campos[] = {
+        {form->edtFax, "1133335555"},         {form->edtContato, "beto"},         {form->edtCargo, "Gerente"},
+        {form->edtSite, "www.ana.com.br"},    {form->edtInstagram, "@ana"},       {form->edtFacebook, "ana.fb"},
+        {form->edtTwitter, "@anatw"},         {form->edtWhatsApp, "11988887777"}, {form->edtFormaTratamento, "Sra."}};
+    for (const auto& [edit, texto] : campos)
+        TypeAndLeave(edit, QString::fromUtf8(texto), form->edtNome);
+    EXPECT_TRUE(form->PostRecord()) << Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Count(QStringLiteral(
+                  "select count(*) from CLIENTE where ACODCLIENTE = 10 and AFAX = '1133335555' and ACONTATO = 'BETO' "
+                  "and ACARGO = 'Gerente' and ASITE = 'www.ana.com.br' and INSTAGRAM = '@ana' and FACEBOOK = 'ana.fb' "
+                  "and TWITTER = '@anatw' and WHATSAPP = '11988887777' and FORMA_TRATAMENTO = 'Sra.'")),
+              1)
+        << Texts().join(QStringLiteral(" | ")).toStdString();
+    // The NF-e address is offered only where the shop issues NF-e (off in the test company).
+    EXPECT_EQ(form->edtEmailNFe->isVisible(), Config().GetEmiteNFe());
 }
 
 }  // namespace
