@@ -1,7 +1,10 @@
 #include "registers/clientesform/fmCadClientes.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -11,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
@@ -18,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "core/bundle/IBundle.h"
+#include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/SaveGuard.h"
 #include "core/errors/Errors.h"
@@ -38,6 +43,7 @@
 #include "registers/clientesform/CargaReceita.h"
 #include "registers/clientesform/ValidacaoCliente.h"
 #include "registers/clientesform/fmDlgJpegPreview.h"
+#include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/GuardedCall.h"
@@ -47,6 +53,8 @@
 #include "shell/forms/RegisterRights.h"
 #include "shell/main/FormRegistry.h"
 #include "shell/regsearch/fmDlgPesquisaCliente.h"
+#include "shell/regsearch/fmDlgPesquisaVendedor.h"
+#include "registers/vendedores/dmVendedores.h"
 
 const QString TfrmCadClientes::CodigoPrograma = QStringLiteral("CLIENTES");
 
@@ -87,6 +95,10 @@ protected:
             form_.CompletarEndereco(QString());
         else if (field->FieldName.compare(QStringLiteral("ACEP2"), Qt::CaseInsensitive) == 0)
             form_.CompletarEndereco(QStringLiteral("2"));
+        else if (field->FieldName.compare(QStringLiteral("VENDEDOR_ID"), Qt::CaseInsensitive) == 0)
+            form_.AtualizarNomeVendedor(false);
+        else if (field->FieldName.compare(QStringLiteral("CORRETOR_ID"), Qt::CaseInsensitive) == 0)
+            form_.AtualizarNomeVendedor(true);
     }
 
 private:
@@ -142,6 +154,22 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     tbImprimir->hide();
     CreateClientesModule();
 
+    actConsultarSituacao = new QAction(QStringLiteral("Situação"), this);
+    actConsultarSituacao->setObjectName(QStringLiteral("actConsultarSituacao"));
+    tbSituacao = new QToolButton(MainToolBar);
+    tbSituacao->setObjectName(QStringLiteral("tbSituacao"));
+    tbSituacao->setDefaultAction(actConsultarSituacao);
+    tbSituacao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tbSituacao->setAutoRaise(true);
+    MainToolBar->addWidget(tbSituacao);
+    actCriarForn = new QAction(QStringLiteral("Criar Forn."), this);
+    actCriarForn->setObjectName(QStringLiteral("actCriarForn"));
+    tbCriarForn = new QToolButton(MainToolBar);
+    tbCriarForn->setObjectName(QStringLiteral("tbCriarForn"));
+    tbCriarForn->setDefaultAction(actCriarForn);
+    // The action stays; its button is not offered on the toolbar.
+    MainToolBar->addWidget(tbCriarForn)->setVisible(false);
+
     // Header: code, person type, names and documents.
     spdPesquisa->setObjectName(QStringLiteral("spdPesquisaCliente"));
     AddRow(QStringLiteral("&Código"), edtCodigo, 1, spdPesquisa);
@@ -189,10 +217,88 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     const std::pair<const char*, const char*> tipos[] = {{"Normal", "N"}, {"Convênio", "C"}, {"Cheque", "Q"}, {"Adm. Cartão", "A"}};
     for (const auto& [texto, codigo] : tipos)
         cbxTipoCadastro->addItem(QString::fromUtf8(texto), QLatin1String(codigo));
-    geralLayout->addWidget(new QLabel(QStringLiteral("Tipo de Cadastro"), geral), 0, 0);
-    geralLayout->addWidget(cbxTipoCadastro, 0, 1);
-    geralLayout->setRowStretch(1, 1);
-    geralLayout->setColumnStretch(2, 1);
+    auto pessoaVendas = [&](const char* codigo, const char* botao, const char* nome, const char* campo,
+                            TkwEdit*& edit, QToolButton*& spd, TkwEdit*& box) {
+        edit = Edit(geral, codigo, campo);
+        edit->SetEditStyle(esInteger);
+        spd = new QToolButton(geral);
+        spd->setObjectName(QLatin1String(botao));
+        spd->setText(QStringLiteral("..."));
+        box = new TkwEdit(geral);
+        box->setObjectName(QLatin1String(nome));
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+    };
+    pessoaVendas("edtVendedor", "spdVendedor", "edtNomeVendedor", "VENDEDOR_ID", edtVendedor, spdVendedor, edtNomeVendedor);
+    pessoaVendas("edtCorretor", "spdCorretor", "edtNomeCorretor", "CORRETOR_ID", edtCorretor, spdCorretor, edtNomeCorretor);
+    cbxCRT = new QComboBox(geral);
+    cbxCRT->setObjectName(QStringLiteral("cbxCRT"));
+    cbxCRT->addItem(QStringLiteral("1 - Simples Nacional"), QStringLiteral("1"));
+    cbxCRT->addItem(QStringLiteral("3 - Regime Normal"), QStringLiteral("3"));
+    auto marca = [&](const char* nome, const QString& texto, const char* campo) {
+        auto* box = new QCheckBox(texto, geral);
+        box->setObjectName(QLatin1String(nome));
+        TFieldControlLink::Check(box, DSDados, QLatin1String(campo));
+        return box;
+    };
+    chkContribuinteIPI = marca("chkContribuinteIPI", QStringLiteral("Contribuinte de IPI"), "CONTRIBUINTE_IPI");
+    chkOrgaoPublico = marca("chkOrgaoPublico", QStringLiteral("Órgão Púbilco"), "LORGAO_PUB");
+    chkInativo = marca("chkInativo", QStringLiteral("Inativo"), "LINATIVO");
+    chkBloqueado = marca("chkBloqueado", QStringLiteral("Bloqueado"), "BLOQUEADO");
+    edtDataNascimento = Edit(geral, "edtDataNascimento", "DNASCIMENTO", 10);
+    edtDataNascimento->OnKeyPress = DataKeyPress;
+    edtDocEstrangeiro = Edit(geral, "edtDocEstrangeiro", "DOC_ESTRANGEIRO", 20);
+    edtAcrescimo = Edit(geral, "edtAcrescimo", "PERC_ACRESCIMO");
+    edtAcrescimo->SetEditStyle(esFloat);
+    edtSuframa = Edit(geral, "edtSuframa", "INSCR_SUFRAMA", 14);
+    edtSuframa->OnKeyPress = SomenteNumerosKeyPress;
+    auto* sexo = new QWidget(geral);
+    auto* sexoLayout = new QHBoxLayout(sexo);
+    sexoLayout->setContentsMargins(0, 0, 0, 0);
+    rbMasculino = new QRadioButton(QStringLiteral("Masculino"), sexo);
+    rbMasculino->setObjectName(QStringLiteral("rbMasculino"));
+    rbFeminino = new QRadioButton(QStringLiteral("Feminino"), sexo);
+    rbFeminino->setObjectName(QStringLiteral("rbFeminino"));
+    sexoLayout->addWidget(rbMasculino);
+    sexoLayout->addWidget(rbFeminino);
+    sexoLayout->addStretch();
+    auto* grupoSexo = new QButtonGroup(sexo);
+    grupoSexo->addButton(rbMasculino, 0);
+    grupoSexo->addButton(rbFeminino, 1);
+    TFieldControlLink::Radio(grupoSexo, DSDados, QStringLiteral("SEXO"), {QStringLiteral("M"), QStringLiteral("F")});
+
+    auto rotulo = [&](const QString& texto, int linha, int coluna) {
+        geralLayout->addWidget(new QLabel(texto, geral), linha, coluna);
+    };
+    rotulo(QStringLiteral("Vendedor"), 0, 0);
+    geralLayout->addWidget(edtVendedor, 0, 1);
+    geralLayout->addWidget(spdVendedor, 0, 2);
+    geralLayout->addWidget(edtNomeVendedor, 0, 3, 1, 3);
+    rotulo(QStringLiteral("Corretor"), 1, 0);
+    geralLayout->addWidget(edtCorretor, 1, 1);
+    geralLayout->addWidget(spdCorretor, 1, 2);
+    geralLayout->addWidget(edtNomeCorretor, 1, 3, 1, 3);
+    rotulo(QStringLiteral("CRT (Código de regime tributário)"), 2, 0);
+    geralLayout->addWidget(cbxCRT, 2, 1, 1, 3);
+    geralLayout->addWidget(chkContribuinteIPI, 2, 4);
+    geralLayout->addWidget(chkOrgaoPublico, 2, 5);
+    rotulo(QStringLiteral("Data de Nascimento"), 3, 0);
+    geralLayout->addWidget(edtDataNascimento, 3, 1, 1, 2);
+    rotulo(QStringLiteral("Doc. Estrangeiro"), 3, 3);
+    geralLayout->addWidget(edtDocEstrangeiro, 3, 4);
+    geralLayout->addWidget(chkInativo, 3, 5);
+    rotulo(QStringLiteral("Tipo de Cadastro"), 4, 0);
+    geralLayout->addWidget(cbxTipoCadastro, 4, 1, 1, 3);
+    geralLayout->addWidget(chkBloqueado, 4, 5);
+    rotulo(QStringLiteral("Sexo"), 5, 0);
+    geralLayout->addWidget(sexo, 5, 1, 1, 3);
+    rotulo(QStringLiteral("% Acréscimo"), 6, 0);
+    geralLayout->addWidget(edtAcrescimo, 6, 1, 1, 2);
+    rotulo(QStringLiteral("Inscr. SUFRAMA"), 6, 3);
+    geralLayout->addWidget(edtSuframa, 6, 4);
+    geralLayout->setRowStretch(7, 1);
+    geralLayout->setColumnStretch(3, 1);
+    geralLayout->setColumnStretch(4, 1);
     pgcDados->addTab(geral, QStringLiteral("Geral"));
 
     // "Endereços": the two addresses of the client row and the grid of further addresses.
@@ -237,18 +343,58 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     // "Contato"
     auto* contato = new QWidget;
     auto* contatoLayout = new QGridLayout(contato);
-    edtFone = Edit(contato, "edtFone", "AFONE", 20);
-    edtFone->OnKeyPress = FoneKeyPress;
     edtCelular = Edit(contato, "edtCelular", "ACELULAR", 15);
     edtCelular->OnKeyPress = FoneKeyPress;
+    edtContato = Edit(contato, "edtContato", "ACONTATO", 30);
+    edtContato->OnKeyPress = NomesMaiusculosKeyPress;
+    edtFone = Edit(contato, "edtFone", "AFONE", 20);
+    edtFone->OnKeyPress = FoneKeyPress;
+    edtFax = Edit(contato, "edtFax", "AFAX", 20);
+    edtFax->OnKeyPress = FoneKeyPress;
+    edtCargo = Edit(contato, "edtCargo", "ACARGO", 30);
     edtEmail = Edit(contato, "edtEmail", "AEMAIL", 60);
-    contatoLayout->addWidget(new QLabel(QStringLiteral("Fone"), contato), 0, 0);
-    contatoLayout->addWidget(edtFone, 0, 1);
-    contatoLayout->addWidget(new QLabel(QStringLiteral("Celular"), contato), 1, 0);
-    contatoLayout->addWidget(edtCelular, 1, 1);
-    contatoLayout->addWidget(new QLabel(QStringLiteral("E-mail principal"), contato), 2, 0);
-    contatoLayout->addWidget(edtEmail, 2, 1);
-    contatoLayout->setRowStretch(3, 1);
+    edtSite = Edit(contato, "edtSite", "ASITE", 60);
+    edtEmailNFe = Edit(contato, "edtEmailNFe", "EMAIL_NFE", 80);
+    edtInstagram = Edit(contato, "edtInstagram", "INSTAGRAM", 80);
+    edtFacebook = Edit(contato, "edtFacebook", "FACEBOOK", 80);
+    edtTwitter = Edit(contato, "edtTwitter", "TWITTER", 80);
+    edtWhatsApp = Edit(contato, "edtWhatsApp", "WHATSAPP", 15);
+    edtWhatsApp->OnKeyPress = FoneKeyPress;
+    edtFormaTratamento = Edit(contato, "edtFormaTratamento", "FORMA_TRATAMENTO", 30);
+    lblEmailNFe = new QLabel(QStringLiteral("E-mail p/ envio de Notas Fiscais Eletrônicas"), contato);
+    const std::pair<QString, QWidget*> contatos[] = {
+        {QStringLiteral("Celular"), edtCelular},
+        {QStringLiteral("Contato"), edtContato},
+        {QStringLiteral("Fone"), edtFone},
+        {QStringLiteral("Fax"), edtFax},
+        {QStringLiteral("Cargo"), edtCargo},
+        {QStringLiteral("E-mail principal"), edtEmail},
+        {QStringLiteral("Site na web"), edtSite},
+        {QStringLiteral("Instagram"), edtInstagram},
+        {QStringLiteral("Facebook"), edtFacebook},
+        {QStringLiteral("Twitter"), edtTwitter},
+        {QStringLiteral("WhatsApp"), edtWhatsApp},
+        {QStringLiteral("Forma de Tratamento"), edtFormaTratamento},
+    };
+    // Two columns of label and edit, so the page fits without scrolling.
+    for (int i = 0; i < static_cast<int>(std::size(contatos)); ++i) {
+        const int linha = i % 7;
+        const int coluna = (i / 7) * 2;
+        contatoLayout->addWidget(new QLabel(contatos[i].first, contato), linha, coluna);
+        contatoLayout->addWidget(contatos[i].second, linha, coluna + 1);
+    }
+    // Its long label gets a row of its own.
+    auto* nfe = new QHBoxLayout;
+    nfe->addWidget(lblEmailNFe);
+    nfe->addWidget(edtEmailNFe, 1);
+    contatoLayout->addLayout(nfe, 7, 0, 1, 4);
+    // The NF-e address matters only to a shop that issues electronic invoices.
+    const bool emiteNFe = Config().GetEmiteNFe();
+    lblEmailNFe->setVisible(emiteNFe);
+    edtEmailNFe->setVisible(emiteNFe);
+    contatoLayout->setColumnStretch(1, 1);
+    contatoLayout->setColumnStretch(3, 1);
+    contatoLayout->setRowStretch(8, 1);
     pgcDados->addTab(contato, QStringLiteral("Contato"));
 
     // "Anexos"
@@ -306,11 +452,21 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
             BizObj().FieldByName(QStringLiteral("TIPO_CADASTRO")).SetAsString(cbxTipoCadastro->currentData().toString());
         });
     });
+    connect(cbxCRT, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+        GuardedCall([this] {
+            EnsureEditing();
+            BizObj().FieldByName(QStringLiteral("CRT")).SetAsString(cbxCRT->currentData().toString());
+        });
+    });
+    connect(spdVendedor, &QToolButton::clicked, this, [this] { GuardedCall([this] { PesquisarVendedor(false); }); });
+    connect(spdCorretor, &QToolButton::clicked, this, [this] { GuardedCall([this] { PesquisarVendedor(true); }); });
     tipoLink_ = std::make_unique<TTipoLink>(*this);
     tipoLink_->SetDataSource(DSDados);
 
     connect(actPesquisa, &QAction::triggered, this, [this] { Pesquisar(); });
     connect(btnReceita, &QToolButton::clicked, this, [this] { GuardedCall([this] { CarregarReceita(); }); });
+    connect(actConsultarSituacao, &QAction::triggered, this, [this] { GuardedCall([this] { ConsultarSituacao(); }); });
+    connect(actCriarForn, &QAction::triggered, this, [this] { GuardedCall([this] { CriarFornecedor(); }); });
     connect(actInserirAnexo, &QAction::triggered, this, [this] { GuardedCall([this] { InserirAnexo(); }); });
     connect(actAbrirAnexo, &QAction::triggered, this, [this] { GuardedCall([this] { AbrirAnexo(); }); });
     connect(actExcluirAnexo, &QAction::triggered, this, [this] { GuardedCall([this] { ExcluirAnexo(); }); });
@@ -370,11 +526,46 @@ void TfrmCadClientes::AjustarDocumento()
     cbxTipoPessoa->setCurrentIndex(pessoa ? 0 : 1);
     edtCPF->setVisible(pessoa);
     edtCNPJ->setVisible(!pessoa);
+    const int crt = cbxCRT->findData(linha ? TextoCampo(ds, "CRT") : QString());
+    cbxCRT->setCurrentIndex(crt);
+    AtualizarNomeVendedor(false);
+    AtualizarNomeVendedor(true);
     const QString cadastro = linha ? TextoCampo(ds, "TIPO_CADASTRO") : QString();
     const int indice = cbxTipoCadastro->findData(cadastro);
     cbxTipoCadastro->setCurrentIndex(indice < 0 ? 0 : indice);
     actAbrirAnexo->setEnabled(Clientes().cdsAnexos.Active() && !Clientes().cdsAnexos.IsEmpty());
     actExcluirAnexo->setEnabled(actAbrirAnexo->isEnabled());
+}
+
+void TfrmCadClientes::AtualizarNomeVendedor(bool corretor)
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    TkwEdit* box = corretor ? edtNomeCorretor : edtNomeVendedor;
+    const QString codigo = ds.Active() && !ds.IsEmpty()
+                               ? TextoCampo(ds, corretor ? "CORRETOR_ID" : "VENDEDOR_ID")
+                               : QString();
+    if (codigo.isEmpty()) {
+        box->clear();
+        return;
+    }
+    QString nome;
+    if (!TVendedores::GetNomeVendedor(codigo, nome))
+        nome = corretor ? QStringLiteral("Corretor não cadastrado") : QStringLiteral("Vendedor não cadastrado");
+    box->setText(nome);
+}
+
+void TfrmCadClientes::PesquisarVendedor(bool corretor)
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    if (!ds.Active())
+        return;
+    IBundlePtr resultado;
+    if (!TfrmDlgPesquisaVendedor::Execute(resultado, corretor ? 2 : 1) || !resultado)
+        return;
+    EnsureEditing();
+    ds.FieldByName(QLatin1String(corretor ? "CORRETOR_ID" : "VENDEDOR_ID"))
+        .SetAsInteger(resultado->GetInteger(QStringLiteral("codigo")));
+    AtualizarNomeVendedor(corretor);
 }
 
 void TfrmCadClientes::CompletarEndereco(const QString& sufixo)
@@ -576,11 +767,58 @@ void TfrmCadClientes::CarregarReceita()
     UpdateActions();
 }
 
+void TfrmCadClientes::UpdateActions()
+{
+    TfrmCadBizObj::UpdateActions();
+    if (!actCriarForn)
+        return;
+    TDataSet& ds = BizObj().GetDataSet();
+    const bool mostrado = ds.Active() && !ds.IsEmpty() && ds.State() != TDataSetState::dsInsert;
+    actCriarForn->setEnabled(mostrado && !HasPendingChanges());
+}
+
+void TfrmCadClientes::ConsultarSituacao()
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    if (!ds.Active() || ds.IsEmpty() || ds.State() == TDataSetState::dsInsert)
+        return;
+    TfrmDlgConsultaSituacaoCliente::Execute(ds.FieldByName(QStringLiteral("ACODCLIENTE")).AsInteger());
+}
+
+void TfrmCadClientes::CriarFornecedor()
+{
+    TDataSet& ds = BizObj().GetDataSet();
+    if (!ds.Active() || ds.IsEmpty() || ds.State() == TDataSetState::dsInsert) {
+        TMessageRequest erro;
+        erro.Title = QStringLiteral("Operação inválida");
+        erro.Text = QStringLiteral("Abra o cadastro de algum cliente para poder efetuar esta operação");
+        erro.Icon = QMessageBox::Critical;
+        ShowMessageBox(erro);
+        return;
+    }
+    TValidacaoCliente validacao(ds, &Clientes().cdsEnderecos);
+    if (!validacao.ValidarDados() || !validacao.ValidarEnderecos())
+        return;
+    if (!AskYesNo(QStringLiteral("Você está prestes a cadastrar esse cliente como Fornecedor. Confima?"),
+                  QStringLiteral("Confirmação")))
+        return;
+    Clientes().CriarFornecedor();
+    TMessageRequest ok;
+    ok.Title = QStringLiteral("Informação");
+    ok.Text = QStringLiteral("Operação realizada com sucesso");
+    ok.Icon = QMessageBox::Information;
+    ShowMessageBox(ok);
+}
+
 void TfrmCadClientes::Pesquisar()
 {
     QWidget* focused = focusWidget();
     if (focused == edtCPF || focused == edtCNPJ) {
         GuardedCall([this] { CarregarReceita(); });
+        return;
+    }
+    if (focused == edtVendedor || focused == edtCorretor) {
+        GuardedCall([this, focused] { PesquisarVendedor(focused == edtCorretor); });
         return;
     }
     if (focused == edtCodigo || focused == spdPesquisa || !focused)

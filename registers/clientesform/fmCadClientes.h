@@ -6,7 +6,11 @@
 #include "shell/forms/fmCadBizObj.h"
 #include "shell/main/FormRegistry.h"
 
+class QCheckBox;
 class QComboBox;
+class QLabel;
+class QRadioButton;
+class QToolButton;
 class QPlainTextEdit;
 class QTabWidget;
 class QTableView;
@@ -37,6 +41,24 @@ public:
     TkwEdit* edtRG;
     QToolButton* btnReceita;
     QComboBox* cbxTipoCadastro;
+    // "Geral": salesperson and broker with their name boxes, and the client's flags.
+    TkwEdit* edtVendedor;
+    QToolButton* spdVendedor;
+    TkwEdit* edtNomeVendedor;
+    TkwEdit* edtCorretor;
+    QToolButton* spdCorretor;
+    TkwEdit* edtNomeCorretor;
+    QComboBox* cbxCRT;
+    QCheckBox* chkContribuinteIPI;
+    QCheckBox* chkOrgaoPublico;
+    TkwEdit* edtDataNascimento;
+    TkwEdit* edtDocEstrangeiro;
+    QCheckBox* chkInativo;
+    QCheckBox* chkBloqueado;
+    QRadioButton* rbMasculino;
+    QRadioButton* rbFeminino;
+    TkwEdit* edtAcrescimo;
+    TkwEdit* edtSuframa;
     QTabWidget* pgcDados;
     // Address 1 and 2.
     TkwEdit* edtCEP;
@@ -59,10 +81,25 @@ public:
     TkwEdit* edtFone;
     TkwEdit* edtCelular;
     TkwEdit* edtEmail;
+    TkwEdit* edtFax;
+    TkwEdit* edtContato;
+    TkwEdit* edtCargo;
+    TkwEdit* edtSite;
+    TkwEdit* edtEmailNFe;
+    QLabel* lblEmailNFe;
+    TkwEdit* edtInstagram;
+    TkwEdit* edtFacebook;
+    TkwEdit* edtTwitter;
+    TkwEdit* edtWhatsApp;
+    TkwEdit* edtFormaTratamento;
     TkwEdit* edtAssunto;
     TkwEdit* edtAnexo;
     QToolButton* btnAnexo;
     QTableView* grdAnexos;
+    QAction* actConsultarSituacao = nullptr;
+    QAction* actCriarForn = nullptr;
+    QToolButton* tbSituacao;
+    QToolButton* tbCriarForn;
     QAction* actInserirAnexo;
     QAction* actAbrirAnexo;
     QAction* actExcluirAnexo;
@@ -82,12 +119,21 @@ public:
     void AbrirAnexo();
     void ExcluirAnexo();
     void CarregarReceita();
+    // The situation dialog of the client shown.
+    void ConsultarSituacao();
+    // Makes a supplier of the client shown, after the checks and the clerk's yes.
+    void CriarFornecedor();
+    void UpdateActions() override;
     // The main window's request to show one client.
     void LocateRecord(TFormLocateRequest* request) override;
     // Address 1 ("") or 2 ("2") filled from its postal code, or cleared when it is not on file.
     void CompletarEndereco(const QString& sufixo);
     // The CPF or the CNPJ edit, whichever fits the person type.
     void AjustarDocumento();
+    // The name box of the salesperson (corretor false) or the broker from the row's code.
+    void AtualizarNomeVendedor(bool corretor);
+    // The salesperson (corretor false) or broker search; the chosen code goes into the row.
+    void PesquisarVendedor(bool corretor);
 
 protected:
     QWidget* FirstDataField() const override;

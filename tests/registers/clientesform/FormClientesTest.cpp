@@ -1,12 +1,18 @@
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QDir>
 #include <iostream>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "registers/clientes/dmClientesMD.h"
 #include "registers/clientesform/fmCadClientes.h"
+#include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/KeyboardRules.h"
 #include "shell/main/FormRegistry.h"
@@ -243,6 +249,142 @@ TEST_F(FormClientesTest, RegisteredForTheMainWindowAndTheRegistryNoticeForAPerso
     ASSERT_FALSE(Texts().isEmpty());
     EXPECT_TRUE(Texts().last().startsWith(QStringLiteral("Atenção! A Receita federal desativou este serviço.")));
     FormRegistry().Clear();
+}
+
+TEST_F(FormClientesTest, SituacaoOpensTheDialogOfTheClientShown)
+{
+    auto form = Show<TfrmCadClientes>();
+    EXPECT_EQ(form->actConsultarSituacao->text(), QStringLiteral("Situação"));
+    EXPECT_TRUE(form->tbSituacao->isVisible());
+    // No client shown: nothing opens.
+    form->actConsultarSituacao->trigger();
+    EXPECT_TRUE(seam_->Dialogs().empty());
+
+    ASSERT_TRUE(form->LocateByKey(10));
+    int codigo = 0;
+    seam_->ReplyDialog([&](QDialog& shown) {
+        if (auto* dlg = qobject_cast<TfrmDlgConsultaSituacaoCliente*>(&shown))
+            codigo = dlg->CodCliente();
+        shown.reject();
+    });
+    form->actConsultarSituacao->trigger();
+    ASSERT_EQ(seam_->Dialogs().size(), 1u) << Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seam_->Dialogs().back().Name, QStringLiteral("frmDlgConsultaSituacaoCliente"));
+    EXPECT_EQ(codigo, 10);
+}
+
+TEST_F(FormClientesTest, CriarFornRefusedWithoutAClientThenCreatesTheSupplierOnce)
+{
+    auto form = Show<TfrmCadClientes>();
+    EXPECT_FALSE(form->tbCriarForn->isVisible());
+    EXPECT_FALSE(form->actCriarForn->isEnabled());
+    form->CriarFornecedor();
+    ASSERT_FALSE(seam_->Messages().empty());
+    EXPECT_EQ(seam_->Messages().back().Title, QStringLiteral("Operação inválida"));
+    EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Abra o cadastro de algum cliente para poder efetuar esta operação"));
+
+    ASSERT_TRUE(form->LocateByKey(10));
+    EXPECT_TRUE(form->actCriarForn->isEnabled());
+    // "No" creates nothing.
+    seam_->ReplyMessage(QMessageBox::No);
+    form->actCriarForn->trigger();
+    EXPECT_EQ(seam_->Messages().back().Title, QStringLiteral("Confirmação"));
+    EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Você está prestes a cadastrar esse cliente como Fornecedor. Confima?"));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from FORNECEDOR")), 0);
+
+    seam_->ReplyMessage(QMessageBox::Yes);
+    form->actCriarForn->trigger();
+    EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Operação realizada com sucesso"))
+        << Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from FORNECEDOR where ACPF = '52998224725' and ARAZAOSOCIAL = 'ANA PESSOA'")), 1);
+
+    // A second time the existing supplier is named and nothing more is written.
+    seam_->ReplyMessage(QMessageBox::Yes);
+    form->actCriarForn->trigger();
+    EXPECT_TRUE(seam_->Messages().back().Text.startsWith(QStringLiteral("Já existe um fornecedor")))
+        << seam_->Messages().back().Text.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from FORNECEDOR")), 1);
+
+    // Pending edits disable it.
+    TypeAndLeave(form->edtApelido, QStringLiteral("ANA"), form->edtNome);
+    EXPECT_FALSE(form->actCriarForn->isEnabled());
+}
+
+TEST_F(FormClientesTest, GeralSalespersonBrokerAndFlagsAreSaved)
+{
+    OtherStationRun(*database_, QStringLiteral(
+        "insert into VENDEDORES (ACODVENDEDOR, ACODEMPRESA, ANOME) values (5, '1', 'JOAO VENDAS'); commit;"));
+    SetRights(kTudo);
+    auto form = Show<TfrmCadClientes>();
+    ASSERT_TRUE(form->LocateByKey(10));
+    form->pgcDados->setCurrentIndex(0);
+    EXPECT_TRUE(form->edtNomeVendedor->text().isEmpty());
+    EXPECT_EQ(form->cbxCRT->currentText(), QStringLiteral("3 - Regime Normal"));
+
+    TypeAndLeave(form->edtVendedor, QStringLiteral("5"), form->edtNome);
+    EXPECT_EQ(form->edtNomeVendedor->text(), QStringLiteral("JOAO VENDAS"));
+    // The module refuses a broker that is not on file; the name box stays empty.
+    TypeAndLeave(form->edtCorretor, QStringLiteral("77"), form->edtNome);
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_EQ(Texts().last(), QStringLiteral("Corretor não cadastrado e/ou inválido."));
+    EXPECT_TRUE(form->edtNomeCorretor->text().isEmpty());
+    form->edtCorretor->setFocus();
+    form->edtCorretor->clear();
+    form->edtNome->setFocus();
+
+    form->cbxCRT->setCurrentIndex(0);
+    emit form->cbxCRT->activated(0);
+    QTest::mouseClick(form->chkOrgaoPublico, Qt::LeftButton);
+    QTest::mouseClick(form->chkBloqueado, Qt::LeftButton);
+    QTest::mouseClick(form->rbFeminino, Qt::LeftButton);
+    TypeAndLeave(form->edtDataNascimento, QStringLiteral("15/03/1990"), form->edtNome);
+    TypeAndLeave(form->edtSuframa, QStringLiteral("12345678"), form->edtNome);
+    TypeAndLeave(form->edtDocEstrangeiro, QStringLiteral("P1234"), form->edtNome);
+
+    // F3 in the salesperson code opens the salesperson search.
+    seam_->ReplyDialog(mrCancel);
+    form->edtVendedor->setFocus();
+    Key(form.get(), Qt::Key_F3);
+    ASSERT_EQ(seam_->Dialogs().size(), 1u);
+
+    form->edtNome->setFocus();
+    EXPECT_TRUE(form->PostRecord()) << Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Count(QStringLiteral(
+                  "select count(*) from CLIENTE where ACODCLIENTE = 10 and VENDEDOR_ID = 5 and CORRETOR_ID is null "
+                  "and CRT = '1' and LORGAO_PUB = 'T' and BLOQUEADO = 'T' and LINATIVO = 'F' and SEXO = 'F' "
+                  "and DNASCIMENTO = '1990-03-15' and INSCR_SUFRAMA = '12345678' and DOC_ESTRANGEIRO = 'P1234'")),
+              1)
+        << Texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(FormClientesTest, ContatoFieldsAreSaved)
+{
+    SetRights(kTudo);
+    auto form = Show<TfrmCadClientes>();
+    ASSERT_TRUE(form->LocateByKey(10));
+    form->pgcDados->setCurrentIndex(2);
+    QApplication::processEvents();
+    // Nothing on the page is cut at the form's size.
+    for (QLabel* label : form->pgcDados->currentWidget()->findChildren<QLabel*>())
+        if (label->isVisible())
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    if (qEnvironmentVariableIsSet("CLIENTES_GRAB"))
+        form->grab().save(QStringLiteral("/tmp/r5b_contato.png"));
+    const std::pair<TkwEdit*, const char*> campos[] = {
+        {form->edtFax, "1133335555"},         {form->edtContato, "beto"},         {form->edtCargo, "Gerente"},
+        {form->edtSite, "www.ana.com.br"},    {form->edtInstagram, "@ana"},       {form->edtFacebook, "ana.fb"},
+        {form->edtTwitter, "@anatw"},         {form->edtWhatsApp, "11988887777"}, {form->edtFormaTratamento, "Sra."}};
+    for (const auto& [edit, texto] : campos)
+        TypeAndLeave(edit, QString::fromUtf8(texto), form->edtNome);
+    EXPECT_TRUE(form->PostRecord()) << Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Count(QStringLiteral(
+                  "select count(*) from CLIENTE where ACODCLIENTE = 10 and AFAX = '1133335555' and ACONTATO = 'BETO' "
+                  "and ACARGO = 'Gerente' and ASITE = 'www.ana.com.br' and INSTAGRAM = '@ana' and FACEBOOK = 'ana.fb' "
+                  "and TWITTER = '@anatw' and WHATSAPP = '11988887777' and FORMA_TRATAMENTO = 'Sra.'")),
+              1)
+        << Texts().join(QStringLiteral(" | ")).toStdString();
+    // The NF-e address is offered only where the shop issues NF-e (off in the test company).
+    EXPECT_EQ(form->edtEmailNFe->isVisible(), Config().GetEmiteNFe());
 }
 
 }  // namespace
