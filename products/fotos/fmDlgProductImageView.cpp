@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -119,7 +120,8 @@ TfrmDlgProductImageView::TfrmDlgProductImageView(QWidget* parent, const TProduct
     lblCodigo->setObjectName(QStringLiteral("lblCodigo"));
     QFont titulo = lblCodigo->font();
     titulo.setBold(true);
-    titulo.setPointSize(titulo.pointSize() + 2);
+    // The resolved size: a font given in pixels answers -1 as its point size.
+    titulo.setPointSizeF(QFontInfo(titulo).pointSizeF() + 2);
     lblCodigo->setFont(titulo);
     lblCodBarras = new QLabel(this);
     lblDescricao = new QLabel(this);
