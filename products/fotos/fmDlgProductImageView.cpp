@@ -10,12 +10,10 @@
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
-#include "products/fotos/uVDImageViewUtils.h"
 #include "remote/images/ProductImagesServicesFactory.h"
 #include "shell/main/FormRegistry.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -207,9 +205,6 @@ TfrmDlgProductImageView::~TfrmDlgProductImageView()
 {
     provider_.reset();
     delete notification_;
-    // The pictures were copied into the thumbnails: their temporary PNG files are no longer needed.
-    for (const QString& file : tempFiles_)
-        QFile::remove(file);
 }
 
 void TfrmDlgProductImageView::BuildPositions(QWidget* parent)
@@ -610,15 +605,10 @@ void TfrmDlgProductImageView::AddImage(int position, const QString& fileName)
         buffer.open(QIODevice::WriteOnly);
         if (!picture.save(&buffer, "PNG"))
             throw EOperationError(QStringLiteral("Não foi possível converter a imagem para PNG"));
-        const QString temp = TVDImageViewUtils::GetTempFileName(QStringLiteral(".png"));
-        tempFiles_ << temp;
-        QFile out(temp);
-        if (!out.open(QIODevice::WriteOnly) || out.write(png) != png.size())
-            throw EOperationError(out.errorString());
-        out.close();
+        // The photo is kept as the PNG it will be sent as.
         QImage stored;
-        if (!stored.load(temp, "PNG"))
-            throw EOperationError(QStringLiteral("Não foi possível ler o arquivo temporário"));
+        if (!stored.loadFromData(png, "PNG"))
+            throw EOperationError(QStringLiteral("Não foi possível converter a imagem para PNG"));
         pictures_[i] = stored;
         SetThumb(position, stored);
     } catch (const Exception& e) {

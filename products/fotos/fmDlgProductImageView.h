@@ -103,7 +103,6 @@ private:
     QString files_[kFotos];
     QString operation_[kFotos];
     QImage pictures_[kFotos];
-    QStringList tempFiles_;
     QImage unavailable_;
     QImage noImage_;
     QImage zoomImage_;
