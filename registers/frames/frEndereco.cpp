@@ -107,7 +107,11 @@ TfmeEndereco::TfmeEndereco(QWidget* parent) : QFrame(parent)
     dlcbCodPais = Lista(this, "dlcbCodPais", QStringLiteral("Código do País"), 16);
     edtPontoReferencia = Edit(this, "edtPontoReferencia", QStringLiteral("Ponto de Referência"));
     UpperCase(edtPontoReferencia);
-    lkRota = Edit(this, "lkRota", QStringLiteral("Código da Rota para este endereço"));
+    lblRota = new TkwLabel(QStringLiteral("Rota"), this);
+    lkRota = Lista(this, "lkRota", QStringLiteral("Código da Rota para este endereço"), 20);
+    lblRota->setBuddy(lkRota);
+    // Only a host that offers routes shows them.
+    lblRota->hide();
     lkRota->hide();
 
     // Labels above their fields, four rows.
@@ -117,6 +121,8 @@ TfmeEndereco::TfmeEndereco(QWidget* parent) : QFrame(parent)
     title->addWidget(lblTitulo);
     title->addWidget(lblSubTitulo);
     title->addStretch();
+    title->addWidget(lblRota);
+    title->addWidget(lkRota);
     grid->addLayout(title, 0, 0, 1, 4);
     const auto label = [this, grid](const QString& text, QWidget* buddy, int row, int column) {
         auto* l = new QLabel(text, this);
@@ -157,6 +163,7 @@ TfmeEndereco::TfmeEndereco(QWidget* parent) : QFrame(parent)
     QWidget::setTabOrder(dlcbCidade, edtCod_Municipio);
     QWidget::setTabOrder(edtCod_Municipio, dlcbCodPais);
     QWidget::setTabOrder(dlcbCodPais, edtPontoReferencia);
+    QWidget::setTabOrder(edtPontoReferencia, lkRota);
     setFocusProxy(edtCEP);
 
     connect(spdFindCEP, &QToolButton::clicked, this, [this] { GuardedCall([this] { FindCEP(); }); });
@@ -179,26 +186,49 @@ TfmeEndereco::~TfmeEndereco()
     disconnect(qApp, nullptr, this, nullptr);
 }
 
-void TfmeEndereco::SetDataSource(TDataSource* source)
+void TfmeEndereco::SetDataSource(TDataSource* source, const TCamposEndereco& campos)
 {
     source_ = source;
+    campos_ = campos;
     links_.clear();
-    const std::pair<TkwEdit*, const char*> edits[] = {
-        {edtCEP, "CEP"},           {edtEndereco, "AEndereco"},   {edtNumero, "NNumero"},
-        {edtBairro, "ABairro"},    {edtCod_Municipio, "cod_municipio"}, {edtPontoReferencia, "APontoReferencia"},
-        {lkRota, "ROTA_ID"}};
+    const std::pair<TkwEdit*, const QString*> edits[] = {
+        {edtCEP, &campos.CEP},       {edtEndereco, &campos.Endereco},           {edtNumero, &campos.Numero},
+        {edtBairro, &campos.Bairro}, {edtCod_Municipio, &campos.CodMunicipio}, {edtPontoReferencia, &campos.PontoReferencia}};
     for (const auto& [edit, field] : edits) {
         auto link = std::make_unique<TEditFieldLink>(edit);
         link->SetDataSource(source);
-        link->SetDataField(QLatin1String(field));
+        link->SetDataField(*field);
         links_.push_back(std::move(link));
     }
-    const std::pair<TkwDbValueCombobox*, const char*> lists[] = {
-        {lkEditUF, "AUf"}, {dlcbCidade, "ACIDADE"}, {dlcbCodPais, "COD_PAIS"}};
+    const std::pair<TkwDbValueCombobox*, const QString*> lists[] = {
+        {lkEditUF, &campos.UF}, {dlcbCidade, &campos.Cidade}, {dlcbCodPais, &campos.CodPais}, {lkRota, &campos.Rota}};
     for (const auto& [list, field] : lists) {
-        list->SetDataSource(source);
-        list->SetDataField(QLatin1String(field));
+        // A column the host does not have stays unbound.
+        list->SetDataSource(field->isEmpty() ? nullptr : source);
+        list->SetDataField(*field);
     }
+}
+
+void TfmeEndereco::SetRotas(const QList<std::pair<int, QString>>& rotas)
+{
+    // The empty first entry takes a route off the address.
+    QStringList items{QString()}, values{QString()};
+    for (const auto& [codigo, descricao] : rotas) {
+        items << QStringLiteral("%1 - %2").arg(codigo).arg(descricao);
+        values << QString::number(codigo);
+    }
+    lkRota->SetValues(values);
+    lkRota->SetItems(items);
+    lblRota->setVisible(!rotas.isEmpty());
+    lkRota->setVisible(!rotas.isEmpty());
+}
+
+QString TfmeEndereco::CodIBGECidadeSelecionada() const
+{
+    // The list shows its field's city; read it from the field, which the list may not have shown yet.
+    TField* field = dlcbCidade->DataLink().Field();
+    const int index = field ? dlcbCidade->Values().indexOf(field->Text()) : dlcbCidade->currentIndex();
+    return index >= 0 && index < codIBGECidades_.size() ? codIBGECidades_[index] : QString();
 }
 
 void TfmeEndereco::LoadStates()
@@ -232,12 +262,14 @@ void TfmeEndereco::LoadCities()
     const QStringList ufs = lkEditUF->Values();
     const int acoduf = index >= 0 && index < ufs.size() ? codUF_.value(ufs[index], -1) : -1;
     QStringList items, values;
+    codIBGECidades_.clear();
     const auto rows = Rows(QStringLiteral("select cidade_cod_ibge, cidade_descricao from cidade "
                                           "where uf_cod_ibge = :acoduf order by cidade_descricao"),
                            [acoduf](TIBSQL& q) { q.ParamByName(QStringLiteral("acoduf")).SetAsInteger(acoduf); });
     for (const QStringList& row : rows) {
         items << QStringLiteral("%1 - %2").arg(row[0], row[1]);
         values << row[1];
+        codIBGECidades_ << row[0];
     }
     dlcbCidade->SetValues(values);
     dlcbCidade->SetItems(items);

@@ -21,15 +21,15 @@
 
 namespace {
 
-// One address row in memory, as a host form holds it.
-std::shared_ptr<TDataPacket> Endereco(const QVariantList& values)
+// One address row in memory, as a host form holds it, under the host's column names.
+std::shared_ptr<TDataPacket> Endereco(const QVariantList& values, const TCamposEndereco& c = TCamposEndereco())
 {
     auto packet = std::make_shared<TDataPacket>();
-    packet->Fields = {{"CEP", TFieldType::ftString, 8},         {"AEndereco", TFieldType::ftString, 100},
-                      {"NNumero", TFieldType::ftInteger},       {"ABairro", TFieldType::ftString, 72},
-                      {"AUf", TFieldType::ftString, 2},         {"ACIDADE", TFieldType::ftString, 72},
-                      {"cod_municipio", TFieldType::ftString, 8}, {"COD_PAIS", TFieldType::ftString, 4},
-                      {"APontoReferencia", TFieldType::ftString, 60}, {"ROTA_ID", TFieldType::ftInteger}};
+    packet->Fields = {{c.CEP, TFieldType::ftString, 8},          {c.Endereco, TFieldType::ftString, 100},
+                      {c.Numero, TFieldType::ftInteger},         {c.Bairro, TFieldType::ftString, 72},
+                      {c.UF, TFieldType::ftString, 2},           {c.Cidade, TFieldType::ftString, 72},
+                      {c.CodMunicipio, TFieldType::ftString, 8}, {c.CodPais, TFieldType::ftString, 4},
+                      {c.PontoReferencia, TFieldType::ftString, 60}, {QStringLiteral("ROTA_ID"), TFieldType::ftInteger}};
     packet->Store.Reset({TStoreKind::Text, TStoreKind::Text, TStoreKind::Int, TStoreKind::Text, TStoreKind::Text,
                          TStoreKind::Text, TStoreKind::Text, TStoreKind::Text, TStoreKind::Text, TStoreKind::Int});
     const int row = packet->Store.AddRow();
@@ -197,6 +197,72 @@ TEST_F(EnderecoFrameTest, ChosenPostalCodeGoesToTheHost)
     EXPECT_EQ(recebido->GetString(QStringLiteral("cep")), QStringLiteral("01310100"));
     EXPECT_EQ(recebido->GetString(QStringLiteral("uf")), QStringLiteral("SP"));
     EXPECT_TRUE(seam->AllRepliesUsed());
+}
+
+// A host binds the frame to its own columns: what the row holds is shown, what is typed or
+// chosen goes into those columns, and the route list offered writes the row's route.
+TEST_F(EnderecoFrameTest, BindsTheHostsColumnsAndTheRoute)
+{
+    TCamposEndereco campos;
+    campos.CEP = QStringLiteral("ACEP2");
+    campos.Endereco = QStringLiteral("AENDERECO2");
+    campos.Numero = QStringLiteral("NNUMERO2");
+    campos.Bairro = QStringLiteral("ABAIRRO2");
+    campos.UF = QStringLiteral("AUF2");
+    campos.Cidade = QStringLiteral("ACIDADE2");
+    campos.CodMunicipio = QStringLiteral("COD_MUNICIPIO2");
+    campos.CodPais = QStringLiteral("COD_PAIS2");
+    campos.PontoReferencia = QStringLiteral("APONTO_REFERENCIA2");
+    TClientDataSet host;
+    host.SetData(Endereco({"01310100", "AV PAULISTA", 900, "BELA VISTA", "SP", "SÃO PAULO", "3550308", "1058",
+                           "ESQUINA", 2},
+                          campos));
+    TDataSource hostSource(&host);
+    TfmeEndereco frame;
+    EXPECT_FALSE(frame.lkRota->isVisibleTo(&frame));  // no routes offered
+    frame.SetRotas({{1, QStringLiteral("CENTRO")}, {2, QStringLiteral("ZONA NORTE")}});
+    frame.SetDataSource(&hostSource, campos);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+
+    EXPECT_EQ(frame.Campos().Cidade, QStringLiteral("ACIDADE2"));
+    EXPECT_EQ(frame.edtCEP->text(), QStringLiteral("01310100"));
+    EXPECT_EQ(frame.edtEndereco->text(), QStringLiteral("AV PAULISTA"));
+    EXPECT_EQ(frame.edtNumero->text(), QStringLiteral("900"));
+    EXPECT_EQ(frame.edtBairro->text(), QStringLiteral("BELA VISTA"));
+    EXPECT_EQ(frame.lkEditUF->currentText(), QStringLiteral("São Paulo - SP"));
+    EXPECT_EQ(frame.dlcbCidade->currentText(), QStringLiteral("3550308 - SÃO PAULO"));
+    EXPECT_EQ(frame.edtCod_Municipio->text(), QStringLiteral("3550308"));
+    EXPECT_EQ(frame.dlcbCodPais->currentText(), QStringLiteral("1058 - BRASIL"));
+    EXPECT_EQ(frame.edtPontoReferencia->text(), QStringLiteral("ESQUINA"));
+    EXPECT_TRUE(frame.lkRota->isVisible());
+    EXPECT_EQ(frame.lkRota->currentText(), QStringLiteral("2 - ZONA NORTE"));
+    EXPECT_EQ(frame.CodIBGECidadeSelecionada(), QStringLiteral("3550308"));
+
+    // Typing and choosing write the host's columns.
+    host.Edit();
+    frame.edtBairro->setFocus();
+    frame.edtBairro->selectAll();
+    QTest::keyClicks(frame.edtBairro, QStringLiteral("jardins"));
+    frame.edtNumero->setFocus();
+    EXPECT_EQ(host.FieldByName(QStringLiteral("ABAIRRO2")).AsString(), QStringLiteral("JARDINS"));
+    frame.dlcbCidade->setFocus();
+    frame.dlcbCidade->setCurrentIndex(frame.dlcbCidade->Values().indexOf(QStringLiteral("CAMPINAS")));
+    emit frame.dlcbCidade->activated(frame.dlcbCidade->currentIndex());
+    frame.lkRota->setFocus();
+    frame.lkRota->setCurrentIndex(0);
+    emit frame.lkRota->activated(0);
+    frame.edtNumero->setFocus();
+    EXPECT_EQ(host.FieldByName(QStringLiteral("ACIDADE2")).AsString(), QStringLiteral("CAMPINAS"));
+    EXPECT_EQ(frame.CodIBGECidadeSelecionada(), QStringLiteral("3509502"));
+    EXPECT_TRUE(host.FieldByName(QStringLiteral("ROTA_ID")).IsNull());
+    EXPECT_EQ(errors_, QStringList());
+
+    // A host without a route column binds no route.
+    campos.Rota.clear();
+    frame.SetDataSource(&hostSource, campos);
+    EXPECT_EQ(frame.lkRota->DataSource(), nullptr);
+    EXPECT_EQ(frame.edtCEP->text(), QStringLiteral("01310100"));
 }
 
 TEST_F(EnderecoFrameTest, NothingIsCutOrCovered)
