@@ -304,37 +304,7 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     // "Endereços": the two addresses of the client row and the grid of further addresses.
     auto* enderecos = new QWidget;
     auto* endLayout = new QGridLayout(enderecos);
-    auto bloco = [&](int coluna, const QString& titulo, const char* sufixo) {
-        auto campo = [&](const char* nome, const char* base, int tamanho) {
-            return Edit(enderecos, (QByteArray(nome) + sufixo).constData(), (QByteArray(base) + sufixo).constData(), tamanho);
-        };
-        std::vector<std::pair<QString, TkwEdit*>> linhas = {
-            {QStringLiteral("CEP"), campo("edtCEP", "ACEP", 8)},
-            {QStringLiteral("Endereço"), campo("edtEndereco", "AENDERECO", 50)},
-            {QStringLiteral("Número"), campo("edtNumero", "NNUMERO", 10)},
-            {QStringLiteral("Bairro"), campo("edtBairro", "ABAIRRO", 72)},
-            {QStringLiteral("Cidade"), campo("edtCidade", "ACIDADE", 72)},
-            {QStringLiteral("UF"), campo("edtUF", "AUF", 2)},
-            {QStringLiteral("Cód. Município"), campo("edtCodMunicipio", "COD_MUNICIPIO", 8)},
-            {QStringLiteral("Cód. País"), campo("edtCodPais", "COD_PAIS", 4)},
-        };
-        endLayout->addWidget(new QLabel(titulo, enderecos), 0, coluna, 1, 2);
-        for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
-            endLayout->addWidget(new QLabel(linhas[i].first, enderecos), i + 1, coluna);
-            endLayout->addWidget(linhas[i].second, i + 1, coluna + 1);
-        }
-        return linhas;
-    };
-    auto l1 = bloco(0, QStringLiteral("ENDEREÇO 1 (Faturamento/Trabalho)"), "");
-    auto l2 = bloco(2, QStringLiteral("ENDEREÇO 2 (Cobrança)"), "2");
-    TkwEdit** campos1[] = {&edtCEP, &edtEndereco, &edtNumero, &edtBairro, &edtCidade, &edtUF, &edtCodMunicipio, &edtCodPais};
-    TkwEdit** campos2[] = {&edtCEP2, &edtEndereco2, &edtNumero2, &edtBairro2, &edtCidade2, &edtUF2, &edtCodMunicipio2, &edtCodPais2};
-    for (int i = 0; i < 8; ++i) {
-        *campos1[i] = l1[i].second;
-        *campos2[i] = l2[i].second;
-    }
-    for (TkwEdit* numero : {edtNumero, edtNumero2})
-        numero->SetEditStyle(esInteger);
+    CriarEnderecos(enderecos, endLayout);
     grdEnderecos = Grade(enderecos, "grdEnderecos", &Clientes().DSEnderecos);
     endLayout->addWidget(grdEnderecos, 10, 0, 1, 4);
     endLayout->setRowStretch(10, 1);
@@ -813,6 +783,8 @@ void TfrmCadClientes::CriarFornecedor()
 void TfrmCadClientes::Pesquisar()
 {
     QWidget* focused = focusWidget();
+    if (PesquisarCEP(focused))
+        return;
     if (focused == edtCPF || focused == edtCNPJ) {
         GuardedCall([this] { CarregarReceita(); });
         return;

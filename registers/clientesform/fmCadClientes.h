@@ -3,11 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "core/bundle/IBundle.h"
+#include "registers/frames/frEndereco.h"
 #include "shell/forms/fmCadBizObj.h"
 #include "shell/main/FormRegistry.h"
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QRadioButton;
 class QToolButton;
@@ -60,23 +63,9 @@ public:
     TkwEdit* edtAcrescimo;
     TkwEdit* edtSuframa;
     QTabWidget* pgcDados;
-    // Address 1 and 2.
-    TkwEdit* edtCEP;
-    TkwEdit* edtEndereco;
-    TkwEdit* edtNumero;
-    TkwEdit* edtBairro;
-    TkwEdit* edtCidade;
-    TkwEdit* edtUF;
-    TkwEdit* edtCodMunicipio;
-    TkwEdit* edtCodPais;
-    TkwEdit* edtCEP2;
-    TkwEdit* edtEndereco2;
-    TkwEdit* edtNumero2;
-    TkwEdit* edtBairro2;
-    TkwEdit* edtCidade2;
-    TkwEdit* edtUF2;
-    TkwEdit* edtCodMunicipio2;
-    TkwEdit* edtCodPais2;
+    // Address 1 (billing/work, with its route) and address 2 (collection).
+    TfmeEndereco* fmeEndereco1;
+    TfmeEndereco* fmeEndereco2;
     QTableView* grdEnderecos;
     TkwEdit* edtFone;
     TkwEdit* edtCelular;
@@ -135,6 +124,14 @@ public:
     // The salesperson (corretor false) or broker search; the chosen code goes into the row.
     void PesquisarVendedor(bool corretor);
 
+    // Address frames (fmCadClientesEnderecos.cpp).
+    // The client row's columns of address 1 ("") or 2 ("2"); only address 1 has a route.
+    static TCamposEndereco CamposEndereco(const QString& sufixo);
+    // A frame's postal-code search chose a code: it goes into the row, the completion follows.
+    void CEPEscolhido(TfmeEndereco& frame, const IBundlePtr& cep);
+    // A city chosen for address 1 ("") or 2 ("2"): the municipality code follows the frame's city list.
+    void CidadeEscolhida(const QString& sufixo);
+
 protected:
     QWidget* FirstDataField() const override;
     QVariant CodigoDigitado() const override;
@@ -152,6 +149,12 @@ private:
     std::vector<std::unique_ptr<TEditFieldLink>> links_;
     std::unique_ptr<TDataLink> tipoLink_;
     bool completando_ = false;
+
+    // Address frames: built on the "Endereços" page, the route list, the F3 on their postal codes.
+    void CriarEnderecos(QWidget* pagina, QGridLayout* layout);
+    void CarregarRotas();
+    bool PesquisarCEP(QWidget* focused);
+    std::unique_ptr<TDataLink> enderecoLink_;
 };
 
 // Opens the file with the program the computer uses for its kind (replaced by tests).

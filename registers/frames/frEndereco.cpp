@@ -101,7 +101,7 @@ TfmeEndereco::TfmeEndereco(QWidget* parent) : QFrame(parent)
     UpperCase(edtBairro);
     lkEditUF = Lista(this, "lkEditUF", QStringLiteral("Unidade Federativa (Estado)"), 16);
     lkEditUF->setMaxVisibleItems(16);
-    dlcbCidade = Lista(this, "dlcbCidade", QString(), 28);
+    dlcbCidade = Lista(this, "dlcbCidade", QString(), 24);
     edtCod_Municipio = Edit(this, "edtCod_Municipio", QStringLiteral("Código do Município"));
     DigitsOnly(edtCod_Municipio);
     dlcbCodPais = Lista(this, "dlcbCodPais", QStringLiteral("Código do País"), 16);
@@ -114,16 +114,21 @@ TfmeEndereco::TfmeEndereco(QWidget* parent) : QFrame(parent)
     lblRota->hide();
     lkRota->hide();
 
-    // Labels above their fields, four rows.
+    // The title and three rows of captions beside their fields: low enough for a host to stack
+    // two addresses above a grid.
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setVerticalSpacing(4);
     auto title = new QHBoxLayout;
+    for (TkwLabel* l : {lblTitulo, lblSubTitulo, lblRota})
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     title->addWidget(lblTitulo);
+    title->addSpacing(6);
     title->addWidget(lblSubTitulo);
     title->addStretch();
-    title->addWidget(lblRota);
+    title->addWidget(lblRota, 0, Qt::AlignVCenter);
     title->addWidget(lkRota);
-    grid->addLayout(title, 0, 0, 1, 4);
+    grid->addLayout(title, 0, 0, 1, 6);
     const auto label = [this, grid](const QString& text, QWidget* buddy, int row, int column) {
         auto* l = new QLabel(text, this);
         l->setBuddy(buddy);
@@ -132,28 +137,35 @@ TfmeEndereco::TfmeEndereco(QWidget* parent) : QFrame(parent)
     };
     auto* cep = new QHBoxLayout;
     cep->setSpacing(2);
-    cep->addWidget(edtCEP);
+    cep->addWidget(edtCEP, 1);
     cep->addWidget(spdFindCEP);
     label(QStringLiteral("CEP"), edtCEP, 1, 0);
-    grid->addLayout(cep, 2, 0);
-    label(QStringLiteral("Logradouro"), edtEndereco, 1, 1);
-    grid->addWidget(edtEndereco, 2, 1, 1, 2);
-    label(QStringLiteral("Nº"), edtNumero, 1, 3)->hide();
-    grid->addWidget(edtNumero, 2, 3);
-    label(QStringLiteral("Bairro"), edtBairro, 3, 0);
-    grid->addWidget(edtBairro, 4, 0);
-    label(QStringLiteral("UF/Rota"), lkEditUF, 3, 1);
-    grid->addWidget(lkEditUF, 4, 1);
-    label(QStringLiteral("Cidade"), dlcbCidade, 3, 2);
-    grid->addWidget(dlcbCidade, 4, 2, 1, 2);
-    label(QStringLiteral("Cód. Município"), edtCod_Municipio, 5, 0);
-    grid->addWidget(edtCod_Municipio, 6, 0);
-    label(QStringLiteral("País"), dlcbCodPais, 5, 1);
-    grid->addWidget(dlcbCodPais, 6, 1);
-    label(QStringLiteral("Ponto Ref."), edtPontoReferencia, 5, 2);
-    grid->addWidget(edtPontoReferencia, 6, 2, 1, 2);
-    grid->setColumnStretch(2, 1);
-    grid->setRowStretch(7, 1);
+    grid->addLayout(cep, 1, 1);
+    label(QStringLiteral("Logradouro"), edtEndereco, 1, 2);
+    auto* logradouro = new QHBoxLayout;
+    logradouro->addWidget(edtEndereco, 1);
+    auto* numero = new QLabel(QStringLiteral("Nº"), this);
+    numero->setBuddy(edtNumero);
+    numero->hide();
+    logradouro->addWidget(edtNumero);
+    edtNumero->setMaximumWidth(edtNumero->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 8 + 12);
+    grid->addLayout(logradouro, 1, 3, 1, 3);
+    label(QStringLiteral("Bairro"), edtBairro, 2, 0);
+    grid->addWidget(edtBairro, 2, 1);
+    label(QStringLiteral("UF/Rota"), lkEditUF, 2, 2);
+    grid->addWidget(lkEditUF, 2, 3);
+    label(QStringLiteral("Cidade"), dlcbCidade, 2, 4);
+    grid->addWidget(dlcbCidade, 2, 5);
+    label(QStringLiteral("Cód. Município"), edtCod_Municipio, 3, 0);
+    grid->addWidget(edtCod_Municipio, 3, 1);
+    label(QStringLiteral("País"), dlcbCodPais, 3, 2);
+    grid->addWidget(dlcbCodPais, 3, 3);
+    label(QStringLiteral("Ponto Ref."), edtPontoReferencia, 3, 4);
+    grid->addWidget(edtPontoReferencia, 3, 5);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 2);
+    grid->setRowStretch(4, 1);
 
     QWidget::setTabOrder(edtCEP, edtEndereco);
     QWidget::setTabOrder(edtEndereco, edtNumero);

@@ -15,6 +15,7 @@
 #include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/KeyboardRules.h"
+#include "shell/controls/kwDbValueCombobox.h"
 #include "shell/main/FormRegistry.h"
 #include "tests/registers/clientesform/ClientesFormFixture.h"
 
@@ -90,18 +91,18 @@ TEST_F(FormClientesTest, InsertSaveLoadAndDeleteWithTheRights)
     form->edtCPF->selectAll();
     QTest::keyClicks(form->edtCPF, QStringLiteral("111.444.777-35"));
     form->edtIE->setFocus();
+    TfmeEndereco* frame = form->fmeEndereco1;
     const std::pair<TkwEdit*, const char*> endereco[] = {
-        {form->edtCEP, "01310100"}, {form->edtEndereco, "AV PAULISTA"}, {form->edtNumero, "10"},
-        {form->edtBairro, "BELA VISTA"}, {form->edtCidade, "SÃO PAULO"}, {form->edtUF, "SP"},
-        {form->edtCodMunicipio, "3550308"}};
+        {frame->edtCEP, "01310100"}, {frame->edtEndereco, "AV PAULISTA"}, {frame->edtNumero, "10"},
+        {frame->edtBairro, "BELA VISTA"}, {frame->edtCod_Municipio, "3550308"}};
     form->pgcDados->setCurrentIndex(1);
     for (const auto& [edit, texto] : endereco) {
-        form->edtCodPais->setFocus();
+        frame->edtPontoReferencia->setFocus();
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QString::fromUtf8(texto));
     }
-    form->edtCodPais->setFocus();
+    frame->edtPontoReferencia->setFocus();
     Key(form.get(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_EQ(Count(QStringLiteral("select count(*) from CLIENTE where ACODCLIENTE = 101 and ANOME = 'MARIA SOUZA' and ACPF = '11144477735'")), 1)
         << Texts().join(QStringLiteral(" | ")).toStdString();
@@ -195,9 +196,10 @@ TEST_F(FormClientesTest, AttachmentsRefusedSaveAndCancelLeaveTheDatabaseAlone)
 
     // A refused save end to end: the postal code does not belong to the state of a normal client.
     form->pgcDados->setCurrentIndex(1);
-    form->edtUF->setFocus();
-    form->edtUF->selectAll();
-    QTest::keyClicks(form->edtUF, QStringLiteral("RJ"));
+    TfmeEndereco* frame = form->fmeEndereco1;
+    frame->lkEditUF->setFocus();
+    frame->lkEditUF->setCurrentIndex(frame->lkEditUF->Values().indexOf(QStringLiteral("RJ")));
+    emit frame->lkEditUF->activated(frame->lkEditUF->currentIndex());
     form->edtNome->setFocus();
     Key(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(Texts().last(), QStringLiteral("CEP inválido ou incompativel com a UF informada. Digite-o corretamente."));
@@ -206,19 +208,20 @@ TEST_F(FormClientesTest, AttachmentsRefusedSaveAndCancelLeaveTheDatabaseAlone)
 
     // A postal code not on file clears the address it had filled; one on file fills it again.
     QApplication::setActiveWindow(form.get());
-    form->edtCEP->setFocus();
-    form->edtCEP->selectAll();
-    QTest::keyClicks(form->edtCEP, QStringLiteral("01310999"));
+    frame->edtCEP->setFocus();
+    frame->edtCEP->selectAll();
+    QTest::keyClicks(frame->edtCEP, QStringLiteral("01310999"));
     form->edtNome->setFocus();
-    EXPECT_TRUE(form->edtUF->text().isEmpty());
-    EXPECT_TRUE(form->edtBairro->text().isEmpty());
-    form->edtCEP->setFocus();
-    form->edtCEP->selectAll();
-    QTest::keyClicks(form->edtCEP, QStringLiteral("01310100"));
+    EXPECT_EQ(frame->lkEditUF->currentIndex(), -1);
+    EXPECT_TRUE(form->BizObj().FieldByName(QStringLiteral("AUF")).AsString().isEmpty());
+    EXPECT_TRUE(frame->edtBairro->text().isEmpty());
+    frame->edtCEP->setFocus();
+    frame->edtCEP->selectAll();
+    QTest::keyClicks(frame->edtCEP, QStringLiteral("01310100"));
     form->edtNome->setFocus();
-    EXPECT_EQ(form->edtUF->text(), QStringLiteral("SP"));
-    EXPECT_EQ(form->edtBairro->text(), QStringLiteral("BELA VISTA"));
-    EXPECT_EQ(form->edtCodMunicipio->text(), QStringLiteral("3550308"));
+    EXPECT_EQ(frame->lkEditUF->currentText(), QStringLiteral("São Paulo - SP"));
+    EXPECT_EQ(frame->edtBairro->text(), QStringLiteral("BELA VISTA"));
+    EXPECT_EQ(frame->edtCod_Municipio->text(), QStringLiteral("3550308"));
 
     // The attachment kept and saved with the client once the address is right.
     form->edtAssunto->setText(QStringLiteral("Nota fiscal"));
