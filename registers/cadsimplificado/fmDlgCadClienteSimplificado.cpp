@@ -5,12 +5,23 @@
 #include <QApplication>
 #include <QDate>
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/bundle/Bundle.h"
+#include "core/logger/Logger.h"
+#include "core/text/DataSetUtils.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/DataPacket.h"
+#include "registers/frames/frEndereco.h"
+#include "registers/lugares/dmCEPs.h"
+#include "registers/lugares/fmDlgValidacaoCEP.h"
+#include "shell/controls/kwDbValueCombobox.h"
+#include "shell/controls/kwLabel.h"
 #include "core/connection/Connection.h"
 #include "core/connection/SaveGuard.h"
 #include "core/errors/Errors.h"
@@ -84,6 +95,17 @@ int ContarClientes(const char* coluna, const QString& valor)
     return total;
 }
 
+int ContarCidades(const QString& cidade)
+{
+    TIBSQL query(Connection().GetDatabase(), Connection().GetTransaction());
+    query.SetSQL(QStringLiteral("select count(*) from cidade where cidade_descricao = :cidade"));
+    query.ParamByName(QStringLiteral("cidade")).SetAsString(cidade);
+    query.ExecQuery();
+    const int total = query.Fields()[0].AsInteger();
+    query.Close();
+    return total;
+}
+
 }  // namespace cliente_simplificado
 
 using namespace cliente_simplificado;
@@ -148,59 +170,19 @@ TfrmDlgCadClienteSimplificado::TfrmDlgCadClienteSimplificado(QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    auto* endereco = new QGroupBox(QStringLiteral("ENDEREÇO"), this);
-    endereco->setObjectName(QStringLiteral("fmeEndereco1"));
-    auto* gridEndereco = new QGridLayout(endereco);
-    auto campo = [endereco](const char* name, int maxLength) {
-        auto* e = new TkwEdit(endereco);
-        e->setObjectName(QLatin1String(name));
-        UpperCaseEdit(e, maxLength);
-        return e;
-    };
-    auto linha = [gridEndereco, endereco](int l, int c, const QString& rotulo, QWidget* w) {
-        auto* label = new QLabel(rotulo, endereco);
-        label->setBuddy(w);
-        gridEndereco->addWidget(label, l, c);
-        gridEndereco->addWidget(w, l, c + 1);
-    };
-    edtCEP = campo("edtCEP", 10);
-    Permitir(edtCEP, QStringLiteral("-"));
-    linha(0, 0, QStringLiteral("CEP:"), edtCEP);
-    edtUF = campo("edtUF", 2);
-    linha(0, 2, QStringLiteral("UF:"), edtUF);
-    edtLogradouro = campo("edtLogradouro", 45);
-    linha(1, 0, QStringLiteral("Endereço:"), edtLogradouro);
-    edtNumero = campo("edtNumero", 9);
-    Permitir(edtNumero, QString());
-    linha(1, 2, QStringLiteral("Número:"), edtNumero);
-    edtBairro = campo("edtBairro", 72);
-    linha(2, 0, QStringLiteral("Bairro:"), edtBairro);
-    edtCidade = campo("edtCidade", 72);
-    linha(2, 2, QStringLiteral("Cidade:"), edtCidade);
-    edtCodMunicipio = campo("edtCodMunicipio", 10);
-    Permitir(edtCodMunicipio, QString());
-    linha(3, 0, QStringLiteral("Cód. Município:"), edtCodMunicipio);
-    edtPontoReferencia = campo("edtPontoReferencia", 45);
-    linha(3, 2, QStringLiteral("Ponto de referência:"), edtPontoReferencia);
-    gridEndereco->setColumnStretch(1, 1);
-    gridEndereco->setColumnStretch(3, 1);
+    CriarEndereco();
 
     auto* obrigatoria = new QLabel(QStringLiteral("* Informação obrigatória"), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 64, 0, 8 + 25 + 8);
     layout->addWidget(dados);
-    layout->addWidget(endereco);
+    auto* margemEndereco = new QHBoxLayout;
+    margemEndereco->setContentsMargins(8, 0, 8, 0);
+    margemEndereco->addWidget(fmeEndereco1);
+    layout->addLayout(margemEndereco);
     layout->addWidget(obrigatoria);
     layout->addStretch();
-    resize(640, 430);
-
-    // The company's own state and city start the address; most clients live nearby.
-    try {
-        edtUF->setText(Empresas().GetUF());
-        edtCidade->setText(Empresas().GetCidade());
-    } catch (const Exception&) {
-    }
-    edtNumero->setText(QStringLiteral("0"));
+    resize(760, 470);
 
     connect(edtCpfCnpj, &TkwCustomEdit::entered, this, [this] {
         edtCpfCnpj->setText(Digitos(edtCpfCnpj->text()));
@@ -214,6 +196,8 @@ TfrmDlgCadClienteSimplificado::TfrmDlgCadClienteSimplificado(QWidget* parent)
     connect(sefaz, &QAction::triggered, this, [this] {
         if (edtCpfCnpj->hasFocus())
             GuardedCall([this] { CarregarDadosSefaz(); });
+        else if (fmeEndereco1->edtCEP->hasFocus())
+            GuardedCall([this] { fmeEndereco1->FindCEP(); });
     });
     GuardOkClick([this] { btnOkClick(); });
     btnAjuda->setEnabled(false);
@@ -282,14 +266,22 @@ void TfrmDlgCadClienteSimplificado::CarregarDadosSefaz()
     }
     edtNomeCliente->setText(dados.RazaoSocial.left(edtNomeCliente->maxLength()));
     edtTelCel->setText(dados.Telefone.left(edtTelCel->maxLength()));
-    edtCEP->setText(dados.Cep);
-    edtLogradouro->setText(dados.Logradouro.left(edtLogradouro->maxLength()));
-    edtNumero->setText(QString::number(dados.Numero));
-    edtBairro->setText(dados.Bairro.left(edtBairro->maxLength()));
-    edtPontoReferencia->setText(dados.Complemento.left(edtPontoReferencia->maxLength()));
-    edtCodMunicipio->setText(cidades.FieldByName(QStringLiteral("CIDADE_COD_IBGE")).AsString());
-    edtCidade->setText(cidades.GetDescricao());
-    edtUF->setText(dados.UF);
+    // The postal code first: its completion may empty the address, which the registry then fills.
+    TClientDataSet& endereco = Endereco();
+    if (!DataSetIsEditing(endereco))
+        endereco.Edit();
+    auto campo = [&endereco](const char* nome, const QString& valor) {
+        TField& field = endereco.FieldByName(QLatin1String(nome));
+        field.SetAsString(valor.left(field.Size > 0 ? field.Size : valor.size()));
+    };
+    campo("CEP", Digitos(dados.Cep));
+    campo("LOGRADOURO", dados.Logradouro);
+    endereco.FieldByName(QStringLiteral("NUMERO")).SetAsInteger(dados.Numero);
+    campo("BAIRRO", dados.Bairro);
+    campo("PONTO_REFERENCIA", dados.Complemento);
+    campo("UF", dados.UF);
+    campo("CIDADE", cidades.GetDescricao());
+    campo("COD_MUNICIPIO", cidades.FieldByName(QStringLiteral("CIDADE_COD_IBGE")).AsString());
 }
 
 bool TfrmDlgCadClienteSimplificado::ValidarDocumento()
@@ -368,6 +360,8 @@ bool TfrmDlgCadClienteSimplificado::Validar()
                      QStringLiteral("Já existe(m) %1 cliente(s) com este mesmo número de celular, deseja continuar "
                                     "mesmo assim?")))
         return false;
+    if (ValidarEnderecoAoConfirmar)
+        ValidarEndereco();
     return seguir;
 }
 
@@ -398,17 +392,18 @@ void TfrmDlgCadClienteSimplificado::Salvar()
     }
     clientes.SetRG(edtRG->text().trimmed());
     clientes.SetContato(edtContato->text().trimmed());
-    // The postal code first: its own look-up may fill the address, which what was typed then overrides.
-    clientes.SetCEP(Digitos(edtCEP->text()));
-    clientes.SetEndereco(edtLogradouro->text().trimmed());
-    const QString municipio = edtCodMunicipio->text().trimmed();
+    // The postal code first: its own look-up may fill the address, which the address row then overrides.
+    clientes.SetCEP(Digitos(TextoEndereco("CEP")));
+    clientes.SetEndereco(TextoEndereco("LOGRADOURO"));
+    const QString municipio = TextoEndereco("COD_MUNICIPIO");
     clientes.SetCodMunicipio(municipio.isEmpty() ? QVariant() : QVariant(municipio));
-    clientes.SetCodPais(QStringLiteral("1058"));
-    clientes.SetCidade(edtCidade->text().trimmed());
-    clientes.SetBairro(edtBairro->text().trimmed());
-    clientes.SetUF(edtUF->text().trimmed());
-    clientes.SetPontoReferencia(edtPontoReferencia->text().trimmed());
-    clientes.SetNumero(edtNumero->text().trimmed().toInt());
+    const QString pais = TextoEndereco("COD_PAIS");
+    clientes.SetCodPais(pais.isEmpty() ? QVariant() : QVariant(pais));
+    clientes.SetCidade(TextoEndereco("CIDADE"));
+    clientes.SetBairro(TextoEndereco("BAIRRO"));
+    clientes.SetUF(TextoEndereco("UF"));
+    clientes.SetPontoReferencia(TextoEndereco("PONTO_REFERENCIA"));
+    clientes.SetNumero(Endereco().FieldByName(QStringLiteral("NUMERO")).AsInteger());
     clientes.SetNNumero2(QStringLiteral("0"));
     clientes.IncluirFormasPgtoAVista();
     clientes.Save();
@@ -445,12 +440,12 @@ void TfrmDlgCadClienteSimplificado::btnOkClick()
 bool TfrmDlgCadClienteSimplificado::Execute(const IBundlePtr& resultado, const QString& documento, bool criarFornecedor,
                                             bool documentoObrigatorio, bool validarEndereco)
 {
-    (void)validarEndereco;
     if (resultado)
         resultado->Clear();
     TfrmDlgCadClienteSimplificado dialog;
     dialog.CriarFornecedor = criarFornecedor;
     dialog.DocumentoObrigatorio = documentoObrigatorio;
+    dialog.ValidarEnderecoAoConfirmar = validarEndereco;
     if (documento.size() == 11 || documento.size() == 14)
         MostrarDocumento(dialog.edtCpfCnpj, Digitos(documento));
     if (dialog.ShowModal() != mrOk || !dialog.Resultado())
@@ -458,6 +453,183 @@ bool TfrmDlgCadClienteSimplificado::Execute(const IBundlePtr& resultado, const Q
     if (resultado)
         resultado->Assign(*dialog.Resultado());
     return true;
+}
+
+namespace cliente_simplificado {
+
+// The address row's reactions: the postal code completes it, a chosen city sets its municipality.
+class TEnderecoLink : public TDataLink {
+public:
+    TEnderecoLink(std::function<void()> cep, std::function<void()> cidade)
+        : cep_(std::move(cep)), cidade_(std::move(cidade))
+    {
+    }
+
+protected:
+    void RecordChanged(TField* field) override
+    {
+        if (!field)
+            return;
+        if (field->FieldName == QLatin1String("CEP"))
+            cep_();
+        else if (field->FieldName == QLatin1String("CIDADE"))
+            cidade_();
+    }
+
+private:
+    std::function<void()> cep_;
+    std::function<void()> cidade_;
+};
+
+std::shared_ptr<TDataPacket> LinhaEndereco()
+{
+    auto packet = std::make_shared<TDataPacket>();
+    packet->Fields = {{QStringLiteral("CEP"), TFieldType::ftString, 10},
+                      {QStringLiteral("UF"), TFieldType::ftString, 20},
+                      {QStringLiteral("CIDADE"), TFieldType::ftString, 72},
+                      {QStringLiteral("COD_MUNICIPIO"), TFieldType::ftString, 10},
+                      {QStringLiteral("BAIRRO"), TFieldType::ftString, 72},
+                      {QStringLiteral("LOGRADOURO"), TFieldType::ftString, 45},
+                      {QStringLiteral("COD_PAIS"), TFieldType::ftString, 4},
+                      {QStringLiteral("NUMERO"), TFieldType::ftInteger, 0},
+                      {QStringLiteral("PONTO_REFERENCIA"), TFieldType::ftString, 45}};
+    return packet;
+}
+
+}  // namespace cliente_simplificado
+
+void TfrmDlgCadClienteSimplificado::CriarEndereco()
+{
+    cdsEndereco_ = std::make_unique<TClientDataSet>();
+    cdsEndereco_->SetData(LinhaEndereco());
+    dsEndereco_ = std::make_unique<TDataSource>(cdsEndereco_.get());
+    TClientDataSet& endereco = *cdsEndereco_;
+    endereco.Append();
+    // The company's own state and city start the address; most clients live nearby.
+    try {
+        endereco.FieldByName(QStringLiteral("UF")).SetAsString(Empresas().GetUF());
+        endereco.FieldByName(QStringLiteral("CIDADE")).SetAsString(Empresas().GetCidade());
+    } catch (const Exception&) {
+    }
+    endereco.FieldByName(QStringLiteral("COD_PAIS")).SetAsString(QStringLiteral("1058"));
+    endereco.FieldByName(QStringLiteral("NUMERO")).SetAsInteger(0);
+    endereco.Post();
+    endereco.Edit();
+
+    fmeEndereco1 = new TfmeEndereco(this);
+    fmeEndereco1->setObjectName(QStringLiteral("fmeEndereco1"));
+    fmeEndereco1->setFrameShape(QFrame::StyledPanel);
+    fmeEndereco1->lblTitulo->setText(QStringLiteral("ENDEREÇO"));
+    fmeEndereco1->lblSubTitulo->clear();
+    TCamposEndereco campos;
+    campos.CEP = QStringLiteral("CEP");
+    campos.Endereco = QStringLiteral("LOGRADOURO");
+    campos.Numero = QStringLiteral("NUMERO");
+    campos.Bairro = QStringLiteral("BAIRRO");
+    campos.UF = QStringLiteral("UF");
+    campos.Cidade = QStringLiteral("CIDADE");
+    campos.CodMunicipio = QStringLiteral("COD_MUNICIPIO");
+    campos.CodPais = QStringLiteral("COD_PAIS");
+    campos.PontoReferencia = QStringLiteral("PONTO_REFERENCIA");
+    campos.Rota.clear();
+    fmeEndereco1->SetDataSource(dsEndereco_.get(), campos);
+    // The chosen postal code goes into the row, whose completion fills the rest.
+    fmeEndereco1->OnCEPSelecionado = [this](TfmeEndereco&, const IBundlePtr& cep) {
+        if (!cep)
+            return;
+        if (!DataSetIsEditing(*cdsEndereco_))
+            cdsEndereco_->Edit();
+        cdsEndereco_->FieldByName(QStringLiteral("CEP")).SetAsString(cep->GetString(QStringLiteral("cep")));
+    };
+    enderecoLink_ = std::make_unique<TEnderecoLink>([this] { CompletarEndereco(); }, [this] { CidadeEscolhida(); });
+    enderecoLink_->SetDataSource(dsEndereco_.get());
+}
+
+QString TfrmDlgCadClienteSimplificado::TextoEndereco(const char* campo)
+{
+    return Endereco().FieldByName(QLatin1String(campo)).AsString().trimmed();
+}
+
+void TfrmDlgCadClienteSimplificado::CompletarEndereco()
+{
+    if (completando_)
+        return;
+    completando_ = true;
+    const auto fim = qScopeGuard([this] { completando_ = false; });
+    const QString cep = TextoEndereco("CEP");
+    std::unique_ptr<TCEPS> local;
+    TCEPS* ceps = nullptr;
+    if (CEPSAssigned()) {
+        ceps = &CEPS();
+    } else {
+        local = std::make_unique<TCEPS>();
+        ceps = local.get();
+    }
+    const bool achou = !cep.isEmpty() && ceps->OpenByKey(cep);
+    const std::pair<const char*, std::function<QString()>> campos[] = {
+        {"LOGRADOURO", [&] { return ceps->GetEndereco(); }}, {"BAIRRO", [&] { return ceps->GetBairro(); }},
+        {"CIDADE", [&] { return ceps->GetCidade(); }},       {"COD_MUNICIPIO", [&] { return ceps->GetCodIBGE(); }},
+        {"UF", [&] { return ceps->GetUF(); }}};
+    for (const auto& [campo, valor] : campos) {
+        TField& field = Endereco().FieldByName(QLatin1String(campo));
+        if (achou)
+            field.SetAsString(valor().left(field.Size > 0 ? field.Size : 32767));
+        else
+            field.Clear();
+    }
+}
+
+void TfrmDlgCadClienteSimplificado::CidadeEscolhida()
+{
+    // The completion writes the municipality code itself.
+    if (completando_ || Endereco().FieldByName(QStringLiteral("CIDADE")).IsNull())
+        return;
+    const QString codigo = fmeEndereco1->CodIBGECidadeSelecionada();
+    if (!codigo.isEmpty() && TextoEndereco("COD_MUNICIPIO") != codigo)
+        Endereco().FieldByName(QStringLiteral("COD_MUNICIPIO")).SetAsString(codigo);
+}
+
+void TfrmDlgCadClienteSimplificado::ValidarEndereco()
+{
+    TClientDataSet& endereco = Endereco();
+    if (DataSetIsEditing(endereco))
+        endereco.Post();
+    endereco.Edit();
+    auto recusar = [](QWidget* campo, const QString& texto) {
+        campo->setFocus();
+        throw EValidationError(texto);
+    };
+    try {
+        const QString uf = TextoEndereco("UF");
+        if (uf != QStringLiteral("EX")) {
+            const QString cep = Digitos(TextoEndereco("CEP"));
+            bool naoAvisar = false;
+            const bool aceito = TValidador::IsValidCEP(cep, uf) || TCEPS::IsAvisoDesativado(cep)
+                                || (TfrmDlgValidacaoCEP::Execute(cep, uf, naoAvisar) && naoAvisar);
+            if (!aceito)
+                recusar(fmeEndereco1->edtCEP,
+                        QStringLiteral("CEP inválido ou incompativel com a UF informada. Digite-o corretamente."));
+            if (TextoEndereco("LOGRADOURO").isEmpty())
+                recusar(fmeEndereco1->edtEndereco, QStringLiteral("Endereço não preenchido. Informe corretamente."));
+            if (endereco.FieldByName(QStringLiteral("NUMERO")).IsNull())
+                recusar(fmeEndereco1->edtNumero,
+                        QStringLiteral("Número do endereço não preenchido. Informe corretamente, preenchendo pelo "
+                                       "menos com 0(zero)."));
+            if (TextoEndereco("BAIRRO").isEmpty())
+                recusar(fmeEndereco1->edtBairro, QStringLiteral("Bairro não preenchido. Informe corretamente."));
+        }
+        if (TextoEndereco("COD_PAIS").isEmpty())
+            recusar(fmeEndereco1->dlcbCodPais, QStringLiteral("Código do País não preenchido. informe corretamente."));
+        const QString cidade = TextoEndereco("CIDADE");
+        if (!cidade.isEmpty() && ContarCidades(cidade) == 0) {
+            fmeEndereco1->dlcbCidade->setFocus();
+            throw Exception(QStringLiteral("Cidade do endereço de faturamento inválida"));
+        }
+        TCidades::CheckMunicipioUF(TextoEndereco("COD_MUNICIPIO"), TUFs::GetCodigoIBGE(uf));
+    } catch (const Exception& error) {
+        GetLogger()->LogException(error);
+        throw;
+    }
 }
 
 bool ExecuteCadClienteSimplificado(QString& nome, QString& fone, QString& celular, QString& cnpj, QString& rg,

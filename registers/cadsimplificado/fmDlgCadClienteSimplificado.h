@@ -5,7 +5,11 @@
 
 class QLabel;
 class QToolButton;
+class TClientDataSet;
 class TConsultaCNPJ;
+class TDataLink;
+class TDataSource;
+class TfmeEndereco;
 class TkwEdit;
 
 // A client registered on the spot from another form: name, document, phones, e-mail, RG, contact,
@@ -36,15 +40,12 @@ public:
     TkwEdit* edtContato;
     TkwEdit* edtDataNascimento;
     TkwEdit* edtEmail;
-    // The address.
-    TkwEdit* edtCEP;
-    TkwEdit* edtLogradouro;
-    TkwEdit* edtNumero;
-    TkwEdit* edtBairro;
-    TkwEdit* edtCidade;
-    TkwEdit* edtUF;
-    TkwEdit* edtCodMunicipio;
-    TkwEdit* edtPontoReferencia;
+    // The address, edited through the frame on a one-row data set of the dialog (CEP, UF, CIDADE,
+    // COD_MUNICIPIO, BAIRRO, LOGRADOURO, COD_PAIS, NUMERO, PONTO_REFERENCIA).
+    TfmeEndereco* fmeEndereco1;
+    TClientDataSet& Endereco() { return *cdsEndereco_; }
+    // OK also needs a complete, consistent address.
+    bool ValidarEnderecoAoConfirmar = false;
 
     // The label of the document field from the user's rights to register without CPF / CNPJ.
     static QString RotuloDocumento(bool semCpf, bool semCnpj);
@@ -55,6 +56,8 @@ public:
     void CarregarDadosSefaz();
     // The look-up the dialog uses (a test points it at its own server).
     void SetConsultaCNPJ(std::unique_ptr<TConsultaCNPJ> consulta);
+    // The address check of OK; a refusal is logged and raised as the clerk's message.
+    void ValidarEndereco();
     // The saved client's code (0 before a save).
     int CodigoSalvo() const { return codigoSalvo_; }
     const IBundlePtr& Resultado() const { return resultado_; }
@@ -67,6 +70,17 @@ private:
     bool Duplicado(const char* coluna, const QString& valor, const QString& pergunta);
     void Salvar();
 
+    void CriarEndereco();
+    // A changed postal code fills the address from the postal-code table, or empties it.
+    void CompletarEndereco();
+    // A chosen city: its municipality code follows the frame's city list.
+    void CidadeEscolhida();
+    QString TextoEndereco(const char* campo);
+
+    std::unique_ptr<TClientDataSet> cdsEndereco_;
+    std::unique_ptr<TDataSource> dsEndereco_;
+    std::unique_ptr<TDataLink> enderecoLink_;
+    bool completando_ = false;
     std::unique_ptr<TConsultaCNPJ> consulta_;
     IBundlePtr resultado_;
     int codigoSalvo_ = 0;

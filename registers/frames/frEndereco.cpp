@@ -86,6 +86,8 @@ TfmeEndereco::TfmeEndereco(QWidget* parent) : QFrame(parent)
 
     edtCEP = Edit(this, "edtCEP", QString());
     edtCEP->setMaxLength(8);
+    // The eight digits always show whole.
+    edtCEP->setMinimumWidth(edtCEP->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
     DigitsOnly(edtCEP);
     spdFindCEP = new QToolButton(this);
     spdFindCEP->setObjectName(QStringLiteral("spdFindCEP"));

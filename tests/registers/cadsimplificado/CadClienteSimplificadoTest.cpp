@@ -8,6 +8,14 @@
 #include "core/permissions/Permissao.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "registers/cadsimplificado/fmDlgCadClienteSimplificado.h"
+#include "registers/frames/frEndereco.h"
+#include "shell/controls/kwDbValueCombobox.h"
+#include "shell/controls/kwLabel.h"
+#include "shell/regsearch/fmDlgPesquisaCEP.h"
+#include "shell/search/fmDlgPesquisa.h"
+#include "platform/ui/ModalResult.h"
+#include <QDir>
+#include <QTemporaryDir>
 #include "remote/receita/ConsultaCNPJ.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
@@ -176,11 +184,15 @@ TEST_F(CadClienteSimplificadoTest, RegistryAnswers)
         if (c.nomeCliente.isEmpty())
             continue;
         EXPECT_EQ(dialog.edtTelCel->text(), QStringLiteral("(85) 98888-7777"));
-        EXPECT_EQ(dialog.edtCEP->text(), QStringLiteral("60000100"));
-        EXPECT_EQ(dialog.edtLogradouro->text(), QStringLiteral("R DAS OFICINAS"));
-        EXPECT_EQ(dialog.edtNumero->text(), QStringLiteral("1250"));
-        EXPECT_EQ(dialog.edtCodMunicipio->text(), QStringLiteral("2304400"));
-        EXPECT_EQ(dialog.edtPontoReferencia->text(), QStringLiteral("LOJA 2"));
+        TfmeEndereco* endereco = dialog.fmeEndereco1;
+        EXPECT_EQ(endereco->edtCEP->text(), QStringLiteral("60000100"));
+        EXPECT_EQ(endereco->edtEndereco->text(), QStringLiteral("R DAS OFICINAS"));
+        EXPECT_EQ(endereco->edtNumero->text(), QStringLiteral("1250"));
+        EXPECT_EQ(endereco->edtBairro->text(), QStringLiteral("CENTRO"));
+        EXPECT_EQ(endereco->lkEditUF->currentText(), QStringLiteral("Ceará - CE"));
+        EXPECT_EQ(endereco->dlcbCidade->currentText(), QStringLiteral("2304400 - FORTALEZA"));
+        EXPECT_EQ(endereco->edtCod_Municipio->text(), QStringLiteral("2304400"));
+        EXPECT_EQ(endereco->edtPontoReferencia->text(), QStringLiteral("LOJA 2"));
     }
     // A CPF is not looked up.
     TModalSeamScope seam;
@@ -304,6 +316,135 @@ TEST_F(CadClienteSimplificadoTest, ExecuteFillsTheResultBundle)
     EXPECT_EQ(resultado->GetString(QStringLiteral("cpf_cnpj")), QStringLiteral("11144477735"));
     EXPECT_EQ(resultado->GetString(QStringLiteral("cpf")), QStringLiteral("11144477735"));
     EXPECT_EQ(Scalar(QStringLiteral("select atipo from cliente where acodcliente = 101")).toString(), QStringLiteral("F"));
+}
+
+// The address check of OK, step by step; abroad ("EX") only country, city and municipality count.
+TEST_F(CadClienteSimplificadoTest, AddressCheckRefusesTheFirstMissingPart)
+{
+    const struct {
+        const char* caso;
+        const char *uf, *cep, *logradouro;
+        QVariant numero;
+        const char *bairro, *pais, *cidade, *municipio;
+        QString mensagem;
+    } cases[] = {
+        {"completo", "CE", "60000100", "R A", 0, "CENTRO", "1058", "FORTALEZA", "2304400", QString()},
+        {"cep de outra UF", "CE", "01310100", "R A", 0, "CENTRO", "1058", "FORTALEZA", "2304400",
+         QStringLiteral("CEP inválido ou incompativel com a UF informada. Digite-o corretamente.")},
+        {"sem logradouro", "CE", "60000100", "", 0, "CENTRO", "1058", "FORTALEZA", "2304400",
+         QStringLiteral("Endereço não preenchido. Informe corretamente.")},
+        {"sem número", "CE", "60000100", "R A", QVariant(), "CENTRO", "1058", "FORTALEZA", "2304400",
+         QStringLiteral("Número do endereço não preenchido. Informe corretamente, preenchendo pelo menos com 0(zero).")},
+        {"sem bairro", "CE", "60000100", "R A", 0, "", "1058", "FORTALEZA", "2304400",
+         QStringLiteral("Bairro não preenchido. Informe corretamente.")},
+        {"sem país", "CE", "60000100", "R A", 0, "CENTRO", "", "FORTALEZA", "2304400",
+         QStringLiteral("Código do País não preenchido. informe corretamente.")},
+        {"cidade desconhecida", "CE", "60000100", "R A", 0, "CENTRO", "1058", "ATLANTIDA", "2304400",
+         QStringLiteral("Cidade do endereço de faturamento inválida")},
+        {"município de outra UF", "CE", "60000100", "R A", 0, "CENTRO", "1058", "FORTALEZA", "9999999",
+         QStringLiteral("Município não encontrado")},
+        {"exterior", "EX", "", "", QVariant(), "", "1058", "", "", QString()},
+        {"exterior sem país", "EX", "", "", QVariant(), "", "", "", "",
+         QStringLiteral("Código do País não preenchido. informe corretamente.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        TModalSeamScope seam;
+        if (QLatin1String(c.caso) == QLatin1String("cep de outra UF"))
+            seam->ReplyDialog(mrCancel);  // the postal-code warning, not confirmed
+        TfrmDlgCadClienteSimplificado dialog;
+        TDataSet& e = dialog.Endereco();
+        // The postal code first: its completion rewrites the rest.
+        e.FieldByName(QStringLiteral("CEP")).SetAsString(QLatin1String(c.cep));
+        e.FieldByName(QStringLiteral("UF")).SetAsString(QLatin1String(c.uf));
+        e.FieldByName(QStringLiteral("LOGRADOURO")).SetAsString(QString::fromUtf8(c.logradouro));
+        e.FieldByName(QStringLiteral("NUMERO")).SetValue(c.numero);
+        e.FieldByName(QStringLiteral("BAIRRO")).SetAsString(QLatin1String(c.bairro));
+        e.FieldByName(QStringLiteral("COD_PAIS")).SetAsString(QLatin1String(c.pais));
+        e.FieldByName(QStringLiteral("CIDADE")).SetAsString(QLatin1String(c.cidade));
+        e.FieldByName(QStringLiteral("COD_MUNICIPIO")).SetAsString(QLatin1String(c.municipio));
+        QString mensagem;
+        try {
+            dialog.ValidarEndereco();
+        } catch (const Exception& error) {
+            mensagem = error.Message();
+        }
+        EXPECT_EQ(mensagem, c.mensagem);
+        EXPECT_TRUE(seam->AllRepliesUsed());
+    }
+}
+
+// The address typed through the frame, its postal code chosen in the search (F3), is checked on
+// OK and saved with the client; a city chosen in the list brings its municipality code.
+TEST_F(CadClienteSimplificadoTest, AddressThroughTheFrameIsCheckedAndSaved)
+{
+    Exec(QStringLiteral(R"(
+        insert into CIDADE (ID, CIDADE_COD_IBGE, CIDADE_DESCRICAO, UF_COD_IBGE) values (4, '2303709', 'CAUCAIA', 23);
+        insert into BAIRRO (BAIRRO_ID, BAIRRO_DESCRICAO, CIDADE_COD_IBGE) values (1, 'CENTRO', '2304400');
+        insert into CEPS (ACEP, ALOGRADOURO, AUF, BAIRRO_ID, CIDADE_ID, TIPO_ID) values ('60000100', 'R DAS FLORES', 'CE', 1, 3, null);
+        commit;
+    )"));
+    static QTemporaryDir work;  // the postal-code search keeps its column layout in the working folder
+    QDir::setCurrent(work.path());
+    TModalSeamScope seam;
+    QStringList durante;
+    seam->ReplyDialog([&](QDialog& shown) {
+        auto& d = Dialogo(shown);
+        QApplication::setActiveWindow(&d);
+        TfmeEndereco* f = d.fmeEndereco1;
+        EXPECT_EQ(f->lblTitulo->text(), QStringLiteral("ENDEREÇO"));
+        EXPECT_EQ(f->dlcbCodPais->currentText(), QStringLiteral("1058 - BRASIL"));
+        Digitar(d.edtNomeCliente, QStringLiteral("JOSE"));
+        Digitar(d.edtTel, QStringLiteral("3333-0000"));
+        f->edtCEP->setFocus();
+        QTest::keyClick(f->edtCEP, Qt::Key_F3);
+        QApplication::setActiveWindow(&d);
+        EXPECT_EQ(f->edtEndereco->text(), QStringLiteral("R DAS FLORES"));
+        EXPECT_EQ(f->edtCod_Municipio->text(), QStringLiteral("2304400"));
+        // Without a district OK is refused and the dialog stays on it.
+        f->edtBairro->setFocus();
+        f->edtBairro->selectAll();
+        QTest::keyClick(f->edtBairro, Qt::Key_Backspace);
+        d.btnOk->Click();
+        durante = Textos(seam.Seam());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->edtBairro);
+        QTest::keyClicks(f->edtBairro, QStringLiteral("aldeota"));
+        // Another city of the state: its municipality code follows.
+        f->dlcbCidade->setFocus();
+        f->dlcbCidade->setCurrentIndex(f->dlcbCidade->Values().indexOf(QStringLiteral("CAUCAIA")));
+        emit f->dlcbCidade->activated(f->dlcbCidade->currentIndex());
+        f->edtNumero->setFocus();
+        EXPECT_EQ(f->edtCod_Municipio->text(), QStringLiteral("2303709"));
+        if (qEnvironmentVariableIsSet("OFICINEX_SCREEN_DIR"))
+            d.grab().save(QDir(qEnvironmentVariable("OFICINEX_SCREEN_DIR")).filePath(QStringLiteral("simplificado.png")));
+        d.btnOk->Click();
+    });
+    seam->ReplyDialog([](QDialog& shown) {
+        auto& dialog = dynamic_cast<TfrmDlgPesquisaCEP&>(shown);
+        dialog.SetCampo(0);
+        dialog.edtWhat->setText(QStringLiteral("60000100"));
+        dialog.Search();
+        dialog.Confirm();
+    });
+    IBundlePtr resultado = TBundle::Create();
+    ASSERT_TRUE(TfrmDlgCadClienteSimplificado::Execute(resultado, QStringLiteral("11144477735"), false, false, true));
+    EXPECT_EQ(durante, QStringList{QStringLiteral("Bairro não preenchido. Informe corretamente.")});
+    EXPECT_TRUE(seam->AllRepliesUsed());
+    const int codigo = resultado->GetInteger(QStringLiteral("codigo"));
+    auto coluna = [&](const char* nome) {
+        return Scalar(QStringLiteral("select %1 from cliente where acodcliente = %2").arg(QLatin1String(nome)).arg(codigo))
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(coluna("ACEP"), QStringLiteral("60000100"));
+    EXPECT_EQ(coluna("AENDERECO"), QStringLiteral("R DAS FLORES"));
+    EXPECT_EQ(coluna("ABAIRRO"), QStringLiteral("ALDEOTA"));
+    EXPECT_EQ(coluna("ACIDADE"), QStringLiteral("CAUCAIA"));
+    EXPECT_EQ(coluna("COD_MUNICIPIO"), QStringLiteral("2303709"));
+    EXPECT_EQ(coluna("AUF"), QStringLiteral("CE"));
+    EXPECT_EQ(coluna("COD_PAIS"), QStringLiteral("1058"));
+    EXPECT_EQ(coluna("NNUMERO"), QStringLiteral("0"));
 }
 
 }  // namespace
