@@ -521,6 +521,7 @@ void TfrmDlgCadClienteSimplificado::CriarEndereco()
     fmeEndereco1->setFrameShape(QFrame::StyledPanel);
     fmeEndereco1->lblTitulo->setText(QStringLiteral("ENDEREÇO"));
     fmeEndereco1->lblSubTitulo->clear();
+    fmeEndereco1->lblSubTitulo->hide();
     TCamposEndereco campos;
     campos.CEP = QStringLiteral("CEP");
     campos.Endereco = QStringLiteral("LOGRADOURO");
