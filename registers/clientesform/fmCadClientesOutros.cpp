@@ -240,9 +240,7 @@ void TfrmCadClientes::CriarPaginaEmpregador()
     edtEmpUF = EditDe(fonte, empregador, "edtEmpUF", "auf", 2);
     edtEmpCidade = EditDe(fonte, empregador, "edtEmpCidade", "acidade", 72);
     edtEmpFone = EditDe(fonte, empregador, "edtEmpFone", "afone", 20);
-    edtEmpFone->OnKeyPress = FoneKeyPress;
     edtEmpFax = EditDe(fonte, empregador, "edtEmpFax", "afax", 20);
-    edtEmpFax->OnKeyPress = FoneKeyPress;
     edtEmpEmail = EditDe(fonte, empregador, "edtEmpEmail", "aemail", 60);
     edtEmpSite = EditDe(fonte, empregador, "edtEmpSite", "aenderecoweb", 60);
 
