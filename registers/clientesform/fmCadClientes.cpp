@@ -254,6 +254,7 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     edtDocEstrangeiro = Edit(geral, "edtDocEstrangeiro", "DOC_ESTRANGEIRO", 20);
     edtAcrescimo = Edit(geral, "edtAcrescimo", "PERC_ACRESCIMO");
     edtAcrescimo->SetEditStyle(esFloat);
+    edtAcrescimo->SetDecimalPlaces(2);
     edtSuframa = Edit(geral, "edtSuframa", "INSCR_SUFRAMA", 14);
     edtSuframa->OnKeyPress = SomenteNumerosKeyPress;
     auto* sexo = new QWidget(geral);

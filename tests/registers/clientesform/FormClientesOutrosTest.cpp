@@ -308,6 +308,9 @@ TEST_F(FormClientesOutrosTest, LeavingAPageThatHeldTheFocusKeepsThePendingChange
     form->pgcDados->setCurrentIndex(0);
     QApplication::processEvents();
     TypeAndLeave(form->edtApelido, QStringLiteral("ANINHA"), form->edtNome);
+    // A percentage takes its decimals.
+    TypeAndLeave(form->edtAcrescimo, QStringLiteral("2.5"), form->edtNome);
+    EXPECT_DOUBLE_EQ(form->BizObj().FieldByName(QStringLiteral("PERC_ACRESCIMO")).AsFloat(), 2.5);
     QTest::mouseClick(form->chkInativo, Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(form->chkInativo));
     ASSERT_EQ(form->BizObj().FieldByName(QStringLiteral("AAPELIDO")).AsString(), QStringLiteral("ANINHA"));
