@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 
 #include "platform/ui/ModalResult.h"
@@ -69,5 +70,14 @@ int ExecModal(QDialog& dialog)
 {
     SetModalResult(&dialog, mrNone);
     std::shared_ptr<IModalSeam> seam = CurrentSeam();
-    return seam->ExecDialog(dialog);
+    QPointer<QWidget> ativa = QApplication::activeWindow();
+    const int result = seam->ExecDialog(dialog);
+    // A dialog without a parent hands the activation to no window when it closes, and the keys of
+    // the window that opened it (its shortcuts, Ctrl+S) would reach nothing: it takes them back.
+    if (ativa && ativa != &dialog && ativa->isVisible() && QApplication::activeWindow() != ativa) {
+        ativa->activateWindow();
+        if (QApplication::activeWindow() != ativa)
+            QApplication::setActiveWindow(ativa);
+    }
+    return result;
 }

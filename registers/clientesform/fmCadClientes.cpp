@@ -37,7 +37,9 @@
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "core/validators/NumDoc.h"
+#include "registers/bancos/dmBancos.h"
 #include "registers/clientes/dmClientesMD.h"
+#include "registers/contas/dmContas.h"
 #include "registers/lugares/dmCEPs.h"
 #include "registers/clientesform/AnexosCliente.h"
 #include "registers/clientesform/CargaReceita.h"
@@ -99,6 +101,8 @@ protected:
             form_.AtualizarNomeVendedor(false);
         else if (field->FieldName.compare(QStringLiteral("CORRETOR_ID"), Qt::CaseInsensitive) == 0)
             form_.AtualizarNomeVendedor(true);
+        else if (field->FieldName.compare(QStringLiteral("CONTA_CREDITO_ID"), Qt::CaseInsensitive) == 0)
+            form_.AtualizarContaCredito();
     }
 
 private:
@@ -151,7 +155,7 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     pnlTituloDaJanela->setText(QStringLiteral("Cadastro de Clientes"));
     NotFoundText = QStringLiteral("Registro não encontrado");
     DeleteQuestion = QStringLiteral("Quer realmente excluir este registro?");
-    tbImprimir->hide();
+    SetToolButtonVisible(tbImprimir, false);
     CreateClientesModule();
 
     actConsultarSituacao = new QAction(QStringLiteral("Situação"), this);
@@ -250,6 +254,7 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     edtDocEstrangeiro = Edit(geral, "edtDocEstrangeiro", "DOC_ESTRANGEIRO", 20);
     edtAcrescimo = Edit(geral, "edtAcrescimo", "PERC_ACRESCIMO");
     edtAcrescimo->SetEditStyle(esFloat);
+    edtAcrescimo->SetDecimalPlaces(2);
     edtSuframa = Edit(geral, "edtSuframa", "INSCR_SUFRAMA", 14);
     edtSuframa->OnKeyPress = SomenteNumerosKeyPress;
     auto* sexo = new QWidget(geral);
@@ -366,6 +371,7 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     contatoLayout->setColumnStretch(3, 1);
     contatoLayout->setRowStretch(8, 1);
     pgcDados->addTab(contato, QStringLiteral("Contato"));
+    CriarPaginaCredito();
 
     // "Anexos"
     auto* anexos = new QWidget;
@@ -408,6 +414,8 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     memObservacoes->setObjectName(QStringLiteral("memObservacoes"));
     TFieldControlLink::Memo(memObservacoes, DSDados, QStringLiteral("OBSERVACOES"));
     pgcDados->addTab(memObservacoes, QStringLiteral("Obervações"));
+    CriarPaginaOutros();
+    CriarPaginaEmpregador();
 
     // Person type and kind of registration write their codes.
     connect(cbxTipoPessoa, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
@@ -461,6 +469,7 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
 TfrmCadClientes::~TfrmCadClientes()
 {
     tipoLink_.reset();
+    outrosLinks_.clear();
     links_.clear();
 }
 
@@ -498,8 +507,7 @@ void TfrmCadClientes::AjustarDocumento()
     edtCNPJ->setVisible(!pessoa);
     const int crt = cbxCRT->findData(linha ? TextoCampo(ds, "CRT") : QString());
     cbxCRT->setCurrentIndex(crt);
-    AtualizarNomeVendedor(false);
-    AtualizarNomeVendedor(true);
+    AtualizarNomes();
     const QString cadastro = linha ? TextoCampo(ds, "TIPO_CADASTRO") : QString();
     const int indice = cbxTipoCadastro->findData(cadastro);
     cbxTipoCadastro->setCurrentIndex(indice < 0 ? 0 : indice);
@@ -745,6 +753,7 @@ void TfrmCadClientes::UpdateActions()
     TDataSet& ds = BizObj().GetDataSet();
     const bool mostrado = ds.Active() && !ds.IsEmpty() && ds.State() != TDataSetState::dsInsert;
     actCriarForn->setEnabled(mostrado && !HasPendingChanges());
+    AtualizarAcoesCredito();
 }
 
 void TfrmCadClientes::ConsultarSituacao()
@@ -789,6 +798,8 @@ void TfrmCadClientes::Pesquisar()
         GuardedCall([this] { CarregarReceita(); });
         return;
     }
+    if (PesquisarOutros(focused))
+        return;
     if (focused == edtVendedor || focused == edtCorretor) {
         GuardedCall([this, focused] { PesquisarVendedor(focused == edtCorretor); });
         return;

@@ -11,6 +11,11 @@
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QPushButton;
+class TBancos;
+class TContas;
+class TDataSource;
+class IConsulta;
 class QLabel;
 class QRadioButton;
 class QToolButton;
@@ -95,6 +100,70 @@ public:
     QTableView* grdRefComerciais;
     QPlainTextEdit* memObservacoes;
 
+    // "&Outros", "Dados do Empregador" and the hidden "Aprovação de Crédito" page.
+    TkwEdit* edtNomeMae;
+    TkwEdit* edtReferencias;
+    TkwEdit* edtConvenio;
+    QToolButton* spdConvenio;
+    TkwEdit* edtNomeConvenio;
+    TkwEdit* edtDescConv;
+    TkwEdit* edtTransportadora;
+    QToolButton* spdTransportadora;
+    TkwEdit* edtNomeTransportadora;
+    TkwEdit* edtNaturalidade;
+    TkwEdit* edtDataCadastro;
+    QCheckBox* chkNaoDestacRefProd;
+    TkwEdit* edtGrupo;
+    QToolButton* spdGrupo;
+    TkwEdit* edtNomeGrupo;
+    TkwEdit* edtEmpRazaoSocial;
+    TkwEdit* edtEmpFantasia;
+    TkwEdit* edtEmpCNPJ;
+    TkwEdit* edtEmpIE;
+    TkwEdit* edtEmpIM;
+    TkwEdit* edtEmpCEP;
+    TkwEdit* edtEmpEndereco;
+    TkwEdit* edtEmpNumero;
+    TkwEdit* edtEmpBairro;
+    TkwEdit* edtEmpUF;
+    TkwEdit* edtEmpCidade;
+    TkwEdit* edtEmpFone;
+    TkwEdit* edtEmpFax;
+    TkwEdit* edtEmpEmail;
+    TkwEdit* edtEmpSite;
+    QWidget* tsAprovacaoCredito;
+    QComboBox* cbxPagamento;
+    TkwEdit* edtRendimentos;
+    QComboBox* cbxBanco;
+    TkwEdit* edtAgencia;
+    TkwEdit* edtConta;
+    QComboBox* cbxContaCredito;
+    TkwEdit* edtContaCredito;
+    TkwEdit* edtPerfilPgto;
+    QTableView* grdFormasPgto;
+    QPushButton* btnAprovarCredito;
+    QPushButton* btnConta;
+    QLabel* lblTabelaPreco;
+    QComboBox* cbxTabelaPreco;
+    QAction* actIncluirFPsAvistaAuto = nullptr;
+    QAction* actExcluirFormaPgto = nullptr;
+    // Every name box beside a code: salesperson, broker, group, agreement, carrier.
+    void AtualizarNomes();
+    void AtualizarNomeConvenio();
+    void AtualizarNomeTransportadora();
+    // The credit account box: number "-" name, or nothing.
+    void AtualizarContaCredito();
+    void PesquisarConvenio();
+    void PesquisarTransportadora();
+    void PesquisarGrupo();
+    // Leaving the group code: its description, or the error box and the focus back.
+    void SairGrupo();
+    // Leaving the employer's city: it must be a city on file.
+    void SairCidadeEmpregador();
+    // F3 in the payment-form grid: the chosen form goes into the current row.
+    void PesquisarFormaPgto();
+    void ExcluirFormaPgto();
+
     // The steps of saving and deleting.
     virtual void CreateClientesModule();
     virtual void AfterSave() {}
@@ -146,7 +215,20 @@ private:
     TkwEdit* Edit(QWidget* parent, const char* name, const char* field, int maxLength = 0);
     QTableView* Grade(QWidget* parent, const char* name, TDataSource* source);
 
+    // The pages and searches of the further data; true when the focused control had its search.
+    void CriarPaginaOutros();
+    void CriarPaginaEmpregador();
+    void CriarPaginaCredito();
+    bool PesquisarOutros(QWidget* focused);
+    void AtualizarAcoesCredito();
+    TkwEdit* EditDe(TDataSource* source, QWidget* parent, const char* name, const char* field, int maxLength = 0);
+
     std::vector<std::unique_ptr<TEditFieldLink>> links_;
+    // The lists of the credit page: accounts, banks and the default payment forms.
+    std::unique_ptr<TContas> contas_;
+    std::unique_ptr<TBancos> bancos_;
+    std::shared_ptr<IConsulta> formasPgtoPadrao_;
+    std::vector<std::unique_ptr<TDataLink>> outrosLinks_;
     std::unique_ptr<TDataLink> tipoLink_;
     bool completando_ = false;
 

@@ -65,7 +65,7 @@ TfrmCadFrota::TfrmCadFrota(QWidget* parent)
     setObjectName(QStringLiteral("frmCadFrota"));
     setWindowTitle(QStringLiteral("Cadastro da Frota de Veículos"));
     for (QToolButton* hidden : {tbIncluir, tbExcluir, ToolButton1, ToolButton2, tbImprimir, tbLocalizar})
-        hidden->setVisible(false);
+        SetToolButtonVisible(hidden, false);
 
     auto* panel = new QWidget(this);
     auto* grid = new QGridLayout(panel);

@@ -99,6 +99,12 @@ void TfrmCadBizObj::CodigoExit()
     const QVariant codigo = CodigoDigitado();
     if (VarIsClear(codigo))
         return;
+    // The focus passes through the code when a page that held it is left; the record shown with
+    // the clerk's changes pending is not loaded again over them.
+    TDataSet& dataSet = bizObj_->GetDataSet();
+    if (dataSet.Active() && !dataSet.IsEmpty() && (DataSetIsEditing(dataSet) || bizObj_->HasPendingChanges())
+        && dataSet.FieldByName(keyField_).Value().toLongLong() == codigo.toLongLong())
+        return;
     if (!bizObj_->OpenByKey(codigo)) {
         ShowWarning(NotFoundText);
         edtCodigo->setFocus();

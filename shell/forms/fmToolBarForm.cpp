@@ -119,7 +119,7 @@ void TfrmToolBarForm::BuildToolBar()
     tbExcluir = AddButton("tbExcluir", QStringLiteral("E&xcluir"), actDataSetDelete->toolTip(), actDataSetDelete);
     tbCancelar = AddButton("tbCancelar", QStringLiteral("Ca&ncelar"), actDataSetCancel->toolTip(), actDataSetCancel);
     tbLocalizar = AddButton("tbLocalizar", QStringLiteral("Localizar"), QString());
-    tbLocalizar->setVisible(false);
+    SetToolButtonVisible(tbLocalizar, false);
     tbImprimir = AddButton("tbImprimir", actImprimir->text(), QStringLiteral("Clique aqui para imprimir"), actImprimir);
     tbFechar = AddButton("tbFechar", QStringLiteral("Fechar"), QStringLiteral("Fecha esta tela"));
     tbAjuda = AddButton("tbAjuda", QStringLiteral("Ajuda"), QStringLiteral("Abre a ajuda do sistema"));
@@ -135,6 +135,16 @@ void TfrmToolBarForm::BuildToolBar()
     connect(tbVoltar, &QToolButton::clicked, this, [this] { ActivateSibling(true); });
     connect(tbAvancar, &QToolButton::clicked, this, [this] { ActivateSibling(false); });
     connect(tbFechar, &QToolButton::clicked, this, &QWidget::close);
+}
+
+void TfrmToolBarForm::SetToolButtonVisible(QToolButton* button, bool visible)
+{
+    for (QAction* action : MainToolBar->actions())
+        if (MainToolBar->widgetForAction(action) == button) {
+            action->setVisible(visible);
+            return;
+        }
+    button->setVisible(visible);
 }
 
 void TfrmToolBarForm::FormCreate()

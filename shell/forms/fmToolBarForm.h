@@ -58,6 +58,10 @@ public:
     bool HasPendingChanges() const;
     bool CopyBufferFilled() const { return bufferFilled_; }
 
+    // Shows or hides a toolbar button for good. A toolbar shows its widgets after their actions, so a
+    // button hidden on its own would come back when the toolbar lays itself out.
+    void SetToolButtonVisible(QToolButton* button, bool visible);
+
     // The enabling of the actions from the data set's state.
     virtual void UpdateActions();
 

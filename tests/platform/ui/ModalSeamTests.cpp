@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QDialog>
+#include <QTimer>
+#include <memory>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -69,6 +72,25 @@ TEST(ModalSeam, DialogScriptActsOnTheShownDialogAndItsResultCounts)
     EXPECT_EQ(scope->Dialogs()[0].Name, "dlgTeste");
     EXPECT_EQ(scope->Dialogs()[0].Title, "Teste");
     EXPECT_EQ(scope->Dialogs()[1].Result, mrNo);
+}
+
+// A dialog without parent, closed either way: the window that opened it is active again, so its
+// shortcuts and keys work (Ctrl+S after a cancelled search).
+TEST(ModalSeam, TheOpeningWindowIsActiveAgainAfterADialog)
+{
+    for (const bool scripted : {false, true}) {
+        std::unique_ptr<TModalSeamScope> scope = scripted ? std::make_unique<TModalSeamScope>() : nullptr;
+        QWidget window;
+        window.show();
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_EQ(QApplication::activeWindow(), &window);
+        QDialog dialog;
+        if (!scripted)
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+        EXPECT_EQ(ExecModal(dialog), QDialog::Rejected);
+        EXPECT_EQ(QApplication::activeWindow(), &window) << (scripted ? "scripted" : "exec");
+    }
 }
 
 TEST(ModalResult, ClosesADialogOnlyWhenSet)

@@ -136,6 +136,25 @@ TEST_F(RegisterFormTest, KeysInsertAndSaveAndEveryPostIsCommitted)
     EXPECT_EQ(Scalar(QStringLiteral("select NOME from TST_GRUPO where ID = 4")).toString(), QStringLiteral("AMORTECEDORES"));
 }
 
+// A toolbar lays its buttons out after their actions: a button hidden through the base stays hidden,
+// the others (print included) are shown.
+TEST_F(RegisterFormTest, ToolbarButtonsStayAsTheFormSets)
+{
+    auto form = Form(QStringLiteral("TST_ITEM"));
+    QApplication::processEvents();
+    EXPECT_TRUE(form->tbImprimir->isVisible());
+    EXPECT_TRUE(form->tbSalvar->isVisible());
+    EXPECT_FALSE(form->tbLocalizar->isVisible());
+    form->SetToolButtonVisible(form->tbImprimir, false);
+    form->resize(form->width() + 30, form->height());
+    QApplication::processEvents();
+    EXPECT_FALSE(form->tbImprimir->isVisible());
+    EXPECT_TRUE(form->tbFechar->isVisible());
+    form->SetToolButtonVisible(form->tbImprimir, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(form->tbImprimir->isVisible());
+}
+
 TEST_F(RegisterFormTest, ActionsFollowTheDataSet)
 {
     auto form = Form(QStringLiteral("TST_GRUPO"));
