@@ -47,6 +47,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/controls/kwDBGrid.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/forms/FieldControls.h"
 #include "shell/forms/RecordAction.h"
@@ -132,8 +133,10 @@ TkwEdit* TfrmCadClientes::Edit(QWidget* parent, const char* name, const char* fi
     return edit;
 }
 
-QTableView* TfrmCadClientes::Grade(QWidget* parent, const char* name, TDataSource* source)
+QTableView* TfrmCadClientes::Grade(QWidget* parent, const char* name, TDataSource* source, bool editable)
 {
+    if (editable)
+        return GradeEditavel(parent, name, source);
     auto* grid = new QTableView(parent);
     grid->setObjectName(QLatin1String(name));
     grid->setModel(new TDataSetTableModel(source, grid));
@@ -335,7 +338,7 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     }
     for (TkwEdit* numero : {edtNumero, edtNumero2})
         numero->SetEditStyle(esInteger);
-    grdEnderecos = Grade(enderecos, "grdEnderecos", &Clientes().DSEnderecos);
+    grdEnderecos = GradeEditavel(enderecos, "grdEnderecos", &Clientes().DSEnderecos);
     endLayout->addWidget(grdEnderecos, 10, 0, 1, 4);
     endLayout->setRowStretch(10, 1);
     pgcDados->addTab(enderecos, QStringLiteral("&Endereços"));
@@ -432,8 +435,9 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     pgcDados->addTab(anexos, QStringLiteral("Anexos"));
 
     // "Referências Comerciais" and "Obervações"
-    grdRefComerciais = Grade(nullptr, "grdRefComerciais", &Clientes().DSRefComerciais);
+    grdRefComerciais = GradeEditavel(nullptr, "grdRefComerciais", &Clientes().DSRefComerciais);
     pgcDados->addTab(grdRefComerciais, QStringLiteral("Referências Comerciais"));
+    ConfigurarGrades();
     memObservacoes = new QPlainTextEdit;
     memObservacoes->setObjectName(QStringLiteral("memObservacoes"));
     TFieldControlLink::Memo(memObservacoes, DSDados, QStringLiteral("OBSERVACOES"));
@@ -812,6 +816,10 @@ void TfrmCadClientes::CriarFornecedor()
 
 void TfrmCadClientes::Pesquisar()
 {
+    if (GradeEnderecosComFoco()) {
+        GuardedCall([this] { PesquisarCEPGrade(); });
+        return;
+    }
     QWidget* focused = focusWidget();
     if (focused == edtCPF || focused == edtCNPJ) {
         GuardedCall([this] { CarregarReceita(); });
@@ -846,7 +854,7 @@ void TfrmCadClientes::PesquisarCliente()
 bool TfrmCadClientes::FormKeyDown(QKeyEvent& event)
 {
     // The further-address grid keeps its own keys.
-    if (grdEnderecos->hasFocus())
+    if (GradeEnderecosComFoco())
         return false;
     return TfrmCadBizObj::FormKeyDown(event);
 }

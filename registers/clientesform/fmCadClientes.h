@@ -17,6 +17,7 @@ class QTableView;
 class TClientesMD;
 class TDataLink;
 class TEditFieldLink;
+class TkwDBGrid;
 class TFieldControlLink;
 
 // The register of clients with their addresses, contacts, attachments, references and employer.
@@ -77,7 +78,7 @@ public:
     TkwEdit* edtUF2;
     TkwEdit* edtCodMunicipio2;
     TkwEdit* edtCodPais2;
-    QTableView* grdEnderecos;
+    TkwDBGrid* grdEnderecos;
     TkwEdit* edtFone;
     TkwEdit* edtCelular;
     TkwEdit* edtEmail;
@@ -103,7 +104,7 @@ public:
     QAction* actInserirAnexo;
     QAction* actAbrirAnexo;
     QAction* actExcluirAnexo;
-    QTableView* grdRefComerciais;
+    TkwDBGrid* grdRefComerciais;
     QPlainTextEdit* memObservacoes;
 
     // The steps of saving and deleting.
@@ -135,6 +136,14 @@ public:
     // The salesperson (corretor false) or broker search; the chosen code goes into the row.
     void PesquisarVendedor(bool corretor);
 
+    // Editable grids of further addresses and commercial references (fmCadClientesGrades.cpp).
+    void ConfigurarGrades();
+    // The postal-code search for the current row of the address grid; the choice goes into ACEP.
+    void PesquisarCEPGrade();
+    bool GradeEnderecosComFoco() const;
+    bool GradeRefComerciaisComFoco() const;
+    bool KeyPreview() const override;
+
 protected:
     QWidget* FirstDataField() const override;
     QVariant CodigoDigitado() const override;
@@ -147,7 +156,9 @@ private:
     void LimparAnexo();
     void ValidarDocumento(TkwEdit* edit, bool cpf);
     TkwEdit* Edit(QWidget* parent, const char* name, const char* field, int maxLength = 0);
-    QTableView* Grade(QWidget* parent, const char* name, TDataSource* source);
+    TkwDBGrid* GradeEditavel(QWidget* parent, const char* name, TDataSource* source);
+    // editable: a TkwDBGrid the clerk types into (columns and lists set by the caller).
+    QTableView* Grade(QWidget* parent, const char* name, TDataSource* source, bool editable = false);
 
     std::vector<std::unique_ptr<TEditFieldLink>> links_;
     std::unique_ptr<TDataLink> tipoLink_;

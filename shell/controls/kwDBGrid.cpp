@@ -236,6 +236,14 @@ void TkwDBGrid::CommitEditor()
         model_->SetCellText(editorIndex_, text);
 }
 
+void TkwDBGrid::DiscardEditor()
+{
+    if (!editor_)
+        return;
+    editorIndex_ = QPersistentModelIndex();  // nothing left to write
+    closeEditor(editor_, QAbstractItemDelegate::NoHint);
+}
+
 bool TkwDBGrid::WriteCell(const QModelIndex& index, const QString& text)
 {
     return GridGuarded([&] { model_->SetCellText(index, text); });

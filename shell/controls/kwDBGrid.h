@@ -64,6 +64,8 @@ public:
     void CancelRow();
     // Writes the open cell editor's text into its field; raises the field's refusal.
     void CommitEditor();
+    // Closes the open cell editor without writing it (a value chosen elsewhere replaces it).
+    void DiscardEditor();
 
     // For the cell editors.
     bool WriteCell(const QModelIndex& index, const QString& text);
