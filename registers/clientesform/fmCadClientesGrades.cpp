@@ -54,6 +54,9 @@ void TfrmCadClientes::ConfigurarGrades()
                               coluna("NNUMERO"), uf, cidade, coluna("COD_MUNICIPIO"), coluna("ABAIRRO"), pais,
                               coluna("APONTO_REFERENCIA")});
     grdEnderecos->SetUpperCase(true);
+    // Room for a few addresses under the two address blocks.
+    grdEnderecos->setMinimumHeight(grdEnderecos->horizontalHeader()->sizeHint().height()
+                                   + 5 * grdEnderecos->verticalHeader()->defaultSectionSize());
 
     grdRefComerciais->SetColumns({coluna("nome_empresa"), coluna("fone"), coluna("cliente_desde"),
                                   coluna("limite_credito"), coluna("vr_maior_compra"), coluna("prazo_pgto"),

@@ -1,6 +1,7 @@
 #include "shell/controls/kwDBGrid.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,6 +64,18 @@ public:
         QObject::connect(edit, &QLineEdit::textEdited, grid_, [this] { grid_->BeginRowEdit(); });
         grid_->EditorOpened(edit, index);
         return edit;
+    }
+
+    // A pick-list cell shows the text the list shows for its value.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const TkwDBGridColumn* spec = grid_->ColumnSpec(index.column());
+        if (!spec || spec->PickTexts.isEmpty())
+            return;
+        const int at = spec->PickValues.indexOf(option->text.trimmed());
+        if (at >= 0 && at < spec->PickTexts.size())
+            option->text = spec->PickTexts[at];
     }
 
     // Loaded once: later redraws of the row while typing must not overwrite the text.
@@ -213,11 +226,15 @@ void TkwDBGrid::SetReadOnly(bool value)
 
 void TkwDBGrid::SizeColumns()
 {
-    const int charWidth = fontMetrics().averageCharWidth();
+    // Digits are the widest common characters; the current column's title is drawn in bold.
+    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics titleMetrics(bold);
     for (int column = 0; column < model_->columnCount(); ++column) {
-        const int chars = std::clamp(model_->headerData(column, Qt::Horizontal, Qt::UserRole).toInt(), 4, 40);
-        const int title = fontMetrics().horizontalAdvance(model_->headerData(column, Qt::Horizontal).toString()) + 16;
-        setColumnWidth(column, std::max(chars * charWidth + 12, title));
+        const int chars = std::clamp(model_->headerData(column, Qt::Horizontal, Qt::UserRole).toInt(), 3, 40);
+        const int title = titleMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal).toString()) + 20;
+        setColumnWidth(column, std::max(chars * charWidth + 16, title));
     }
 }
 
