@@ -263,7 +263,17 @@ void TkwDBGrid::DiscardEditor()
 
 bool TkwDBGrid::WriteCell(const QModelIndex& index, const QString& text)
 {
-    return GridGuarded([&] { model_->SetCellText(index, text); });
+    if (writing_)
+        return false;  // the error box took the focus from the editor being written
+    writing_ = true;
+    const bool written = GridGuarded([&] { model_->SetCellText(index, text); });
+    writing_ = false;
+    if (!written) {
+        refused_ = true;
+        refusedText_ = text;
+        refusedIndex_ = index;
+    }
+    return written;
 }
 
 void TkwDBGrid::BeginRowEdit()
@@ -370,9 +380,18 @@ void TkwDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         editor_ = nullptr;
         editorIndex_ = QPersistentModelIndex();
     }
-    QTableView::closeEditor(editor, hint);
-    if (hint == QAbstractItemDelegate::RevertModelCache)
+    const bool refused = refused_ && hint != QAbstractItemDelegate::RevertModelCache;
+    refused_ = false;
+    QTableView::closeEditor(editor, refused ? QAbstractItemDelegate::NoHint : hint);
+    if (hint == QAbstractItemDelegate::RevertModelCache) {
         CancelRow();  // Esc in a cell drops the row's changes, as Esc on the grid does
+        return;
+    }
+    // The clerk stays in the refused cell with what was typed, to correct it.
+    if (refused && refusedIndex_.isValid() && refusedIndex_ == currentIndex() && QTableView::edit(refusedIndex_, AllEditTriggers, nullptr)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor_.data()))
+            edit->setText(refusedText_);
+    }
 }
 
 bool TkwDBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)

@@ -93,4 +93,9 @@ private:
     bool following_ = false;
     QPointer<QWidget> editor_;  // the cell editor open now, and its cell
     QPersistentModelIndex editorIndex_;
+    // A cell text its field refused: the editor opens again with it.
+    bool writing_ = false;
+    bool refused_ = false;
+    QString refusedText_;
+    QPersistentModelIndex refusedIndex_;
 };

@@ -61,6 +61,10 @@ struct GridForm {
             textosDigitados << text;
             field.SetAsString(text.trimmed());
         };
+        data.FieldByName("NOME").OnValidate = [](TField& field) {
+            if (field.AsString() == "X")
+                throw Exception(QStringLiteral("Nome inválido"));
+        };
         data.BeforePost = [](TDataSet& dataSet) {
             if (dataSet.FieldByName("VALOR").AsFloat() < 0)
                 throw Exception(QStringLiteral("O valor não pode ser negativo"));
@@ -145,10 +149,27 @@ TEST(DBGrid, RefusedPostKeepsTheClerkOnTheRowWithWhatWasTyped)
     EXPECT_DOUBLE_EQ(form.data.FieldByName("VALOR").AsFloat(), -5);
     EXPECT_EQ(form.grid->model()->index(1, 4).data().toString(), form.data.FieldByName("VALOR").DisplayText());
 
+    // A text the field refuses keeps the clerk in the cell with it.
+    form.Cell(1, 1);
+    form.grid->setFocus();
+    ASSERT_EQ(form.data.State(), TDataSetState::dsEdit);
+    form.Type("X");
+    form.Key(Qt::Key_Tab);
+    ASSERT_EQ(form.seam->Messages().size(), 2u);
+    EXPECT_EQ(form.seam->Messages()[1].Text, "Nome inválido");
+    EXPECT_EQ(form.grid->currentIndex().column(), 1);
+    editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "X");
+    EXPECT_EQ(form.Nome(), "Vela");
+    editor->setText("Vela nova");
+    form.Key(Qt::Key_Return);
+    EXPECT_EQ(form.Nome(), "Vela nova");
+
     // The mouse cannot leave it either; Esc drops the row's changes.
     const QRect other = form.grid->visualRect(form.grid->model()->index(2, 1));
     QTest::mouseClick(form.grid->viewport(), Qt::LeftButton, {}, other.center());
-    EXPECT_EQ(form.seam->Messages().size(), 2u);
+    EXPECT_EQ(form.seam->Messages().size(), 3u);
     EXPECT_EQ(form.data.RecNo(), 2);
     form.grid->setFocus();
     form.Key(Qt::Key_Escape);
