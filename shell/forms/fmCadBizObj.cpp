@@ -92,12 +92,30 @@ QVariant TfrmCadBizObj::CodigoDigitado() const
     return edtCodigo->GetAsInteger();
 }
 
+// Codes typed and stored may differ in zeros on the left ("10" and "000010").
+static bool MesmoCodigo(const QVariant& digitado, const QVariant& atual)
+{
+    bool numero1 = false;
+    bool numero2 = false;
+    const qlonglong n1 = digitado.toString().trimmed().toLongLong(&numero1);
+    const qlonglong n2 = atual.toString().trimmed().toLongLong(&numero2);
+    if (numero1 && numero2)
+        return n1 == n2;
+    return digitado.toString().trimmed() == atual.toString().trimmed();
+}
+
 void TfrmCadBizObj::CodigoExit()
 {
     if (!bizObj_ || bizObj_->GetDataSet().State() == TDataSetState::dsInsert)
         return;
     const QVariant codigo = CodigoDigitado();
     if (VarIsClear(codigo))
+        return;
+    // The focus passing through the code of the record being changed must not load it again:
+    // that would drop every change not yet saved.
+    TDataSet& dataSet = bizObj_->GetDataSet();
+    if ((DataSetIsEditing(dataSet) || dataSet.ChangeCount() > 0) && !dataSet.IsEmpty()
+        && MesmoCodigo(codigo, bizObj_->FieldByName(keyField_).Value()))
         return;
     if (!bizObj_->OpenByKey(codigo)) {
         ShowWarning(NotFoundText);

@@ -55,9 +55,6 @@ protected:
     // The grid's page shown and the cell current, as the clerk clicks it.
     void Cell(TkwDBGrid* grid, int row, const char* field)
     {
-        // Through the name edit: a page hidden under the focus would hand it to the code edit, whose
-        // exit loads the client again.
-        form_->edtNome->setFocus();
         form_->pgcDados->setCurrentIndex(IndexOfPage(grid));
         grid->setFocus();
         const int column = grid->DataModel()->ColumnOfField(QLatin1String(field));
@@ -119,8 +116,10 @@ TEST_F(FormClientesGradesTest, AddressAndReferenceTypedIntoTheGridsAreSavedWithT
     EXPECT_EQ(clientes.cdsEnderecos.RecordCount(), 2);
     EXPECT_EQ(form_->grdEnderecos->currentIndex().row(), 0);
 
-    // A reference: keys typed there reach only the grid (Ctrl+S saves nothing, Enter stays).
+    // A reference: keys typed there reach only the grid (Ctrl+S saves nothing, Enter stays). The page
+    // switch hands the focus on through the code edit, which keeps the client's changes.
     Cell(form_->grdRefComerciais, 0, "nome_empresa");
+    ASSERT_EQ(clientes.cdsEnderecos.RecordCount(), 2);
     Press(Qt::Key_Down);
     ASSERT_EQ(clientes.cdsRefComerciais.State(), TDataSetState::dsInsert);
     Type(QStringLiteral("Auto Pecas Silva"));
