@@ -166,8 +166,8 @@ QVariant TDataSet::ValueAt(int row, const TField& field) const
 
 QString TDataSet::DisplayTextAt(int row, const TField& field)
 {
-    bool editing = state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert;
-    if (editing && row == cur_)
+    // An inserted record is not among the rows yet: only an edited one shows its edit buffer.
+    if (state_ == TDataSetState::dsEdit && row == cur_)
         return field.DisplayText();
     int saved = readRowOverride_;
     readRowOverride_ = records_.at(row).cur;

@@ -118,6 +118,9 @@ public:
     // --- reading any fetched row without moving (grids)
     QString DisplayTextAt(int row, const TField& field);
     QVariant ValueAt(int row, const TField& field) const;
+    // The row the record being edited shows on in a grid: the current row, or, while inserting,
+    // the place the new record takes (the rows from there on show one further down). -1: none.
+    int EditingRow() const { return state_ == TDataSetState::dsInsert ? insertIndex_ : cur_; }
 
     // --- events
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;

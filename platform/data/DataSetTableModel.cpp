@@ -3,6 +3,7 @@
 #include <QSize>
 
 #include "platform/data/DataSet.h"
+#include "platform/rtl/Exception.h"
 
 class TDataSetTableModel::Link : public TDataLink {
 public:
@@ -10,11 +11,16 @@ public:
 
 protected:
     void ActiveChanged() override { model_.Rebuild(); }
-    void DataSetChanged() override { model_.Rebuild(); }
+    void DataSetChanged() override { model_.DataChanged(); }
     void LayoutChanged() override { model_.Rebuild(); }
     void DataSetScrolled() override { model_.SyncRows(); }
     void RecordChanged(TField*) override { model_.RowChanged(); }
     void EditingChanged() override { model_.RowChanged(); }
+    void UpdateData() override
+    {
+        if (model_.OnUpdateData)
+            model_.OnUpdateData();
+    }
 
 private:
     TDataSetTableModel& model_;
@@ -29,42 +35,114 @@ TDataSetTableModel::TDataSetTableModel(TDataSource* source, QObject* parent)
 
 TDataSetTableModel::~TDataSetTableModel() = default;
 
+TDataSet* TDataSetTableModel::DataSet() const
+{
+    TDataSet* dataSet = link_->DataSet();
+    return dataSet && dataSet->Active() ? dataSet : nullptr;
+}
+
+bool TDataSetTableModel::Inserting() const
+{
+    TDataSet* dataSet = DataSet();
+    return editable_ && dataSet && dataSet->State() == TDataSetState::dsInsert;
+}
+
+int TDataSetTableModel::TotalRows() const
+{
+    TDataSet* dataSet = DataSet();
+    return dataSet ? dataSet->RecordCount() + (Inserting() ? 1 : 0) : 0;
+}
+
+void TDataSetTableModel::SetColumns(const QStringList& fieldNames)
+{
+    names_ = fieldNames;
+    Rebuild();
+}
+
+void TDataSetTableModel::SetEditable(bool editable)
+{
+    editable_ = editable;
+    Rebuild();
+}
+
+void TDataSetTableModel::SetEditField(int column, const QString& fieldName)
+{
+    editNames_.emplace_back(column, fieldName);
+    Rebuild();
+}
+
 void TDataSetTableModel::Rebuild()
 {
     beginResetModel();
     columns_.clear();
+    editFields_.clear();
     rows_ = 0;
-    if (TDataSet* dataSet = link_->DataSet(); dataSet && dataSet->Active()) {
-        for (int i = 0; i < dataSet->FieldCount(); ++i)
-            if (dataSet->Field(i).Visible && dataSet->Field(i).DataType != TFieldType::ftDataSet)
-                columns_.push_back(&dataSet->Field(i));
+    if (TDataSet* dataSet = DataSet()) {
+        if (names_.isEmpty()) {
+            for (int i = 0; i < dataSet->FieldCount(); ++i)
+                if (dataSet->Field(i).Visible && dataSet->Field(i).DataType != TFieldType::ftDataSet)
+                    columns_.push_back(&dataSet->Field(i));
+        } else {
+            for (const QString& name : names_)
+                if (TField* field = dataSet->FindField(name))
+                    columns_.push_back(field);
+        }
+        editFields_ = columns_;
+        for (const auto& [column, name] : editNames_)
+            if (column >= 0 && column < static_cast<int>(editFields_.size()))
+                editFields_[column] = dataSet->FindField(name);
         rows_ = dataSet->RecordCount();
     }
+    shown_ = rows_ + (Inserting() ? 1 : 0);
     endResetModel();
+    if (editable_)
+        emit CurrentRowChanged(CurrentGridRow());
 }
 
 // The data set may have read more rows on its own (Last, Locate): show them.
 void TDataSetTableModel::SyncRows()
 {
-    TDataSet* dataSet = link_->DataSet();
-    int now = dataSet && dataSet->Active() ? dataSet->RecordCount() : 0;
-    if (now > rows_) {
-        beginInsertRows(QModelIndex(), rows_, now - 1);
+    TDataSet* dataSet = DataSet();
+    const int now = dataSet ? dataSet->RecordCount() : 0;
+    const int total = TotalRows();
+    if (total > shown_) {
+        beginInsertRows(QModelIndex(), shown_, total - 1);
         rows_ = now;
+        shown_ = total;
         endInsertRows();
-    } else if (now < rows_) {
-        Rebuild();
+    } else if (total < shown_) {
+        if (!editable_) {
+            Rebuild();
+            return;
+        }
+        beginRemoveRows(QModelIndex(), total, shown_ - 1);
+        rows_ = now;
+        shown_ = total;
+        endRemoveRows();
     }
+    rows_ = now;
+    if (editable_)
+        emit CurrentRowChanged(CurrentGridRow());
+}
+
+// Posted, cancelled, inserted or deleted: an editable grid keeps its rows and only redraws them.
+void TDataSetTableModel::DataChanged()
+{
+    if (!editable_ || !DataSet() || columns_.empty()) {
+        Rebuild();
+        return;
+    }
+    SyncRows();
+    if (shown_ > 0)
+        emit dataChanged(index(0, 0), index(shown_ - 1, static_cast<int>(columns_.size()) - 1));
 }
 
 void TDataSetTableModel::RowChanged()
 {
-    TDataSet* dataSet = link_->DataSet();
-    if (!dataSet || !dataSet->Active() || dataSet->RecNo() <= 0 || columns_.empty())
+    const int row = CurrentGridRow();
+    if (row < 0 || row >= shown_ || columns_.empty())
         return;
-    int row = dataSet->RecNo() - 1;
-    if (row < rows_)
-        emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
+    emit dataChanged(index(row, 0), index(row, static_cast<int>(columns_.size()) - 1));
 }
 
 TField* TDataSetTableModel::FieldOfColumn(int column) const
@@ -72,9 +150,85 @@ TField* TDataSetTableModel::FieldOfColumn(int column) const
     return column >= 0 && column < static_cast<int>(columns_.size()) ? columns_[column] : nullptr;
 }
 
+TField* TDataSetTableModel::EditFieldOfColumn(int column) const
+{
+    return column >= 0 && column < static_cast<int>(editFields_.size()) ? editFields_[column] : nullptr;
+}
+
+int TDataSetTableModel::ColumnOfField(const QString& fieldName) const
+{
+    for (int i = 0; i < static_cast<int>(columns_.size()); ++i)
+        if (columns_[i]->FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool TDataSetTableModel::CanEdit(int column) const
+{
+    const TField* field = EditFieldOfColumn(column);
+    return editable_ && field && !field->ReadOnly && field->FieldKind == TFieldKind::fkData
+        && field->DataType != TFieldType::ftBlob && field->DataType != TFieldType::ftDataSet;
+}
+
+int TDataSetTableModel::DataSetRowOf(int gridRow) const
+{
+    if (!Inserting())
+        return gridRow;
+    const int inserted = DataSet()->EditingRow();
+    return gridRow == inserted ? -1 : gridRow > inserted ? gridRow - 1 : gridRow;
+}
+
+int TDataSetTableModel::GridRowOfRecord(int dataSetRow) const
+{
+    if (!Inserting())
+        return dataSetRow;
+    return dataSetRow >= DataSet()->EditingRow() ? dataSetRow + 1 : dataSetRow;
+}
+
+int TDataSetTableModel::CurrentGridRow() const
+{
+    TDataSet* dataSet = DataSet();
+    if (!dataSet)
+        return -1;
+    return Inserting() ? dataSet->EditingRow() : dataSet->RecNo() - 1;
+}
+
+void TDataSetTableModel::MoveToRow(int gridRow)
+{
+    TDataSet* dataSet = DataSet();
+    if (!dataSet || gridRow < 0 || gridRow == CurrentGridRow())
+        return;
+    const bool inserting = Inserting();
+    const int inserted = inserting ? dataSet->EditingRow() : -1;
+    const int before = dataSet->RecordCount();
+    dataSet->CheckBrowseMode();  // posts the edited record, or drops an inserted one left untouched
+    int target = gridRow;
+    if (inserting && dataSet->RecordCount() == before && gridRow > inserted)
+        --target;  // the dropped record's row is gone
+    if (dataSet->IsEmpty())
+        return;
+    target = std::min(target, dataSet->RecordCount() - 1);
+    if (target != dataSet->RecNo() - 1)
+        dataSet->MoveBy(target - (dataSet->RecNo() - 1));
+}
+
+void TDataSetTableModel::SetCellText(const QModelIndex& index, const QString& text)
+{
+    TDataSet* dataSet = DataSet();
+    TField* field = EditFieldOfColumn(index.column());
+    if (!dataSet || !field)
+        return;
+    if (!CanEdit(index.column()))
+        throw EDatabaseError(QStringLiteral("O campo '%1' não pode ser modificado.").arg(field->DisplayName()));
+    MoveToRow(index.row());
+    if (dataSet->State() == TDataSetState::dsBrowse)
+        dataSet->Edit();
+    field->SetText(text);
+}
+
 int TDataSetTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() ? 0 : shown_;
 }
 
 int TDataSetTableModel::columnCount(const QModelIndex& parent) const
@@ -84,17 +238,46 @@ int TDataSetTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant TDataSetTableModel::data(const QModelIndex& index, int role) const
 {
-    TDataSet* dataSet = link_->DataSet();
-    if (!index.isValid() || !dataSet || index.row() >= rows_ || index.row() >= dataSet->RecordCount())
+    TDataSet* dataSet = DataSet();
+    if (!index.isValid() || !dataSet || index.row() >= shown_ || index.column() >= static_cast<int>(columns_.size()))
+        return QVariant();
+    const int row = DataSetRowOf(index.row());
+    if (row >= dataSet->RecordCount())
         return QVariant();
     TField* field = columns_[index.column()];
     switch (role) {
-    case Qt::DisplayRole: return dataSet->DisplayTextAt(index.row(), *field);
+    case Qt::DisplayRole:
+        return row < 0 ? field->DisplayText() : dataSet->DisplayTextAt(row, *field);
+    case Qt::EditRole:
+        // The editor opens on the data set's own record: the text as typed, not as shown.
+        if (index.row() == CurrentGridRow())
+            return field->Text();
+        return row < 0 ? field->DisplayText() : dataSet->DisplayTextAt(row, *field);
     case Qt::TextAlignmentRole:
         return field->IsNumeric() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                                   : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));
     default: return QVariant();
     }
+}
+
+bool TDataSetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid())
+        return false;
+    try {
+        SetCellText(index, value.toString());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+Qt::ItemFlags TDataSetTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (index.isValid() && CanEdit(index.column()))
+        flags |= Qt::ItemIsEditable;
+    return flags;
 }
 
 QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -111,13 +294,13 @@ QVariant TDataSetTableModel::headerData(int section, Qt::Orientation orientation
 
 bool TDataSetTableModel::canFetchMore(const QModelIndex& parent) const
 {
-    TDataSet* dataSet = link_->DataSet();
+    TDataSet* dataSet = DataSet();
     return !parent.isValid() && dataSet && (dataSet->CanFetchMore() || dataSet->RecordCount() > rows_);
 }
 
 void TDataSetTableModel::fetchMore(const QModelIndex& parent)
 {
-    TDataSet* dataSet = link_->DataSet();
+    TDataSet* dataSet = DataSet();
     if (parent.isValid() || !dataSet)
         return;
     if (dataSet->RecordCount() <= rows_)

@@ -49,6 +49,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/controls/kwDBGrid.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/forms/FieldControls.h"
 #include "shell/forms/RecordAction.h"
@@ -136,8 +137,10 @@ TkwEdit* TfrmCadClientes::Edit(QWidget* parent, const char* name, const char* fi
     return edit;
 }
 
-QTableView* TfrmCadClientes::Grade(QWidget* parent, const char* name, TDataSource* source)
+QTableView* TfrmCadClientes::Grade(QWidget* parent, const char* name, TDataSource* source, bool editable)
 {
+    if (editable)
+        return GradeEditavel(parent, name, source);
     auto* grid = new QTableView(parent);
     grid->setObjectName(QLatin1String(name));
     grid->setModel(new TDataSetTableModel(source, grid));
@@ -310,7 +313,7 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     auto* enderecos = new QWidget;
     auto* endLayout = new QGridLayout(enderecos);
     CriarEnderecos(enderecos, endLayout);
-    grdEnderecos = Grade(enderecos, "grdEnderecos", &Clientes().DSEnderecos);
+    grdEnderecos = GradeEditavel(enderecos, "grdEnderecos", &Clientes().DSEnderecos);
     endLayout->addWidget(grdEnderecos, 10, 0, 1, 4);
     endLayout->setRowStretch(10, 1);
     pgcDados->addTab(enderecos, QStringLiteral("&Endereços"));
@@ -408,8 +411,9 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     pgcDados->addTab(anexos, QStringLiteral("Anexos"));
 
     // "Referências Comerciais" and "Obervações"
-    grdRefComerciais = Grade(nullptr, "grdRefComerciais", &Clientes().DSRefComerciais);
+    grdRefComerciais = GradeEditavel(nullptr, "grdRefComerciais", &Clientes().DSRefComerciais);
     pgcDados->addTab(grdRefComerciais, QStringLiteral("Referências Comerciais"));
+    ConfigurarGrades();
     memObservacoes = new QPlainTextEdit;
     memObservacoes->setObjectName(QStringLiteral("memObservacoes"));
     TFieldControlLink::Memo(memObservacoes, DSDados, QStringLiteral("OBSERVACOES"));
@@ -791,6 +795,10 @@ void TfrmCadClientes::CriarFornecedor()
 
 void TfrmCadClientes::Pesquisar()
 {
+    if (GradeEnderecosComFoco()) {
+        GuardedCall([this] { PesquisarCEPGrade(); });
+        return;
+    }
     QWidget* focused = focusWidget();
     if (PesquisarCEP(focused))
         return;
@@ -829,7 +837,7 @@ void TfrmCadClientes::PesquisarCliente()
 bool TfrmCadClientes::FormKeyDown(QKeyEvent& event)
 {
     // The further-address grid keeps its own keys.
-    if (grdEnderecos->hasFocus())
+    if (GradeEnderecosComFoco())
         return false;
     return TfrmCadBizObj::FormKeyDown(event);
 }

@@ -25,6 +25,7 @@ class QTableView;
 class TClientesMD;
 class TDataLink;
 class TEditFieldLink;
+class TkwDBGrid;
 class TFieldControlLink;
 
 // The register of clients with their addresses, contacts, attachments, references and employer.
@@ -71,7 +72,7 @@ public:
     // Address 1 (billing/work, with its route) and address 2 (collection).
     TfmeEndereco* fmeEndereco1;
     TfmeEndereco* fmeEndereco2;
-    QTableView* grdEnderecos;
+    TkwDBGrid* grdEnderecos;
     TkwEdit* edtFone;
     TkwEdit* edtCelular;
     TkwEdit* edtEmail;
@@ -97,7 +98,7 @@ public:
     QAction* actInserirAnexo;
     QAction* actAbrirAnexo;
     QAction* actExcluirAnexo;
-    QTableView* grdRefComerciais;
+    TkwDBGrid* grdRefComerciais;
     QPlainTextEdit* memObservacoes;
 
     // "&Outros", "Dados do Empregador" and the hidden "Aprovação de Crédito" page.
@@ -201,6 +202,14 @@ public:
     // A city chosen for address 1 ("") or 2 ("2"): the municipality code follows the frame's city list.
     void CidadeEscolhida(const QString& sufixo);
 
+    // Editable grids of further addresses and commercial references (fmCadClientesGrades.cpp).
+    void ConfigurarGrades();
+    // The postal-code search for the current row of the address grid; the choice goes into ACEP.
+    void PesquisarCEPGrade();
+    bool GradeEnderecosComFoco() const;
+    bool GradeRefComerciaisComFoco() const;
+    bool KeyPreview() const override;
+
 protected:
     QWidget* FirstDataField() const override;
     QVariant CodigoDigitado() const override;
@@ -213,7 +222,9 @@ private:
     void LimparAnexo();
     void ValidarDocumento(TkwEdit* edit, bool cpf);
     TkwEdit* Edit(QWidget* parent, const char* name, const char* field, int maxLength = 0);
-    QTableView* Grade(QWidget* parent, const char* name, TDataSource* source);
+    TkwDBGrid* GradeEditavel(QWidget* parent, const char* name, TDataSource* source);
+    // editable: a TkwDBGrid the clerk types into (columns and lists set by the caller).
+    QTableView* Grade(QWidget* parent, const char* name, TDataSource* source, bool editable = false);
 
     // The pages and searches of the further data; true when the focused control had its search.
     void CriarPaginaOutros();

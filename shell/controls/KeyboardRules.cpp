@@ -52,7 +52,13 @@ bool IsMemo(const QWidget* widget)
 
 bool IsMemoOrGrid(const QWidget* widget)
 {
-    return IsMemo(widget) || qobject_cast<const QAbstractItemView*>(widget);
+    if (IsMemo(widget))
+        return true;
+    // A grid's cell editor sits inside the grid: Enter there ends the cell, not the control.
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(w))
+            return true;
+    return false;
 }
 
 bool FocusNextControl(QWidget* form, QWidget* current)

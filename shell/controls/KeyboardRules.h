@@ -12,7 +12,7 @@ void SetTabEnterSource(std::function<bool()> source);
 bool TabEnterEnabled();
 
 bool IsEnterKey(const QKeyEvent& event);
-// Memos keep Enter for line breaks; grids (item views) keep it for their own use.
+// Memos keep Enter for line breaks; grids (item views, with their cell editors) keep it for their own use.
 bool IsMemo(const QWidget* widget);
 bool IsMemoOrGrid(const QWidget* widget);
 // The next tab stop after `current` among the form's own controls, wrapping around; false when none.

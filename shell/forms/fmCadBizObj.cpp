@@ -92,6 +92,18 @@ QVariant TfrmCadBizObj::CodigoDigitado() const
     return edtCodigo->GetAsInteger();
 }
 
+// Codes typed and stored may differ in zeros on the left ("10" and "000010").
+static bool MesmoCodigo(const QVariant& digitado, const QVariant& atual)
+{
+    bool numero1 = false;
+    bool numero2 = false;
+    const qlonglong n1 = digitado.toString().trimmed().toLongLong(&numero1);
+    const qlonglong n2 = atual.toString().trimmed().toLongLong(&numero2);
+    if (numero1 && numero2)
+        return n1 == n2;
+    return digitado.toString().trimmed() == atual.toString().trimmed();
+}
+
 void TfrmCadBizObj::CodigoExit()
 {
     if (!bizObj_ || bizObj_->GetDataSet().State() == TDataSetState::dsInsert)
@@ -103,7 +115,7 @@ void TfrmCadBizObj::CodigoExit()
     // the clerk's changes pending is not loaded again over them.
     TDataSet& dataSet = bizObj_->GetDataSet();
     if (dataSet.Active() && !dataSet.IsEmpty() && (DataSetIsEditing(dataSet) || bizObj_->HasPendingChanges())
-        && dataSet.FieldByName(keyField_).Value().toLongLong() == codigo.toLongLong())
+        && MesmoCodigo(codigo, bizObj_->FieldByName(keyField_).Value()))
         return;
     if (!bizObj_->OpenByKey(codigo)) {
         ShowWarning(NotFoundText);
