@@ -13,6 +13,7 @@
 #include "registers/clientesform/fmCadClientes.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/KeyboardRules.h"
+#include "shell/controls/kwDBGrid.h"
 #include "shell/controls/kwDbValueCombobox.h"
 #include "shell/controls/kwLabel.h"
 #include "shell/regsearch/fmDlgPesquisaCEP.h"
