@@ -100,6 +100,8 @@ public:
     void DisableControls() { ++disableCount_; }
     void EnableControls();
     bool ControlsDisabled() const { return disableCount_ > 0; }
+    // Fields shown, hidden or relabelled after opening: grids rebuild their columns.
+    void FieldLayoutChanged() { DataEvent(TDataEvent::deLayoutChange); }
     std::vector<TDataSet*> DetailDataSets() const;
 
     // --- the change cache

@@ -109,6 +109,7 @@ void Rotular(TDataSet& dataSet, const std::vector<std::pair<const char*, const c
             field->Visible = true;
             field->DisplayLabel = QString::fromUtf8(rotulo);
         }
+    dataSet.FieldLayoutChanged();
 }
 
 void Formatar(TDataSet& dataSet, const char* campo, const QString& formato)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -85,6 +86,22 @@ void Walk(const QString& name, QWidget& window, QStringList& faults)
         faults << name + QStringLiteral(": no window icon");
     record(ScreenFaults(window));
     window.grab().save(ArtifactPath(QStringLiteral("screens/%1.png").arg(name)));
+    // Every further page a clerk can open is checked and pictured too.
+    for (QTabWidget* pages : window.findChildren<QTabWidget*>()) {
+        if (!pages->isVisible())
+            continue;
+        const int shown = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i) {
+            if (i == shown || !pages->isTabVisible(i) || !pages->isTabEnabled(i))
+                continue;
+            pages->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+            const QString page = pages->objectName() + QLatin1Char('_') + QString::number(i);
+            record(ScreenFaults(window));
+            window.grab().save(ArtifactPath(QStringLiteral("screens/%1_%2.png").arg(name, page)));
+        }
+        pages->setCurrentIndex(shown);
+    }
     if (search) {
         QToolTip::hideText();
         search->edtWhat->clear();

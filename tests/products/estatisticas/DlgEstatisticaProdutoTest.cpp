@@ -5,6 +5,7 @@
 #include <QLineSeries>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "core/bundle/Bundle.h"
 #include "platform/ui/ScriptedModalSeam.h"
@@ -131,6 +132,17 @@ TEST_F(DlgEstatisticaProduto, FillsTheFigures)
     EXPECT_EQ(dialog->qryAguardando->FieldByName("DESCR_TIPO_FRETE").AsString().trimmed(), "1. Destinatário (FOB)");
     EXPECT_EQ(dialog->qryAguardando->FieldByName("PRAZO_ENTREGA").AsInteger(), 10);
     EXPECT_EQ(dialog->lblTotalAguardando->text(), "Qtde: 5");
+    // The grids show their labelled columns only, never the statements' raw column names.
+    const auto titulos = [](QTableView* grade) {
+        QStringList lista;
+        for (int i = 0; i < grade->model()->columnCount(); ++i)
+            lista << grade->model()->headerData(i, Qt::Horizontal).toString();
+        return lista;
+    };
+    EXPECT_EQ(titulos(dialog->grdEstoqueSetor),
+              QStringList({"Estoque", "Disponível", "Reservado", "Ag. Marc. Preço"}));
+    EXPECT_FALSE(titulos(dialog->grdReservas).contains("ACODPRODUTO"));
+    EXPECT_FALSE(titulos(dialog->grdAguardando).contains("ID_PED"));
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
