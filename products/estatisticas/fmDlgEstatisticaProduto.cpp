@@ -33,6 +33,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/kwButton.h"
+#include "shell/controls/kwDBGrid.h"
 #include "shell/users/dmUsuarios.h"
 
 namespace {
@@ -458,6 +459,7 @@ void TfrmDlgEstatisticaProduto::CriarControles()
     const auto ligar = [this](QTableView* grid, TDataSet* dataSet) {
         fontes_.push_back(std::make_unique<TDataSource>(dataSet));
         grid->setModel(new TDataSetTableModel(fontes_.back().get(), grid));
+        KeepColumnsSizedToFields(*grid);
     };
     cdsHistCompras.SetData(PacoteVazio({{"nqtde", TFieldType::ftFloat},
                                         {"npreco", TFieldType::ftFloat},

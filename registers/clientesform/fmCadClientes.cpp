@@ -397,6 +397,10 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     btnInserir->setObjectName(QStringLiteral("btnInserirAnexo"));
     btnInserir->setDefaultAction(actInserirAnexo);
     grdAnexos = Grade(anexos, "grdAnexos", &Clientes().DSAnexos);
+    static_cast<TDataSetTableModel*>(grdAnexos->model())
+        ->SetColumns({QStringLiteral("data_hora"), QStringLiteral("descricao"), QStringLiteral("nome_arquivo"),
+                      QStringLiteral("usuario_id"), QStringLiteral("anomeusuario")});
+    KeepColumnsSizedToFields(*grdAnexos);
     grdAnexos->setContextMenuPolicy(Qt::ActionsContextMenu);
     grdAnexos->addAction(actAbrirAnexo);
     grdAnexos->addAction(actExcluirAnexo);
@@ -411,8 +415,10 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     pgcDados->addTab(anexos, QStringLiteral("Anexos"));
 
     // "Referências Comerciais" and "Obervações"
-    grdRefComerciais = GradeEditavel(nullptr, "grdRefComerciais", &Clientes().DSRefComerciais);
-    pgcDados->addTab(grdRefComerciais, QStringLiteral("Referências Comerciais"));
+    auto* referencias = new QWidget;
+    grdRefComerciais = GradeEditavel(referencias, "grdRefComerciais", &Clientes().DSRefComerciais);
+    (new QVBoxLayout(referencias))->addWidget(grdRefComerciais);
+    pgcDados->addTab(referencias, QStringLiteral("Referências Comerciais"));
     ConfigurarGrades();
     memObservacoes = new QPlainTextEdit;
     memObservacoes->setObjectName(QStringLiteral("memObservacoes"));

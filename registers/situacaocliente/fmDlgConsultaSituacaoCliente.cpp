@@ -1,5 +1,8 @@
 #include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 
+#include <algorithm>
+
+
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -422,6 +425,7 @@ QWidget* TfrmDlgConsultaSituacaoCliente::CriarResumo()
     grdHistorico->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdHistorico->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdHistorico->horizontalHeader()->setStretchLastSection(true);
+    grdHistorico->setColumnWidth(0, std::max(100, grdHistorico->horizontalHeader()->sectionSizeHint(0)));
     grdHistorico->setColumnWidth(1, 140);
     grdHistorico->setColumnWidth(2, 230);
     grdHistorico->setMinimumHeight(120);

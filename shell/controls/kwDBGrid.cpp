@@ -224,18 +224,33 @@ void TkwDBGrid::SetReadOnly(bool value)
                                 | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
-void TkwDBGrid::SizeColumns()
+void SizeColumnsToFields(QTableView& grid)
 {
+    QAbstractItemModel* model = grid.model();
+    if (!model)
+        return;
     // Digits are the widest common characters; the current column's title is drawn in bold.
-    const int charWidth = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    QFont bold = horizontalHeader()->font();
+    const int charWidth = grid.fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    QFont bold = grid.horizontalHeader()->font();
     bold.setBold(true);
     const QFontMetrics titleMetrics(bold);
-    for (int column = 0; column < model_->columnCount(); ++column) {
-        const int chars = std::clamp(model_->headerData(column, Qt::Horizontal, Qt::UserRole).toInt(), 3, 40);
-        const int title = titleMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal).toString()) + 20;
-        setColumnWidth(column, std::max(chars * charWidth + 16, title));
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const int chars = std::clamp(model->headerData(column, Qt::Horizontal, Qt::UserRole).toInt(), 3, 40);
+        const int title = titleMetrics.horizontalAdvance(model->headerData(column, Qt::Horizontal).toString()) + 20;
+        grid.setColumnWidth(column, std::max(chars * charWidth + 16, title));
     }
+}
+
+void KeepColumnsSizedToFields(QTableView& grid)
+{
+    SizeColumnsToFields(grid);
+    if (QAbstractItemModel* model = grid.model())
+        QObject::connect(model, &QAbstractItemModel::modelReset, &grid, [&grid] { SizeColumnsToFields(grid); });
+}
+
+void TkwDBGrid::SizeColumns()
+{
+    SizeColumnsToFields(*this);
 }
 
 void TkwDBGrid::EditorOpened(QWidget* editor, const QModelIndex& index)

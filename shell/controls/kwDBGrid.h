@@ -28,6 +28,11 @@ struct TkwDBGridColumn {
     std::function<void()> BeforeDropDown;
 };
 
+// Sizes each column of a grid over a data set's table model to its field's display width and its
+// title, and again whenever the model is rebuilt (the data set reopened or its fields relabelled).
+void SizeColumnsToFields(QTableView& grid);
+void KeepColumnsSizedToFields(QTableView& grid);
+
 // The data-aware grid of the register screens: the rows of a data source, edited in place.
 // Its current row is the data set's current record and the other way round; leaving a row posts
 // it (a refused post keeps the clerk on the row, in edit, with what was typed); Insert inserts a
