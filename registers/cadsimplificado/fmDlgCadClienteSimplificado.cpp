@@ -557,27 +557,9 @@ void TfrmDlgCadClienteSimplificado::CompletarEndereco()
         return;
     completando_ = true;
     const auto fim = qScopeGuard([this] { completando_ = false; });
-    const QString cep = TextoEndereco("CEP");
-    std::unique_ptr<TCEPS> local;
-    TCEPS* ceps = nullptr;
-    if (CEPSAssigned()) {
-        ceps = &CEPS();
-    } else {
-        local = std::make_unique<TCEPS>();
-        ceps = local.get();
-    }
-    const bool achou = !cep.isEmpty() && ceps->OpenByKey(cep);
-    const std::pair<const char*, std::function<QString()>> campos[] = {
-        {"LOGRADOURO", [&] { return ceps->GetEndereco(); }}, {"BAIRRO", [&] { return ceps->GetBairro(); }},
-        {"CIDADE", [&] { return ceps->GetCidade(); }},       {"COD_MUNICIPIO", [&] { return ceps->GetCodIBGE(); }},
-        {"UF", [&] { return ceps->GetUF(); }}};
-    for (const auto& [campo, valor] : campos) {
-        TField& field = Endereco().FieldByName(QLatin1String(campo));
-        if (achou)
-            field.SetAsString(valor().left(field.Size > 0 ? field.Size : 32767));
-        else
-            field.Clear();
-    }
+    auto campo = [this](const char* nome) { return &Endereco().FieldByName(QLatin1String(nome)); };
+    PreencherEnderecoDoCEP(TextoEndereco("CEP"), {campo("LOGRADOURO"), campo("BAIRRO"), campo("CIDADE"),
+                                                  campo("COD_MUNICIPIO"), campo("UF")});
 }
 
 void TfrmDlgCadClienteSimplificado::CidadeEscolhida()

@@ -126,15 +126,7 @@ void SetAbridorDeArquivo(std::function<void(const QString& path)> abridor)
 
 TkwEdit* TfrmCadClientes::Edit(QWidget* parent, const char* name, const char* field, int maxLength)
 {
-    auto* edit = new TkwEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    auto link = std::make_unique<TEditFieldLink>(edit);
-    link->SetDataSource(DSDados);
-    link->SetDataField(QLatin1String(field));
-    links_.push_back(std::move(link));
-    return edit;
+    return EditDe(DSDados, parent, name, field, maxLength);
 }
 
 QTableView* TfrmCadClientes::Grade(QWidget* parent, const char* name, TDataSource* source, bool editable)
@@ -565,27 +557,9 @@ void TfrmCadClientes::CompletarEndereco(const QString& sufixo)
         return;
     completando_ = true;
     const auto fim = qScopeGuard([this] { completando_ = false; });
-    const QString cep = ds.FieldByName(QStringLiteral("ACEP") + sufixo).AsString().trimmed();
-    std::unique_ptr<TCEPS> local;
-    TCEPS* ceps = nullptr;
-    if (CEPSAssigned()) {
-        ceps = &CEPS();
-    } else {
-        local = std::make_unique<TCEPS>();
-        ceps = local.get();
-    }
-    const bool achou = !cep.isEmpty() && ceps->OpenByKey(cep);
-    const std::pair<const char*, std::function<QString()>> campos[] = {
-        {"AENDERECO", [&] { return ceps->GetEndereco(); }}, {"ABAIRRO", [&] { return ceps->GetBairro(); }},
-        {"ACIDADE", [&] { return ceps->GetCidade(); }},     {"COD_MUNICIPIO", [&] { return ceps->GetCodIBGE(); }},
-        {"AUF", [&] { return ceps->GetUF(); }}};
-    for (const auto& [campo, valor] : campos) {
-        TField& field = ds.FieldByName(QLatin1String(campo) + sufixo);
-        if (achou)
-            field.SetAsString(valor().left(field.Size > 0 ? field.Size : 32767));
-        else
-            field.Clear();
-    }
+    auto campo = [&](const char* nome) { return &ds.FieldByName(QLatin1String(nome) + sufixo); };
+    PreencherEnderecoDoCEP(campo("ACEP")->AsString().trimmed(), {campo("AENDERECO"), campo("ABAIRRO"), campo("ACIDADE"),
+                                                                 campo("COD_MUNICIPIO"), campo("AUF")});
 }
 
 void TfrmCadClientes::ValidarDocumento(TkwEdit* edit, bool cpf)

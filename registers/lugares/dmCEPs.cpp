@@ -1,6 +1,8 @@
 #include "registers/lugares/dmCEPs.h"
 
 #include <QRegularExpression>
+#include <functional>
+#include <memory>
 
 #include "core/cep/LookupCEP.h"
 #include "core/connection/Connection.h"
@@ -221,3 +223,26 @@ TCEPS& CEPS()
 bool CEPSAssigned() { return globalCEPS != nullptr; }
 void SetGlobalCEPS(std::unique_ptr<TCEPS> ceps) { globalCEPS = std::move(ceps); }
 void FreeGlobalCEPS() { globalCEPS.reset(); }
+
+void PreencherEnderecoDoCEP(const QString& cep, const TCamposCEP& campos)
+{
+    std::unique_ptr<TCEPS> local;
+    TCEPS* ceps = nullptr;
+    if (CEPSAssigned()) {
+        ceps = &CEPS();
+    } else {
+        local = std::make_unique<TCEPS>();
+        ceps = local.get();
+    }
+    const bool achou = !cep.isEmpty() && ceps->OpenByKey(cep);
+    const std::pair<TField*, std::function<QString()>> partes[] = {
+        {campos.Endereco, [&] { return ceps->GetEndereco(); }}, {campos.Bairro, [&] { return ceps->GetBairro(); }},
+        {campos.Cidade, [&] { return ceps->GetCidade(); }},     {campos.CodMunicipio, [&] { return ceps->GetCodIBGE(); }},
+        {campos.UF, [&] { return ceps->GetUF(); }}};
+    for (const auto& [field, valor] : partes) {
+        if (achou)
+            field->SetAsString(valor().left(field->Size > 0 ? field->Size : 32767));
+        else
+            field->Clear();
+    }
+}

@@ -45,6 +45,19 @@ private:
     void qryDadosNewRecord(TDataSet& dataSet);
 };
 
+// The address parts of a postal code, in the order street, district, city, municipality code, state.
+struct TCamposCEP {
+    TField* Endereco;
+    TField* Bairro;
+    TField* Cidade;
+    TField* CodMunicipio;
+    TField* UF;
+};
+
+// Fills the address parts from a postal code on file (cut to the fields' sizes), or clears them when
+// the code is empty or not on file. Uses the run's postal codes when made, else a set of its own.
+void PreencherEnderecoDoCEP(const QString& cep, const TCamposCEP& campos);
+
 // The postal codes of the whole run, made at start-up.
 TCEPS& CEPS();
 bool CEPSAssigned();
