@@ -82,6 +82,8 @@ public:
     }
 };
 
+// The form's reactions to changes of the client row: document edit, postal-code completion,
+// name boxes, credit account and the municipality of a chosen city.
 class TTipoLink : public TDataLink {
 public:
     explicit TTipoLink(TfrmCadClientes& form) : form_(form) {}
@@ -104,6 +106,10 @@ protected:
             form_.AtualizarNomeVendedor(true);
         else if (field->FieldName.compare(QStringLiteral("CONTA_CREDITO_ID"), Qt::CaseInsensitive) == 0)
             form_.AtualizarContaCredito();
+        else if (field->FieldName.compare(QStringLiteral("ACIDADE"), Qt::CaseInsensitive) == 0)
+            form_.CidadeEscolhida(QString());
+        else if (field->FieldName.compare(QStringLiteral("ACIDADE2"), Qt::CaseInsensitive) == 0)
+            form_.CidadeEscolhida(QStringLiteral("2"));
     }
 
 private:

@@ -247,7 +247,6 @@ private:
     void CriarEnderecos(QWidget* pagina, QGridLayout* layout);
     void CarregarRotas();
     bool PesquisarCEP(QWidget* focused);
-    std::unique_ptr<TDataLink> enderecoLink_;
 };
 
 // Opens the file with the program the computer uses for its kind (replaced by tests).

@@ -1,10 +1,9 @@
 // The client form's two address frames: binding, route list, postal-code searches and the
-// municipality code that follows the chosen city.
+// municipality code that follows the chosen city (called from the form's data-change handler).
 
 #include <QGridLayout>
 
 #include "core/connection/Connection.h"
-#include "platform/data/DataLink.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "core/text/DataSetUtils.h"
@@ -13,30 +12,6 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/kwLabel.h"
-
-namespace {
-
-// The city of an address changed: its municipality code follows.
-class TEnderecoLink : public TDataLink {
-public:
-    explicit TEnderecoLink(TfrmCadClientes& form) : form_(form) {}
-
-protected:
-    void RecordChanged(TField* field) override
-    {
-        if (!field)
-            return;
-        if (field->FieldName.compare(QStringLiteral("ACIDADE"), Qt::CaseInsensitive) == 0)
-            form_.CidadeEscolhida(QString());
-        else if (field->FieldName.compare(QStringLiteral("ACIDADE2"), Qt::CaseInsensitive) == 0)
-            form_.CidadeEscolhida(QStringLiteral("2"));
-    }
-
-private:
-    TfrmCadClientes& form_;
-};
-
-}  // namespace
 
 TCamposEndereco TfrmCadClientes::CamposEndereco(const QString& sufixo)
 {
@@ -74,8 +49,6 @@ void TfrmCadClientes::CriarEnderecos(QWidget* pagina, QGridLayout* layout)
     // One above the other, above the further addresses.
     layout->addWidget(fmeEndereco1, 0, 0, 1, 4);
     layout->addWidget(fmeEndereco2, 1, 0, 1, 4);
-    enderecoLink_ = std::make_unique<TEnderecoLink>(*this);
-    enderecoLink_->SetDataSource(DSDados);
 }
 
 void TfrmCadClientes::CarregarRotas()

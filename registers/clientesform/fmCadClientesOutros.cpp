@@ -87,18 +87,13 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const auto* model = qobject_cast<const TDataSetTableModel*>(index.model());
-        if (!model)
+        const int coluna = model ? model->ColumnOfField(QStringLiteral("linativo")) : -1;
+        if (coluna < 0)
             return;
-        for (int coluna = 0; coluna < model->columnCount(); ++coluna) {
-            TField* field = model->FieldOfColumn(coluna);
-            if (field && field->FieldName.compare(QStringLiteral("linativo"), Qt::CaseInsensitive) == 0) {
-                const QString inativo = model->index(index.row(), coluna).data().toString();
-                option->palette.setColor(QPalette::Text, inativo.compare(QStringLiteral("sim"), Qt::CaseInsensitive) == 0
-                                                             ? QColor(Qt::red)
-                                                             : QColor(Qt::black));
-                return;
-            }
-        }
+        const QString inativo = model->index(index.row(), coluna).data().toString();
+        option->palette.setColor(QPalette::Text, inativo.compare(QStringLiteral("sim"), Qt::CaseInsensitive) == 0
+                                                     ? QColor(Qt::red)
+                                                     : QColor(Qt::black));
     }
 };
 

@@ -92,8 +92,6 @@ TEST_F(FormClientesOutrosTest, OutrosAndEmployerAreSavedWithTheClientAndReadBack
     EXPECT_FALSE(form->edtGrupo->isVisible());
     EXPECT_FALSE(form->spdGrupo->isVisible());
     EXPECT_FALSE(form->edtNomeGrupo->isVisible());
-    if (qEnvironmentVariableIsSet("CLIENTES_GRAB"))
-        form->grab().save(QStringLiteral("/tmp/r5o_outros.png"));
 
     TypeAndLeave(form->edtNomeMae, QStringLiteral("maria pessoa"), form->edtNome);
     TypeAndLeave(form->edtReferencias, QStringLiteral("vizinho jose"), form->edtNome);
@@ -118,8 +116,6 @@ TEST_F(FormClientesOutrosTest, OutrosAndEmployerAreSavedWithTheClientAndReadBack
 
     // The employer: its postal code completes the address; the city must be on file.
     ShowPage(*form, form->edtEmpRazaoSocial);
-    if (qEnvironmentVariableIsSet("CLIENTES_GRAB"))
-        form->grab().save(QStringLiteral("/tmp/r5o_empregador.png"));
     TypeAndLeave(form->edtEmpRazaoSocial, QStringLiteral("Oficina Boa Ltda"), form->edtNome);
     TypeAndLeave(form->edtEmpFantasia, QStringLiteral("oficina boa"), form->edtNome);
     TypeAndLeave(form->edtEmpCEP, QStringLiteral("01310100"), form->edtNome);
@@ -269,8 +265,6 @@ TEST_F(FormClientesOutrosTest, PaymentFormsOfTheHiddenCreditPage)
 
     // F3 in the grid writes the chosen form into the current row.
     ShowPage(*form, form->grdFormasPgto);
-    if (qEnvironmentVariableIsSet("CLIENTES_GRAB"))
-        form->grab().save(QStringLiteral("/tmp/r5o_credito.png"));
     form->grdFormasPgto->setFocus();
     form->grdFormasPgto->selectRow(1);
     const QString substituida = formas.FieldByName(QStringLiteral("pgto_id")).AsString();

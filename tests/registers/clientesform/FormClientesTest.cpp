@@ -371,8 +371,6 @@ TEST_F(FormClientesTest, ContatoFieldsAreSaved)
     for (QLabel* label : form->pgcDados->currentWidget()->findChildren<QLabel*>())
         if (label->isVisible())
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
-    if (qEnvironmentVariableIsSet("CLIENTES_GRAB"))
-        form->grab().save(QStringLiteral("/tmp/r5b_contato.png"));
     const std::pair<TkwEdit*, const char*> campos[] = {
         {form->edtFax, "1133335555"},         {form->edtContato, "beto"},         {form->edtCargo, "Gerente"},
         {form->edtSite, "www.ana.com.br"},    {form->edtInstagram, "@ana"},       {form->edtFacebook, "ana.fb"},
