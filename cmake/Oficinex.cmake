@@ -27,14 +27,22 @@ function(oficinex_link_every_module target)
   target_link_options(${target} PRIVATE LINKER:--whole-archive ${archives} LINKER:--no-whole-archive)
 endfunction()
 
+# Qt's test library without the folders it defines for QFINDTESTDATA: absolute paths, which no test
+# here reads, and which would keep a clone in another folder from hitting the compiler cache.
+add_library(oficinex_qt_test INTERFACE)
+target_link_libraries(oficinex_qt_test INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+target_include_directories(oficinex_qt_test SYSTEM INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(oficinex_qt_test INTERFACE QT_TESTLIB_LIB)
+
 # oficinex_tests(<target> [DEPS <targets>...])
-# One GoogleTest executable of every .cpp in the calling folder, registered with CTest.
+# One GoogleTest executable of every .cpp in the calling folder, registered with CTest. Tests find
+# the source tree through OFICINEX_SOURCE_DIR in their environment (tests/support/TestDatabase.h).
 function(oficinex_tests target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  list(TRANSFORM ARG_DEPS REPLACE "^Qt6::Test$" oficinex_qt_test)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock test_support ${ARG_DEPS})
-  target_compile_definitions(${target} PRIVATE OFICINEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # Each executable is one CTest entry: suites share a database fixture and start-up cost.
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES

@@ -58,6 +58,8 @@ void FillDpb(ib::ParamBlock& dpb, const QStringList& params, int dialect, bool c
             charset = value;
         else if (name == u"sql_role_name")
             dpb.AddString(isc_dpb_sql_role_name, value);
+        else if (name == u"force_write")  // 0: the file's writes are no longer flushed one by one
+            dpb.AddInt(isc_dpb_force_write, value.toInt());
         else
             throw EIBClientError(QStringLiteral("Parâmetro de conexão desconhecido: %1").arg(name));
     }

@@ -13,7 +13,7 @@ class TIBSQL;
 
 // A connection to one Firebird database. DatabaseName "server:path" goes to a server,
 // a bare path opens the file with the embedded engine. Params are "name=value" lines:
-// user_name, password, lc_ctype (ISO8859_1 unless given), sql_role_name.
+// user_name, password, lc_ctype (ISO8859_1 unless given), sql_role_name, force_write (0 or 1).
 // Texts are exchanged as ISO8859_1 and converted to and from QString.
 class TIBDatabase : public QObject {
     Q_OBJECT

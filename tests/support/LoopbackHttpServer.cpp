@@ -235,7 +235,10 @@ struct LoopbackHttpServer::Impl {
             if (*answered || !Parse(*buffer, request))
                 return;
             *answered = true;
-            socket->write(Render(Answer(request)));
+            const HttpScriptedReply reply = Answer(request);
+            if (reply.Silent)
+                return;
+            socket->write(Render(reply));
             socket->disconnectFromHost();
         });
     }

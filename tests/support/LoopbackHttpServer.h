@@ -55,6 +55,9 @@ struct HttpScriptedReply {
     QByteArray Body;
     HttpReplyFraming Framing = HttpReplyFraming::ContentLength;
     QList<QPair<QByteArray, QByteArray>> Headers;  // extra headers (Set-Cookie...)
+    // A peer that never answers: nothing is sent and the connection stays open until the client
+    // gives up, so a client's time-out is tested without the server holding the test any longer.
+    bool Silent = false;
 };
 
 class LoopbackHttpServer {

@@ -4,6 +4,7 @@
 #include "platform/ib/IBScript.h"
 #include "platform/rtl/Exception.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -29,7 +30,8 @@ QString CreateTemplate(const QString& path, bool withSchema)
 {
     TIBDatabase database;
     database.DatabaseName = path;
-    database.Params = TestDatabase::LoginParams();
+    // A scratch file: no synchronous writes (every copy of the template keeps the setting).
+    database.Params = TestDatabase::LoginParams() << QStringLiteral("force_write=0");
     database.CreateDatabase();
     if (withSchema) {
         const QDir schemaDir(TestDatabase::SourceDir() + QStringLiteral("/db/schema"));
@@ -88,7 +90,22 @@ std::unique_ptr<TIBDatabase> TestDatabase::Connect() const
 QString TestDatabase::SourceDir()
 {
     const QString fromEnvironment = qEnvironmentVariable("OFICINEX_SOURCE_DIR");
-    return fromEnvironment.isEmpty() ? QStringLiteral(OFICINEX_SOURCE_DIR) : fromEnvironment;
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    // Started by hand: the build folder above the executable names its source folder in its cache.
+    for (QDir dir(QCoreApplication::applicationDirPath());; ) {
+        QFile cache(dir.filePath(QStringLiteral("CMakeCache.txt")));
+        if (cache.open(QIODevice::ReadOnly)) {
+            static const QByteArray key = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+            while (!cache.atEnd()) {
+                const QByteArray line = cache.readLine().trimmed();
+                if (line.startsWith(key))
+                    return QString::fromUtf8(line.mid(key.size()));
+            }
+        }
+        if (!dir.cdUp())
+            throw std::runtime_error("the source folder is unknown: set OFICINEX_SOURCE_DIR");
+    }
 }
 
 QStringList TestDatabase::ServerLoginParams()

@@ -59,6 +59,42 @@ TEST(IBConnection, UnknownConnectionParameterIsRefused)
     EXPECT_THROW(database.Open(), EIBClientError);
 }
 
+// mon$forced_writes of the database: 1 when each write is flushed to disk.
+int ForcedWrites(TIBDatabase& database)
+{
+    TIBTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    transaction.StartTransaction();
+    TIBSQL query(&database, &transaction);
+    query.SetSQL(QStringLiteral("select mon$forced_writes from mon$database"));
+    query.ExecQuery();
+    const int forced = query.Fields()[0].AsInteger();
+    query.Close();
+    transaction.Commit();
+    return forced;
+}
+
+// A new file flushes each write unless it is made with force_write=0; the test databases are made so.
+TEST(IBConnection, ForcedWritesFollowTheParameter)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QStringList extra;
+        int forced;
+    } cases[] = {{"default", {}, 1}, {"off", {QStringLiteral("force_write=0")}, 0}, {"on", {QStringLiteral("force_write=1")}, 1}};
+    for (const auto& c : cases) {
+        TIBDatabase database;
+        database.DatabaseName = dir.filePath(QLatin1String(c.name) + QStringLiteral(".fdb"));
+        database.Params = TestDatabase::LoginParams() + c.extra;
+        database.CreateDatabase();
+        EXPECT_EQ(ForcedWrites(database), c.forced) << c.name;
+        database.DropDatabase();
+    }
+    const TestDatabase scratch;
+    EXPECT_EQ(ForcedWrites(*scratch.Connect()), 0) << "the test databases";
+}
+
 TEST(IBConnection, ServerPathWorks)
 {
     const QStringList login = TestDatabase::ServerLoginParams();

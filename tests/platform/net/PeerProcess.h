@@ -3,6 +3,8 @@
 // A peer server for tests: a python3 script of this folder started with QProcess. The script
 // prints "READY <port>" once it listens on 127.0.0.1; the process is killed when the object goes.
 
+#include "tests/support/TestDatabase.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -23,7 +25,7 @@ public:
         QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
         if (python.isEmpty())
             python = QStringLiteral("python3");
-        const QString path = QDir(QStringLiteral(OFICINEX_SOURCE_DIR "/tests/platform/net")).filePath(script);
+        const QString path = QDir(TestDatabase::SourceDir() + QStringLiteral("/tests/platform/net")).filePath(script);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(python, QStringList{path} + arguments);
         if (!process_.waitForStarted(10000))

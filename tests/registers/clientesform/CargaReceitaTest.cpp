@@ -1,5 +1,3 @@
-#include <QThread>
-
 #include "registers/clientesform/CargaReceita.h"
 #include "remote/receita/ConsultaCNPJ.h"
 #include "tests/registers/clientesform/ClientesFormFixture.h"
@@ -63,10 +61,7 @@ TEST_F(CargaReceitaTest, ActiveCompanyFillsTheTenFieldsCutToTheirColumns)
 
 TEST_F(CargaReceitaTest, EveryOtherOutcomeIsToldAndChangesNothing)
 {
-    server_.Route("GET", "/v1/cnpj/11444777000161", [](const HttpCapturedRequest&) {
-        QThread::msleep(2500);
-        return HttpScriptedReply{200, "application/json", "{}"};
-    });
+    server_.Route("GET", "/v1/cnpj/11444777000161", HttpScriptedReply{.Silent = true});
     struct Caso {
         const char* nome;
         bool pessoa;

@@ -10,8 +10,6 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -237,10 +235,7 @@ TEST_F(AppServerClientTest, SettingsDefaults)
 
 TEST_F(AppServerClientTest, SlowOrClosedStoreFailsInTransport)
 {
-    server_.Route("GET", kPath, [](const HttpCapturedRequest&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-        return HttpScriptedReply{200, "application/json", R"({"data": {"disp": 1}})"};
-    });
+    server_.Route("GET", kPath, HttpScriptedReply{.Silent = true});
     IConfigurationPtr settings = Settings(server_.BaseUrl());
     settings->SetString(QStringLiteral("webserver.request.read_timeout"), QStringLiteral("1000"));
     TVdAppServerClient slow(settings);

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,10 +162,7 @@ TEST_F(ConsultaCNPJTest, FailedAnswersRaiseAClearMessage)
 
 TEST_F(ConsultaCNPJTest, SlowServiceTimesOut)
 {
-    server_.Route("GET", "/v1/cnpj/11222333000181", [](const HttpCapturedRequest&) {
-        QThread::msleep(2500);
-        return HttpScriptedReply{200, "application/json", kAtiva};
-    });
+    server_.Route("GET", "/v1/cnpj/11222333000181", HttpScriptedReply{.Silent = true});
     try {
         Client(1000).Consultar(QStringLiteral("11222333000181"));
         ADD_FAILURE() << "the slow answer was taken";
