@@ -11,10 +11,10 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/Alternating.h"
 #include "core/tasks/BackgroundTaskRunner.h"
 #include "remote/images/ImageCacheProvider.h"
 #include "remote/images/ProductImagesProvider.h"
@@ -23,11 +23,6 @@ namespace {
 
 constexpr int kRounds = 60;
 const QString kKey = QStringLiteral("bench-produto-1");
-
-double Millis(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 class TNothingTask : public TCustomTask {
 protected:
@@ -67,43 +62,40 @@ int main(int argc, char** argv)
     }
 
     const IProductImagesProviderPtr provider = GetProductImagesProviderFactory()->CreateProvider(true, false);
-    int delivered = 0;
-    provider->SetOnImage([&](IProductImagesProvider*, const IProductImagePtr& image) { delivered += image->GetImage().isNull() ? 0 : 1; });
+    qint64 oursSum = 0, bareSum = 0;  // what each side decoded: sizes and a pixel of every photo
+    auto sum = [](const QImage& image) { return image.isNull() ? 0 : image.width() * image.height() + image.pixel(50, 37); };
+    provider->SetOnImage([&](IProductImagesProvider*, const IProductImagePtr& image) { oursSum += sum(image->GetImage()); });
 
-    double ours = 1e300, bare = 1e300;
-    int decoded = 0;
-    double roundTrip = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        provider->Load(kKey, false);
-        GetBackgroundTaskRunner()->WaitAll();
-        ours = std::min(ours, Millis(start));
-
-        start = std::chrono::steady_clock::now();
-        for (const QString& name : files) {
-            QFile file(name);
-            file.open(QIODevice::ReadOnly);
-            const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
-            const QImage image = QImage::fromData(QByteArray::fromBase64(json.value(QStringLiteral("data")).toString().toLatin1()));
-            decoded += image.isNull() ? 0 : 1;
-        }
-        bare = std::min(bare, Millis(start));
-
-
-        // The task runner's own round trip: one worker thread that does nothing, back on this thread.
-        start = std::chrono::steady_clock::now();
-        GetBackgroundTaskRunner()->Run(new TNothingTask, true);
-        GetBackgroundTaskRunner()->WaitAll();
-        roundTrip = std::min(roundTrip, Millis(start));
-    }
+    const bench::Sides sides = bench::Alternate(
+        kRounds,
+        [&] {
+            provider->Load(kKey, false);
+            GetBackgroundTaskRunner()->WaitAll();
+        },
+        [&] {
+            for (const QString& name : files) {
+                QFile file(name);
+                file.open(QIODevice::ReadOnly);
+                const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+                bareSum += sum(QImage::fromData(QByteArray::fromBase64(json.value(QStringLiteral("data")).toString().toLatin1())));
+            }
+        });
+    // The task runner's own round trip: one worker thread that does nothing, back on this thread.
+    std::vector<double> roundTrips;
+    for (int round = 0; round < kRounds; ++round)
+        roundTrips.push_back(bench::TimeMs([] {
+            GetBackgroundTaskRunner()->Run(new TNothingTask, true);
+            GetBackgroundTaskRunner()->WaitAll();
+        }));
 
     FinalizeBackgroundTasks();
-    if (delivered != 7 * kRounds || decoded != 7 * kRounds) {
-        std::fprintf(stderr, "photos delivered %d, decoded %d, expected %d\n", delivered, decoded, 7 * kRounds);
+    if (oursSum != bareSum || oursSum == 0) {
+        std::fprintf(stderr, "image-cache-hit: the provider delivered other photos than the files hold\n");
         return 1;
     }
-    std::printf("time image-cache-hit ours %.3f ms, bare %.3f ms (best of %d, 7 thumbnails)\n", ours, bare, kRounds);
-    std::printf("time task-runner round trip %.3f ms (one empty task)\n", roundTrip);
-    std::printf("ratio image-cache-hit %.2f\n", ours / bare);
+    const bench::Spread trip = bench::SpreadOf(roundTrips);
+    std::printf("task-runner round trip (one empty task): %.3f/%.3f/%.3f ms (min/median/max)\n", trip.min, trip.median, trip.max);
+    bench::PrintSpread("image-cache-hit (7 thumbnails)", sides);
+    bench::PrintRatio("image-cache-hit", sides);
     return 0;
 }

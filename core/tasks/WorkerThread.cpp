@@ -2,6 +2,32 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThreadPool>
+
+#include <malloc.h>
+
+namespace {
+
+// One thread per task, as many as there are tasks at once (downloads wait on the network, not on
+// the processor); a thread left idle for half a minute ends.
+struct TWorkerPool : QThreadPool {
+    TWorkerPool()
+    {
+        setMaxThreadCount(1024);
+        // A worker's freed memory is kept for its next task: handing back to the system whatever
+        // passes 128 KB after each free (and faulting it in again on the next task) costs more
+        // than a short task such as a photo read from the cache.
+        mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+    }
+};
+
+QThreadPool& Workers()
+{
+    static TWorkerPool pool;
+    return pool;
+}
+
+}  // namespace
 
 TWorkerThread::TWorkerThread(TCustomTask* task, bool ownsTask, bool freeOnTerminate)
     : task_(task), ownsTask_(ownsTask), freeOnTerminate_(freeOnTerminate)
@@ -10,8 +36,9 @@ TWorkerThread::TWorkerThread(TCustomTask* task, bool ownsTask, bool freeOnTermin
 
 TWorkerThread::~TWorkerThread()
 {
-    if (thread_.joinable())
-        thread_.join();
+    std::unique_lock lock(doneMutex_);
+    doneChanged_.wait(lock, [this] { return !started_ || done_; });
+    lock.unlock();
     if (ownsTask_)
         delete task_;
 }
@@ -21,9 +48,16 @@ void TWorkerThread::Start()
     // The task counts as running from here, so it cannot be handed to a second thread meanwhile.
     stateBeforeStart_ = task_->GetState();
     task_->SetState(TTaskState::Running);
+    started_ = true;
     try {
-        thread_ = std::thread([this] { Execute(); });
+        Workers().start([this] {
+            Execute();
+            std::lock_guard lock(doneMutex_);
+            done_ = true;
+            doneChanged_.notify_all();
+        });
     } catch (...) {
+        started_ = false;
         task_->SetState(stateBeforeStart_);
         throw;
     }

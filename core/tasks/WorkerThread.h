@@ -3,12 +3,15 @@
 #include "core/tasks/CustomTask.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
-#include <thread>
+#include <mutex>
 
 // Runs one task on a thread of its own. Made suspended: Start lets it run. When the work is over,
 // the on-terminate handler runs on the main thread; after it, a thread that frees itself is deleted
 // there, and deleting it frees the task when it owns it.
+// The system threads under it are kept for the next tasks: making a thread and ending it (its
+// stack handed back to the system) costs more than a short task such as a photo read from the cache.
 class TWorkerThread {
 public:
     using TTerminateEvent = std::function<void(TWorkerThread* thread)>;
@@ -19,7 +22,7 @@ public:
     TWorkerThread& operator=(const TWorkerThread&) = delete;
 
     void SetOnTerminate(TTerminateEvent handler) { onTerminate_ = std::move(handler); }
-    // Marks the task running and starts the thread; raises std::system_error when no thread can be made.
+    // Marks the task running and hands it to a thread of the pool.
     void Start();
     // Asks the thread to stop: a thread that has not begun skips the task; a running task goes on.
     void Terminate() { terminated_.store(true); }
@@ -37,5 +40,9 @@ private:
     TTaskState stateBeforeStart_ = TTaskState::New;
     std::atomic<bool> terminated_{false};
     TTerminateEvent onTerminate_;
-    std::thread thread_;
+    // Set once the pool's thread is done with this object.
+    std::mutex doneMutex_;
+    std::condition_variable doneChanged_;
+    bool started_ = false;
+    bool done_ = false;
 };

@@ -34,32 +34,42 @@ bool TImageCacheProvider::IsPlainProductKey(const QString& productKey)
     return plain.match(productKey).hasMatch();
 }
 
-QString TImageCacheProvider::ProductFolder(const QString& productKey)
+namespace {
+
+// The product's folder under the temporary folder, not made; empty for a key that is not plain.
+QString FolderOf(const QString& productKey)
 {
-    if (!IsPlainProductKey(productKey))
+    if (!TImageCacheProvider::IsPlainProductKey(productKey))
         return QString();
     const QString temp = QDir::tempPath();
     if (temp.isEmpty())
         return QString();
-    const QString folder = QDir(temp).filePath(QStringLiteral("vdimages/") + productKey);
-    if (!QDir().mkpath(folder))
+    return temp + QStringLiteral("/vdimages/") + productKey;
+}
+
+}  // namespace
+
+QString TImageCacheProvider::ProductFolder(const QString& productKey)
+{
+    const QString folder = FolderOf(productKey);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         return QString();
     return folder;
 }
 
-QString TImageCacheProvider::FilePath(const QString& productKey, int index, bool thumbnail)
+QString TImageCacheProvider::FilePath(const QString& productKey, int index, bool thumbnail, bool make)
 {
-    const QString folder = ProductFolder(productKey);
+    const QString folder = make ? ProductFolder(productKey) : FolderOf(productKey);
     if (folder.isEmpty())
         return QString();
-    return QDir(folder).filePath(thumbnail ? QStringLiteral("%1_thumbnail.json").arg(index) : QStringLiteral("%1.json").arg(index));
+    return folder + (thumbnail ? QStringLiteral("/%1_thumbnail.json").arg(index) : QStringLiteral("/%1.json").arg(index));
 }
 
 void TImageCacheProvider::Save(const QString& productKey, int index, bool thumbnail, const QJsonObject& image)
 {
     if (image.isEmpty())
         return;
-    const QString path = FilePath(productKey, index, thumbnail);
+    const QString path = FilePath(productKey, index, thumbnail, true);
     if (path.isEmpty())
         return;
     std::lock_guard guard(lock_);
@@ -72,12 +82,12 @@ void TImageCacheProvider::Save(const QString& productKey, int index, bool thumbn
 bool TImageCacheProvider::Load(const QString& productKey, int index, bool thumbnail, QJsonObject& image)
 {
     image = QJsonObject();
-    const QString path = FilePath(productKey, index, thumbnail);
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    const QString path = FilePath(productKey, index, thumbnail, false);
+    if (path.isEmpty())
         return false;
     std::lock_guard guard(lock_);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly))  // no file
         return false;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);

@@ -35,7 +35,9 @@ public:
     static QString ProductFolder(const QString& productKey);
 
 private:
-    static QString FilePath(const QString& productKey, int index, bool thumbnail);
+    // The photo's file under the product's folder; `make` makes the folder when missing (a read
+    // does not need it: a missing folder is a missing file).
+    static QString FilePath(const QString& productKey, int index, bool thumbnail, bool make);
 
     std::mutex lock_;
 };
