@@ -52,16 +52,31 @@ void TFileAppender::Configure(const IConfigurationPtr& configuration)
     SetThreshold(StrToLogLevel(configuration->GetString(QStringLiteral("Threshold"), QStringLiteral("ALL"))));
 }
 
-bool TFileAppender::RollOverIfFull()
+bool TFileAppender::RollOver()
 {
-    struct stat info {};
-    const bool exists = ::stat(QFile::encodeName(fileName_).constData(), &info) == 0;
-    if (!exists || maxFileSize_ <= 0 || info.st_size <= maxFileSize_)
-        return exists;
     const QString stamp = FormatDateTime(QStringLiteral(".yyyy-mm-dd'T'hh-nn-ss"), QDateTime::currentDateTime());
     // QFile::rename refuses an existing target: then writing goes on into the same file.
-    return !QFile::rename(fileName_, ChangeFileExt(fileName_, stamp + ExtractFileExt(fileName_)));
+    return QFile::rename(fileName_, ChangeFileExt(fileName_, stamp + ExtractFileExt(fileName_)));
 }
+
+namespace {
+
+// The log file opened for appending; `isNew` when this call made it (O_EXCL tells who did).
+int OpenForAppend(const QByteArray& path, bool& isNew)
+{
+    isNew = false;
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    const int created = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (created >= 0) {
+        isNew = true;
+        return created;
+    }
+    return ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);  // made by another process meanwhile
+}
+
+}  // namespace
 
 void TFileAppender::Append(const ILoggingEvent& event)
 {
@@ -70,18 +85,16 @@ void TFileAppender::Append(const ILoggingEvent& event)
         throw EInvalidOperation(QStringLiteral("O appender \"%1\" não tem layout").arg(fileName_));
     const QByteArray text = layout_->Format(event).toUtf8();
 
-    const bool exists = RollOverIfFull();
-
-    // A new file starts with the UTF-8 byte-order mark; O_EXCL tells who created it.
+    // A new file starts with the UTF-8 byte-order mark. A full file is renamed aside first; its size
+    // is read from the open file, which saves looking the name up once more per line.
     const QByteArray path = QFile::encodeName(fileName_);
     bool isNew = false;
-    int fd = -1;
-    if (!exists) {
-        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        isNew = fd >= 0;
+    int fd = OpenForAppend(path, isNew);
+    struct stat info {};
+    if (fd >= 0 && !isNew && maxFileSize_ > 0 && ::fstat(fd, &info) == 0 && info.st_size > maxFileSize_ && RollOver()) {
+        ::close(fd);
+        fd = OpenForAppend(path, isNew);
     }
-    if (fd < 0)
-        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0)
         throw Exception(QStringLiteral("Não foi possível abrir o arquivo de log \"%1\": %2").arg(fileName_, QString::fromLocal8Bit(std::strerror(errno))));
 

@@ -21,8 +21,8 @@ protected:
     void Append(const ILoggingEvent& event) override;
 
 private:
-    // Renames a file above the maximum size; returns whether the log file exists afterwards.
-    bool RollOverIfFull();
+    // Renames the full file aside (its name stamped with the time); false when it could not.
+    bool RollOver();
 
     QString fileName_;
     qint64 maxFileSize_ = 0;  // bytes

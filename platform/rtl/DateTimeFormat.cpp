@@ -9,9 +9,24 @@ namespace {
 // The run time's day zero (30/12/1899), shown for an unset value as for a zero date.
 const QDate kDayZero(1899, 12, 30);
 
-QString Number(int value, int digits)
+// The number in decimal, zero-padded to `digits` places; written in place (a log line formats a
+// time stamp per line).
+void AppendNumber(QString& out, int value, int digits)
 {
-    return QStringLiteral("%1").arg(value, digits, 10, QChar(u'0'));
+    if (value < 0) {
+        out += QStringLiteral("%1").arg(value, digits, 10, QChar(u'0'));
+        return;
+    }
+    char16_t text[12];
+    int size = 0;
+    do {
+        text[size++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int pad = size; pad < digits; ++pad)
+        out += u'0';
+    while (size > 0)
+        out += QChar(text[--size]);
 }
 
 class DateTimeWriter {
@@ -24,6 +39,7 @@ public:
     QString Write(const QString& format, int depth = 0)
     {
         QString out;
+        out.reserve(format.size() + 16);
         Append(out, format.isEmpty() ? QStringLiteral("c") : format, depth);
         return out;
     }
@@ -58,15 +74,18 @@ private:
             switch (lower.unicode()) {
             case 'y': {
                 const int k = count(u'y');
-                out += k <= 2 ? Number(date_.year() % 100, 2) : Number(date_.year(), 4);
+                if (k <= 2)
+                    AppendNumber(out, date_.year() % 100, 2);
+                else
+                    AppendNumber(out, date_.year(), 4);
                 break;
             }
             case 'm': {
                 const int k = count(u'm');
                 if (lastToken == u'n') {
-                    out += Number(time_.minute(), k >= 2 ? 2 : 1);
+                    AppendNumber(out, time_.minute(), k >= 2 ? 2 : 1);
                 } else if (k <= 2) {
-                    out += Number(date_.month(), k);
+                    AppendNumber(out, date_.month(), k);
                 } else {
                     out += (k == 3 ? fs.ShortMonthNames : fs.LongMonthNames)[date_.month() - 1];
                 }
@@ -76,7 +95,7 @@ private:
                 const int k = count(u'd');
                 const int weekDay = date_.dayOfWeek() % 7;  // Sunday first
                 if (k <= 2)
-                    out += Number(date_.day(), k);
+                    AppendNumber(out, date_.day(), k);
                 else if (k == 3)
                     out += fs.ShortDayNames[weekDay];
                 else if (k == 4)
@@ -95,22 +114,22 @@ private:
                     if (hour == 0)
                         hour = 12;
                 }
-                out += Number(hour, k >= 2 ? 2 : 1);
+                AppendNumber(out, hour, k >= 2 ? 2 : 1);
                 break;
             }
             case 'n': {
                 const int k = count(u'n');
-                out += Number(time_.minute(), k >= 2 ? 2 : 1);
+                AppendNumber(out, time_.minute(), k >= 2 ? 2 : 1);
                 break;
             }
             case 's': {
                 const int k = count(u's');
-                out += Number(time_.second(), k >= 2 ? 2 : 1);
+                AppendNumber(out, time_.second(), k >= 2 ? 2 : 1);
                 break;
             }
             case 'z': {
                 const int k = count(u'z');
-                out += Number(time_.msec(), k >= 3 ? 3 : 1);
+                AppendNumber(out, time_.msec(), k >= 3 ? 3 : 1);
                 break;
             }
             case 't': {
@@ -168,9 +187,11 @@ private:
 
     static bool HasAmPm(const QString& format)
     {
-        const QString lower = format.toLower();
-        return lower.contains(QStringLiteral("am/pm")) || lower.contains(QStringLiteral("a/p"))
-            || lower.contains(QStringLiteral("ampm"));
+        if (!format.contains(u'a', Qt::CaseInsensitive))  // most formats: no need for the three searches
+            return false;
+        return format.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
+            || format.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
+            || format.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
     }
 
     void AppendAmPm(QString& out, const QString& format, int& i)
