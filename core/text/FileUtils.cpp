@@ -10,6 +10,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -73,16 +74,37 @@ qint64 FileSizeByName(const QString& fileName)
     return matches.isEmpty() ? -1 : matches.first().size();
 }
 
+namespace {
+
+std::mutex versionMutex;
+TProgramVersion runningVersion{OFICINEX_VERSION_MAJOR, OFICINEX_VERSION_MINOR, OFICINEX_VERSION_RELEASE,
+                               OFICINEX_VERSION_BUILD, OFICINEX_PRE_RELEASE != 0};
+
+}  // namespace
+
+TProgramVersion ProgramVersion()
+{
+    std::lock_guard lock(versionMutex);
+    return runningVersion;
+}
+
+void SetProgramVersion(const TProgramVersion& version)
+{
+    std::lock_guard lock(versionMutex);
+    runningVersion = version;
+}
+
 void GetFileVersionParts(const QString& fileName, quint16& major, quint16& minor, quint16& release,
                          quint16& build)
 {
     major = minor = release = build = 0;
     if (!IsRunningProgram(fileName))
         return;
-    major = OFICINEX_VERSION_MAJOR;
-    minor = OFICINEX_VERSION_MINOR;
-    release = OFICINEX_VERSION_RELEASE;
-    build = OFICINEX_VERSION_BUILD;
+    const TProgramVersion version = ProgramVersion();
+    major = version.Major;
+    minor = version.Minor;
+    release = version.Release;
+    build = version.Build;
 }
 
 QString FormatFileVersion(const QString& fileName, const QString& format)
@@ -106,7 +128,7 @@ bool GetFileVersionFlags(const QString& fileName, bool& specialBuild, bool& priv
 #ifndef NDEBUG
     debug = true;
 #endif
-    preRelease = OFICINEX_PRE_RELEASE != 0;
+    preRelease = ProgramVersion().PreRelease;
     return true;
 }
 

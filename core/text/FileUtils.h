@@ -10,8 +10,19 @@ void ResizeJPEG(const QString& source, const QString& target, double percent);
 // Size in bytes of the first file matching the name (wildcards allowed); -1 when none.
 qint64 FileSizeByName(const QString& fileName);
 
+// What the running program's build says of itself: its four version numbers and whether it is a
+// pre-release (test) build.
+struct TProgramVersion {
+    quint16 Major = 0, Minor = 0, Release = 0, Build = 0;
+    bool PreRelease = false;
+};
+// The running program's version, from its build unless SetProgramVersion replaced it (a test
+// standing in for another build).
+TProgramVersion ProgramVersion();
+void SetProgramVersion(const TProgramVersion& version);
+
 // Version of a program file. Linux executables carry no version resource, so only the running
-// program has one, which comes from its build; any other file reads as 0.0.0.0.
+// program has one, ProgramVersion(); any other file reads as 0.0.0.0.
 void GetFileVersionParts(const QString& fileName, quint16& major, quint16& minor, quint16& release,
                          quint16& build);
 QString GetFileVersionStr(const QString& fileName);  // "1.0.0.1"

@@ -82,7 +82,23 @@ TEST(FileVersion, ComesFromTheBuildForTheRunningProgram)
     EXPECT_FALSE(GetFileVersionFlags("/nao/existe", special, priv, pre, debug));
     EXPECT_TRUE(GetFileVersionFlags(program, special, priv, pre, debug));
     EXPECT_FALSE(special || priv);
-    EXPECT_EQ(pre, OFICINEX_PRE_RELEASE != 0);  // the build's option
+}
+
+// A pre-release build and a release build: the flags and numbers are what the version reports.
+TEST(FileVersion, FlagsFollowTheProgramVersion)
+{
+    const TProgramVersion build = ProgramVersion();
+    const QString program = QCoreApplication::applicationFilePath();
+    for (const bool preRelease : {true, false}) {
+        SetProgramVersion({2, 3, 4, 567, preRelease});
+        bool special = true, priv = true, pre = !preRelease, debug = true;
+        EXPECT_TRUE(GetFileVersionFlags(program, special, priv, pre, debug));
+        EXPECT_EQ(pre, preRelease);
+        EXPECT_EQ(GetFileVersionStr(program), QStringLiteral("2.3.4.567"));
+        EXPECT_FALSE(GetFileVersionFlags(QStringLiteral("/nao/existe"), special, priv, pre, debug));
+        EXPECT_FALSE(pre);
+    }
+    SetProgramVersion(build);
 }
 
 TEST(IsBitSet, ReadsEachBit)
