@@ -647,6 +647,8 @@ void TClientesMD::PgtoIdSetText(TField& field, const QString& text)
 
 void TClientesMD::DSFormasPgtoDataChange(TField& field)
 {
+    if (incluindoFormas_)
+        return;
     TDataSet& f = *field.DataSet();
     TField& descricao = f.FieldByName(QStringLiteral("descricao"));
     TField& linativo = f.FieldByName(QStringLiteral("linativo"));
@@ -681,7 +683,12 @@ void TClientesMD::IncluirFormasPgtoAVista()
         if (presentes.contains(codigo))
             continue;
         cdsFormasPgto.Append();
-        cdsFormasPgto.FieldByName(QStringLiteral("pgto_id")).SetAsString(codigo);
+        {
+            TSwitch incluindo(incluindoFormas_);
+            cdsFormasPgto.FieldByName(QStringLiteral("pgto_id")).SetAsString(codigo);
+        }
+        cdsFormasPgto.FieldByName(QStringLiteral("descricao")).SetAsString(formas.GetDescricao());
+        cdsFormasPgto.FieldByName(QStringLiteral("linativo")).SetAsString(formas.GetInativo() ? QStringLiteral("T") : QStringLiteral("F"));
         cdsFormasPgto.Post();
         presentes.insert(codigo);
     }

@@ -95,5 +95,6 @@ private:
     TDataSetProvider dspPerfisPgto;
     // On while an address handler changes other address fields.
     bool mudandoEndereco_ = false;
+    bool incluindoFormas_ = false;  // the list already holds each form's description: no look-up per row
     bool excluindo_ = false;
 };

@@ -1,9 +1,10 @@
 #include "registers/lugares/dmCidades.h"
 
+#include "core/connection/Connection.h"
 #include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
 #include "core/errors/Errors.h"
 #include "platform/rtl/Variants.h"
-#include "registers/lugares/dmRegioes.h"
 
 TCidades::TCidades(QObject* owner, TIBDatabase* database, TIBTransaction* transaction)
     : TCodDescBizObj(owner, database, transaction)
@@ -110,14 +111,22 @@ void TCidades::CheckMunicipioUF(const QString& codMunicipio, int ufCodIbge)
 
 bool TCidades::CidadePertenceUF(const QString& nome, const QString& uf)
 {
-    TRegioes regioes;
-    if (!regioes.OpenByKey(uf) || nome.trimmed().isEmpty())
+    // An abbreviation wider than the column is on file nowhere. One statement reads the state and its
+    // city: every address saved asks it.
+    if (uf.isEmpty() || uf.size() > 2 || nome.trimmed().isEmpty())
         return false;
-    const QVariant codUF = regioes.GetCodUF();
-    if (VarIsClear(codUF))
-        return false;
-    TCidades cidades;
-    return cidades.OpenByDescricaoUF(nome.toUpper(), codUF.toInt());
+    TIBTransaction* transaction = Connection().IBTransaction1;
+    if (!transaction->InTransaction())
+        transaction->StartTransaction();
+    TIBSQL query(Connection().Database1, transaction);
+    query.SetSQL(QStringLiteral(
+        "select count(*) from regioes r inner join cidade c on (c.uf_cod_ibge = "
+        "iif(r.acoduf similar to '[0-9]+', cast(r.acoduf as integer), null)) "
+        "where r.auf = :auf and c.cidade_descricao = :cidade_descricao"));
+    query.ParamByName(QStringLiteral("auf")).SetAsString(uf);
+    query.ParamByName(QStringLiteral("cidade_descricao")).SetAsString(nome.toUpper());
+    query.ExecQuery();
+    return query.Fields()[0].AsInteger() > 0;
 }
 
 // A new city takes its key from the generator when it has none.

@@ -112,6 +112,12 @@ TEST_F(ClientesMDTest, ANewClientIsWrittenWithEveryDetailInOneApply)
 {
     TClientesMD c;
     NewClient(c);
+    // The forms the list added show their description and state, as one chosen by hand does.
+    QStringList formas;
+    for (int row = 0; row < c.cdsFormasPgto.RecordCount(); ++row)
+        formas << c.cdsFormasPgto.DisplayTextAt(row, c.cdsFormasPgto.FieldByName(QStringLiteral("descricao"))) + u'/'
+                      + c.cdsFormasPgto.DisplayTextAt(row, c.cdsFormasPgto.FieldByName(QStringLiteral("linativo")));
+    EXPECT_EQ(formas.join(u','), QStringLiteral("DINHEIRO/Não,CARTAO CREDITO/Não"));
     Save(c);
 
     EXPECT_EQ(c.GetCodigo().toInt(), 101);
