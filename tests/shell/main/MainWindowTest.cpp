@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "MainWindowFixture.h"
+#include "core/text/FileUtils.h"
 #include "TestForms.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "shell/main/uVD_Dialogs.h"
@@ -57,13 +58,29 @@ TEST_F(MainWindowTest, CaptionStatusPanelsAndStandardMenu)
     EXPECT_EQ(Panel(window, "pnlEmpresa"), QStringLiteral("AUTO CENTER MODELO LTDA (ACM)"));
     EXPECT_EQ(Panel(window, "pnlUsuario"), QStringLiteral("FERNANDA"));
     EXPECT_EQ(Panel(window, "pnlEstacao"), QStringLiteral("Estação Id: 3"));
-    EXPECT_EQ(window.lblTestVersion->isVisible(), OFICINEX_PRE_RELEASE != 0);  // the test-build banner
     EXPECT_TRUE(window.FindAction(QStringLiteral("actCadVeiculos"))->isVisible());
     EXPECT_EQ(window.FindAction(QStringLiteral("actCadMecanicos"))->text(), QStringLiteral("Cadastro de Mecânicos"));
     EXPECT_FALSE(window.FindAction(QStringLiteral("actResumoDiarioEstoque"))->isVisible());
     EXPECT_FALSE(window.FindAction(QStringLiteral("actVisualizarOS"))->isVisible());
     EXPECT_EQ(window.FindAction(QStringLiteral("actServExecFormasPgto"))->text(),
               QStringLiteral("Serviços Executados no Período  por Formas de Pgto"));
+}
+
+// The banner that a test build must not be used in production follows what the program's version
+// reports, either way.
+TEST_F(MainWindowTest, TestBuildBannerFollowsTheVersion)
+{
+    const TProgramVersion build = ProgramVersion();
+    for (const bool preRelease : {true, false}) {
+        TProgramVersion version = build;
+        version.PreRelease = preRelease;
+        SetProgramVersion(version);
+        Start(0, {});
+        EXPECT_EQ(Window().lblTestVersion->isVisible(), preRelease) << preRelease;
+        EXPECT_EQ(Window().lblTestVersion->text(), QStringLiteral("Esta é uma versão de testes, não pode ser usada em produção"));
+        TearDown();
+    }
+    SetProgramVersion(build);
 }
 
 TEST_F(MainWindowTest, BlankSiglaShowsLegalNameAlone)
