@@ -54,6 +54,21 @@ inline Sides Alternate(int rounds, const std::function<void()>& ours, const std:
     return sides;
 }
 
+// As above, with `after` run untimed after each side (a check of its work, a rollback); it is told
+// whether ours ran.
+inline Sides Alternate(int rounds, const std::function<void()>& ours, const std::function<void()>& bare,
+                       const std::function<void(bool ours)>& after)
+{
+    Sides sides;
+    for (int i = 0; i < rounds; ++i) {
+        sides.ours.push_back(TimeMs(ours));
+        after(true);
+        sides.bare.push_back(TimeMs(bare));
+        after(false);
+    }
+    return sides;
+}
+
 inline double Ratio(const Sides& sides)
 {
     const double bare = SpreadOf(sides.bare).min;

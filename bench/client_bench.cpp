@@ -2,8 +2,11 @@
 // 10 commercial references and 20 attached files of 2 MB through the client module (the files'
 // contents stay in the database until opened), against the bare client reading the same rows without
 // the contents; and saving a new client with one address, employer, reference, attachment and payment
-// form, against bare inserts of the same rows in one transaction.
+// form as the register form does it (its look-ups and checks included), against the bare client
+// reading what the register reads (payment forms, the city's code, city within state, country) and
+// inserting the same rows in one savepoint of one transaction.
 
+#include "bench/Alternating.h"
 #include "bench/BareStatement.h"
 #include "bench/BenchSupport.h"
 #include "core/config/Config.h"
@@ -146,13 +149,11 @@ void Set(TDataSet& dataSet, const char* column, const QVariant& value)
     dataSet.FieldByName(QLatin1String(column)).SetValue(value);
 }
 
-double OursSave(TClientesMD& clientes)
+void OursSave(TClientesMD& clientes)
 {
     const QByteArray file(20000, 'f');
-    const auto start = bench::Clock::now();
     for (int i = 0; i < kSaves; ++i) {
-        clientes.OpenByKey(QVariant());
-        clientes.Insert();
+        clientes.Insert();  // as the register form's "new": it opens the empty client itself
         clientes.SetNome(QStringLiteral("CLIENTE NOVO %1").arg(i));
         clientes.cdsEnderecos.Append();
         Set(clientes.cdsEnderecos, "AENDERECO", QStringLiteral("RUA NOVA"));
@@ -172,19 +173,56 @@ double OursSave(TClientesMD& clientes)
         clientes.IncluirFormasPgtoAVista();
         TSaveGuard::Run(*Connection().GetTransaction(), [&] { clientes.Save(); });
     }
-    return bench::Since(start);
 }
 
-double BareSave(TIBDatabase& database)
+void BareSave(TIBDatabase& database)
 {
     using namespace Firebird;
     ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
     const QByteArray file(20000, 'f');
-    const auto start = bench::Clock::now();
     for (int i = 0; i < kSaves; ++i) {
         TIBTransaction transaction;
         transaction.SetDefaultDatabase(&database);
         transaction.StartTransaction();
+        // What the register reads before it writes: the payment forms a new client gets, the city's
+        // code, the city within its state and the country of the address.
+        {
+            bench::BareStatement formas(database, transaction,
+                                        "select codigo, descricao, linativo from formas_pgto where bin_and(flags, ?) <> 0 "
+                                        "and linativo = 'F' and bin_and(flags, 2) = 0 order by codigo",
+                                        &status);
+            formas.Number(0, 4 | 16);
+            int lidas = 0;
+            for (formas.Open(); formas.Fetch();)
+                ++lidas;
+            bench::BareStatement municipio(database, transaction,
+                                           "select cidade_cod_ibge from cidade where cidade_descricao = ? and uf_cod_ibge = ?",
+                                           &status);
+            municipio.Text(0, "FORTALEZA");
+            municipio.Number(1, 23);
+            for (municipio.Open(); municipio.Fetch();)
+                ++lidas;
+            bench::BareStatement cidade(database, transaction,
+                                        "select count(*) from regioes r inner join cidade c on (c.uf_cod_ibge = "
+                                        "cast(r.acoduf as integer)) where r.auf = ? and c.cidade_descricao = ?",
+                                        &status);
+            cidade.Text(0, "CE");
+            cidade.Text(1, "FORTALEZA");
+            for (cidade.Open(); cidade.Fetch();)
+                lidas += cidade.OutNumber(0) > 0 ? 1 : 0;
+            bench::BareStatement pais(database, transaction, "select count(*) from paises where nome = ?", &status);
+            pais.Text(0, "BRASIL");
+            for (pais.Open(); pais.Fetch();)
+                lidas += pais.OutNumber(0) > 0 ? 1 : 0;
+            if (lidas != 4) {
+                std::fprintf(stderr, "client-save: the bare reads found %d of 4\n", lidas);
+                std::exit(1);
+            }
+        }
+        // The rows go in one savepoint, as a provider's apply does.
+        TIBSQL savepoint(&database, &transaction);
+        savepoint.SetSQL(QStringLiteral("savepoint bench_cliente"));
+        savepoint.ExecQuery();
         TIBSQL gen(&database, &transaction);
         gen.SetSQL(QStringLiteral("select gen_id(clientes_idgen, 1) from rdb$database"));
         gen.ExecQuery();
@@ -216,10 +254,11 @@ double BareSave(TIBDatabase& database)
         anexo.ParamByName(QStringLiteral("c")).SetAsInteger(codigo);
         anexo.ParamByName(QStringLiteral("b")).SetAsBytes(file);
         anexo.ExecQuery();
+        savepoint.SetSQL(QStringLiteral("release savepoint bench_cliente only"));
+        savepoint.ExecQuery();
         transaction.Commit();
     }
     status.dispose();
-    return bench::Since(start);
 }
 
 }  // namespace
@@ -258,7 +297,8 @@ int main(int argc, char** argv)
     // A message box would mean a failed save: answered, and the run is refused below.
     TModalSeamScope seam;
 
-    std::vector<double> oursOpen, bareOpen, oursSave, bareSave;
+    std::vector<double> oursOpen, bareOpen;
+    bench::Sides save;
     long oursRows = 0, bareRows = 0;
     {
         TClientesMD clientes;
@@ -266,16 +306,13 @@ int main(int argc, char** argv)
             oursOpen.push_back(OursOpen(clientes, oursRows));
             bareOpen.push_back(BareOpen(database, bareRows));
         }
-        for (int round = 0; round < kRounds; ++round) {
-            try {
-                oursSave.push_back(OursSave(clientes));
-            } catch (const std::exception& e) {
-                for (const TMessageRequest& message : seam->Messages())
-                    std::fprintf(stderr, "message: %s\n", qPrintable(message.Text));
-                std::fprintf(stderr, "client-save failed: %s\n", e.what());
-                return 1;
-            }
-            bareSave.push_back(BareSave(database));
+        try {
+            save = bench::Alternate(kRounds, [&] { OursSave(clientes); }, [&] { BareSave(database); });
+        } catch (const std::exception& e) {
+            for (const TMessageRequest& message : seam->Messages())
+                std::fprintf(stderr, "message: %s\n", qPrintable(message.Text));
+            std::fprintf(stderr, "client-save failed: %s\n", e.what());
+            return 1;
         }
     }
     for (const TMessageRequest& message : seam->Messages())
@@ -301,12 +338,11 @@ int main(int argc, char** argv)
     FreeGlobalConfig();
     FreeGlobalConnection();
 
+    bench::PrintSpread("client-save (20 new clients with 5 details each)", save);
     std::printf("client-open: 1 client, 10 addresses, 10 references, 20 attachments of 2 MB, %d opens, best of %d: "
                 "ours %.2f ms, bare %.2f ms\n",
                 kOpens, kRounds, bench::Best(oursOpen), bench::Best(bareOpen));
-    std::printf("client-save: %d new clients with 5 details each, best of %d: ours %.2f ms, bare %.2f ms\n", kSaves,
-                kRounds, bench::Best(oursSave), bench::Best(bareSave));
     std::printf("ratio client-open %.2f\n", bench::Best(oursOpen) / bench::Best(bareOpen));
-    std::printf("ratio client-save %.2f\n", bench::Best(oursSave) / bench::Best(bareSave));
+    bench::PrintRatio("client-save", save);
     return 0;
 }

@@ -4,6 +4,7 @@
 // runs in a fresh process of its own (this program started again with --ours or --bare), so the
 // resident memory it adds while holding the rows is measured, not bytes counted by the code.
 
+#include "bench/Alternating.h"
 #include "bench/BenchSupport.h"
 #include "platform/data/IBQuery.h"
 #include "platform/ib/IBDatabase.h"
@@ -194,17 +195,18 @@ int main(int argc, char** argv)
     const QString path = filled.Database.DatabaseName;
     filled.Database.Close();  // the embedded engine lets one process at a time hold the file
 
-    std::vector<double> oursMs, bareMs, oursMb, bareMb;
+    // Rounds alternate ours, bare...; time and the resident memory added are both kept per round.
+    bench::Sides time, memory;
     qint64 oursSum = 0, bareSum = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const SideResult bare = Spawn(QStringLiteral("--bare"), path);
         const SideResult ours = Spawn(QStringLiteral("--ours"), path);
-        bareMs.push_back(bare.ms);
-        oursMs.push_back(ours.ms);
-        bareMb.push_back(bare.resident / 1e6);
-        oursMb.push_back(ours.resident / 1e6);
-        bareSum = bare.checksum;
+        const SideResult bare = Spawn(QStringLiteral("--bare"), path);
+        time.ours.push_back(ours.ms);
+        time.bare.push_back(bare.ms);
+        memory.ours.push_back(ours.resident / 1e6);
+        memory.bare.push_back(bare.resident / 1e6);
         oursSum = ours.checksum;
+        bareSum = bare.checksum;
     }
     filled.Database.Open();
     filled.Database.DropDatabase();
@@ -213,14 +215,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dataset-open: the data set did not read every row\n");
         return 1;
     }
-    const double open = bench::Best(oursMs);
-    const double openBare = bench::Best(bareMs);
-    const double memory = bench::Best(oursMb);
-    const double memoryBare = bench::Best(bareMb);
-    std::printf("dataset-open: %d rows x 20 columns, each side in a fresh process, best of %d: ours %.1f ms, "
-                "bare %.1f ms\n", kRows, kRounds, open, openBare);
-    std::printf("memory dataset-open: resident memory added while holding the rows: ours %.1f MB, bare %.1f MB "
-                "(%.2f times)\n", memory, memoryBare, memory / memoryBare);
-    std::printf("ratio dataset-open %.2f\n", open / openBare);
+    std::printf("dataset-open: %d rows x 20 columns, each side in a fresh process\n", kRows);
+    bench::PrintSpread("dataset-open", time);
+    const bench::Spread mo = bench::SpreadOf(memory.ours), mb = bench::SpreadOf(memory.bare);
+    std::printf("dataset-open-memory: resident memory added while holding the rows, ours %.1f/%.1f/%.1f MB, "
+                "bare %.1f/%.1f/%.1f MB (min/median/max)\n", mo.min, mo.median, mo.max, mb.min, mb.median, mb.max);
+    bench::PrintRatio("dataset-open", time);
+    bench::PrintRatio("dataset-open-memory", memory);
     return 0;
 }

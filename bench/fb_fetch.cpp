@@ -1,6 +1,7 @@
 // Fetching 100,000 rows of 20 mixed columns: our statement class against the bare client loop over
 // the same statement, on the same connection and transaction.
 
+#include "bench/Alternating.h"
 #include "bench/BenchSupport.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-using bench::Clock;
 using bench::kRows;
 constexpr int kRounds = 5;
 const char* const kSelect = bench::kSelectAll;
@@ -31,9 +31,8 @@ struct Checksum {
     void Text(const QString& text) { texts += text.size() + (text.isEmpty() ? 0 : text.front().unicode()); }
 };
 
-double OursOnce(TIBDatabase& database, TIBTransaction& transaction, Checksum& sum)
+void OursOnce(TIBDatabase& database, TIBTransaction& transaction, Checksum& sum)
 {
-    const auto start = Clock::now();
     TIBSQL query(&database, &transaction);
     query.SetSQL(QString::fromLatin1(kSelect));
     query.ExecQuery();
@@ -49,14 +48,12 @@ double OursOnce(TIBDatabase& database, TIBTransaction& transaction, Checksum& su
         sum.Text(f[18].AsString());
         sum.numbers += f[19].AsDouble();
     }
-    return bench::Since(start);
 }
 
 // The bare client loop: prepare, open, fetch into a message buffer and decode every column by hand.
-double BareOnce(TIBDatabase& database, TIBTransaction& transaction, Checksum& sum)
+void BareOnce(TIBDatabase& database, TIBTransaction& transaction, Checksum& sum)
 {
     using namespace Firebird;
-    const auto start = Clock::now();
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper status(master->getStatus());
     IAttachment* attachment = database.Handle();
@@ -111,7 +108,6 @@ double BareOnce(TIBDatabase& database, TIBTransaction& transaction, Checksum& su
     meta->release();
     statement->free(&status);
     status.dispose();
-    return bench::Since(start);
 }
 
 }  // namespace
@@ -127,12 +123,9 @@ int main(int argc, char** argv)
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
     transaction.StartTransaction();
 
-    std::vector<double> ours, bare;
     Checksum oursSum, bareSum;
-    for (int round = 0; round < kRounds; ++round) {
-        bare.push_back(BareOnce(database, transaction, bareSum));
-        ours.push_back(OursOnce(database, transaction, oursSum));
-    }
+    const bench::Sides sides = bench::Alternate(
+        kRounds, [&] { OursOnce(database, transaction, oursSum); }, [&] { BareOnce(database, transaction, bareSum); });
     transaction.Commit();
     database.DropDatabase();
 
@@ -140,10 +133,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "fb-fetch: the two loops read different values\n");
         return 1;
     }
-    const double bestOurs = bench::Best(ours);
-    const double bestBare = bench::Best(bare);
-    std::printf("fb-fetch: %d rows x 20 columns, best of %d rounds: ours %.1f ms, bare %.1f ms\n", kRows, kRounds,
-                bestOurs, bestBare);
-    std::printf("ratio fb-fetch %.2f\n", bestOurs / bestBare);
+    std::printf("fb-fetch: %d rows x 20 columns\n", kRows);
+    bench::PrintSpread("fb-fetch", sides);
+    bench::PrintRatio("fb-fetch", sides);
     return 0;
 }

@@ -2,6 +2,7 @@
 // items, then per item the sector row, the product row and the order's reservation row), against
 // the bare client executing the same statements, each prepared once, with the same values.
 
+#include "bench/Alternating.h"
 #include "bench/BareStatement.h"
 #include "bench/BenchSupport.h"
 #include "platform/ib/IBDatabase.h"
@@ -21,18 +22,14 @@
 namespace {
 
 using bench::BareStatement;
-using bench::Clock;
-using bench::Since;
 constexpr int kItens = 100;
 constexpr int kPedido = 1;
-constexpr int kRounds = 7;
+constexpr int kRounds = 11;
 
-double Ours(TIBDatabase& database, TIBTransaction& transaction)
+void Ours(TIBDatabase& database, TIBTransaction& transaction)
 {
-    const auto start = Clock::now();
     IEstoquePtr estoque = TEstoqueFactory::CreateEstoque(&database, &transaction, true, true, false);
     estoque->ReservarPeloPedido(kPedido, true, false);
-    return Since(start);
 }
 
 struct Item {
@@ -40,10 +37,9 @@ struct Item {
     double quant;
 };
 
-double Bare(TIBDatabase& database, TIBTransaction& transaction)
+void Bare(TIBDatabase& database, TIBTransaction& transaction)
 {
     using namespace Firebird;
-    const auto start = Clock::now();
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper status(master->getStatus());
     BareStatement itens(database, transaction,
@@ -110,7 +106,6 @@ double Bare(TIBDatabase& database, TIBTransaction& transaction)
             }
         }
     }
-    return Since(start);
 }
 
 // The reservation rows and the reserved total after a round.
@@ -169,34 +164,26 @@ int main(int argc, char** argv)
     transaction.SetDefaultDatabase(&database);
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
     transaction.StartTransaction();
-    std::vector<double> ours, bare;
-    for (int round = 0; round < kRounds; ++round) {
-        try {
-            bare.push_back(Bare(database, transaction));
-        } catch (const Firebird::FbException& e) {
-            std::fprintf(stderr, "order-reservation: %s\n", bench::FbErrorText(e).c_str());
-            return 1;
-        }
-        if (!Conferir(database, transaction)) {
-            std::fprintf(stderr, "order-reservation: the bare run did not reserve every item\n");
-            return 1;
-        }
-        transaction.RollbackRetaining();
-        ours.push_back(Ours(database, transaction));
-        if (!Conferir(database, transaction)) {
-            std::fprintf(stderr, "order-reservation: the strategy did not reserve every item\n");
-            return 1;
-        }
-        transaction.RollbackRetaining();
+    bench::Sides sides;
+    try {
+        sides = bench::Alternate(
+            kRounds, [&] { Ours(database, transaction); }, [&] { Bare(database, transaction); },
+            [&](bool ours) {
+                if (!Conferir(database, transaction)) {
+                    std::fprintf(stderr, "order-reservation: the %s did not reserve every item\n", ours ? "strategy" : "bare run");
+                    std::exit(1);
+                }
+                transaction.RollbackRetaining();
+            });
+    } catch (const Firebird::FbException& e) {
+        std::fprintf(stderr, "order-reservation: %s\n", bench::FbErrorText(e).c_str());
+        return 1;
     }
     transaction.Rollback();
     database.DropDatabase();
 
-    const double oursMs = bench::Best(ours);
-    const double bareMs = bench::Best(bare);
-    std::printf("order-reservation: a %d-item order reserved in one transaction, best of %d: ours %.2f ms, "
-                "bare %.2f ms\n",
-                kItens, kRounds, oursMs, bareMs);
-    std::printf("ratio order-reservation %.2f\n", oursMs / bareMs);
+    std::printf("order-reservation: a %d-item order reserved in one transaction\n", kItens);
+    bench::PrintSpread("order-reservation", sides);
+    bench::PrintRatio("order-reservation", sides);
     return 0;
 }

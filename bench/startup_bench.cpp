@@ -3,7 +3,7 @@
 // it starts, loads the client library, and asks of the engine what the start-up asks, through the
 // bare client layer: the theme read over a connection of its own, then the main connection with
 // the instance row, the parameters, the version and the companies; its clock stops when it says
-// it is done. Both absolute times are printed with the ratio.
+// it is done. Both sides' times are printed with the ratio.
 // Usage: bench_startup [program]   (the server's login comes from scripts/start-firebird.sh)
 
 #include <QCoreApplication>
@@ -13,12 +13,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "bench/Alternating.h"
 #include "platform/ib/DatabaseLogin.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
@@ -30,12 +29,6 @@ namespace {
 constexpr int kRuns = 7;
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 QStringList ServerLogin()
 {
@@ -197,15 +190,12 @@ int main(int argc, char** argv)
     const QString name = QStringLiteral("localhost:") + path;
     CreateDatabase(name);
 
-    std::vector<double> ours, bare;
+    // Each process times itself from its start; the rounds alternate ours, bare...
+    bench::Sides sides;
     for (int i = 0; i < kRuns; ++i) {
-        ours.push_back(ProgramToLogon(binary, path));
-        bare.push_back(BareProcess(QCoreApplication::applicationFilePath(), name));
+        sides.ours.push_back(1000 * ProgramToLogon(binary, path));
+        sides.bare.push_back(1000 * BareProcess(QCoreApplication::applicationFilePath(), name));
     }
-    const double oursMedian = Median(ours);
-    const double bareMedian = Median(bare);
-    std::printf("time startup-to-logon %.3f s (median of %d)\n", oursMedian, kRuns);
-    std::printf("time bare-process-connect-and-reads %.3f s (median of %d)\n", bareMedian, kRuns);
 
     TIBDatabase database;
     database.DatabaseName = name;
@@ -213,6 +203,7 @@ int main(int argc, char** argv)
     database.Open();
     database.DropDatabase();
 
-    std::printf("ratio startup-to-logon %.2f\n", oursMedian / bareMedian);
+    bench::PrintSpread("startup-to-logon (bare: a process connecting and reading the same)", sides);
+    bench::PrintRatio("startup-to-logon", sides);
     return 0;
 }

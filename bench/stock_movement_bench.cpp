@@ -2,6 +2,7 @@
 // product row and movement record per exit), against the bare client executing the same three
 // statements, each prepared once, with the same values.
 
+#include "bench/Alternating.h"
 #include "bench/BareStatement.h"
 #include "bench/BenchSupport.h"
 #include "platform/ib/IBDatabase.h"
@@ -25,32 +26,27 @@
 namespace {
 
 using bench::BareStatement;
-using bench::Clock;
-using bench::Since;
 constexpr int kMovimentos = 1000;
 constexpr int kProdutos = 200;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 QString Codigo(int i)
 {
     return QStringLiteral("%1").arg(i % kProdutos, 6, 10, QLatin1Char('0'));
 }
 
-double Ours(TIBDatabase& database, TIBTransaction& transaction)
+void Ours(TIBDatabase& database, TIBTransaction& transaction)
 {
-    const auto start = Clock::now();
     IEstoquePtr estoque = TEstoqueFactory::CreateEstoque(&database, &transaction, true, true, false);
     const QDateTime agora(QDate(2026, 3, 6), QTime(10, 0));
     for (int i = 0; i < kMovimentos; ++i)
         estoque->MovimentarEstoque(Codigo(i), QStringLiteral("1"), agora, -1, 1, true, QVariant(), QVariant(),
                                    QVariant(), QVariant(), QStringLiteral("VENDA BALCAO"), 2, false, 0);
-    return Since(start);
 }
 
-double Bare(TIBDatabase& database, TIBTransaction& transaction)
+void Bare(TIBDatabase& database, TIBTransaction& transaction)
 {
     using namespace Firebird;
-    const auto start = Clock::now();
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper status(master->getStatus());
     BareStatement setor(database, transaction,
@@ -95,7 +91,15 @@ double Bare(TIBDatabase& database, TIBTransaction& transaction)
             std::exit(1);
         }
     }
-    return Since(start);
+}
+
+// Every exit recorded once in the round's transaction.
+bool Recorded(TIBDatabase& database, TIBTransaction& transaction)
+{
+    TIBSQL check(&database, &transaction);
+    check.SetSQL(QStringLiteral("select count(*), sum(nqtdemov) from movestoq"));
+    check.ExecQuery();
+    return check.Fields()[0].AsInteger() == kMovimentos && check.Fields()[1].AsDouble() == -kMovimentos;
 }
 
 }  // namespace
@@ -138,33 +142,26 @@ int main(int argc, char** argv)
     transaction.SetDefaultDatabase(&database);
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
     transaction.StartTransaction();
-    std::vector<double> ours, bare;
-    for (int round = 0; round < kRounds; ++round) {
-        try {
-            bare.push_back(Bare(database, transaction));
-        } catch (const Firebird::FbException& e) {
-            std::fprintf(stderr, "stock-movement: %s\n", bench::FbErrorText(e).c_str());
-            return 1;
-        }
-        transaction.RollbackRetaining();
-        ours.push_back(Ours(database, transaction));
-        TIBSQL check(&database, &transaction);
-        check.SetSQL(QStringLiteral("select count(*), sum(nqtdemov) from movestoq"));
-        check.ExecQuery();
-        if (check.Fields()[0].AsInteger() != kMovimentos || check.Fields()[1].AsDouble() != -kMovimentos) {
-            std::fprintf(stderr, "stock-movement: the strategy did not record every exit\n");
-            return 1;
-        }
-        check.Close();
-        transaction.RollbackRetaining();
+    bench::Sides sides;
+    try {
+        sides = bench::Alternate(
+            kRounds, [&] { Ours(database, transaction); }, [&] { Bare(database, transaction); },
+            [&](bool ours) {
+                if (!Recorded(database, transaction)) {
+                    std::fprintf(stderr, "stock-movement: the %s did not record every exit\n", ours ? "strategy" : "bare run");
+                    std::exit(1);
+                }
+                transaction.RollbackRetaining();
+            });
+    } catch (const Firebird::FbException& e) {
+        std::fprintf(stderr, "stock-movement: %s\n", bench::FbErrorText(e).c_str());
+        return 1;
     }
     transaction.Rollback();
     database.DropDatabase();
 
-    const double oursMs = bench::Best(ours);
-    const double bareMs = bench::Best(bare);
-    std::printf("stock-movement: %d guarded exits in one transaction, best of %d: ours %.1f ms, bare %.1f ms\n",
-                kMovimentos, kRounds, oursMs, bareMs);
-    std::printf("ratio stock-movement %.2f\n", oursMs / bareMs);
+    std::printf("stock-movement: %d guarded exits in one transaction\n", kMovimentos);
+    bench::PrintSpread("stock-movement", sides);
+    bench::PrintRatio("stock-movement", sides);
     return 0;
 }
