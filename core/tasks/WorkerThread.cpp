@@ -21,10 +21,12 @@ struct TWorkerPool : QThreadPool {
     }
 };
 
+// Never destroyed: the program's exit does not wait for a task still running (its completion
+// would be dropped anyway), as it did not wait for a thread of its own.
 QThreadPool& Workers()
 {
-    static TWorkerPool pool;
-    return pool;
+    static QThreadPool* const pool = new TWorkerPool;
+    return *pool;
 }
 
 }  // namespace
