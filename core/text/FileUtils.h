@@ -10,8 +10,9 @@ void ResizeJPEG(const QString& source, const QString& target, double percent);
 // Size in bytes of the first file matching the name (wildcards allowed); -1 when none.
 qint64 FileSizeByName(const QString& fileName);
 
-// Version of a program file. Linux executables carry no version resource, so only the running
-// program has one, which comes from its build; any other file reads as 0.0.0.0.
+// Version of a program file. Linux executables carry no version resource: the running program's
+// comes from its build, a shared library's from its versioned name ("libbemafi32.so.6.1.1.6", or
+// a link to such a file); any other file reads as 0.0.0.0.
 void GetFileVersionParts(const QString& fileName, quint16& major, quint16& minor, quint16& release,
                          quint16& build);
 QString GetFileVersionStr(const QString& fileName);  // "1.0.0.1"

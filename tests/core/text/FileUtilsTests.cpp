@@ -2,6 +2,7 @@
 #include "core/text/FileUtils.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -83,6 +84,26 @@ TEST(FileVersion, ComesFromTheBuildForTheRunningProgram)
     EXPECT_TRUE(GetFileVersionFlags(program, special, priv, pre, debug));
     EXPECT_FALSE(special || priv);
     EXPECT_EQ(pre, OFICINEX_PRE_RELEASE != 0);  // the build's option
+}
+
+TEST(FileVersion, ASharedLibraryCarriesItsVersionInItsName)
+{
+    QTemporaryDir dir;
+    auto touch = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return file.fileName();
+    };
+    const QString versioned = touch(QStringLiteral("libbemafi32.so.6.1.1.6"));
+    EXPECT_EQ(GetFileVersionStr(versioned), QStringLiteral("6.1.1.6"));
+    // A link is read through to the file it names; missing parts read as 0.
+    const QString link = dir.filePath(QStringLiteral("libbemafi32.so"));
+    ASSERT_TRUE(QFile::link(versioned, link));
+    EXPECT_EQ(GetFileVersionStr(link), QStringLiteral("6.1.1.6"));
+    EXPECT_EQ(GetFileVersionStr(touch(QStringLiteral("libElgin.so.2"))), QStringLiteral("2.0.0.0"));
+    EXPECT_EQ(GetFileVersionStr(touch(QStringLiteral("libsign_bema.so"))), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(GetFileVersionStr(touch(QStringLiteral("notas.so.txt"))), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(GetFileVersionStr(dir.filePath(QStringLiteral("libausente.so.1.2.3.4"))), QStringLiteral("0.0.0.0"));
 }
 
 TEST(IsBitSet, ReadsEachBit)
