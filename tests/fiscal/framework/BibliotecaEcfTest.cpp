@@ -4,6 +4,7 @@
 #include <QSet>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "core/text/FileUtils.h"
@@ -34,7 +35,19 @@ protected:
 
     static void Usar(const QString& arquivo) { TAmbienteEcf::Get().ConfigurarBiblioteca(kAmostra, arquivo); }
 
+    // The whole simulator loaded and bound, its control reached and its state cleared.
+    TSimuladorEcf& Vincular()
+    {
+        biblioteca.Carregar();
+        biblioteca.Vincular(amostra.Tabela());
+        simulador.emplace(QStringLiteral(SIM_AMOSTRA));
+        simulador.value()->Reiniciar();
+        return *simulador;
+    }
+
     TEntradasAmostra amostra;
+    TBibliotecaEcf biblioteca{kAmostra};
+    std::optional<TSimuladorEcf> simulador;
 };
 
 TEST_F(BibliotecaEcfTest, TheSimulatorExportsEveryBoundNameAndNothingOfTheKit)
@@ -64,7 +77,6 @@ TEST_F(BibliotecaEcfTest, MissingLibraryAndMissingEntryNameTheLogicalNames)
     EXPECT_FALSE(ausente.Carregada());
 
     Usar(QStringLiteral(SIM_AMOSTRA_INCOMPLETA));
-    TBibliotecaEcf biblioteca(kAmostra);
     biblioteca.Carregar();
     EXPECT_EQ(biblioteca.Caminho(), QStringLiteral(SIM_AMOSTRA_INCOMPLETA));
     EXPECT_EQ(Mensagem([&] { biblioteca.Vincular(amostra.Tabela()); }),
@@ -79,7 +91,6 @@ TEST_F(BibliotecaEcfTest, MissingLibraryAndMissingEntryNameTheLogicalNames)
 
 TEST_F(BibliotecaEcfTest, SharedLoadFirstInstanceLoadsLastFreesAndAFailureIsTriedAgain)
 {
-    TBibliotecaEcf biblioteca(kAmostra);
     TCargaCompartilhada carga([&] { biblioteca.Carregar(); biblioteca.Vincular(amostra.Tabela()); },
                               [&] { biblioteca.Liberar(); });
 
@@ -133,11 +144,7 @@ TEST_F(BibliotecaEcfTest, LogicalNameMapsToTheSettingOrTheProgramFolder)
 
 TEST_F(BibliotecaEcfTest, CallsAreRecordedWithTheirBytesAndNulls)
 {
-    TBibliotecaEcf biblioteca(kAmostra);
-    biblioteca.Carregar();
-    biblioteca.Vincular(amostra.Tabela());
-    TSimuladorEcf simulador(QStringLiteral(SIM_AMOSTRA));
-    simulador->Reiniciar();
+    TSimuladorEcf& simulador = Vincular();
     EXPECT_EQ(&TSimuladorEcf::ControleDe(biblioteca.Handle()), &simulador.Controle());
 
     const QByteArray cpf = TextoEcf(QStringLiteral("123.456.789-09"));
@@ -168,16 +175,11 @@ TEST_F(BibliotecaEcfTest, CallsAreRecordedWithTheirBytesAndNulls)
     EXPECT_TRUE(status[2].Nulo);
     EXPECT_EQ(chamadas[3].Argumentos[0].Inteiro, -3);
     EXPECT_EQ(chamadas[3].Retorno, 1);
-    biblioteca.Liberar();
 }
 
 TEST_F(BibliotecaEcfTest, ScriptedAnswersPerEntryThenTheDefault)
 {
-    TBibliotecaEcf biblioteca(kAmostra);
-    biblioteca.Carregar();
-    biblioteca.Vincular(amostra.Tabela());
-    TSimuladorEcf simulador(QStringLiteral(SIM_AMOSTRA));
-    simulador->Reiniciar();
+    TSimuladorEcf& simulador = Vincular();
 
     simulador.Roteirizar("Amostra_Status", {1, {}, {{1, 6}, {2, 160}, {4, 43}}});
     simulador.Roteirizar("Amostra_Status", {-1, {}, {{1, 21}}});
@@ -220,16 +222,11 @@ TEST_F(BibliotecaEcfTest, ScriptedAnswersPerEntryThenTheDefault)
     simulador->Reiniciar();
     EXPECT_EQ(amostra.Amostra_LerValor("ECF/PortaSerial", valor.Dados()), -1);
     EXPECT_EQ(simulador.Chamadas().size(), 1u);
-    biblioteca.Liberar();
 }
 
 TEST_F(BibliotecaEcfTest, AnOversizedReplyStaysInItsBuffer)
 {
-    TBibliotecaEcf biblioteca(kAmostra);
-    biblioteca.Carregar();
-    biblioteca.Vincular(amostra.Tabela());
-    TSimuladorEcf simulador(QStringLiteral(SIM_AMOSTRA));
-    simulador->Reiniciar();
+    TSimuladorEcf& simulador = Vincular();
     simulador.Roteirizar("Amostra_LerInformacao", {1, {{2, std::string(3 * kFolgaRespostaEcf, 'x')}}, {}});
 
     TBufferEcf buffer(6);
@@ -241,7 +238,6 @@ TEST_F(BibliotecaEcfTest, AnOversizedReplyStaysInItsBuffer)
     // The longest reply and its NUL end before the buffer's last bytes.
     const QByteArray resto = QByteArray(buffer.Dados() + kFolgaRespostaEcf, buffer.TamanhoFisico() - kFolgaRespostaEcf);
     EXPECT_EQ(resto, QByteArray(resto.size(), '\0'));
-    biblioteca.Liberar();
 }
 
 TEST_F(BibliotecaEcfTest, TextsCrossInTheLibrariesCodePageAndCutsCountBytes)

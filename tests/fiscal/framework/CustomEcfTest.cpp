@@ -30,9 +30,9 @@ IDadosConsumidorPtr Consumidor(const QString& cpf = QString(), const QString& no
 
 class CustomEcfTest : public ::testing::Test {
 protected:
-    void SetUp() override { TAmbienteEcf::Get().Log().Limpar(); }
+    void SetUp() override { TAmbienteEcf::Get().Log().Clear(); }
 
-    QStringList Log() const { return TAmbienteEcf::Get().Log().Mensagens(); }
+    QStringList Log() const { return TAmbienteEcf::Get().Log().Messages(); }
 
     void AbrirCupom()
     {
@@ -86,7 +86,7 @@ TEST_F(CustomEcfTest, ItemSaleHandsFalseToTheDriverAndCountsOnlyWhenItPasses)
     EXPECT_EQ(ecf.GetContadorItens(), 2);
 
     tela->Clear();
-    TAmbienteEcf::Get().Log().Limpar();
+    TAmbienteEcf::Get().Log().Clear();
     ecf.Falhar = QStringLiteral("DoVenderItem");
     EXPECT_THROW(Vender(), EECFError);
     EXPECT_EQ(ecf.GetContadorItens(), 2);
@@ -188,7 +188,7 @@ TEST_F(CustomEcfTest, ManagementReportGoesInBlocksOfFiveLines)
         for (const auto& c : casos)
             for (const QString& fim : {QString(), quebra}) {
                 ecf.Chamadas.clear();
-                TAmbienteEcf::Get().Log().Limpar();
+                TAmbienteEcf::Get().Log().Clear();
                 tela->Clear();
                 const QString texto = linhas(c.linhas, quebra) + (c.linhas ? fim : QString());
                 ecf.ImprimirRelatorioGerencial(texto);
@@ -263,7 +263,7 @@ TEST_F(CustomEcfTest, FecharDocumentoAnteriorClosesEachKindOfDocument)
     };
     for (const auto& c : casos) {
         ecf.Chamadas.clear();
-        TAmbienteEcf::Get().Log().Limpar();
+        TAmbienteEcf::Get().Log().Clear();
         ecf.DocumentoAtual = c.documento;
         ecf.FecharDocumentoAnterior();
         EXPECT_EQ(ecf.Registro(), c.chamadas) << int(c.documento);

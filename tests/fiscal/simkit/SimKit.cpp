@@ -90,24 +90,23 @@ TChamadaViva::TChamadaViva(const char* entrada)
 
 void TChamadaViva::Receber(const char* texto)
 {
-    TArgumento a;
-    a.Tipo = TTipoArgumento::Texto;
-    a.Nulo = texto == nullptr;
-    if (texto)
-        a.Bytes = Lido(texto);
-    registro_.Argumentos.push_back(a);
-    ponteiros_.push_back(const_cast<char*>(texto));
+    ReceberPonteiro(TTipoArgumento::Texto, const_cast<char*>(texto));
 }
 
 void TChamadaViva::Receber(char* buffer)
 {
+    ReceberPonteiro(TTipoArgumento::Buffer, buffer);
+}
+
+void TChamadaViva::ReceberPonteiro(TTipoArgumento tipo, char* texto)
+{
     TArgumento a;
-    a.Tipo = TTipoArgumento::Buffer;
-    a.Nulo = buffer == nullptr;
-    if (buffer)
-        a.Bytes = Lido(buffer);
+    a.Tipo = tipo;
+    a.Nulo = texto == nullptr;
+    if (texto)
+        a.Bytes = Lido(texto);
     registro_.Argumentos.push_back(a);
-    ponteiros_.push_back(buffer);
+    ponteiros_.push_back(texto);
 }
 
 void TChamadaViva::Receber(int valor)

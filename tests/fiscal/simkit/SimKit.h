@@ -95,6 +95,7 @@ public:
     int Concluir();
 
 private:
+    void ReceberPonteiro(TTipoArgumento tipo, char* texto);
     TArgumento& Argumento(int argumento);
     const TArgumento& Argumento(int argumento) const;
 
