@@ -19,7 +19,7 @@ constexpr int kOperacoes = 10000;
 constexpr int kItens = 8;
 constexpr int kPorCupom = kItens + 6;  // opening, items, discount, total, payment, closing, COO
 constexpr int kCupons = kOperacoes / kPorCupom;
-constexpr int kRodadas = 41;
+constexpr int kRodadas = 101;
 
 class TConsumidor : public IDadosConsumidor {
 public:
