@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <dlfcn.h>
 
@@ -40,8 +41,11 @@ QString CaminhoBibliotecaEcf(const QString& nomeLogico)
     if (QFileInfo::exists(pasta.absoluteFilePath(nome)))
         return pasta.absoluteFilePath(nome);
 
+    static const QRegularExpression versao(QStringLiteral("^\\d+(\\.\\d+)*$"));
     QString melhor;
     for (const QString& versionado : pasta.entryList({nome + QStringLiteral(".*")}, QDir::Files, QDir::Name)) {
+        if (!versao.match(versionado.mid(nome.size() + 1)).hasMatch())
+            continue;
         const QString caminho = pasta.absoluteFilePath(versionado);
         if (melhor.isEmpty() || VersaoComparavel(caminho) > VersaoComparavel(melhor))
             melhor = caminho;

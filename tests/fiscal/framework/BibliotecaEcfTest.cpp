@@ -124,7 +124,7 @@ TEST_F(BibliotecaEcfTest, LogicalNameMapsToTheSettingOrTheProgramFolder)
     EXPECT_EQ(CaminhoBibliotecaEcf(QStringLiteral("bemafi32.DLL")), programa.filePath(QStringLiteral("libbemafi32.so")));
 
     // Only versioned files: the highest version, compared part by part.
-    for (const char* nome : {"libAmostra.so.2.0.1.3", "libAmostra.so.10.0", "libAmostra.so.9.9.9.9"})
+    for (const char* nome : {"libAmostra.so.2.0.1.3", "libAmostra.so.10.0", "libAmostra.so.9.9.9.9", "libAmostra.so.x"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(SIM_AMOSTRA_VERSIONADA), programa.filePath(QString::fromLatin1(nome))));
     EXPECT_EQ(CaminhoBibliotecaEcf(kAmostra), programa.filePath(QStringLiteral("libAmostra.so.10.0")));
     ASSERT_TRUE(QFile::remove(programa.filePath(QStringLiteral("libAmostra.so.10.0"))));
@@ -140,6 +140,10 @@ TEST_F(BibliotecaEcfTest, LogicalNameMapsToTheSettingOrTheProgramFolder)
     EXPECT_EQ(CaminhoBibliotecaEcf(kAmostra), programa.filePath(QStringLiteral("libAmostra.so")));
     ASSERT_TRUE(QFile::remove(programa.filePath(QStringLiteral("libAmostra.so"))));
     ASSERT_TRUE(QFile::remove(programa.filePath(QStringLiteral("libAmostra.so.2.0.1.3"))));
+
+    // A file whose suffix is no version is no library of that name.
+    EXPECT_EQ(CaminhoBibliotecaEcf(kAmostra), programa.filePath(QStringLiteral("libAmostra.so")));
+    ASSERT_TRUE(QFile::remove(programa.filePath(QStringLiteral("libAmostra.so.x"))));
 }
 
 TEST_F(BibliotecaEcfTest, CallsAreRecordedWithTheirBytesAndNulls)
