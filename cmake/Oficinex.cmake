@@ -49,3 +49,34 @@ function(oficinex_tests target)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OFICINEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 600)
 endfunction()
+
+# oficinex_ecf_simulator(<target> FILE_NAME <file> SOURCES <sources>... [OMIT <entries>...])
+# A test simulator of a maker's fiscal-printer library (tests/fiscal/simkit): a shared library that
+# exports the entries of its binding list with the kit's recording inside, built with the tests
+# only, in a folder of its own under <build>/ecf-simuladores. FILE_NAME is the library's file name
+# ("libDarumaFramework.so", "libbemafi32.so.6.1.1.6"); OMIT leaves entries out of the exports, for a
+# library that lacks them.
+function(oficinex_ecf_simulator target)
+  cmake_parse_arguments(ARG "" "FILE_NAME" "SOURCES;OMIT" ${ARGN})
+  add_library(${target} SHARED ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ecf_simkit_runtime)
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE -fno-gnu-unique -Wall -Wextra)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    UNITY_BUILD OFF PREFIX "" SUFFIX "" OUTPUT_NAME ${ARG_FILE_NAME} NO_SONAME ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/ecf-simuladores/${target})
+  if(ARG_OMIT)
+    list(JOIN ARG_OMIT "; " omitted)
+    set(exports ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+    file(WRITE ${exports} "{ global: *; local: ${omitted}; };\n")
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${exports}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${exports})
+  endif()
+endfunction()
+
+# oficinex_use_ecf_simulator(<test target> <simulator target> <macro>)
+# The test is built after the simulator and knows its file as the macro: SIM_DARUMA="/.../libDarumaFramework.so".
+function(oficinex_use_ecf_simulator test simulator macro)
+  add_dependencies(${test} ${simulator})
+  target_compile_definitions(${test} PRIVATE ${macro}="$<TARGET_FILE:${simulator}>")
+endfunction()

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <cfenv>
 #include <cmath>
@@ -44,6 +45,21 @@ bool IsRunningProgram(const QString& fileName)
 {
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     return !program.isEmpty() && QFileInfo(fileName).canonicalFilePath() == program;
+}
+
+// A shared library carries its version in its name ("libbemafi32.so.6.1.1.6"); a link is read
+// through to the file it names. Missing trailing parts read as 0.
+bool SharedLibraryVersion(const QString& fileName, quint16 (&parts)[4])
+{
+    static const QRegularExpression versioned(QStringLiteral("\\.so((\\.\\d+){1,4})$"));
+    const QString real = QFileInfo(fileName).canonicalFilePath();
+    const QRegularExpressionMatch match = versioned.match(QFileInfo(real).fileName());
+    if (real.isEmpty() || !match.hasMatch())
+        return false;
+    const QStringList numbers = match.captured(1).mid(1).split(u'.');
+    for (int i = 0; i < 4; ++i)
+        parts[i] = i < numbers.size() ? quint16(qMin(numbers[i].toUInt(), 0xFFFFu)) : 0;
+    return true;
 }
 
 }  // namespace
@@ -98,6 +114,13 @@ void GetFileVersionParts(const QString& fileName, quint16& major, quint16& minor
                          quint16& build)
 {
     major = minor = release = build = 0;
+    if (quint16 parts[4]; SharedLibraryVersion(fileName, parts)) {
+        major = parts[0];
+        minor = parts[1];
+        release = parts[2];
+        build = parts[3];
+        return;
+    }
     if (!IsRunningProgram(fileName))
         return;
     const TProgramVersion version = ProgramVersion();

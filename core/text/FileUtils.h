@@ -21,8 +21,9 @@ struct TProgramVersion {
 TProgramVersion ProgramVersion();
 void SetProgramVersion(const TProgramVersion& version);
 
-// Version of a program file. Linux executables carry no version resource, so only the running
-// program has one, ProgramVersion(); any other file reads as 0.0.0.0.
+// Version of a program file. Linux executables carry no version resource: the running program's
+// is ProgramVersion(), a shared library's comes from its versioned name ("libbemafi32.so.6.1.1.6",
+// or a link to such a file); any other file reads as 0.0.0.0.
 void GetFileVersionParts(const QString& fileName, quint16& major, quint16& minor, quint16& release,
                          quint16& build);
 QString GetFileVersionStr(const QString& fileName);  // "1.0.0.1"

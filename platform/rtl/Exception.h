@@ -43,6 +43,7 @@ OFICINEX_DECLARE_EXCEPTION(EPrinter, Exception);           // printer not availa
 OFICINEX_DECLARE_EXCEPTION(EAbort, Exception);             // the silent abort: ends an operation with no message
 OFICINEX_DECLARE_EXCEPTION(EListError, Exception);         // index out of a list's bounds
 OFICINEX_DECLARE_EXCEPTION(EDatabaseError, Exception);     // data-set layer errors ("field not found"...)
+OFICINEX_DECLARE_EXCEPTION(EAbstractError, Exception);     // an operation a class declares and leaves unwritten
 
 // Raises the silent abort.
 [[noreturn]] void Abort();

@@ -13,6 +13,7 @@
 #include "core/tasks/ApplicationErrorBox.h"
 #include "core/tasks/BackgroundTaskRunner.h"
 #include "core/text/kwFunc.h"
+#include "fiscal/framework/EcfFramework.h"
 #include "platform/ui/ModalSeam.h"
 #include "shell/controls/dmImageLists.h"
 #include "shell/main/fmMain.h"
@@ -77,6 +78,13 @@ void PrepareStation()
     ShowSplash();
 }
 
+// The core's close-down: the fiscal-printer registry goes (made first when nothing made it), with
+// the libraries it loaded.
+void FinalizeCore()
+{
+    delete GetEcfFramework();
+}
+
 }  // namespace
 
 void InstallApplicationErrorBox()
@@ -119,6 +127,7 @@ int RunOficinex()
         ApplySignalHandlers();
         ShowStartupError(e);
         FinalizeBackgroundTasks();
+        FinalizeCore();
         return 1;
     }
     ApplySignalHandlers();
@@ -146,5 +155,6 @@ int RunOficinex()
     delete frmMain;
     delete dataModule;
     FinalizeBackgroundTasks();
+    FinalizeCore();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "core/text/FileUtils.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -99,6 +100,26 @@ TEST(FileVersion, FlagsFollowTheProgramVersion)
         EXPECT_FALSE(pre);
     }
     SetProgramVersion(build);
+}
+
+TEST(FileVersion, ASharedLibraryCarriesItsVersionInItsName)
+{
+    QTemporaryDir dir;
+    auto touch = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return file.fileName();
+    };
+    const QString versioned = touch(QStringLiteral("libbemafi32.so.6.1.1.6"));
+    EXPECT_EQ(GetFileVersionStr(versioned), QStringLiteral("6.1.1.6"));
+    // A link is read through to the file it names; missing parts read as 0.
+    const QString link = dir.filePath(QStringLiteral("libbemafi32.so"));
+    ASSERT_TRUE(QFile::link(versioned, link));
+    EXPECT_EQ(GetFileVersionStr(link), QStringLiteral("6.1.1.6"));
+    EXPECT_EQ(GetFileVersionStr(touch(QStringLiteral("libElgin.so.2"))), QStringLiteral("2.0.0.0"));
+    EXPECT_EQ(GetFileVersionStr(touch(QStringLiteral("libsign_bema.so"))), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(GetFileVersionStr(touch(QStringLiteral("notas.so.txt"))), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(GetFileVersionStr(dir.filePath(QStringLiteral("libausente.so.1.2.3.4"))), QStringLiteral("0.0.0.0"));
 }
 
 TEST(IsBitSet, ReadsEachBit)

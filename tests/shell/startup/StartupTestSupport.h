@@ -2,37 +2,11 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
-#include <mutex>
 
 #include "core/logger/ILogger.h"
 #include "core/logger/Logger.h"
 #include "core/logger/ProgramFolder.h"
-
-// Keeps the messages the process logger writes, in order.
-class TRecordingAppender : public IAppender {
-public:
-    void Configure(const IConfigurationPtr&) override {}
-    void SetThreshold(TLogLevel) override {}
-    void DoAppend(const ILoggingEvent& event) override
-    {
-        std::lock_guard lock(mutex_);
-        messages_.append(event.GetMessage());
-    }
-    QStringList Messages() const
-    {
-        std::lock_guard lock(mutex_);
-        return messages_;
-    }
-    void Clear()
-    {
-        std::lock_guard lock(mutex_);
-        messages_.clear();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    QStringList messages_;
-};
+#include "tests/support/RecordingAppender.h"
 
 // One program folder for the whole test process: the station settings are made once on it.
 inline QString TestProgramFolder()
