@@ -53,7 +53,7 @@ public:
     virtual double GetValorDescontoItens() = 0;
     // The items before their discounts (the receipts' sub-total).
     virtual double GetValorPedido() = 0;
-    // What the client pays.
+    // What the client pays, counted once (CalcValorTotalPedido).
     virtual double GetValorTotal() = 0;
     virtual int GetVolume() = 0;
     virtual QVariant GetClienteId() = 0;

@@ -1,5 +1,6 @@
 #include "orders/model/uValorItem.h"
 
+#include "core/money/MoneyRules.h"
 #include "platform/data/DataSet.h"
 #include "products/utilidades/uUtilidades.h"
 
@@ -13,4 +14,9 @@ double CalcValorLiquidoItem(TDataSet& itens)
             TAcrescimoFactory::GetInstance()->CreateAcrescimo()->CalcValorTotal(quantidade, preco, percentual));
     return static_cast<double>(
         TDescontoFactory::GetInstance()->CreateDesconto()->CalcValorLiquido(quantidade, preco, percentual));
+}
+
+double CalcValorTotalPedido(double valorPedido, double valorFrete, double valorIpi)
+{
+    return static_cast<double>(RoundABNT(static_cast<long double>(valorPedido) + valorFrete + valorIpi, 2));
 }

@@ -7,3 +7,7 @@ class TDataSet;
 // (anything else) of DESCONTO percent, cut to cents by the company's rounding method. The one
 // rule for an item's value wherever an order shows it (form, pages, receipts, e-mail).
 double CalcValorLiquidoItem(TDataSet& itens);
+
+// What the client pays for an order, counted once: VALORPEDIDO already nets the item discounts and
+// carries the item surcharges; freight and IPI come on top.
+double CalcValorTotalPedido(double valorPedido, double valorFrete, double valorIpi);

@@ -29,7 +29,18 @@ TEST_F(ValorItemTest, SurchargeOrDiscountByTheRowsLetter)
     items.FieldByName(QStringLiteral("VALORUNIT")).SetAsFloat(3.333);
     items.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(0);
     EXPECT_DOUBLE_EQ(CalcValorLiquidoItem(items.GetDataSet()), 9.99);
+    // 0,75 x 1,333 is 0,99975: one cent rule for every place an order shows, 1,00.
+    items.FieldByName(QStringLiteral("QTDE")).SetAsFloat(0.75);
+    items.FieldByName(QStringLiteral("VALORUNIT")).SetAsFloat(1.333);
+    EXPECT_DOUBLE_EQ(CalcValorLiquidoItem(items.GetDataSet()), 1.0);
     items.Cancel();
+}
+
+TEST(ValorTotal, TheItemDiscountsAreCountedOnce)
+{
+    // Items 240,00 gross with 24,00 off: VALORPEDIDO 216,00; freight 10,00 and IPI 4,50 on top.
+    EXPECT_DOUBLE_EQ(CalcValorTotalPedido(216.0, 10.0, 4.5), 230.5);
+    EXPECT_DOUBLE_EQ(CalcValorTotalPedido(0.1 + 0.2, 0, 0), 0.3);
 }
 
 TEST(Placas, SharedPlates)
