@@ -86,7 +86,7 @@ begin
   begin
     insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, DATAEMISSAO, CLIENTE_ID, NOMECLIENTE, VALORPEDIDO, FORMAPGTO)
       values (:i + 1, 500 + :i, 'V', iif(mod(:i, 4) = 0, 'A', 'B'), dateadd(:i day to timestamp '2026-01-01 10:00:00'), 1, 'CLIENTE GRANDE', 100, '01');
-    insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, VALOR_UNIT, ACRESCIMO_DESCONTO, NPERCDESC)
+    insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, VALORUNIT, ACRESCIMO_DESCONTO, DESCONTO)
       values (:i + 1, :i + 1, 'P' || :i, 2, 10, 'D', 5);
     i = i + 1;
   end

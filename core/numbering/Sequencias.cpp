@@ -55,6 +55,21 @@ QString CheckedColumn(const QString& coluna)
     return name;
 }
 
+// Quotes and service orders are found by kind and number alone, so their counters are one line of
+// numbers for the whole database rather than one per company.
+bool IsSharedColumn(const QString& name)
+{
+    return name == QLatin1String("ult_service_os") || name == QLatin1String("ult_service_orcamento");
+}
+
+QString CheckedCompanyColumn(const QString& coluna)
+{
+    const QString name = CheckedColumn(coluna);
+    if (IsSharedColumn(name))
+        throw EArgumentoInvalido(QStringLiteral("O contador %1 é único para todas as empresas").arg(name));
+    return name;
+}
+
 const QString kFalhaGerarNumero = QStringLiteral("Falha ao gerar número da nota");
 
 QString EmpresaText(const QVariant& empresa)
@@ -175,23 +190,27 @@ void TSequencias::CreateCounterRow(const QString& sql, const std::function<void(
 
 // --- company counters
 
+void TSequencias::CreateCompanyCounterRow(const QString& empresa)
+{
+    const QStringList& columns = CounterColumns();
+    QStringList zeros;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        zeros << QStringLiteral("0");
+    CreateCounterRow(QStringLiteral("insert into ultimos_numeros (acodempresa, %1) values (:acodempresa, %2)")
+                         .arg(columns.join(QStringLiteral(", ")), zeros.join(QStringLiteral(", "))),
+                     [&](IConsulta& insert) { insert.ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa); });
+}
+
 int TSequencias::NextNumero(const QString& coluna, int n)
 {
-    const QString column = CheckedColumn(coluna);
+    const QString column = CheckedCompanyColumn(coluna);
     const QString empresa = GetCodEmpresaAtualText();
 
     IConsultaPtr count = NewConsulta(QStringLiteral("select count(*) as total from ultimos_numeros where acodempresa = :acodempresa"));
     count->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
     count->Open();
-    if (count->Fields(0).AsInteger() == 0) {
-        const QStringList& columns = CounterColumns();
-        QStringList zeros;
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            zeros << QStringLiteral("0");
-        CreateCounterRow(QStringLiteral("insert into ultimos_numeros (acodempresa, %1) values (:acodempresa, %2)")
-                             .arg(columns.join(QStringLiteral(", ")), zeros.join(QStringLiteral(", "))),
-                         [&](IConsulta& insert) { insert.ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa); });
-    }
+    if (count->Fields(0).AsInteger() == 0)
+        CreateCompanyCounterRow(empresa);
 
     if (n > 0) {
         // coalesce: a Null counter would stay Null and hand out 0 again and again.
@@ -205,6 +224,34 @@ int TSequencias::NextNumero(const QString& coluna, int n)
 
     IConsultaPtr read = NewConsulta(QStringLiteral("select %1 as numero from ultimos_numeros where acodempresa = :acodempresa").arg(column));
     read->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+    read->Open();
+    return read->IsEmpty() ? 0 : read->FieldByName(QStringLiteral("numero")).AsInteger();
+}
+
+int TSequencias::NextNumeroCompartilhado(const QString& coluna, int n)
+{
+    const QString column = CheckedColumn(coluna);
+    if (!IsSharedColumn(column))
+        throw EArgumentoInvalido(QStringLiteral("O contador %1 pertence a cada empresa").arg(column));
+
+    IConsultaPtr count = NewConsulta(QStringLiteral("select count(*) as total from ultimos_numeros"));
+    count->Open();
+    if (count->Fields(0).AsInteger() == 0)
+        CreateCompanyCounterRow(GetCodEmpresaAtualText());
+
+    if (n > 0) {
+        // Every row moves together, so whichever row a reader takes holds the same number line.
+        IConsultaPtr bump = NewConsulta(QStringLiteral("update ultimos_numeros set %1 = coalesce(%1, 0) + :n").arg(column));
+        bump->ParamByName(QStringLiteral("n")).SetAsInteger(n);
+        RunBump(database_, *transaction_, [&] { bump->Execute(); });
+        if (bump->RowsAffected() == 0)
+            throw Exception(kFalhaGerarNumero);
+    }
+
+    // The lowest company code, in numeric order for the numeric codes shops use ("2" before "10").
+    IConsultaPtr read = NewConsulta(QStringLiteral(
+        "select first 1 coalesce(%1, 0) as numero from ultimos_numeros "
+        "order by char_length(trim(acodempresa)), acodempresa").arg(column));
     read->Open();
     return read->IsEmpty() ? 0 : read->FieldByName(QStringLiteral("numero")).AsInteger();
 }

@@ -25,8 +25,13 @@ public:
     virtual int NextNumeroNFeAmbiente(int serie, int ambiente, int n) = 0;
     virtual int NextNumeroNFCe(int serie, int n) = 0;
     virtual int NextNumeroNFCeAmbiente(int serie, int ambiente, int n) = 0;
-    // An ultimos_numeros column (ult_nota, ult_romaneio...) of the current company.
+    // An ultimos_numeros column (ult_nota, ult_romaneio...) of the current company. The order
+    // counters shared by every company are refused here.
     virtual int NextNumero(const QString& coluna, int n) = 0;
+    // The quote and service-order counters (ult_service_orcamento, ult_service_os): one number line
+    // for the whole database, whatever the company. Every row is raised and the row of the lowest
+    // company code is read; a Null counts as 0; with no row one is made for the current company.
+    virtual int NextNumeroCompartilhado(const QString& coluna, int n) = 0;
     // Sets the column back to value only while it still holds expected.
     virtual void ReleaseNumero(const QString& coluna, int value, int expected) = 0;
     virtual void SetNumero(const QString& coluna, int value) = 0;
@@ -62,6 +67,7 @@ public:
     int NextNumeroNFCe(int serie, int n) override;
     int NextNumeroNFCeAmbiente(int serie, int ambiente, int n) override;
     int NextNumero(const QString& coluna, int n) override;
+    int NextNumeroCompartilhado(const QString& coluna, int n) override;
     void ReleaseNumero(const QString& coluna, int value, int expected) override;
     void SetNumero(const QString& coluna, int value) override;
     int NextValorSequencia(const QString& nome, const QString& empresa, int n) override;
@@ -81,6 +87,7 @@ public:
 private:
     IConsultaPtr NewConsulta(const QString& sql);
     void CreateCounterRow(const QString& sql, const std::function<void(IConsulta&)>& bind);
+    void CreateCompanyCounterRow(const QString& empresa);
     int NextNumeroSerie(const TSerieNumeracao& table, int serie, int ambiente, int n);
     void SetNumeroSerie(const TSerieNumeracao& table, int serie, int ambiente, int value);
     int NextLote(const TLoteNumeracao& lote, const QVariant& empresa, int n);

@@ -34,13 +34,19 @@ void TTableDataUpdater::UpdateRecord(const QString& tableName, TDataSet& dataSet
                                      const QVariant& keyNames, TUpdateAction& updateAction,
                                      TUpdateKind updateKind)
 {
+    TIBUpdateSQL updateSQL;
+    UpdateRecord(tableName, dataSet, exclusion, keyNames, updateAction, updateKind, updateSQL);
+}
+
+void TTableDataUpdater::UpdateRecord(const QString& tableName, TDataSet& dataSet, const QString& exclusion,
+                                     const QVariant& keyNames, TUpdateAction& updateAction,
+                                     TUpdateKind updateKind, TIBUpdateSQL& executor)
+{
     auto* query = dynamic_cast<TIBQuery*>(&dataSet);
     if (!query)
         throw EDatabaseError(QStringLiteral("%1: o conjunto de dados não pertence a um banco de dados").arg(dataSet.Name));
-    TIBUpdateSQL updateSQL;
-    updateSQL.SetDataSet(&dataSet);
-    updateSQL.Database = query->Database();
-    updateSQL.Transaction = query->Transaction();
-    TSQLResolver::Apply(dataSet, updateKind, MakeRequest(tableName, exclusion, keyNames), updateSQL);
+    executor.Database = query->Database();
+    executor.Transaction = query->Transaction();
+    TSQLResolver::Apply(dataSet, updateKind, MakeRequest(tableName, exclusion, keyNames), executor);
     updateAction = TUpdateAction::uaApplied;
 }

@@ -753,12 +753,12 @@ void TCustomECF::ConfigurarPortaSerial(const QString& porta, const QString& velo
 void TCustomECF::DoEstornarVinculado(const QString&, const QString&, const QString&, const QString&,
                                      const QString&, const QString&, const QString&)
 {
-    throw EAbstractError(QStringLiteral("Abstract Error"));
+    AbstractError();
 }
 
 void TCustomECF::DoRecebimentoNaoFiscal(const QString&, const QString&, double)
 {
-    throw EAbstractError(QStringLiteral("Abstract Error"));
+    AbstractError();
 }
 
 void TCustomECF::DoEntrarModoTEF()

@@ -13,6 +13,11 @@ void Exception::SetMessage(const QString& message)
     utf8_ = message.toUtf8();
 }
 
+void AbstractError()
+{
+    throw EAbstractError(QStringLiteral("Erro abstrato: operação não implementada"));
+}
+
 void Abort()
 {
     throw EAbort(QStringLiteral("Operation aborted"));

@@ -43,7 +43,10 @@ OFICINEX_DECLARE_EXCEPTION(EPrinter, Exception);           // printer not availa
 OFICINEX_DECLARE_EXCEPTION(EAbort, Exception);             // the silent abort: ends an operation with no message
 OFICINEX_DECLARE_EXCEPTION(EListError, Exception);         // index out of a list's bounds
 OFICINEX_DECLARE_EXCEPTION(EDatabaseError, Exception);     // data-set layer errors ("field not found"...)
-OFICINEX_DECLARE_EXCEPTION(EAbstractError, Exception);     // an operation a class declares and leaves unwritten
+OFICINEX_DECLARE_EXCEPTION(EAbstractError, Exception);     // an operation a class leaves unimplemented
+
+// Raises the abstract-call error of an operation a class does not implement.
+[[noreturn]] void AbstractError();
 
 // Raises the silent abort.
 [[noreturn]] void Abort();

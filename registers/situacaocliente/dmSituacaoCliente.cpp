@@ -240,7 +240,7 @@ QString TdmSituacaoCliente::SqlTitulosAtraso()
 QString TdmSituacaoCliente::SqlPedidos()
 {
     return QStringLiteral("select p.id, p.tipo, p.numero, p.nomecliente, v.aapelido vendedor, p.dataemissao,\n"
-                          "  p.valorpedido, p.status, fp.descricao forma_pgto, p.observacoes, p.lfaturado\n"
+                          "  p.valorpedido, p.status, fp.descricao forma_pgto, p.observacao observacoes, p.lfaturado\n"
                           "from pedidos p\n"
                           "  left join vendedores v on v.acodvendedor = p.vendedor_id\n"
                           "  left join formas_pgto fp on fp.codigo = p.formapgto\n"
@@ -251,7 +251,7 @@ QString TdmSituacaoCliente::SqlPedidos()
 QString TdmSituacaoCliente::SqlItensPedido()
 {
     return QStringLiteral("select i.produto_id, pr.areferencia, pr.adescricao, i.qtde, coalesce(i.aunidade, pr.aunidade) aunidade,\n"
-                          "  i.valor_unit, i.acrescimo_desconto, i.npercdesc, i.nvalordesc, pr.dultimacompra,\n"
+                          "  i.valorunit valor_unit, i.acrescimo_desconto, i.desconto npercdesc, i.vr_desconto nvalordesc, pr.dultimacompra,\n"
                           "  pr.tipoproduto, pr.alocalizacao\n"
                           "from itemspedido i\n"
                           "  left join produtos pr on pr.acodproduto = i.produto_id\n"

@@ -70,6 +70,45 @@ TEST_F(SequenciasTest, NullCounterStartsFromZero)
     EXPECT_EQ(work.sequencias->NextNumero(QStringLiteral("ult_pedido_compra"), 1), 2);
 }
 
+// Quotes and service orders take one number line for the whole database.
+TEST_F(SequenciasTest, OrderCountersAreSharedByEveryCompany)
+{
+    Run(QStringLiteral("insert into ULTIMOS_NUMEROS (ACODEMPRESA, ULT_SERVICE_OS) values ('10', 70);"
+                       "insert into ULTIMOS_NUMEROS (ACODEMPRESA, ULT_SERVICE_OS) values ('2', 40); commit;"));
+    SetCodEmpresaAtualProvider([] { return QVariant(QStringLiteral("10")); });
+    UnitOfWork work;
+    // The row of the lowest code ("2", before "10") gives the number, whichever company asks.
+    EXPECT_EQ(work.sequencias->NextNumeroCompartilhado(QStringLiteral("ult_service_os"), 1), 41);
+    EXPECT_EQ(work.sequencias->NextNumeroCompartilhado(QStringLiteral("ULT_SERVICE_OS"), 1), 42);
+    work.transaction.Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select ULT_SERVICE_OS from ULTIMOS_NUMEROS where ACODEMPRESA = '10'")).toInt(), 72);
+    // No row for the current company is made: the counter is not the company's.
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ULTIMOS_NUMEROS")).toInt(), 2);
+}
+
+TEST_F(SequenciasTest, OrderCounterWithoutRowOrWithNull)
+{
+    {
+        UnitOfWork work;
+        EXPECT_EQ(work.sequencias->NextNumeroCompartilhado(QStringLiteral("ult_service_orcamento"), 1), 1);
+        work.transaction.Commit();
+    }
+    EXPECT_EQ(Counter(QStringLiteral("ULT_SERVICE_ORCAMENTO")), 1);
+    Run(QStringLiteral("update ULTIMOS_NUMEROS set ULT_SERVICE_OS = null; commit;"));
+    UnitOfWork work;
+    EXPECT_EQ(work.sequencias->NextNumeroCompartilhado(QStringLiteral("ult_service_os"), 0), 0);
+    EXPECT_EQ(work.sequencias->NextNumeroCompartilhado(QStringLiteral("ult_service_os"), 1), 1);
+}
+
+TEST_F(SequenciasTest, OrderAndCompanyCountersAreNotMixed)
+{
+    UnitOfWork work;
+    EXPECT_THROW(work.sequencias->NextNumero(QStringLiteral("ult_service_os"), 1), EArgumentoInvalido);
+    EXPECT_THROW(work.sequencias->NextNumero(QStringLiteral("ult_service_orcamento"), 1), EArgumentoInvalido);
+    EXPECT_THROW(work.sequencias->NextNumeroCompartilhado(QStringLiteral("ult_nota"), 1), EArgumentoInvalido);
+    EXPECT_THROW(work.sequencias->NextNumeroCompartilhado(QStringLiteral("ult_service_os; drop"), 1), EArgumentoInvalido);
+}
+
 TEST_F(SequenciasTest, ReleaseAndSetOfACompanyCounter)
 {
     Run(QStringLiteral("insert into ULTIMOS_NUMEROS (ACODEMPRESA, ULT_NOTA) values ('1', 42); commit;"));

@@ -1,0 +1,270 @@
+// Changing and saving the 100 items of a stored order through the order items module (each post
+// writes the row with its digest) and committing, against the bare client reading the same items
+// and running the same updates, each prepared once, with the same digests, and committing. The shop holds 30,000 orders of two
+// companies with 150,000 items and 2,000 products whose codes both companies share.
+
+#include "bench/Alternating.h"
+#include "bench/BareStatement.h"
+#include "core/config/Config.h"
+#include "core/config/EmpresaUsuarioAtual.h"
+#include "core/connection/Connection.h"
+#include "core/settings/LocalConfig.h"
+#include "orders/model/dmPedidos_Items.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBScript.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Variants.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kItens = 100;
+constexpr int kPedido = 1;
+constexpr int kRounds = 9;
+
+const char* const kFill = R"(
+    SET TERM ^ ;
+    execute block as
+    declare i integer = 0;
+    declare j integer;
+    declare c varchar(14);
+    declare e varchar(2);
+    begin
+      while (i < 2000) do
+      begin
+        c = lpad(cast(i as varchar(6)), 6, '0');
+        insert into produtos (id, acodproduto, adescricao, aunidade, acodempresa, acodbarras)
+          values (:i + 1, :c, 'PRODUTO ' || :c, 'UN', '1', '789' || :c);
+        insert into produtos (id, acodproduto, adescricao, aunidade, acodempresa, acodbarras)
+          values (:i + 100001, :c, 'PRODUTO DA OUTRA ' || :c, 'UN', '2', '780' || :c);
+        i = i + 1;
+      end
+      i = 1;
+      while (i <= 30000) do
+      begin
+        e = iif(mod(i, 2) = 0, '2', '1');
+        insert into pedidos (id, numero, tipo, status, acodempresa, dataemissao, nomecliente, valorpedido)
+          values (:i, :i, iif(mod(:i, 3) = 0, 'X', 'R'), 'A', :e, dateadd(-mod(:i, 365) day to current_timestamp),
+                  'CLIENTE ' || :i, 100);
+        j = 1;
+        while (j <= iif(i = 1, 100, 5)) do
+        begin
+          c = lpad(cast(mod(i * 7 + j * 13, 2000) as varchar(6)), 6, '0');
+          insert into itemspedido (pedido_id, item_id, acodempresa, produto_id, descr_servico, qtde, valorunit,
+                                   desconto, vr_desconto, status, datainclusao, md5)
+            values (:i, :j, iif(:i = 1, '1', :e), :c, 'ITEM ' || :j, 1, 10.5, 0, 0, 'E',
+                    timestamp '2026-12-01 09:30:00', 'X');
+          j = j + 1;
+        end
+        i = i + 1;
+      end
+    end^
+    SET TERM ; ^
+    commit;
+)";
+
+// The digest texts of the family's programs: 18-digit integers, other numbers times 10000,
+// date-times as yyyymmddhhnnss.
+std::string Inteiro(long long v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%018lld", v);
+    return text;
+}
+
+std::string Numero(double v)
+{
+    return Inteiro(std::llround(v * 10000));
+}
+
+struct Linha {
+    std::string produto, status, descr, md5;
+    int item = 0;
+    double qtde = 0, desconto = 0, vrDesconto = 0, valorUnit = 0;
+};
+
+std::string Digesto(const std::string& prefixo, const Linha& l, double qtde, double desconto)
+{
+    const std::string texto = prefixo + l.produto + Inteiro(l.item) + l.status + l.descr + Numero(qtde)
+                              + Numero(desconto) + Numero(l.vrDesconto) + Numero(l.valorUnit) + "20261201093000";
+    return QCryptographicHash::hash(QByteArray::fromStdString(QString::fromUtf8(texto.c_str()).toLatin1().toStdString()),
+                                    QCryptographicHash::Md5)
+        .toHex()
+        .toUpper()
+        .toStdString();
+}
+
+// The round's values: every round changes the quantity and the discount of every item.
+double QtdeDaRodada(int rodada) { return 2 + rodada; }
+double DescontoDaRodada(int rodada) { return rodada % 2 ? 5 : 2.5; }
+
+void Ours(TIBDatabase& database, TIBTransaction& transaction, int rodada)
+{
+    TPedidos_Items items(nullptr, &database, &transaction);
+    items.OpenPedido(kPedido, VarNull());
+    for (items.First(); !items.Eof(); items.Next()) {
+        items.Edit();
+        items.FieldByName(QStringLiteral("QTDE")).SetAsFloat(QtdeDaRodada(rodada));
+        items.SetDesconto(DescontoDaRodada(rodada));
+        items.Save();
+    }
+}
+
+void Bare(TIBDatabase& database, TIBTransaction& transaction, const std::string& prefixo, int rodada)
+{
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    ThrowStatusWrapper status(master->getStatus());
+    bench::BareStatement ler(database, transaction,
+                             "select ip.produto_id, ip.item_id, ip.status, ip.descr_servico, ip.qtde, ip.desconto,"
+                             " ip.vr_desconto, ip.valorunit, ip.md5, p.acodbarras"
+                             " from itemspedido ip inner join produtos p"
+                             " on (ip.produto_id = p.acodproduto and p.acodempresa = ip.acodempresa)"
+                             " where ip.pedido_id = ? order by ip.item_id",
+                             &status);
+    bench::BareStatement gravar(database, transaction,
+                                "update itemspedido set qtde = ?, desconto = ?, md5 = ?"
+                                " where pedido_id = ? and item_id = ? and qtde = ? and desconto = ? and md5 = ?",
+                                &status);
+    ler.Number(0, kPedido);
+    std::vector<Linha> linhas;
+    for (ler.Open(); ler.Fetch();) {
+        Linha l;
+        l.produto = ler.OutText(0);
+        l.item = static_cast<int>(ler.OutNumber(1));
+        l.status = ler.OutText(2);
+        l.descr = ler.OutText(3);
+        l.qtde = ler.OutNumber(4);
+        l.desconto = ler.OutNumber(5);
+        l.vrDesconto = ler.OutNumber(6);
+        l.valorUnit = ler.OutNumber(7);
+        l.md5 = ler.OutText(8);
+        linhas.push_back(l);
+    }
+    for (const Linha& l : linhas) {
+        const double qtde = QtdeDaRodada(rodada), desconto = DescontoDaRodada(rodada);
+        gravar.Number(0, qtde);
+        gravar.Number(1, desconto);
+        gravar.Text(2, Digesto(prefixo, l, qtde, desconto));
+        gravar.Number(3, kPedido);
+        gravar.Number(4, l.item);
+        gravar.Number(5, l.qtde);
+        gravar.Number(6, l.desconto);
+        gravar.Text(7, l.md5);
+        if (gravar.Execute() != 1) {
+            std::fprintf(stderr, "order-items-save: the bare update found no row\n");
+            std::exit(1);
+        }
+    }
+}
+
+QString Scalar(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
+{
+    TIBSQL query(&database, &transaction);
+    query.SetSQL(sql);
+    query.ExecQuery();
+    const QString value = query.Fields()[0].AsTrimString();
+    query.Close();
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pedidos.fdb"));
+    {
+        TIBDatabase database;
+        database.DatabaseName = path;
+        database.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
+        database.CreateDatabase();
+        TIBScript script(&database);
+        const QDir schema(QStringLiteral(OFICINEX_SOURCE_DIR "/db/schema"));
+        for (const QString& file : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            script.ExecuteFile(schema.filePath(file));
+        script.ExecuteScript(QString::fromUtf8(kFill));
+    }
+
+    ConfigFileName = dir.filePath(QStringLiteral("vd_config.ini"));
+    QFile station(ConfigFileName);
+    station.open(QIODevice::WriteOnly);
+    station.write("[Estacao]\nID=1\n");
+    station.close();
+    TConnection::SetLoginParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")});
+    DatabaseServer.clear();
+    DatabasePath = path;
+    auto connection = std::make_unique<TConnection>();
+    connection->SetDatabaseName(path);
+    connection->Open();
+    SetGlobalConnection(std::move(connection));
+    SetCodEmpresaAtualProvider([] { return QVariant(QStringLiteral("1")); });
+    CreateGlobalConfig();
+    const std::string prefixo = GetLocalConfig().GetPrefixoIntegridadeRegistro().toStdString();
+
+    TIBDatabase& database = *Connection().GetDatabase();
+    TIBTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
+    transaction.StartTransaction();
+
+    int rodada = 0;
+    bench::Sides sides;
+    try {
+        sides = bench::Alternate(
+            kRounds,
+            [&] {
+                Ours(database, transaction, rodada++);
+                transaction.CommitRetaining();
+            },
+            [&] {
+                Bare(database, transaction, prefixo, rodada++);
+                transaction.CommitRetaining();
+            });
+    } catch (const Firebird::FbException& e) {
+        std::fprintf(stderr, "order-items-save: %s\n", bench::FbErrorText(e).c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "order-items-save: %s\n", e.what());
+        return 1;
+    }
+
+    // Both sides leave the same rows: one more round of ours, then its digest against the bare rule.
+    Ours(database, transaction, rodada);
+    Linha primeira;
+    primeira.produto = Scalar(database, transaction, QStringLiteral("select produto_id from itemspedido where pedido_id = 1 and item_id = 1")).toStdString();
+    primeira.item = 1;
+    primeira.status = "E";
+    primeira.descr = "ITEM 1";
+    primeira.valorUnit = 10.5;
+    const std::string esperado = Digesto(prefixo, primeira, QtdeDaRodada(rodada), DescontoDaRodada(rodada));
+    const QString gravado = Scalar(database, transaction, QStringLiteral("select md5 from itemspedido where pedido_id = 1 and item_id = 1"));
+    const QString contagem = Scalar(database, transaction,
+                                    QStringLiteral("select count(*) from itemspedido where pedido_id = 1 and qtde = %1")
+                                        .arg(QtdeDaRodada(rodada)));
+    transaction.Rollback();
+    FreeGlobalConfig();
+    FreeGlobalConnection();
+    if (gravado.toStdString() != esperado || contagem.toInt() != kItens) {
+        std::fprintf(stderr, "order-items-save: ours wrote %s and %s rows, the bare rule gives %s\n",
+                     qPrintable(gravado), qPrintable(contagem), esperado.c_str());
+        return 1;
+    }
+
+    std::printf("order-items-save: %d items of one order among 30,000 orders and 150,000 items\n", kItens);
+    bench::PrintSpread("order-items-save", sides);
+    bench::PrintRatio("order-items-save", sides);
+    return 0;
+}

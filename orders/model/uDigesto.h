@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+#include <initializer_list>
+
+class TDataSet;
+
+// The digest the family's programs check on an order row: MD5 of the installation's record prefix
+// followed by the digest texts of the named columns, in that order (the values being written while
+// a change is applied).
+QString CalcDigestoRegistro(TDataSet& dataSet, std::initializer_list<const char*> colunas);
