@@ -47,6 +47,11 @@ TPrivateCups::TPrivateCups() = default;
 
 TPrivateCups::~TPrivateCups()
 {
+    Stop();
+}
+
+void TPrivateCups::Stop()
+{
     if (cupsd_ && cupsd_->state() != QProcess::NotRunning) {
         cupsd_->terminate();
         if (!cupsd_->waitForFinished(10000)) {

@@ -23,6 +23,8 @@ public:
     const QString& QueueName() const { return queue_; }
     QString QueueFile() const;
     QString Server() const;
+    // Ends the spooler, as a station whose print service stops in the middle of a job.
+    void Stop();
     // Waits for every job of the queue to end (bounded by the spooler's own processing);
     // false when a job is still open after the bound.
     bool WaitJobsDone();

@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -155,6 +156,37 @@ TEST_F(SpoolerPrintingDeviceTest, TheRawQueueReceivesTheJob)
             title = QString::fromUtf8(jobs[i].title);
     cupsFreeJobs(count, jobs);
     EXPECT_EQ(title, QStringLiteral("doc20261215143005"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(SpoolerFailureTest, AJobTheSpoolerDoesNotFinishIsAnError)
+{
+    TPrivateCups cups;
+    ASSERT_TRUE(cups.Start()) << cups.Error().toStdString();
+    TSpoolerPrintingDevice device(cups.QueueName());
+    device.Open();
+    device.Write(QByteArray::fromHex("1B40"));
+    cups.Stop();
+    QStringList errors;
+    try {
+        device.Write(QByteArray(256 * 1024, 'x'));
+    } catch (const EPrinter& error) {
+        errors << error.Message();
+    }
+    try {
+        device.Close();
+    } catch (const EPrinter& error) {
+        errors << error.Message();
+    }
+    ASSERT_FALSE(errors.isEmpty());
+    for (const QString& error : errors)
+        EXPECT_TRUE(error == QStringLiteral("Erro enviando dados para a impressora \"Bobina\"")
+                    || error == QStringLiteral("A impressora \"Bobina\" não aceitou o trabalho de impressão"))
+            << error.toStdString();
+    EXPECT_FALSE(device.Active());
 }
 
 } // namespace
