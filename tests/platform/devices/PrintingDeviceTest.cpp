@@ -9,19 +9,11 @@
 #include "platform/devices/Passthru.h"
 #include "platform/devices/SpoolerPrintingDevice.h"
 #include "platform/rtl/Exception.h"
+#include "tests/support/ErrorMessage.h"
 #include "tests/support/RecordingPrintingDevice.h"
 
 namespace {
 
-QString MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return QString();
-}
 
 TEST(PrintingDeviceTest, StatesAreGuarded)
 {

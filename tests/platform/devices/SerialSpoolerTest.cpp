@@ -12,6 +12,7 @@
 #include "platform/devices/SerialPrintingDevice.h"
 #include "platform/devices/SpoolerPrintingDevice.h"
 #include "platform/rtl/Exception.h"
+#include "tests/support/ErrorMessage.h"
 #include "tests/support/PrivateCups.h"
 
 namespace {
@@ -54,15 +55,6 @@ private:
     QString slave_;
 };
 
-QString ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return QString();
-}
 
 TEST(SerialPrintingDeviceTest, APortReceivesTheExactBytes)
 {
@@ -88,7 +80,7 @@ TEST(SerialPrintingDeviceTest, OneAndAHalfStopBitsAndMissingPortsAreRefused)
     TSerialSettings settings;
     settings.Port = QStringLiteral("/dev/ttyNaoExiste9");
     TSerialPrintingDevice missing(settings);
-    const QString message = ErrorOf([&] { missing.Open(); });
+    const QString message = MessageOf([&] { missing.Open(); });
     EXPECT_TRUE(message.startsWith(QStringLiteral("Não foi possível abrir a porta serial \"/dev/ttyNaoExiste9\"")))
         << message.toStdString();
     EXPECT_FALSE(missing.Active());
@@ -97,7 +89,7 @@ TEST(SerialPrintingDeviceTest, OneAndAHalfStopBitsAndMissingPortsAreRefused)
     settings.Port = pty.SlaveName();
     settings.StopBits = 1;
     TSerialPrintingDevice oneAndHalf(settings);
-    EXPECT_TRUE(ErrorOf([&] { oneAndHalf.Open(); }).contains(QStringLiteral("1,5 bit de parada")));
+    EXPECT_TRUE(MessageOf([&] { oneAndHalf.Open(); }).contains(QStringLiteral("1,5 bit de parada")));
     EXPECT_FALSE(oneAndHalf.Active());
 }
 
@@ -110,7 +102,7 @@ TEST(SerialPrintingDeviceTest, AWriteThePortDoesNotTakeIsAnError)
     settings.FlowControl = 0;
     TSerialPrintingDevice device(settings);
     device.Open();
-    const QString message = ErrorOf([&] { device.Write(QByteArray(4 * 1024 * 1024, 'x')); });
+    const QString message = MessageOf([&] { device.Write(QByteArray(4 * 1024 * 1024, 'x')); });
     EXPECT_TRUE(message.contains(QStringLiteral("não recebeu os dados"))) << message.toStdString();
     EXPECT_NO_THROW(device.Close());
 }

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/Exception.h"
 #include "reports/posprinter/PosPrinter.h"
+#include "tests/support/ErrorMessage.h"
 #include "tests/support/RecordingPrintingDevice.h"
 
 // A printer of the model on a recording device; Writes()[0] holds the start sequence.
@@ -30,15 +31,6 @@ struct TPrinterOnRecorder {
     int StartWrites = 0;
 };
 
-inline QString MessageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& error) {
-        return error.Message();
-    }
-    return QString();
-}
 
 inline QByteArray Hex(const char* hex)
 {
