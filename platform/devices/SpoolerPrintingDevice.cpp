@@ -40,6 +40,9 @@ TSpoolerPrintingDevice::TSpoolerPrintingDevice(const QString& printerName) : pri
 
 TSpoolerPrintingDevice::~TSpoolerPrintingDevice()
 {
+    // A job left open is cancelled rather than printed in part.
+    if (http_ && jobId_ > 0)
+        cupsCancelJob2(http_, printerName_.toUtf8().constData(), jobId_, 0);
     Disconnect();
 }
 
@@ -94,6 +97,7 @@ void TSpoolerPrintingDevice::DoClose()
     const QByteArray printer = printerName_.toUtf8();
     const ipp_status_t status = cupsFinishDocument(http_, printer.constData());
     Disconnect();
+    jobId_ = 0;
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
         throw EPrinter(QStringLiteral("A impressora \"%1\" não aceitou o trabalho de impressão").arg(printerName_));
 }

@@ -19,7 +19,7 @@ public:
     ~TSpoolerPrintingDevice() override;
 
     const QString& PrinterName() const { return printerName_; }
-    // The job of the open document; 0 before Open.
+    // The job of the open document; 0 when none is open.
     int JobId() const { return jobId_; }
     static QString DocumentName(const QDateTime& when);
 

@@ -65,7 +65,7 @@ TfmeConfigImpressora::TfmeConfigImpressora(const QStringList& printers, const QS
     lblBaudRateImpressora = MakeLabel(QStringLiteral("Velocidade da porta - Baud Rate"), "lblBaudRateImpressora",
                                       cboBaudRateImpressora, grpTipoComunicacao);
     radSpooler = Named(new QRadioButton(QStringLiteral("Spooler"), grpTipoComunicacao), "radSpooler",
-                       QStringLiteral("Spooler de impressão do sistema"));
+                       QStringLiteral("Spooler de impressão do windows"));
     cboImpPadrao = Named(new QComboBox(grpTipoComunicacao), "cboImpPadrao", QStringLiteral("Impressora padrão"));
     cboImpPadrao->addItems(printers);
     cboImpPadrao->setMinimumContentsLength(24);
