@@ -8,7 +8,7 @@ PACKAGES=(
   libqt6sql6 libqt6svg6 qt6-qpa-plugins libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   libcurl4-openssl-dev libssl-dev openssl
-  libqrencode-dev libcups2-dev
+  libqrencode-dev libcups2-dev cups-daemon cups-client
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-aiosmtpd
   fonts-dejavu-core fonts-liberation xvfb

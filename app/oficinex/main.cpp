@@ -21,6 +21,7 @@
 #include "registers/veiculos/fmCadVeiculosSimplificado.h"
 #include "registers/cadsimplificado/fmDlgCadClienteSimplificado.h"
 #include "registers/veiculostipos/fmCadVeiculos_Tipos.h"
+#include "reports/impressoras/fmDlgConfigImpressoras.h"
 #include "reports/situacaocliente/repSituacaoCliente.h"
 #include "shell/main/uVD_Dialogs.h"
 #include "shell/notifications/NotificationTasks.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     // The client search's situation request opens the situation dialog, which prints its report.
     RegisterSituacaoCliente();
     RegisterRelatorioSituacaoCliente();
+    RegisterConfigImpressoras();
     RegisterFormClientes();
     DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
     RegisterPesquisaProduto();

@@ -1,0 +1,48 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/settings/ImpressoraConfig.h"
+#include "core/settings/LocalConfig.h"
+#include "platform/devices/DeviceSeam.h"
+#include "reports/posprinter/PrintText.h"
+#include "tests/reports/posprinter/PosPrinterTestSupport.h"
+#include "tests/support/PrivateCups.h"
+
+namespace {
+
+// The printer settings of a purpose drive PrintText: a spooler queue, then a file (type 2, Porta).
+TEST(SettingsPrintTest, TheServiceOrderPrinterReachesItsQueueAndItsFile)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("vd_config.ini"));
+    QFile(ini).open(QIODevice::WriteOnly);
+    TLocalConfig station(ini);
+    TImpressoraServiceOSConfig& os = station.ImpressoraServiceOSConfig();
+    TPrivateCups cups;
+    ASSERT_TRUE(cups.Start()) << cups.Error().toStdString();
+    TPrintingDeviceSeamScope waitsOff({[](int) {}, nullptr});
+
+    os.SetTipoComunicacao(1);
+    os.SetNomeImpPadrao(cups.QueueName());
+    os.SetModelo(2);
+    const QByteArray expected = Hex("1DF920001B40") + Hex("1B45") + "OS 123" + Hex("1B46") + "\r\n" + Hex("1B77");
+    PrintText(os.ToDeviceConfig(), QStringLiteral("<n>OS 123</n>\r\n<gui>"));
+    ASSERT_TRUE(cups.WaitJobsDone());
+    EXPECT_EQ(cups.QueueBytes().toHex(' '), expected.toHex(' '));
+
+    const QString file = dir.filePath(QStringLiteral("bobina.prn"));
+    os.SetTipoComunicacao(2);
+    os.SetPorta(file);
+    PrintText(os.ToDeviceConfig(), QStringLiteral("<n>OS 123</n>\r\n<gui>"));
+    PrintText(os.ToDeviceConfig(), QStringLiteral("<n>OS 123</n>\r\n<gui>"));
+    QFile printed(file);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(printed.readAll().toHex(' '), (expected + expected).toHex(' '));
+
+    os.SetModelo(-1);  // the generic driver has no receipt commands
+    EXPECT_EQ(MessageOf([&] { PrintText(os.ToDeviceConfig(), QStringLiteral("x")); }),
+              QStringLiteral("Modelo de impressora inválido"));
+}
+
+} // namespace
