@@ -1,12 +1,16 @@
 #include "reports/engine/ReportRender.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QPainter>
+#include <QTextDocument>
 #include <QPdfWriter>
 #include <QPrinter>
 
 #include "platform/rtl/Exception.h"
+#include "reports/engine/ReportChart.h"
 #include "reports/engine/ReportPage.h"
+#include "reports/engine/TextMeasure.h"
 
 namespace {
 
@@ -29,6 +33,20 @@ void DrawText(QPainter& painter, const TReportItem& item, double scale)
                                       | Qt::TextDontClip,
                          item.Lines[i]);
     }
+}
+
+// Laid out again exactly as it was measured, then drawn scaled from the measuring device.
+void DrawRichText(QPainter& painter, const TReportItem& item, double scale)
+{
+    const std::unique_ptr<QTextDocument> document = TextMeasure::RichDocument(item.Font, item.Html, item.Rect.width());
+    painter.save();
+    painter.translate(item.Rect.left() * scale, item.Rect.top() * scale);
+    const double zoom = scale / TextMeasure::DotsPerMm();
+    painter.scale(zoom, zoom);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, item.Color);
+    document->documentLayout()->draw(&painter, context);
+    painter.restore();
 }
 
 }  // namespace
@@ -58,6 +76,13 @@ void RenderPage(QPainter& painter, const TReportPage& page, double scale)
             break;
         case TReportItem::Kind::Image:
             painter.drawImage(box, item.Image);
+            break;
+        case TReportItem::Kind::RichText:
+            DrawRichText(painter, item, scale);
+            break;
+        case TReportItem::Kind::Chart:
+            if (item.Chart)
+                DrawChart(painter, *item.Chart, box, scale);
             break;
         }
     }

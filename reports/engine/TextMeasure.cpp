@@ -1,7 +1,12 @@
 #include "reports/engine/TextMeasure.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
 
 namespace {
 
@@ -77,6 +82,59 @@ QStringList Lines(const QFont& font, const QString& text, double widthMm, bool w
         lines << line;
     }
     return lines;
+}
+
+std::unique_ptr<QTextDocument> RichDocument(const QFont& font, const QString& html, double widthMm)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->documentLayout()->setPaintDevice(const_cast<QImage*>(&MeasureDevice()));
+    document->setDocumentMargin(0);
+    document->setDefaultFont(font);
+    if (Qt::mightBeRichText(html))
+        document->setHtml(html);
+    else
+        document->setPlainText(html);
+    document->setTextWidth(widthMm * kDpi / 25.4);
+    return document;
+}
+
+double RichHeight(const QTextDocument& document)
+{
+    return DotsToMm(document.size().height());
+}
+
+QStringList RichLines(const QTextDocument& document)
+{
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        QString marker;
+        if (QTextList* list = block.textList()) {
+            const QTextListFormat::Style style = list->format().style();
+            const bool bullet = style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+                                || style == QTextListFormat::ListSquare;
+            marker = bullet ? QStringLiteral("•") : list->itemText(block).trimmed();
+        }
+        if (layout == nullptr || layout->lineCount() == 0) {
+            lines << (marker.isEmpty() ? text : marker + u' ' + text);
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QString part = text.mid(line.textStart(), line.textLength()).trimmed();
+            part.replace(QChar::LineSeparator, u' ');
+            if (i == 0 && !marker.isEmpty())
+                part = marker + u' ' + part;
+            lines << part;
+        }
+    }
+    return lines;
+}
+
+double DotsPerMm()
+{
+    return kDpi / 25.4;
 }
 
 }  // namespace TextMeasure
