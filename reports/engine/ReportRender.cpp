@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextDocument>
 #include <QPdfWriter>
@@ -14,24 +15,47 @@
 
 namespace {
 
-void DrawText(QPainter& painter, const TReportItem& item, double scale)
+// The font and pen last set on the painter, so that a page of texts in few fonts sets them rarely.
+struct TextState {
+    bool Valid = false;
+    QFont Source;
+    double Zoom = 0;
+    double Ascent = 0;  // device units
+    QColor Color;
+};
+
+void DrawText(QPainter& painter, const TReportItem& item, double scale, TextState& state)
 {
     const QRectF box(item.Rect.left() * scale, item.Rect.top() * scale, item.Rect.width() * scale,
                      item.Rect.height() * scale);
     if (item.Back.isValid())
         painter.fillRect(box, item.Back);
     // Point sizes are physical: scale them only by the zoom over the device's own resolution.
-    QFont font = item.Font;
     const double zoom = scale / (painter.device()->logicalDpiY() / 25.4);
-    font.setPointSizeF(item.Font.pointSizeF() * zoom);
-    painter.setFont(font);
-    painter.setPen(item.Color);
+    if (!state.Valid || state.Zoom != zoom || !(state.Source == item.Font)) {
+        QFont font = item.Font;
+        font.setPointSizeF(item.Font.pointSizeF() * zoom);
+        painter.setFont(font);
+        state.Source = item.Font;
+        state.Zoom = zoom;
+        state.Ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
+        state.Valid = true;
+        state.Color = QColor();
+    }
+    if (state.Color != item.Color) {
+        painter.setPen(item.Color);
+        state.Color = item.Color;
+    }
     const double lineHeight = item.LineHeight * scale;
+    const int horizontal = item.Alignment & Qt::AlignHorizontal_Mask;
     for (int i = 0; i < item.Lines.size(); ++i) {
-        const QRectF lineBox(box.left(), box.top() + i * lineHeight, box.width(), lineHeight);
-        painter.drawText(lineBox, (item.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine
-                                      | Qt::TextDontClip,
-                         item.Lines[i]);
+        const double top = box.top() + i * lineHeight;
+        if (horizontal == Qt::AlignLeft || horizontal == 0) {
+            painter.drawText(QPointF(box.left(), top + state.Ascent), item.Lines[i]);
+            continue;
+        }
+        const QRectF lineBox(box.left(), top, box.width(), lineHeight);
+        painter.drawText(lineBox, horizontal | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, item.Lines[i]);
     }
 }
 
@@ -56,12 +80,15 @@ void RenderPage(QPainter& painter, const TReportPage& page, double scale)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    TextState state;
     for (const TReportItem& item : page.Items) {
+        if (item.Type != TReportItem::Kind::Text)
+            state.Valid = false;  // the others set pens and fonts of their own
         const QRectF box(item.Rect.left() * scale, item.Rect.top() * scale, item.Rect.width() * scale,
                          item.Rect.height() * scale);
         switch (item.Type) {
         case TReportItem::Kind::Text:
-            DrawText(painter, item, scale);
+            DrawText(painter, item, scale, state);
             break;
         case TReportItem::Kind::Line:
             painter.setPen(QPen(item.Color, std::max(1.0, item.PenWidth * scale)));
