@@ -496,6 +496,11 @@ TEST_F(ReportEngineTest, RichTextGrowsPaginatesAndKeepsItsFormatting)
         "<p><b>Garantia de 90 dias</b> para peças e serviço, <i>contados da entrega do veículo</i>.</p>"
         "<ul><li>Não cobre mau uso nem acidentes.</li><li>Guarde esta ordem de serviço.</li></ul>"
         "<ol><li>Primeira revisão em 1.000 km.</li><li>Segunda revisão em 5.000 km.</li></ol>");
+    // The memo field beside it: formatted, plain with its line breaks, or empty.
+    TIBScript(db_.get()).ExecuteScript(QStringLiteral(
+        "update MOVIMENTO set OBS = '<b>Urgente</b>: cliente <i>aguarda</i>' where ORDEM = 100;\n"
+        "update MOVIMENTO set OBS = 'linha 1' || ascii_char(13) || ascii_char(10) || 'linha 2' where ORDEM = 101;\n"
+        "commit;"));
     Open(QStringLiteral("ORDEM >= 100 and ORDEM < 140"));
     TReport report;
     report.DataSet = query_.get();
@@ -503,6 +508,8 @@ TEST_F(ReportEngineTest, RichTextGrowsPaginatesAndKeepsItsFormatting)
     detalhe.Height = 12;
     auto& memo = detalhe.Add<TReportRichText>(QStringLiteral("rtObs"), QRectF(0, 0, 70, 5), report.Font);
     memo.Html = observacao;
+    detalhe.Add<TReportDBRichText>(QStringLiteral("rtCampo"), QRectF(80, 0, 60, 5), report.Font, query_.get(),
+                                   QStringLiteral("OBS"));
     detalhe.AddDBText(QStringLiteral("dbProduto"), query_.get(), QStringLiteral("PRODUTO"), QRectF(0, 6, 60, 5));
     const TReportDocument& document = report.Prepare();
     ASSERT_GE(document.PageCount(), 2);
@@ -527,6 +534,12 @@ TEST_F(ReportEngineTest, RichTextGrowsPaginatesAndKeepsItsFormatting)
             EXPECT_LE(item.Rect.bottom(), limite + 0.01) << item.Name.toStdString();
         }
     EXPECT_EQ(produtos, 40);
+    QList<QStringList> campos;
+    for (const TReportPage& page : document.Pages)
+        for (const TReportItem& item : page.Items)
+            if (item.Name == u"rtCampo")
+                campos << item.Lines;
+    EXPECT_EQ(campos, (QList<QStringList>{{"Urgente: cliente aguarda"}, {"linha 1", "linha 2"}}));
 
     // In the PDF: the words, in a bold and an italic face.
     QTemporaryDir dir;
@@ -559,7 +572,11 @@ TEST_F(ReportEngineTest, ChartPrintsItsSeriesAsVectors)
         setores.push_back({query_->FieldByName(QStringLiteral("SETOR")).AsString(), somaGrupo_});
     };
     chart.OnPrint = [&setores](TReportChart& control) {
-        control.Data.Series = {{QStringLiteral("Valor"), TReportChartSeries::Kind::Bar, QColor(Qt::gray), setores}};
+        std::vector<TReportChartPoint> meta;
+        for (const TReportChartPoint& setor : setores)
+            meta.push_back({setor.Label, 50});
+        control.Data.Series = {{QStringLiteral("Valor"), TReportChartSeries::Kind::Bar, QColor(Qt::gray), setores},
+                               {QStringLiteral("Meta"), TReportChartSeries::Kind::Line, QColor(Qt::red), meta}};
     };
     const TReportDocument& document = report.Prepare();
     ASSERT_EQ(document.PageCount(), 1);
@@ -567,7 +584,10 @@ TEST_F(ReportEngineTest, ChartPrintsItsSeriesAsVectors)
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(item->Type, TReportItem::Kind::Chart);
     ASSERT_TRUE(item->Chart);
-    ASSERT_EQ(item->Chart->Series.size(), 1u);
+    ASSERT_EQ(item->Chart->Series.size(), 2u);
+    EXPECT_EQ(item->Chart->Series[1].Type, TReportChartSeries::Kind::Line);
+    EXPECT_EQ(item->Chart->Series[1].Points.size(), 3u);
+    EXPECT_EQ(item->Chart->Categories(), (std::vector<QString>{"LOJA", "OFICINA", "DEPOSITO"}));
     std::vector<std::pair<QString, double>> pontos;
     for (const TReportChartPoint& point : item->Chart->Series[0].Points)
         pontos.emplace_back(point.Label, point.Value);
