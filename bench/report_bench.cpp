@@ -1,96 +1,223 @@
-// A banded report of 1,000 movements written to PDF, against QPdfWriter drawing the same texts
-// at the same places directly with QPainter.
+// A banded report of 1,000 order items written to PDF: a page header with "Página n de N", a group
+// per order (50 items each) with its subtotal, and the service descriptions as growing texts (every
+// fifth one runs over several lines). Against QPainter on QPdfWriter drawing the same texts at the
+// same places: it measures the rows first to know the number of pages, then draws. The shop holds
+// 30,000 more orders of two companies with 150,000 items; both sides read the same fetched rows.
 
 #include <QApplication>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "bench/BenchSupport.h"
+#include "bench/Alternating.h"
 #include "platform/data/IBQuery.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportRender.h"
-#include "reports/engine/TextMeasure.h"
 
 namespace {
 
-constexpr int kReportRows = 1000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
+constexpr int kPedidosDoRelatorio = 20;  // of 50 items each: 1,000 rows
 
-struct Row {
-    QString Grupo, Produto, Cidade, Valor;
-};
+const char* const kFill = R"(
+    SET TERM ^ ;
+    execute block as
+    declare i integer = 1;
+    declare j integer;
+    declare e varchar(2);
+    declare n integer;
+    declare d varchar(620);
+    begin
+      while (i <= 30000 + 20) do
+      begin
+        e = iif(i <= 20 or mod(i, 2) = 1, '1', '2');
+        insert into pedidos (id, numero, tipo, status, acodempresa, dataemissao, nomecliente, valorpedido)
+          values (:i, :i, 'X', 'B', :e,
+                  iif(:i <= 20, timestamp '2026-11-10 10:00', dateadd(-mod(:i, 300) - 40 day to timestamp '2026-11-01')),
+                  'CLIENTE ' || :i, 100);
+        n = iif(i <= 20, 50, 5);
+        j = 1;
+        while (j <= n) do
+        begin
+          d = 'SERVICO ' || :j || iif(mod(:j, 5) = 0,
+                ' - troca do kit de embreagem com retifica do volante, sangria do sistema hidraulico, '
+                || 'regulagem do pedal e teste de rodagem; inclui verificacao dos coxins do motor e do cambio, '
+                || 'limpeza da carcaca e lubrificacao do garfo de acionamento', '');
+          insert into itemspedido (pedido_id, item_id, acodempresa, produto_id, descr_servico, qtde, valorunit,
+                                   desconto, vr_desconto, status, datainclusao)
+            values (:i, :j, :e, lpad(mod(:i * 7 + :j, 2000), 6, '0'), :d, 1 + mod(:j, 3), 10.5 + :j, 0, 0, 'E',
+                    timestamp '2026-11-10 10:00');
+          j = j + 1;
+        end
+        i = i + 1;
+      end
+    end^
+    SET TERM ; ^
+    commit;
+)";
 
-double RunOurs(TIBQuery& query, const QString& file)
+const char* const kQuery =
+    "select p.numero, p.nomecliente, i.item_id, i.descr_servico, i.qtde * i.valorunit valor "
+    "from pedidos p join itemspedido i on i.pedido_id = p.id "
+    "where p.acodempresa = '1' and p.dataemissao between '2026-11-01' and '2026-11-30 23:59:59' "
+    "order by p.numero, i.item_id";
+
+const QString kMascara = QStringLiteral("###,##0.00");
+
+// Lengths of both sides, in millimetres on Letter paper.
+constexpr double kMargem = 12.7, kPapelAlto = 279.4;
+constexpr double kCabecalho = 8, kGrupo = 6, kLinha = 5, kRodapeGrupo = 6;
+constexpr double kDescrEsquerda = 15, kDescrLargura = 100, kValorEsquerda = 150, kValorLargura = 30;
+
+QFont Fonte()
 {
-    const auto start = bench::Clock::now();
-    TReport report;
-    report.DataSet = &query;
-    report.AddBand(TBandType::ColumnHeader, QStringLiteral("cab"), 6)
-        .AddLabel(QStringLiteral("lbl"), QStringLiteral("Produto / Cidade / Valor"), QRectF(0, 0, 120, 5));
-    TReportGroup& grupo = report.AddGroup(QStringLiteral("grp"), 6);
-    grupo.FieldName = QStringLiteral("C_QTY");
-    grupo.AddDBText(QStringLiteral("g"), &query, QStringLiteral("C_QTY"), QRectF(0, 0, 40, 5));
-    TReportDataBand& detalhe = report.Detail();
-    detalhe.Height = 5;
-    detalhe.AddDBText(QStringLiteral("p"), &query, QStringLiteral("C_NAME"), QRectF(5, 0, 70, 5));
-    detalhe.AddDBText(QStringLiteral("c"), &query, QStringLiteral("C_CITY"), QRectF(80, 0, 50, 5));
-    detalhe.AddDBText(QStringLiteral("v"), &query, QStringLiteral("C_PRICE"), QRectF(140, 0, 40, 5)).Mask =
-        QStringLiteral("###,##0.00");
-    report.AddBand(TBandType::PageFooter, QStringLiteral("rod"), 8)
-        .AddSysData(QStringLiteral("pg"), TReportSysData::Kind::PageNumber, QRectF(0, 0, 30, 5));
-    WritePdf(report.Prepare(), file);
-    return bench::Since(start);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    return font;
 }
 
-double RunBare(const std::vector<Row>& rows, const QString& file)
+struct Linha {
+    QString Pedido, Cliente, Item, Descr, Valor;
+    double Numero = 0;
+};
+
+void Ours(TIBQuery& query, const QString& file)
 {
-    const auto start = bench::Clock::now();
+    TReport report;
+    report.DataSet = &query;
+    report.Font = Fonte();
+    TReportBand& cabecalho = report.AddBand(TBandType::PageHeader, QStringLiteral("cab"), kCabecalho);
+    cabecalho.AddLabel(QStringLiteral("lblTitulo"), QStringLiteral("SERVIÇOS DO MÊS"), QRectF(0, 0, 80, 5));
+    cabecalho.AddLabel(QStringLiteral("lblPagina"), QString(), QRectF(140, 0, 50, 5)).OnPrint =
+        [&report](TReportText&, QString& value) {
+            value = QStringLiteral("Página %1 de %2").arg(report.PageNumber()).arg(report.PageCountText());
+        };
+    double soma = 0;
+    TReportGroup& grupo = report.AddGroup(QStringLiteral("grp"), kGrupo);
+    grupo.FieldName = QStringLiteral("NUMERO");
+    grupo.BeforePrint = [&soma](TReportBand& band, bool&) {
+        if (!band.Reprinting())
+            soma = 0;
+    };
+    grupo.AddDBText(QStringLiteral("g"), &query, QStringLiteral("NUMERO"), QRectF(0, 0, 30, 5));
+    grupo.AddDBText(QStringLiteral("c"), &query, QStringLiteral("NOMECLIENTE"), QRectF(35, 0, 80, 5));
+    TReportDataBand& detalhe = report.Detail();
+    detalhe.Height = kLinha;
+    detalhe.AddDBText(QStringLiteral("i"), &query, QStringLiteral("ITEM_ID"), QRectF(0, 0, 12, 5));
+    detalhe.AddDBText(QStringLiteral("d"), &query, QStringLiteral("DESCR_SERVICO"),
+                      QRectF(kDescrEsquerda, 0, kDescrLargura, 5)).AutoStretch = true;
+    detalhe.AddDBText(QStringLiteral("v"), &query, QStringLiteral("VALOR"), QRectF(kValorEsquerda, 0, kValorLargura, 5))
+        .Mask = kMascara;
+    detalhe.AfterPrint = [&soma, &query](TReportBand&, bool) {
+        soma += query.FieldByName(QStringLiteral("VALOR")).AsFloat();
+    };
+    report.AddGroupFooter(grupo, QStringLiteral("rod"), kRodapeGrupo)
+        .AddLabel(QStringLiteral("s"), QString(), QRectF(kValorEsquerda, 0, kValorLargura, 5))
+        .OnPrint = [&soma](TReportText&, QString& value) { value = FormatFloat(kMascara, soma); };
+    WritePdf(report.Prepare(), file);
+}
+
+// The plain way: measure every row to break the pages, then draw them knowing the page count.
+void Bare(const std::vector<Linha>& linhas, const QString& file)
+{
     QPdfWriter writer(file);
     writer.setResolution(600);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    const double scale = 600 / 25.4;
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    painter.setFont(font);
-    const double bottom = 279.4 - 12.7 - 8;
-    double y = 12.7;
-    int page = 1;
-    const auto text = [&](double x, double top, double width, const QString& value) {
-        painter.drawText(QRectF(x * scale, top * scale, width * scale, 5 * scale), Qt::AlignLeft | Qt::AlignTop, value);
+    const double escala = 600 / 25.4;
+    const QFont font = Fonte();
+    const QFontMetricsF metrics(font, &writer);
+    const double entreLinhas = metrics.lineSpacing() / escala;
+    const double limite = kPapelAlto - kMargem;
+
+    enum class Tipo { Grupo, Linha, Rodape };
+    struct Elemento {
+        Tipo Qual;
+        std::size_t Linha;
+        int Pagina;
+        double Topo, Altura;
+        double Soma;
     };
-    const auto header = [&] {
-        text(12.7, y, 120, QStringLiteral("Produto / Cidade / Valor"));
-        y += 6;
+    std::vector<Elemento> elementos;
+    elementos.reserve(linhas.size() + 2 * kPedidosDoRelatorio);
+    int pagina = 0;
+    double y = kMargem + kCabecalho;
+    const auto novaPagina = [&] {
+        ++pagina;
+        y = kMargem + kCabecalho;
     };
-    header();
-    QString grupo;
-    for (const Row& row : rows) {
-        const bool novoGrupo = row.Grupo != grupo;
-        if (y + (novoGrupo ? 11 : 5) > bottom) {
-            text(12.7, bottom, 30, QString::number(page++));
-            writer.newPage();
-            y = 12.7;
-            header();
+    const auto lugar = [&](double altura) {
+        if (y + altura > limite && y > kMargem + kCabecalho)
+            novaPagina();
+        const double topo = y;
+        y += altura;
+        return topo;
+    };
+    double soma = 0;
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const QRectF caixa = metrics.boundingRect(QRectF(0, 0, kDescrLargura * escala, 1e6), Qt::TextWordWrap,
+                                                  linhas[i].Descr);
+        const double altura = std::max(kLinha, std::round(caixa.height() / escala / entreLinhas) * entreLinhas);
+        if (i == 0 || linhas[i].Pedido != linhas[i - 1].Pedido) {
+            // The order's header goes to the next page with its first row.
+            if (y + kGrupo + altura > limite && y > kMargem + kCabecalho)
+                novaPagina();
+            elementos.push_back({Tipo::Grupo, i, pagina, lugar(kGrupo), kGrupo, 0});
+            soma = 0;
         }
-        if (novoGrupo) {
-            grupo = row.Grupo;
-            text(12.7, y, 40, grupo);
-            y += 6;
+        const double topo = lugar(altura);
+        elementos.push_back({Tipo::Linha, i, pagina, topo, altura, 0});
+        soma += linhas[i].Numero;
+        if (i + 1 == linhas.size() || linhas[i + 1].Pedido != linhas[i].Pedido) {
+            const double topoRodape = lugar(kRodapeGrupo);
+            elementos.push_back({Tipo::Rodape, i, pagina, topoRodape, kRodapeGrupo, soma});
         }
-        text(17.7, y, 70, row.Produto);
-        text(92.7, y, 50, row.Cidade);
-        text(152.7, y, 40, row.Valor);
-        y += 5;
     }
-    text(12.7, bottom, 30, QString::number(page));
+    const int paginas = pagina + 1;
+
+    QPainter painter(&writer);
+    painter.setFont(font);
+    const auto texto = [&](double x, double topo, double largura, double altura, int flags, const QString& valor) {
+        painter.drawText(QRectF((kMargem + x) * escala, topo * escala, largura * escala, altura * escala),
+                         flags | Qt::AlignTop, valor);
+    };
+    const auto cabecalho = [&](int numero) {
+        texto(0, kMargem, 80, 5, Qt::AlignLeft, QStringLiteral("SERVIÇOS DO MÊS"));
+        texto(140, kMargem, 50, 5, Qt::AlignLeft, QStringLiteral("Página %1 de %2").arg(numero).arg(paginas));
+    };
+    int atual = 0;
+    cabecalho(1);
+    for (const Elemento& e : elementos) {
+        while (atual < e.Pagina) {
+            writer.newPage();
+            cabecalho(++atual + 1);
+        }
+        const Linha& linha = linhas[e.Linha];
+        switch (e.Qual) {
+        case Tipo::Grupo:
+            texto(0, e.Topo, 30, 5, Qt::AlignLeft, linha.Pedido);
+            texto(35, e.Topo, 80, 5, Qt::AlignLeft, linha.Cliente);
+            break;
+        case Tipo::Linha:
+            texto(0, e.Topo, 12, 5, Qt::AlignLeft, linha.Item);
+            texto(kDescrEsquerda, e.Topo, kDescrLargura, e.Altura, Qt::AlignLeft | Qt::TextWordWrap, linha.Descr);
+            texto(kValorEsquerda, e.Topo, kValorLargura, 5, Qt::AlignLeft, linha.Valor);
+            break;
+        case Tipo::Rodape:
+            texto(kValorEsquerda, e.Topo, kValorLargura, 5, Qt::AlignLeft, FormatFloat(kMascara, e.Soma));
+            break;
+        }
+    }
     painter.end();
-    return bench::Since(start);
 }
 
 }  // namespace
@@ -99,29 +226,44 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::FilledDatabase data;
+    QTemporaryDir dir;
+    TIBDatabase database;
+    database.DatabaseName = dir.filePath(QStringLiteral("relatorio.fdb"));
+    database.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
+    database.CreateDatabase();
+    {
+        TIBScript script(&database);
+        const QDir schema(QStringLiteral(OFICINEX_SOURCE_DIR "/db/schema"));
+        for (const QString& file : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            script.ExecuteFile(schema.filePath(file));
+        script.ExecuteScript(QString::fromUtf8(kFill));
+    }
     TIBTransaction transaction;
-    transaction.SetDefaultDatabase(&data.Database);
-    TIBQuery query(&data.Database, &transaction);
-    query.SetSQL(QStringLiteral("select first %1 c_qty, c_name, c_city, c_price from bench_rows order by c_qty, id")
-                     .arg(kReportRows));
+    transaction.SetDefaultDatabase(&database);
+    TIBQuery query(&database, &transaction);
+    query.SetSQL(QString::fromUtf8(kQuery));
     query.Open();
     query.FetchAll();
-    std::vector<Row> rows;
-    for (query.First(); !query.Eof(); query.Next())
-        rows.push_back({query.FieldByName(QStringLiteral("C_QTY")).AsString(),
-                        query.FieldByName(QStringLiteral("C_NAME")).AsString(),
-                        query.FieldByName(QStringLiteral("C_CITY")).AsString(),
-                        FormatFloat(QStringLiteral("###,##0.00"), query.FieldByName(QStringLiteral("C_PRICE")).AsFloat())});
-
-    QTemporaryDir dir;
-    std::vector<double> ours, bare;
-    for (int round = 0; round < kRounds; ++round) {
-        ours.push_back(RunOurs(query, dir.filePath(QStringLiteral("ours.pdf"))));
-        bare.push_back(RunBare(rows, dir.filePath(QStringLiteral("bare.pdf"))));
+    std::vector<Linha> linhas;
+    for (query.First(); !query.Eof(); query.Next()) {
+        const double valor = query.FieldByName(QStringLiteral("VALOR")).AsFloat();
+        linhas.push_back({query.FieldByName(QStringLiteral("NUMERO")).AsString(),
+                          query.FieldByName(QStringLiteral("NOMECLIENTE")).AsString(),
+                          query.FieldByName(QStringLiteral("ITEM_ID")).AsString(),
+                          query.FieldByName(QStringLiteral("DESCR_SERVICO")).AsString(), FormatFloat(kMascara, valor),
+                          valor});
     }
-    std::printf("report-pdf: ours %.1f ms, bare QPdfWriter %.1f ms (%d rows)\n", bench::Best(ours), bench::Best(bare),
-                kReportRows);
-    std::printf("ratio report-pdf %.2f\n", bench::Best(ours) / bench::Best(bare));
+    if (linhas.size() != static_cast<std::size_t>(kPedidosDoRelatorio * 50)) {
+        std::fprintf(stderr, "report-pdf: %zu rows instead of %d\n", linhas.size(), kPedidosDoRelatorio * 50);
+        return 1;
+    }
+
+    const QString nossa = dir.filePath(QStringLiteral("ours.pdf"));
+    const QString pura = dir.filePath(QStringLiteral("bare.pdf"));
+    const bench::Sides sides = bench::Alternate(kRounds, [&] { Ours(query, nossa); }, [&] { Bare(linhas, pura); });
+    std::printf("report-pdf: %zu rows, %d orders of 50 rows, page header with the page count, growing texts\n",
+                linhas.size(), kPedidosDoRelatorio);
+    bench::PrintSpread("report-pdf", sides);
+    bench::PrintRatio("report-pdf", sides);
     return 0;
 }

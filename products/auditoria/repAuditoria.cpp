@@ -62,18 +62,8 @@ QDateTime PrimeiroMovimento(const QString& codProduto, const QString& codEmpresa
 
 TqrAuditoria::TqrAuditoria()
 {
-    // The base lays its header out on portrait paper: widen it to the landscape page.
-    const double retrato = ContentWidth();
     Orientation = QPageLayout::Landscape;
     const double largura = ContentWidth();
-    const double delta = largura - retrato;
-    for (TReportControl* direita : {static_cast<TReportControl*>(QRLabel3), static_cast<TReportControl*>(QRSysData1),
-                                    static_cast<TReportControl*>(QRLabel14), static_cast<TReportControl*>(QRSysData2)})
-        direita->Rect.translate(delta, 0);
-    for (TReportControl* cheio : {static_cast<TReportControl*>(qrlTitulo), static_cast<TReportControl*>(qrlPeriodo),
-                                  static_cast<TReportControl*>(QRLabel15),
-                                  PageFooterBand().Control(QStringLiteral("QRShape1"))})
-        cheio->Rect.setWidth(cheio->Rect.width() + delta);
     qrlTitulo->Caption = QStringLiteral("AUDITORIA DO ESTOQUE");
     const double px = largura * 96.0 / 25.4;
 
@@ -166,7 +156,10 @@ TqrAuditoria::TqrAuditoria()
         (*valores[i])->Alignment = Qt::AlignRight;
     }
 
-    qrgSetor->BeforePrint = [this](TReportBand&, bool&) {
+    qrgSetor->BeforePrint = [this](TReportBand& band, bool&) {
+        // Printed again at the top of a page, the sector goes on: its sums too.
+        if (band.Reprinting())
+            return;
         entradas_ = 0;
         saidas_ = 0;
         estoqInicial_ = qryDados.FieldByName(QStringLiteral("QUANT_INI")).AsFloat();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <algorithm>
 
 #include "core/config/Config.h"
 #include "core/text/FileUtils.h"
@@ -33,7 +34,8 @@ TqrGenHeader::TqrGenHeader()
     PrintIfEmpty = false;
     DataSet = &qryDados;
 
-    const double width = ContentWidth() * 96.0 / 25.4;  // in the layout's pixels
+    laidWidth_ = ContentWidth();
+    const double width = laidWidth_ * 96.0 / 25.4;  // in the layout's pixels
     titleBand_ = &AddBand(TBandType::Title, QStringLiteral("qrbTitulo"), PxToMm(98));
     TReportBand& title = *titleBand_;
     QRDBImage1 = &title.Add<TReportDBImage>(QStringLiteral("QRDBImage1"), Px(0, 0, 80, 70), nullptr,
@@ -124,8 +126,27 @@ TqrGenHeader::~TqrGenHeader() = default;
 
 void TqrGenHeader::DoBeforePrint(bool& print)
 {
+    LayOnPaper();
     qrGenericoBeforePrint(print);
     TReport::DoBeforePrint(print);
+}
+
+void TqrGenHeader::LayOnPaper()
+{
+    // The design is made for the paper of the constructor; a report may have changed the paper or
+    // the orientation since: what sits at the right edge moves, what spans the page widens.
+    const double delta = ContentWidth() - laidWidth_;
+    if (qAbs(delta) < 0.001)
+        return;
+    for (TReportControl* direita : {static_cast<TReportControl*>(QRLabel3), static_cast<TReportControl*>(QRSysData1),
+                                    static_cast<TReportControl*>(QRLabel14), static_cast<TReportControl*>(QRSysData2)})
+        direita->Rect.translate(delta, 0);
+    for (TReportControl* cheio : {static_cast<TReportControl*>(qrlTitulo), static_cast<TReportControl*>(qrlPeriodo),
+                                  static_cast<TReportControl*>(QRLabel15), footerBand_->Control(QStringLiteral("QRShape1")),
+                                  static_cast<TReportControl*>(QRDBText5), static_cast<TReportControl*>(QRDBText4),
+                                  static_cast<TReportControl*>(qrdbEmail)})
+        cheio->Rect.setWidth(std::max(0.0, cheio->Rect.width() + delta));
+    laidWidth_ = ContentWidth();
 }
 
 void TqrGenHeader::BindCompany()

@@ -9,7 +9,9 @@
 // company (logo, trade name, address, phone, e-mail), the date and time, the report's title and a
 // period line that descendants fill; the page footer shows the program version, the page number
 // and the credit line. Construction chooses the station's reports printer (EPrinter when it is not
-// installed). The report is not printed when qryDados is empty.
+// installed). The report is not printed when qryDados is empty. Before every printing the header and
+// footer lay themselves out on the report's own paper and orientation; any of their hooks may show
+// the page count (PageCountText) and the report's date (Now).
 class TqrGenHeader : public TqrGenerico {
 public:
     TqrGenHeader();
@@ -47,8 +49,10 @@ protected:
 private:
     void BindCompany();
     void LayCompanyBlock();
+    void LayOnPaper();
 
     TReportBand* titleBand_;
     TReportBand* footerBand_;
     std::map<TReportControl*, QPointF> designPositions_;
+    double laidWidth_ = 0;  // the printable width the header and footer are laid out for
 };

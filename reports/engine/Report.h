@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QFont>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "reports/engine/ReportBand.h"
+#include "reports/engine/ReportControls.h"
 #include "reports/engine/ReportPage.h"
 
 class QPrinter;
@@ -69,6 +71,11 @@ public:
     // During a layout: the page being filled (1-based) and, while page footers print, the total.
     int PageNumber() const { return context_.PageNumber; }
     int PageCount() const { return context_.PageCount; }
+    // The total for a text of any band: the number once known, before that a mark that the layout
+    // replaces with the number when the last page is done.
+    QString PageCountText() const { return context_.PageCountText(); }
+    // The moment the layout started, the same on every page.
+    QDateTime Now() const { return context_.Now; }
 
     // Prepares and shows the pages in the preview (nothing when the report has no page).
     void Preview();

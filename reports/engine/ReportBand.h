@@ -37,6 +37,10 @@ public:
     std::function<void(TReportBand& band, bool& printBand)> BeforePrint;
     std::function<void(TReportBand& band, bool printed)> AfterPrint;
 
+    // True while the band prints again at the top of a page for a group that goes on there (a group
+    // header reprinted, or its children): hooks that start a group's sums leave them alone then.
+    bool Reprinting() const { return reprinting_; }
+
     // The band printed right after this one whenever this one prints (made on first call).
     TReportBand& ChildBand();
     TReportBand* Child() const { return child_; }
@@ -61,8 +65,10 @@ public:
     const std::vector<std::unique_ptr<TReportControl>>& Controls() const { return controls_; }
 
 private:
+    friend class TReportLayout;
     TReport& report_;
     TReportBand* child_ = nullptr;
+    bool reprinting_ = false;
     std::vector<std::unique_ptr<TReportControl>> controls_;
 };
 

@@ -1,8 +1,24 @@
 #include "reports/engine/ReportControls.h"
 
+#include <QTextDocument>
+#include <memory>
+
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/engine/TextMeasure.h"
+
+QString PageCountMark()
+{
+    return QStringLiteral("\uE000#\uE000");
+}
+
+QString TReportContext::PageCountText() const
+{
+    if (PageCount > 0)
+        return QString::number(PageCount);
+    PageCountAsked = true;
+    return PageCountMark();
+}
 
 TReportText::TReportText(const QString& name, const QRectF& rect, const QFont& font)
     : TReportControl(name, rect), Font(font)
@@ -75,9 +91,54 @@ QString TReportSysData::Value(const TReportContext& context) const
     case Kind::PageNumber:
         return Text + QString::number(context.PageNumber);
     case Kind::PageCount:
-        return Text + QString::number(context.PageCount);
+        return Text + context.PageCountText();
     }
     return Text;
+}
+
+TReportRichText::TReportRichText(const QString& name, const QRectF& rect, const QFont& font)
+    : TReportControl(name, rect), Font(font)
+{
+}
+
+double TReportRichText::Prepare(const TReportContext& context)
+{
+    html_ = Value(context);
+    if (OnPrint)
+        OnPrint(*this, html_);
+    height_ = Rect.height();
+    lines_.clear();
+    if (html_.trimmed().isEmpty())
+        return height_;
+    const std::unique_ptr<QTextDocument> document = TextMeasure::RichDocument(Font, html_, Rect.width());
+    lines_ = TextMeasure::RichLines(*document);
+    if (AutoStretch)
+        height_ = qMax(height_, TextMeasure::RichHeight(*document));
+    return height_;
+}
+
+void TReportRichText::Emit(TReportPage& page, double left, double top) const
+{
+    if (lines_.isEmpty())
+        return;
+    TReportItem item;
+    item.Type = TReportItem::Kind::RichText;
+    item.Name = Name;
+    item.Rect = QRectF(left + Rect.left(), top, Rect.width(), height_);
+    item.Lines = lines_;
+    item.Html = html_;
+    item.Font = Font;
+    item.Color = Color;
+    item.LineHeight = TextMeasure::LineHeight(Font);
+    page.Items.push_back(std::move(item));
+}
+
+QString TReportDBRichText::Value(const TReportContext&) const
+{
+    if (DataSet == nullptr || !DataSet->Active() || DataSet->IsEmpty())
+        return QString();
+    const TField& field = DataSet->FieldByName(FieldName);
+    return field.IsNull() ? QString() : field.AsString();
 }
 
 void TReportShape::Emit(TReportPage& page, double left, double top) const

@@ -13,11 +13,19 @@
 
 class TDataSet;
 
+// Stands for the number of pages in a text printed before that number is known; once the last page
+// is laid out the layout puts the number in its place on every page.
+QString PageCountMark();
+
 // What a control may ask while it is being printed.
 struct TReportContext {
     int PageNumber = 0;
     int PageCount = 0;  // known while page footers print, 0 before
     QDateTime Now;
+    mutable bool PageCountAsked = false;
+
+    // The number of pages, or the mark that stands for it until it is known.
+    QString PageCountText() const;
 };
 
 // A thing on a band. Rect is in millimetres from the band's top left corner (inside the page margins).
@@ -94,6 +102,48 @@ public:
 
     Kind Data;
     QString Text;  // printed before the value
+
+protected:
+    QString Value(const TReportContext& context) const override;
+};
+
+// Formatted text (HTML: bold, italics, lists...; a text without markup prints as it is, line breaks
+// kept) in the box's width. With AutoStretch it grows downwards like a stretching text.
+class TReportRichText : public TReportControl {
+public:
+    TReportRichText(const QString& name, const QRectF& rect, const QFont& font);
+
+    QString Html;
+    QFont Font;  // the text's default font
+    QColor Color = Qt::black;
+    bool AutoStretch = true;
+    // Runs at every printing with the text about to print; the handler may change it.
+    std::function<void(TReportRichText&, QString& html)> OnPrint;
+
+    // The printed lines of the last printing, as plain text.
+    QStringList PrintedLines() const { return lines_; }
+
+    double Prepare(const TReportContext& context) override;
+    void Emit(TReportPage& page, double left, double top) const override;
+
+protected:
+    virtual QString Value(const TReportContext& context) const { (void)context; return Html; }
+
+private:
+    QString html_;
+    QStringList lines_;
+    double height_ = 0;
+};
+
+// The formatted text kept in a field (a memo).
+class TReportDBRichText : public TReportRichText {
+public:
+    TReportDBRichText(const QString& name, const QRectF& rect, const QFont& font, TDataSet* dataSet,
+                      const QString& fieldName)
+        : TReportRichText(name, rect, font), DataSet(dataSet), FieldName(fieldName) {}
+
+    TDataSet* DataSet;
+    QString FieldName;
 
 protected:
     QString Value(const TReportContext& context) const override;

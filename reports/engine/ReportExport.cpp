@@ -23,7 +23,7 @@ std::vector<std::vector<Cell>> Rows(const TReportPage& page)
 {
     std::vector<std::pair<double, Cell>> cells;
     for (const TReportItem& item : page.Items) {
-        if (item.Type != TReportItem::Kind::Text)
+        if (item.Type != TReportItem::Kind::Text && item.Type != TReportItem::Kind::RichText)
             continue;
         for (int i = 0; i < item.Lines.size(); ++i) {
             if (item.Lines[i].trimmed().isEmpty())

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 
 #include "platform/data/DataSet.h"
 #include "reports/engine/Report.h"
@@ -53,6 +55,7 @@ void TReportLayout::Run()
         RunData(*report_.detail_, dataSet);
     PrintBand(report_.FirstBand(TBandType::Summary));
     PrintPageFooters();
+    PutPageCount();
 }
 
 void TReportLayout::NewPage()
@@ -71,9 +74,46 @@ void TReportLayout::NewPage()
     PrintBand(report_.FirstBand(TBandType::ColumnHeader));
     for (TReportGroup* group : openGroups_)
         if (group->ReprintOnNewPage)
-            PrintBand(group);
+            ReprintGroupHeader(group);
     inPageHeaders_ = false;
     pageHasBody_ = false;
+}
+
+void TReportLayout::ReprintGroupHeader(TReportBand* band)
+{
+    std::vector<TReportBand*> chain;
+    for (TReportBand* link = band; link != nullptr; link = link->Child())
+        chain.push_back(link);
+    for (TReportBand* link : chain)
+        link->reprinting_ = true;
+    PrintBand(band);
+    for (TReportBand* link : chain)
+        link->reprinting_ = false;
+}
+
+void TReportLayout::MoveKeptHeaders()
+{
+    // The headers leave the bottom of this page and open the next one, above their first row.
+    std::vector<TReportItem>& items = report_.document_.Pages[keep_.Page].Items;
+    std::vector<TReportItem> moved(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(keep_.FirstItem)),
+                                   std::make_move_iterator(items.end()));
+    items.resize(keep_.FirstItem);
+    const double height = y_ - keep_.Top;
+    // Their groups are not open yet on the next page: the headers come along instead of a reprint.
+    const std::vector<TReportGroup*> opening(openGroups_.begin() + static_cast<std::ptrdiff_t>(keep_.OpenGroups),
+                                             openGroups_.end());
+    openGroups_.resize(keep_.OpenGroups);
+    keep_.Active = false;
+    NewPage();
+    openGroups_.insert(openGroups_.end(), opening.begin(), opening.end());
+    std::vector<TReportItem>& target = report_.document_.Pages[page_].Items;
+    const double shift = y_ - keep_.Top;
+    for (TReportItem& item : moved) {
+        item.Rect.translate(0, shift);
+        target.push_back(std::move(item));
+    }
+    y_ += height;
+    pageHasBody_ = true;
 }
 
 double TReportLayout::Measure(TReportBand& band, std::vector<Placement>& placements)
@@ -90,19 +130,30 @@ double TReportLayout::Measure(TReportBand& band, std::vector<Placement>& placeme
         measured.push_back({control.get(), control->Prepare(report_.context_)});
         designBottom = std::max(designBottom, control->Rect.bottom());
     }
-    // A control that grew pushes down every control that starts below its design bottom.
+    // A control that grew pushes down every control that starts below its design bottom: by the
+    // deepest reach of what stands above it, so texts side by side push by the tallest, not the sum.
+    std::vector<std::size_t> order(measured.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&measured](std::size_t a, std::size_t b) {
+        return measured[a].Control->Rect.top() < measured[b].Control->Rect.top();
+    });
+    std::vector<double> shifts(measured.size(), 0.0);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Measured& m = measured[order[i]];
+        double shift = 0;
+        for (std::size_t j = 0; j < i; ++j) {
+            const Measured& other = measured[order[j]];
+            if (other.Control->Rect.bottom() <= m.Control->Rect.top() + kEpsilon)
+                shift = std::max(shift, shifts[order[j]] + std::max(0.0, other.Height - other.Control->Rect.height()));
+        }
+        shifts[order[i]] = shift;
+    }
     double bottom = 0;
     placements.clear();
-    for (const Measured& m : measured) {
-        double shift = 0;
-        for (const Measured& other : measured) {
-            const double grown = other.Height - other.Control->Rect.height();
-            if (grown > kEpsilon && other.Control != m.Control
-                && other.Control->Rect.bottom() <= m.Control->Rect.top() + kEpsilon)
-                shift += grown;
-        }
-        placements.push_back({m.Control, m.Control->Rect.top() + shift});
-        bottom = std::max(bottom, m.Control->Rect.top() + shift + m.Height);
+    for (std::size_t i = 0; i < measured.size(); ++i) {
+        const Measured& m = measured[i];
+        placements.push_back({m.Control, m.Control->Rect.top() + shifts[i]});
+        bottom = std::max(bottom, m.Control->Rect.top() + shifts[i] + m.Height);
     }
     const double padding = std::max(0.0, band.Height - designBottom);
     return std::max(band.Height, bottom + padding);
@@ -142,12 +193,18 @@ bool TReportLayout::PrintBand(TReportBand* band)
         NewPage();
     std::vector<Placement> placements;
     const double height = Measure(*band, placements);
-    if (body && pageHasBody_ && y_ + height > limit_ + kEpsilon)
-        NewPage();
+    if (body && pageHasBody_ && y_ + height > limit_ + kEpsilon) {
+        if (keep_.Active && keep_.AfterBody && keep_.Page == page_)
+            MoveKeptHeaders();
+        else
+            NewPage();
+    }
     Emit(*band, placements, y_, height);
     y_ += height;
     if (body)
         pageHasBody_ = true;
+    if (body && band->Type != TBandType::GroupHeader && band->Type != TBandType::Child)
+        keep_.Active = false;
     if (band->AfterPrint)
         band->AfterPrint(*band, true);
     PrintBand(band->Child());
@@ -175,6 +232,14 @@ void TReportLayout::RunData(TReportDataBand& band, TDataSet* dataSet)
     PrintBand(band.Header);
     int changed = 0;  // the outermost group whose key changed with the current row
     while (!dataSet->Eof()) {
+        if (changed < levels) {
+            keep_.Active = true;
+            keep_.Page = page_;
+            keep_.FirstItem = report_.document_.Pages[page_].Items.size();
+            keep_.Top = y_;
+            keep_.OpenGroups = openGroups_.size();
+            keep_.AfterBody = pageHasBody_;
+        }
         for (int level = changed; level < levels; ++level) {
             keys[level] = groups[level]->Key(dataSet);
             PrintBand(groups[level]);
@@ -235,4 +300,18 @@ void TReportLayout::PrintPageFooters()
         if (footer->AfterPrint)
             footer->AfterPrint(*footer, true);
     }
+}
+
+void TReportLayout::PutPageCount()
+{
+    if (!report_.context_.PageCountAsked)
+        return;
+    const QString mark = PageCountMark();
+    const QString count = QString::number(report_.document_.PageCount());
+    for (TReportPage& page : report_.document_.Pages)
+        for (TReportItem& item : page.Items) {
+            for (QString& line : item.Lines)
+                line.replace(mark, count);
+            item.Html.replace(mark, count);
+        }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 class TDataSet;
@@ -22,12 +23,25 @@ private:
         double Top;  // from the band's top, after the stretching above it
     };
 
+    // Group headers just opened, kept on one page with the first row of their group.
+    struct KeepWith {
+        bool Active = false;
+        int Page = 0;
+        std::size_t FirstItem = 0;  // the headers' first item on that page
+        double Top = 0;             // where the headers started
+        std::size_t OpenGroups = 0; // how many groups were open before them
+        bool AfterBody = false;     // something of the body printed above them on that page
+    };
+
     void NewPage();
+    void MoveKeptHeaders();
+    void ReprintGroupHeader(TReportBand* band);
     bool PrintBand(TReportBand* band);
     double Measure(TReportBand& band, std::vector<Placement>& placements);
     void Emit(TReportBand& band, const std::vector<Placement>& placements, double top, double height);
     void RunData(TReportDataBand& band, TDataSet* dataSet);
     void PrintPageFooters();
+    void PutPageCount();
     double PaperHeight() const;
 
     TReport& report_;
@@ -37,4 +51,5 @@ private:
     bool pageHasBody_ = false;
     bool inPageHeaders_ = false;
     std::vector<TReportGroup*> openGroups_;
+    KeepWith keep_;
 };

@@ -14,7 +14,7 @@ QStringList TReportPage::Texts() const
 {
     std::vector<const TReportItem*> texts;
     for (const TReportItem& item : Items)
-        if (item.Type == TReportItem::Kind::Text && !item.Lines.isEmpty())
+        if ((item.Type == TReportItem::Kind::Text || item.Type == TReportItem::Kind::RichText) && !item.Lines.isEmpty())
             texts.push_back(&item);
     // Tops within half a millimetre are one line.
     const auto line = [](const TReportItem* item) { return qRound(item->Rect.top() * 2); };

@@ -9,7 +9,10 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
+
+#include "reports/engine/ReportChartData.h"
 
 // The parts' lengths are screen pixels at 96 dpi; the page model works in millimetres.
 constexpr double PxToMm(double px) { return px * 25.4 / 96.0; }
@@ -17,11 +20,12 @@ constexpr double MmToPt(double mm) { return mm * 72.0 / 25.4; }
 
 // One thing placed on a laid-out page; positions in millimetres from the paper's top left corner.
 struct TReportItem {
-    enum class Kind { Text, Line, Rect, Image };
+    enum class Kind { Text, Line, Rect, Image, RichText, Chart };
     Kind Type = Kind::Text;
     QString Name;  // the control that made it (tests and exports find items by it)
     QRectF Rect;
-    QStringList Lines;  // Text: already broken into lines by the layout
+    QStringList Lines;  // Text: already broken into lines by the layout; RichText: its lines as plain text
+    QString Html;       // RichText: the formatted text, laid out in Rect's width
     QFont Font;
     int Alignment = Qt::AlignLeft;
     QColor Color = Qt::black;
@@ -29,6 +33,7 @@ struct TReportItem {
     double LineHeight = 0;  // Text: mm between lines
     double PenWidth = 0.2;  // Line, Rect (mm)
     QImage Image;
+    std::shared_ptr<const TReportChartData> Chart;  // Chart: its series and look
 
     QString Text() const { return Lines.join(u'\n'); }
 };
@@ -38,7 +43,8 @@ struct TReportPage {
 
     // The first item of a control, or nullptr when the control printed nothing on this page.
     const TReportItem* Find(const QString& name) const;
-    // Every text of the page in reading order (top to bottom, left to right), one line each.
+    // Every text of the page in reading order (top to bottom, left to right), one line each
+    // (formatted texts as plain text).
     QStringList Texts() const;
 };
 

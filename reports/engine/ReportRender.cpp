@@ -1,34 +1,76 @@
 #include "reports/engine/ReportRender.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextDocument>
 #include <QPdfWriter>
 #include <QPrinter>
 
 #include "platform/rtl/Exception.h"
+#include "reports/engine/ReportChart.h"
 #include "reports/engine/ReportPage.h"
+#include "reports/engine/TextMeasure.h"
 
 namespace {
 
-void DrawText(QPainter& painter, const TReportItem& item, double scale)
+// The font and pen last set on the painter, so that a page of texts in few fonts sets them rarely.
+struct TextState {
+    bool Valid = false;
+    QFont Source;
+    double Zoom = 0;
+    double Ascent = 0;  // device units
+    QColor Color;
+};
+
+void DrawText(QPainter& painter, const TReportItem& item, double scale, TextState& state)
 {
     const QRectF box(item.Rect.left() * scale, item.Rect.top() * scale, item.Rect.width() * scale,
                      item.Rect.height() * scale);
     if (item.Back.isValid())
         painter.fillRect(box, item.Back);
     // Point sizes are physical: scale them only by the zoom over the device's own resolution.
-    QFont font = item.Font;
     const double zoom = scale / (painter.device()->logicalDpiY() / 25.4);
-    font.setPointSizeF(item.Font.pointSizeF() * zoom);
-    painter.setFont(font);
-    painter.setPen(item.Color);
-    const double lineHeight = item.LineHeight * scale;
-    for (int i = 0; i < item.Lines.size(); ++i) {
-        const QRectF lineBox(box.left(), box.top() + i * lineHeight, box.width(), lineHeight);
-        painter.drawText(lineBox, (item.Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine
-                                      | Qt::TextDontClip,
-                         item.Lines[i]);
+    if (!state.Valid || state.Zoom != zoom || !(state.Source == item.Font)) {
+        QFont font = item.Font;
+        font.setPointSizeF(item.Font.pointSizeF() * zoom);
+        painter.setFont(font);
+        state.Source = item.Font;
+        state.Zoom = zoom;
+        state.Ascent = QFontMetricsF(painter.font(), painter.device()).ascent();
+        state.Valid = true;
+        state.Color = QColor();
     }
+    if (state.Color != item.Color) {
+        painter.setPen(item.Color);
+        state.Color = item.Color;
+    }
+    const double lineHeight = item.LineHeight * scale;
+    const int horizontal = item.Alignment & Qt::AlignHorizontal_Mask;
+    for (int i = 0; i < item.Lines.size(); ++i) {
+        const double top = box.top() + i * lineHeight;
+        if (horizontal == Qt::AlignLeft || horizontal == 0) {
+            painter.drawText(QPointF(box.left(), top + state.Ascent), item.Lines[i]);
+            continue;
+        }
+        const QRectF lineBox(box.left(), top, box.width(), lineHeight);
+        painter.drawText(lineBox, horizontal | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, item.Lines[i]);
+    }
+}
+
+// Laid out again exactly as it was measured, then drawn scaled from the measuring device.
+void DrawRichText(QPainter& painter, const TReportItem& item, double scale)
+{
+    const std::unique_ptr<QTextDocument> document = TextMeasure::RichDocument(item.Font, item.Html, item.Rect.width());
+    painter.save();
+    painter.translate(item.Rect.left() * scale, item.Rect.top() * scale);
+    const double zoom = scale / TextMeasure::DotsPerMm();
+    painter.scale(zoom, zoom);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, item.Color);
+    document->documentLayout()->draw(&painter, context);
+    painter.restore();
 }
 
 }  // namespace
@@ -38,12 +80,15 @@ void RenderPage(QPainter& painter, const TReportPage& page, double scale)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    TextState state;
     for (const TReportItem& item : page.Items) {
+        if (item.Type != TReportItem::Kind::Text)
+            state.Valid = false;  // the others set pens and fonts of their own
         const QRectF box(item.Rect.left() * scale, item.Rect.top() * scale, item.Rect.width() * scale,
                          item.Rect.height() * scale);
         switch (item.Type) {
         case TReportItem::Kind::Text:
-            DrawText(painter, item, scale);
+            DrawText(painter, item, scale, state);
             break;
         case TReportItem::Kind::Line:
             painter.setPen(QPen(item.Color, std::max(1.0, item.PenWidth * scale)));
@@ -58,6 +103,13 @@ void RenderPage(QPainter& painter, const TReportPage& page, double scale)
             break;
         case TReportItem::Kind::Image:
             painter.drawImage(box, item.Image);
+            break;
+        case TReportItem::Kind::RichText:
+            DrawRichText(painter, item, scale);
+            break;
+        case TReportItem::Kind::Chart:
+            if (item.Chart)
+                DrawChart(painter, *item.Chart, box, scale);
             break;
         }
     }

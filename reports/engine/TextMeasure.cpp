@@ -1,7 +1,12 @@
 #include "reports/engine/TextMeasure.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
 
 namespace {
 
@@ -19,9 +24,16 @@ const QImage& MeasureDevice()
     return device;
 }
 
-QFontMetricsF Metrics(const QFont& font)
+// The metrics of the last font asked for: a report measures many texts in few fonts.
+const QFontMetricsF& Metrics(const QFont& font)
 {
-    return QFontMetricsF(font, &MeasureDevice());
+    thread_local QFont last;
+    thread_local QFontMetricsF metrics(last, &MeasureDevice());
+    if (!(font == last) || font.resolveMask() != last.resolveMask()) {
+        last = font;
+        metrics = QFontMetricsF(font, &MeasureDevice());
+    }
+    return metrics;
 }
 
 constexpr double DotsToMm(double dots) { return dots * 25.4 / kDpi; }
@@ -47,36 +59,86 @@ QStringList Lines(const QFont& font, const QString& text, double widthMm, bool w
     const QStringList paragraphs = normalized.split(u'\n');
     if (!wrap || widthMm <= 0)
         return paragraphs;
-    const QFontMetricsF metrics = Metrics(font);
+    const QFontMetricsF& metrics = Metrics(font);
     const double limit = widthMm * kDpi / 25.4;
+    QTextOption option;
+    // Between words; inside a word only when the word alone is wider than the box.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QStringList lines;
     for (const QString& paragraph : paragraphs) {
         if (metrics.horizontalAdvance(paragraph) <= limit) {
             lines << paragraph;
             continue;
         }
-        QString line;
-        for (const QString& word : paragraph.split(u' ')) {
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (metrics.horizontalAdvance(candidate) <= limit) {
-                line = candidate;
-                continue;
-            }
-            if (!line.isEmpty())
-                lines << line;
-            line = word;
-            // A word wider than the box is cut where it reaches the edge.
-            while (line.size() > 1 && metrics.horizontalAdvance(line) > limit) {
-                qsizetype cut = line.size() - 1;
-                while (cut > 1 && metrics.horizontalAdvance(line.left(cut)) > limit)
-                    --cut;
-                lines << line.left(cut);
-                line = line.mid(cut);
-            }
+        QTextLayout layout(paragraph, font, const_cast<QImage*>(&MeasureDevice()));
+        layout.setTextOption(option);
+        layout.setCacheEnabled(false);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(limit);
+        layout.endLayout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            QString part = paragraph.mid(line.textStart(), line.textLength());
+            while (!part.isEmpty() && part.back() == u' ')
+                part.chop(1);
+            lines << part;
         }
-        lines << line;
     }
     return lines;
+}
+
+std::unique_ptr<QTextDocument> RichDocument(const QFont& font, const QString& html, double widthMm)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->documentLayout()->setPaintDevice(const_cast<QImage*>(&MeasureDevice()));
+    document->setDocumentMargin(0);
+    document->setDefaultFont(font);
+    if (Qt::mightBeRichText(html))
+        document->setHtml(html);
+    else
+        document->setPlainText(html);
+    document->setTextWidth(widthMm * kDpi / 25.4);
+    return document;
+}
+
+double RichHeight(const QTextDocument& document)
+{
+    return DotsToMm(document.size().height());
+}
+
+QStringList RichLines(const QTextDocument& document)
+{
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        QString marker;
+        if (QTextList* list = block.textList()) {
+            const QTextListFormat::Style style = list->format().style();
+            const bool bullet = style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+                                || style == QTextListFormat::ListSquare;
+            marker = bullet ? QStringLiteral("•") : list->itemText(block).trimmed();
+        }
+        if (layout == nullptr || layout->lineCount() == 0) {
+            lines << (marker.isEmpty() ? text : marker + u' ' + text);
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QString part = text.mid(line.textStart(), line.textLength()).trimmed();
+            part.replace(QChar::LineSeparator, u' ');
+            if (i == 0 && !marker.isEmpty())
+                part = marker + u' ' + part;
+            lines << part;
+        }
+    }
+    return lines;
+}
+
+double DotsPerMm()
+{
+    return kDpi / 25.4;
 }
 
 }  // namespace TextMeasure

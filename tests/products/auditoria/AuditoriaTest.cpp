@@ -170,4 +170,40 @@ TEST_F(AuditoriaTest, PdfHoldsTheGroupsAndTotals)
     EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("TOTAIS:\\s+2\\s+0\\s+2\\n")))) << pdf.toStdString();
 }
 
+TEST_F(AuditoriaTest, SectorOverSeveralPagesKeepsItsTotalsAndHeaderOnThePaper)
+{
+    // Eighty more entries of one in the shop: the sector runs over more than one page.
+    QString script;
+    for (int i = 0; i < 80; ++i)
+        script += QStringLiteral("insert into MOVESTOQ (DIMPLANTACAO, ACODEMPRESA, ACODPRODUTO, SETOR_ID, ATIPOMOV, NQTDEMOV, "
+                                 "ACODUSUARIO) values ('2026-03-08 08:%1', '1', '000010', 1, 'E', 1, 1);\n")
+                      .arg(i % 60, 2, 10, QLatin1Char('0'));
+    Exec(script + QStringLiteral("commit;"));
+    auto report = TqrAuditoria::Criar(QDate(2026, 3, 2), QVariant(), QStringLiteral("000010"), QStringLiteral("1"),
+                                      false, kHoje);
+    const TReportDocument& document = report->Prepare();
+    ASSERT_GE(document.PageCount(), 3);
+    // The sector's header opens every page it runs into, with the balance it started with.
+    int fimLoja = 0;
+    while (fimLoja < document.PageCount() && document.Pages[fimLoja].Find(QStringLiteral("qrlTotalEntradas")) == nullptr)
+        ++fimLoja;
+    ASSERT_GE(fimLoja, 1);
+    ASSERT_LT(fimLoja, document.PageCount());
+    for (int index = 0; index <= fimLoja; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_NE(document.Pages[index].Find(QStringLiteral("qrdbSetor")), nullptr);
+        EXPECT_EQ(document.Pages[index].Find(QStringLiteral("qrdbSetor"))->Text(), QStringLiteral("LOJA"));
+        EXPECT_EQ(document.Pages[index].Find(QStringLiteral("qrlEstoqInicial"))->Text(), QStringLiteral("5UN"));
+    }
+    EXPECT_EQ(Todos(document, QStringLiteral("qrdbSetor")).count(QStringLiteral("LOJA")), fimLoja + 1);
+    EXPECT_EQ(Todos(document, QStringLiteral("qrlTotalEntradas")), QStringList({QStringLiteral("90"), QStringLiteral("2")}));
+    EXPECT_EQ(Todos(document, QStringLiteral("qrlTotalSaidas")), QStringList({QStringLiteral("3"), QStringLiteral("0")}));
+    EXPECT_EQ(Todos(document, QStringLiteral("qrlTotalEsperado")), QStringList({QStringLiteral("92"), QStringLiteral("2")}));
+    // Landscape: the date and the page number end at the right margin of the wide page.
+    const double direita = report->Margins.left() + report->ContentWidth();
+    EXPECT_NEAR(document.Pages[0].Find(QStringLiteral("QRSysData1"))->Rect.right(), direita, 0.01);
+    for (const TReportPage& page : document.Pages)
+        EXPECT_NEAR(page.Find(QStringLiteral("QRSysData2"))->Rect.right(), direita, 0.01);
+}
+
 }  // namespace

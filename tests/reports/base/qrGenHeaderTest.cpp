@@ -230,4 +230,54 @@ TEST_F(qrGenHeaderTest, ThreePagesSavedAsPdfOnLetterPaper)
     EXPECT_EQ(linha, 120);
 }
 
+TEST_F(qrGenHeaderTest, HeaderFollowsThePaperAndShowsPageCountAndDate)
+{
+    SetParametros(false, false, false);
+    const struct {
+        QPageSize::PageSizeId papel;
+        QPageLayout::Orientation orientacao;
+    } cases[] = {{QPageSize::Letter, QPageLayout::Portrait},
+                 {QPageSize::A4, QPageLayout::Portrait},
+                 {QPageSize::Letter, QPageLayout::Landscape},
+                 {QPageSize::A4, QPageLayout::Landscape}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.papel << " " << c.orientacao);
+        TqrLinhas report(120);
+        report.PageSize = QPageSize(c.papel);
+        report.Orientation = c.orientacao;
+        report.qrlPeriodo->OnPrint = [&report](TReportText&, QString& value) {
+            value = QStringLiteral("%1 páginas, emitido em %2")
+                        .arg(report.PageCountText(), report.Now().toString(QStringLiteral("dd/MM/yyyy")));
+        };
+        report.QRLabel15->OnPrint = [&report](TReportText&, QString& value) {
+            value = QStringLiteral("Pagina %1 de %2").arg(report.PageNumber()).arg(report.PageCountText());
+        };
+        report.Prepare();  // twice: the second run must not move anything again
+        const TReportDocument& document = report.Prepare();
+        ASSERT_GE(document.PageCount(), 3);
+        const double esquerda = report.Margins.left();
+        const double direita = esquerda + report.ContentWidth();
+        const TReportPage& primeira = document.Pages[0];
+        EXPECT_NEAR(primeira.Find(QStringLiteral("QRSysData1"))->Rect.right(), direita, 0.01);
+        EXPECT_NEAR(primeira.Find(QStringLiteral("QRLabel3"))->Rect.left(), direita - PxToMm(200), 0.01);
+        for (const char* cheio : {"qrlTitulo", "qrlPeriodo"}) {
+            EXPECT_NEAR(primeira.Find(QString::fromLatin1(cheio))->Rect.left(), esquerda, 0.01) << cheio;
+            EXPECT_NEAR(primeira.Find(QString::fromLatin1(cheio))->Rect.right(), direita, 0.01) << cheio;
+        }
+        EXPECT_LE(primeira.Find(QStringLiteral("QRDBText5"))->Rect.right(), direita - PxToMm(200) + 0.01);
+        EXPECT_EQ(primeira.Find(QStringLiteral("qrlPeriodo"))->Text(),
+                  QStringLiteral("%1 páginas, emitido em %2")
+                      .arg(document.PageCount())
+                      .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+        for (int index = 0; index < document.PageCount(); ++index) {
+            SCOPED_TRACE(index);
+            const TReportPage& page = document.Pages[index];
+            EXPECT_NEAR(page.Find(QStringLiteral("QRSysData2"))->Rect.right(), direita, 0.01);
+            EXPECT_NEAR(page.Find(QStringLiteral("QRShape1"))->Rect.right(), direita, 0.01);
+            EXPECT_EQ(page.Find(QStringLiteral("QRLabel15"))->Text(),
+                      QStringLiteral("Pagina %1 de %2").arg(index + 1).arg(document.PageCount()));
+        }
+    }
+}
+
 }  // namespace

@@ -19,7 +19,9 @@
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "reports/engine/Report.h"
+#include "reports/engine/ReportChart.h"
 #include "reports/engine/ReportExport.h"
+#include "reports/engine/ReportRender.h"
 #include "reports/engine/fmReportPreview.h"
 #include "tests/support/TestDatabase.h"
 
@@ -67,7 +69,13 @@ protected:
             QStringLiteral("lblColunas"), QStringLiteral("Produto  Valor"), QRectF(0, 0, 100, 5));
         TReportGroup& grupo = report.AddGroup(QStringLiteral("grpSetor"), 6);
         grupo.FieldName = QStringLiteral("SETOR");
-        grupo.BeforePrint = [this](TReportBand&, bool&) { somaGrupo_ = 0; };
+        // A header printed again on a new page is the same group: its sum goes on.
+        grupo.BeforePrint = [this](TReportBand& band, bool&) {
+            if (band.Reprinting())
+                ++reimpressoes_;
+            else
+                somaGrupo_ = 0;
+        };
         grupo.AddDBText(QStringLiteral("dbSetor"), query_.get(), QStringLiteral("SETOR"), QRectF(0, 0, 60, 5));
         TReportDataBand& detalhe = report.Detail();
         detalhe.Height = 5;
@@ -105,6 +113,7 @@ protected:
     std::unique_ptr<TIBQuery> query_;
     double somaGrupo_ = 0;
     double somaGeral_ = 0;
+    int reimpressoes_ = 0;
 };
 
 TEST_F(ReportEngineTest, GroupsBreakInOrderAndSumsRunAcrossGroups)
@@ -167,6 +176,104 @@ TEST_F(ReportEngineTest, OverflowStartsAPageWithColumnHeaderAndOpenGroupHeader)
     EXPECT_EQ(produtos, esperados);
     EXPECT_EQ(document.Pages.back().Texts().last(), QStringLiteral("de %1").arg(document.PageCount()));
     EXPECT_TRUE(document.Pages.back().Texts().contains(QStringLiteral("Total 120")));
+    // The group runs over every page, and its subtotal counts every row of it.
+    EXPECT_EQ(reimpressoes_, document.PageCount() - 1);
+    EXPECT_TRUE(AllTexts(document).contains(QStringLiteral("Subtotal 120 acumulado 120")));
+}
+
+TEST_F(ReportEngineTest, PageCountPrintsInEveryBand)
+{
+    Open(QStringLiteral("ORDEM >= 100"));
+    TReport report;
+    BuildGroupedReport(report);
+    TReportBand& cabecalho = report.AddBand(TBandType::PageHeader, QStringLiteral("cabPagina"), 6);
+    cabecalho.AddLabel(QStringLiteral("lblPaginas"), QString(), QRectF(0, 0, 60, 5)).OnPrint =
+        [&report](TReportText&, QString& value) {
+            value = QStringLiteral("Página %1 de %2").arg(report.PageNumber()).arg(report.PageCountText());
+        };
+    cabecalho.AddSysData(QStringLiteral("sysTotal"), TReportSysData::Kind::PageCount, QRectF(100, 0, 30, 5)).Text =
+        QStringLiteral("de ");
+    report.Band(QStringLiteral("sumario"))
+        ->AddSysData(QStringLiteral("sysTotalSumario"), TReportSysData::Kind::PageCount, QRectF(80, 0, 40, 5))
+        .Text = QStringLiteral("Páginas: ");
+    const TReportDocument& document = report.Prepare();
+    ASSERT_GE(document.PageCount(), 2);
+    const QString total = QString::number(document.PageCount());
+    for (int index = 0; index < document.PageCount(); ++index) {
+        SCOPED_TRACE(index);
+        const TReportPage& page = document.Pages[index];
+        EXPECT_EQ(page.Find(QStringLiteral("lblPaginas"))->Text(), QStringLiteral("Página %1 de %2").arg(index + 1).arg(total));
+        EXPECT_EQ(page.Find(QStringLiteral("sysTotal"))->Text(), QStringLiteral("de ") + total);
+    }
+    EXPECT_EQ(document.Pages.back().Find(QStringLiteral("sysTotalSumario"))->Text(), QStringLiteral("Páginas: ") + total);
+    // The PDF shows the same.
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("paginas.pdf"));
+    report.ExportToPdf(arquivo);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Página 1 de %1").arg(total))) << pdf.left(300).toStdString();
+    EXPECT_EQ(pdf.count(QStringLiteral("de %1").arg(total)), 2 * document.PageCount()) << pdf.toStdString();
+}
+
+TEST_F(ReportEngineTest, GroupHeaderStaysWithItsFirstRow)
+{
+    // A title tall enough that the last sector's header would fit at the page's bottom, its row not.
+    for (bool reimprime : {false, true}) {
+        SCOPED_TRACE(reimprime);
+        Open(QStringLiteral("ORDEM < 100"));
+        TReport report;
+        BuildGroupedReport(report);
+        static_cast<TReportGroup&>(*report.Band(QStringLiteral("grpSetor"))).ReprintOnNewPage = reimprime;
+        report.AddBand(TBandType::Title, QStringLiteral("titulo"), 190)
+            .AddLabel(QStringLiteral("lblTitulo"), QStringLiteral("MOVIMENTO"), QRectF(0, 0, 60, 6));
+        const TReportDocument& document = report.Prepare();
+        ASSERT_EQ(document.PageCount(), 2);
+        EXPECT_FALSE(document.Pages[0].Texts().contains(QStringLiteral("DEPOSITO")));
+        EXPECT_EQ(document.Pages[0].Texts().last(), QStringLiteral("Subtotal 12.5 acumulado 42.5"));
+        EXPECT_EQ(document.Pages[1].Texts(), (QStringList{"Produto  Valor", "DEPOSITO", "Pneu", "100,00", "DEPOSITO",
+                                                           "Subtotal 100 acumulado 142.5", "Total 142.5"}));
+        // The header opens the page right under the column header, its row right under it.
+        const double topo = report.Margins.top() + 6;
+        EXPECT_NEAR(document.Pages[1].Find(QStringLiteral("dbSetor"))->Rect.top(), topo, 0.01);
+        EXPECT_NEAR(document.Pages[1].Find(QStringLiteral("dbProduto"))->Rect.top(), topo + 6, 0.01);
+    }
+}
+
+TEST_F(ReportEngineTest, TextsSideBySideGrowByTheTallest)
+{
+    Open(QStringLiteral("ORDEM = 1"));
+    TReport report;
+    report.DataSet = query_.get();
+    TReportDataBand& detalhe = report.Detail();
+    detalhe.Height = 12;
+    const QString curto = QStringLiteral("Troca de óleo e filtro, verificação dos níveis e da correia. ").repeated(3);
+    const QString longo = QStringLiteral("Revisão dos freios com troca das pastilhas e sangria do sistema. ").repeated(6);
+    const auto memo = [&](const char* name, const QString& texto, double left) -> TReportText& {
+        TReportText& text = detalhe.AddLabel(QString::fromLatin1(name), texto, QRectF(left, 0, 60, 5));
+        text.AutoStretch = true;
+        return text;
+    };
+    memo("memoEsquerda", curto, 0);
+    memo("memoDireita", longo, 70);
+    // Under both: pushed by the taller one only; under that one and a third below it: by both.
+    detalhe.AddDBText(QStringLiteral("dbProduto"), query_.get(), QStringLiteral("PRODUTO"), QRectF(0, 6, 60, 5));
+    memo("memoAbaixo", curto, 70).Rect.moveTop(6);
+    detalhe.AddDBText(QStringLiteral("dbValor"), query_.get(), QStringLiteral("VALOR"), QRectF(70, 12, 30, 5));
+    const TReportDocument& document = report.Prepare();
+    ASSERT_EQ(document.PageCount(), 1);
+    const TReportPage& page = document.Pages[0];
+    const TReportItem* esquerda = page.Find(QStringLiteral("memoEsquerda"));
+    const TReportItem* direita = page.Find(QStringLiteral("memoDireita"));
+    const TReportItem* abaixo = page.Find(QStringLiteral("memoAbaixo"));
+    ASSERT_TRUE(esquerda && direita && abaixo);
+    ASSERT_GT(direita->Rect.height(), esquerda->Rect.height() + 1);
+    ASSERT_GT(esquerda->Rect.height(), 5.1);
+    EXPECT_NEAR(page.Find(QStringLiteral("dbProduto"))->Rect.top(), direita->Rect.bottom() + 1, 0.01);
+    EXPECT_NEAR(abaixo->Rect.top(), direita->Rect.bottom() + 1, 0.01);
+    EXPECT_NEAR(page.Find(QStringLiteral("dbValor"))->Rect.top(), abaixo->Rect.bottom() + 1, 0.01);
 }
 
 TEST_F(ReportEngineTest, EmptyDataSetPrintsOnlyWhenAsked)
@@ -371,6 +478,132 @@ TEST_F(ReportEngineTest, PreviewSavesThePagesAsPdf)
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo + QStringLiteral(".pdf"), QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished());
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pneu\\s+100,00"))));
+}
+
+// Runs a poppler tool over a PDF and answers what it printed.
+QString Poppler(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished())
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(ReportEngineTest, RichTextGrowsPaginatesAndKeepsItsFormatting)
+{
+    const QString observacao = QStringLiteral(
+        "<p><b>Garantia de 90 dias</b> para peças e serviço, <i>contados da entrega do veículo</i>.</p>"
+        "<ul><li>Não cobre mau uso nem acidentes.</li><li>Guarde esta ordem de serviço.</li></ul>"
+        "<ol><li>Primeira revisão em 1.000 km.</li><li>Segunda revisão em 5.000 km.</li></ol>");
+    // The memo field beside it: formatted, plain with its line breaks, or empty.
+    TIBScript(db_.get()).ExecuteScript(QStringLiteral(
+        "update MOVIMENTO set OBS = '<b>Urgente</b>: cliente <i>aguarda</i>' where ORDEM = 100;\n"
+        "update MOVIMENTO set OBS = 'linha 1' || ascii_char(13) || ascii_char(10) || 'linha 2' where ORDEM = 101;\n"
+        "commit;"));
+    Open(QStringLiteral("ORDEM >= 100 and ORDEM < 140"));
+    TReport report;
+    report.DataSet = query_.get();
+    TReportDataBand& detalhe = report.Detail();
+    detalhe.Height = 12;
+    auto& memo = detalhe.Add<TReportRichText>(QStringLiteral("rtObs"), QRectF(0, 0, 70, 5), report.Font);
+    memo.Html = observacao;
+    detalhe.Add<TReportDBRichText>(QStringLiteral("rtCampo"), QRectF(80, 0, 60, 5), report.Font, query_.get(),
+                                   QStringLiteral("OBS"));
+    detalhe.AddDBText(QStringLiteral("dbProduto"), query_.get(), QStringLiteral("PRODUTO"), QRectF(0, 6, 60, 5));
+    const TReportDocument& document = report.Prepare();
+    ASSERT_GE(document.PageCount(), 2);
+
+    const TReportPage& primeira = document.Pages[0];
+    const TReportItem* rico = primeira.Find(QStringLiteral("rtObs"));
+    ASSERT_NE(rico, nullptr);
+    EXPECT_EQ(rico->Type, TReportItem::Kind::RichText);
+    const QString linhas = rico->Lines.join(u' ');
+    EXPECT_TRUE(linhas.startsWith(QStringLiteral("Garantia de 90 dias para peças"))) << linhas.toStdString();
+    EXPECT_TRUE(rico->Lines.contains(QStringLiteral("• Não cobre mau uso nem acidentes."))) << linhas.toStdString();
+    EXPECT_TRUE(rico->Lines.contains(QStringLiteral("2. Segunda revisão em 5.000 km."))) << linhas.toStdString();
+    EXPECT_GT(rico->Lines.size(), 5);
+    // The band grows by the text, the product under it moves down, and rows never cross the bottom.
+    EXPECT_GT(rico->Rect.height(), 15);
+    EXPECT_NEAR(primeira.Find(QStringLiteral("dbProduto"))->Rect.top(), rico->Rect.bottom() + 1, 0.01);
+    int produtos = 0;
+    const double limite = document.PaperMm().height() - report.Margins.bottom();
+    for (const TReportPage& page : document.Pages)
+        for (const TReportItem& item : page.Items) {
+            produtos += item.Name == u"dbProduto";
+            EXPECT_LE(item.Rect.bottom(), limite + 0.01) << item.Name.toStdString();
+        }
+    EXPECT_EQ(produtos, 40);
+    QList<QStringList> campos;
+    for (const TReportPage& page : document.Pages)
+        for (const TReportItem& item : page.Items)
+            if (item.Name == u"rtCampo")
+                campos << item.Lines;
+    EXPECT_EQ(campos, (QList<QStringList>{{"Urgente: cliente aguarda"}, {"linha 1", "linha 2"}}));
+
+    // In the PDF: the words, in a bold and an italic face.
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("garantia.pdf"));
+    WritePdf(document, arquivo);
+    const QString texto = Poppler(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")});
+    EXPECT_TRUE(texto.contains(QStringLiteral("Garantia de 90 dias"))) << texto.left(400).toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Segunda revisão em 5.000 km."))) << texto.left(400).toStdString();
+    const QString fontes = Poppler(QStringLiteral("pdffonts"), {arquivo});
+    EXPECT_TRUE(fontes.contains(QStringLiteral("Bold"))) << fontes.toStdString();
+    EXPECT_TRUE(fontes.contains(QStringLiteral("Italic")) || fontes.contains(QStringLiteral("Oblique"))) << fontes.toStdString();
+}
+
+TEST_F(ReportEngineTest, ChartPrintsItsSeriesAsVectors)
+{
+    Open(QStringLiteral("ORDEM < 100"));
+    TReport report;
+    BuildGroupedReport(report);
+    // The chart under the summary, filled at printing from the sums the report kept.
+    TReportBand& grafico = report.Band(QStringLiteral("sumario"))->ChildBand();
+    grafico.Height = 90;
+    auto& chart = grafico.Add<TReportChart>(QStringLiteral("chtSetores"), QRectF(0, 0, 150, 85));
+    chart.Data.Title = QStringLiteral("Acumulado Por Setor");
+    chart.Data.Legend = false;
+    chart.Data.Marks = true;
+    chart.Data.MarksFormat = QStringLiteral("@value un.");
+    chart.Data.LabelsAngle = -90;
+    std::vector<TReportChartPoint> setores;
+    report.Band(QStringLiteral("rodSetor"))->AfterPrint = [this, &setores](TReportBand&, bool) {
+        setores.push_back({query_->FieldByName(QStringLiteral("SETOR")).AsString(), somaGrupo_});
+    };
+    chart.OnPrint = [&setores](TReportChart& control) {
+        std::vector<TReportChartPoint> meta;
+        for (const TReportChartPoint& setor : setores)
+            meta.push_back({setor.Label, 50});
+        control.Data.Series = {{QStringLiteral("Valor"), TReportChartSeries::Kind::Bar, QColor(Qt::gray), setores},
+                               {QStringLiteral("Meta"), TReportChartSeries::Kind::Line, QColor(Qt::red), meta}};
+    };
+    const TReportDocument& document = report.Prepare();
+    ASSERT_EQ(document.PageCount(), 1);
+    const TReportItem* item = document.Pages[0].Find(QStringLiteral("chtSetores"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->Type, TReportItem::Kind::Chart);
+    ASSERT_TRUE(item->Chart);
+    ASSERT_EQ(item->Chart->Series.size(), 2u);
+    EXPECT_EQ(item->Chart->Series[1].Type, TReportChartSeries::Kind::Line);
+    EXPECT_EQ(item->Chart->Series[1].Points.size(), 3u);
+    EXPECT_EQ(item->Chart->Categories(), (std::vector<QString>{"LOJA", "OFICINA", "DEPOSITO"}));
+    std::vector<std::pair<QString, double>> pontos;
+    for (const TReportChartPoint& point : item->Chart->Series[0].Points)
+        pontos.emplace_back(point.Label, point.Value);
+    EXPECT_EQ(pontos, (std::vector<std::pair<QString, double>>{{"LOJA", 30}, {"OFICINA", 12.5}, {"DEPOSITO", 100}}));
+    EXPECT_GT(item->Rect.top(), document.Pages[0].Find(QStringLiteral("lblTotal"))->Rect.bottom() - 0.01);
+
+    // In the PDF the chart is drawn, not pasted as a picture: its title and marks are text.
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("grafico.pdf"));
+    WritePdf(document, arquivo);
+    const QString texto = Poppler(QStringLiteral("pdftotext"), {arquivo, QStringLiteral("-")});
+    EXPECT_TRUE(texto.contains(QStringLiteral("Acumulado Por Setor"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("12.5 un."))) << texto.toStdString();
+    const QStringList imagens = Poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), arquivo})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(imagens.size(), 2) << imagens.join(u'\n').toStdString();  // the list's two heading lines only
 }
 
 }  // namespace
