@@ -74,12 +74,47 @@ QString TransferFailureText(CURLcode code, const QString& host)
     }
 }
 
+void TCurlHandle::SetReadTimeout(long milliseconds)
+{
+    idle_.timeoutMs = milliseconds;
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &TCurlHandle::OnProgress);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+}
+
+// Called by libcurl while transferring and about once a second while idle.
+int TCurlHandle::OnProgress(void* handle, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+{
+    auto* self = static_cast<TCurlHandle*>(handle);
+    TIdleWatch& idle = self->idle_;
+    const auto now = std::chrono::steady_clock::now();
+    curl_off_t pretransfer = 0;
+    curl_easy_getinfo(self->curl_, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    // Still connecting (the connect time-out's business) or bytes moved: the idle time starts again.
+    if (pretransfer == 0 || received != idle.received || sent != idle.sent) {
+        idle.received = received;
+        idle.sent = sent;
+        idle.last = now;
+        return 0;
+    }
+    if (now - idle.last < std::chrono::milliseconds(idle.timeoutMs))
+        return 0;
+    idle.expired = true;
+    return 1;
+}
+
 void TCurlHandle::Perform()
 {
     errorBuffer_[0] = '\0';
-    const CURLcode code = curl_easy_perform(curl_);
+    idle_.expired = false;
+    idle_.received = idle_.sent = -1;
+    CURLcode code = curl_easy_perform(curl_);
     if (code == CURLE_OK)
         return;
+    if (code == CURLE_ABORTED_BY_CALLBACK && idle_.expired) {
+        code = CURLE_OPERATION_TIMEDOUT;
+        qstrncpy(errorBuffer_, "Operation timed out: nothing received within the read time-out", CURL_ERROR_SIZE);
+    }
     QString detail = QString::fromLocal8Bit(errorBuffer_).trimmed();
     if (detail.isEmpty())
         detail = QString::fromLatin1(curl_easy_strerror(code));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <curl/curl.h>
 
 // One libcurl easy handle with its error buffer, freed on scope exit. Certificate and host-name
@@ -23,11 +24,25 @@ public:
 
     CURL* get() const { return curl_; }
 
+    // Once the request is about to go out, a transfer that sends and receives nothing for this long
+    // ends as timed out, however much it received before.
+    void SetReadTimeout(long milliseconds);
+
     // Runs the transfer; raises ENetError with a Portuguese message (libcurl's text as its detail).
     void Perform();
 
 private:
+    struct TIdleWatch {
+        long timeoutMs = 0;
+        std::chrono::steady_clock::time_point last;
+        curl_off_t received = -1;
+        curl_off_t sent = -1;
+        bool expired = false;
+    };
+    static int OnProgress(void* watch, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent);
+
     CURL* curl_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     QByteArray caFile_;
+    TIdleWatch idle_;
 };

@@ -105,9 +105,8 @@ THttpResponse THttpClient::Perform(const QByteArray& method, const QString& url,
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, followRedirects_ ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs_));
-    // A stalled answer: less than one byte per second for the whole read time-out.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, long(readTimeoutMs_ / 1000)));
+    // A stalled answer: nothing sent or received for the whole read time-out.
+    handle.SetReadTimeout(std::max(1L, long(readTimeoutMs_)));
     if (!agent.isEmpty())
         curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.constData());
     if (!authUser_.isEmpty()) {

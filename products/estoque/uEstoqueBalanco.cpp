@@ -135,16 +135,20 @@ void TEstrategiaEstoquePadrao::EncerrarBalanco(const QString& empresa, int usuar
     contadosViramEstoque.ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
     Executar(contadosViramEstoque, QString());
 
+    // The totals over the sectors the strategy sums (the fiscal ones under packing lists).
+    const QString setores = SetoresDosTotais();
     TIBSQL& totais = Statement(kComentarioEncerrar + QStringLiteral(
         "merge into produtos p\n"
         "using (select e.acodproduto, e.acodempresa, sum(e.nestoqatual) nestoqatual,\n"
         "              sum(e.nestoqreserv) nestoqreserv, sum(e.nestoqbloq) nestoqbloq\n"
         "       from produtos_estoque e\n"
-        "       inner join (%1) b on (b.acodproduto = e.acodproduto and b.acodempresa = e.acodempresa)\n"
+        "       inner join (%1) b on (b.acodproduto = e.acodproduto and b.acodempresa = e.acodempresa)\n%2"
         "       group by e.acodproduto, e.acodempresa) s\n"
         " on (s.acodproduto = p.acodproduto and s.acodempresa = p.acodempresa)\n"
         "when matched then update set nestoqatual = s.nestoqatual, nestoqreserv = s.nestoqreserv,\n"
-        " nestoqbloq = s.nestoqbloq").arg(kProdutosEmBalanco));
+        " nestoqbloq = s.nestoqbloq")
+                                   .arg(kProdutosEmBalanco,
+                                        setores.isEmpty() ? QString() : QStringLiteral("       where e.") + setores + u'\n'));
     totais.ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
     Executar(totais, QString());
 

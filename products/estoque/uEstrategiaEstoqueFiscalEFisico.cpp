@@ -175,5 +175,5 @@ void TEstrategiaEstoqueFiscalEFisico::SincronizarEstoqueProduto(const QString& p
 {
     SincronizarProduto(produto, empresa,
                        QStringLiteral("/* TEstrategiaEstoqueFiscalEFisico._InicializeEstoque() */"),
-                       QStringLiteral(" and setor_id >= 1000"));
+                       QStringLiteral(" and ") + SetoresDosTotais());
 }

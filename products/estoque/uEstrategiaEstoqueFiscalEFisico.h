@@ -38,6 +38,8 @@ public:
     static bool IsSetorFisicoComum(int setor);
 
 protected:
+    // The product's totals are those of the fiscal sectors.
+    QString SetoresDosTotais() const override { return QStringLiteral("setor_id >= 1000"); }
     void _AtualizarProduto(const QString& produto, const QString& empresa, double quant, int setor,
                            int tipo) override;
     void _AtualizarReservaProduto(const QString& produto, const QString& empresa, double quant, int setor,

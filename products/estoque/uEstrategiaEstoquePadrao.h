@@ -67,6 +67,8 @@ protected:
     void BaixarReservaDoPedido(const QString& produto, const QString& empresa, double quant, int pedidoId);
     // Fails with "Produto não localizado" when the company has no such product.
     void VerificarProdutoExiste(const QString& produto, const QString& empresa);
+    // The condition on PRODUTOS_ESTOQUE keeping the sectors whose sums are the product's totals; empty: all.
+    virtual QString SetoresDosTotais() const { return QString(); }
     // The sums of the product's sector rows into its PRODUTOS row, over the sectors the condition keeps.
     void SincronizarProduto(const QString& produto, const QString& empresa, const QString& comentario,
                             const QString& condicaoSetor);

@@ -1,6 +1,7 @@
 #include "products/produtos-register/dmProdutos.h"
 
 #include <QDateTime>
+#include <utility>
 
 #include "core/codes/TiposProduto.h"
 #include "core/config/Config.h"
@@ -35,6 +36,37 @@ const QStringList kCamposTexto = {"aobservacao",  "aobs_complementar", "aobs_tri
                                   "cod_fortes",   "acodbarras",        "alocalizacao",   "aembalagem",
                                   "genero",       "num_fci",           "nestoquemin",    "nestoquemax",
                                   "npontoressup"};
+
+// The captions the products register shows; the audit events name the fields by them.
+const std::pair<const char*, const char*> kRotulos[] = {
+    {"ACODPRODUTO", "Código"}, {"ADESCRICAO", "Descrição"}, {"ALOCALIZACAO", "Localização"},
+    {"ACLASSE", "Cód Grupo"}, {"ASUBCLASSE", "Cód. Subgrupo"}, {"ICODFORN", "Fornecedor"}, {"AUNIDADE", "Unidade"},
+    {"AOBSERVACAO", "Observação"}, {"NPRECOCUSTO", "Preço Custo"}, {"NPRECOCOMPRA", "Preço Compra"},
+    {"NPRECOVENDALIQ", "Preço Venda Líq."}, {"NPRECOVENDA", "Preço Venda"}, {"NPRECOSUGERIDO", "Preço Sugerido"},
+    {"NPRECOCONTABIL", "Preço Contábil"}, {"NICMSCOMPRA", "ICMS Compra"}, {"NICMSVENDA", "ICMS Venda"},
+    {"NIPI", "IPI"}, {"NFRETE", "Frete"}, {"NDESPESASACESSORIAS", "Desp. Acessórias"}, {"NSEGURO", "Perc. Seguro"},
+    {"NOUTROS", "Desconto"}, {"NLUCRO", "Perc. Lucro"}, {"NLUCRO2", "Lucro 2"}, {"NISS", "Perc. ISS"},
+    {"ASITUACAOTRIB", "Sit. Tributária"}, {"NCOMISVEND", "Comiss. Vendedor"},
+    {"LSAINALISTADEPRECOS", "Sai na Lista de Preço"}, {"GFOTOPRODUTO", "Foto Produto"},
+    {"ACODBARRAS", "Cod. Barras"}, {"APOSICAOALIQUOTA", "Posição Aliq."},
+    {"APOSICAOALIQUOTAISS", "Posição Aliq. ISS"}, {"ALEGENDAALIQUOTA", "Legenda Aliquota"}, {"LPESAVEL", "Pesável"},
+    {"LINATIVO", "Inativo"}, {"NESTOQINICIAL", "Estoque Inicial"}, {"NESTOQUEMIN", "Estoque Minimo"},
+    {"NESTOQUEMAX", "Estoque  Máximo"}, {"NPONTORESSUP", "Ponto Ressup."}, {"DULTIMACOMPRA", "Data Ultima Compra"},
+    {"DULTIMAVENDA", "Data Ultima Venda"}, {"NQTDEPEND", "Qtde Pendente"}, {"NQTDEULTCOMPRA", "Qtde Ultima Compra"},
+    {"DENCERRAMENTO", "Data Encerramento"}, {"NFATORREDUCAO", "Fator de Redução"},
+    {"NFATORREDUCAO_COMPRA", "Fator Redução Compra"}, {"TIPOPRODUTO", "Tipo Produto"},
+    {"ACODEMPRESA", "Codigo da Empresa"}, {"NPRECOATACADO", "Preco Atacado"}, {"NQTDEATACADO", "Qtde Atacado"},
+    {"FABRICANTE_ID", "Fabricante"}, {"UPDATED", "Modificado(Updated)"}, {"CLASS_ABC", "Classe ABC"},
+    {"LCONSIMPFED", "Considerar Imp. Federal"}, {"NPRECO_A", "Preco de Venda A"}, {"NPRECO_B", "Preco de Venda B"},
+    {"DULT_ATLZ", "Data Atualização"}, {"GARANTIA", "Garantia"}, {"NOBS_NOTA", "Observ. NF"},
+    {"NPRECOCOMPRA_NF", "Preco de Compra NF"}, {"NPRECOCOMPRA_NF_IPI", "Pr. Compra NF IPI"},
+    {"AEMBALAGEM", "Embalagem"}, {"LBALANCO", "Em Balanço"}, {"NPRECOVENDAUND2", "Preco de Venda Und2"},
+    {"NESTOQATUAL", "Estoque Atual"}, {"NESTOQRESERV", "Estoque Reservado"}, {"NAGREGADO", "Agregado"},
+    {"CLASS_FISCAL", "Classificação Fiscal"}, {"AOBS_COMPLEMENTAR", "Observ. Comple."},
+    {"ADESCRICAO_FISCAL", "Descrição Fiscal"}, {"AREFERENCIA", "Referência"}, {"DCADASTRO", "Data Cadastro"},
+    {"NPRECOATACADO_AV", "Pr. Atacado AV"}, {"NPRECOATACADO_AP", "Pr. Atacado AP"},
+    {"NPRECOTRANSF", "Pr. Transferência"},
+};
 
 QString Dinheiro(double valor)
 {
@@ -115,6 +147,9 @@ void TProdutos::qryDadosAfterOpen(TDataSet& dataSet)
     for (const char* nome : {"NFATORREDUCAO", "NFATORREDUCAO_COMPRA"})
         if (TField* field = dataSet.FindField(QLatin1String(nome)))
             field->DisplayFormat = QStringLiteral("##0.00##");
+    for (const auto& [nome, rotulo] : kRotulos)
+        if (TField* field = dataSet.FindField(QLatin1String(nome)))
+            field->DisplayLabel = QString::fromUtf8(rotulo);
 }
 
 void TProdutos::ValidateCamposIdent(TField&)

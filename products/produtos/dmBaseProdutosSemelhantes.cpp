@@ -1,9 +1,10 @@
-#include <cmath>
+#include <vector>
 
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "core/logger/Logger.h"
+#include "core/money/MoneyRules.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ib/IBSQL.h"
 #include "products/produtos/dmBaseProdutos.h"
@@ -48,10 +49,10 @@ const QString kFilhos = QStringLiteral(
     "left join tbl_media_vendas_prod m on m.acodproduto = p.acodproduto\n"
     "order by e.nestoqatual desc nulls last");
 
-// Money values of the list: half to even at two decimals.
-double Arredondar(double valor)
+// Money values of the list: half to even at two decimals, by the shop's money rules.
+double Arredondar(long double valor)
 {
-    return std::nearbyint(valor * 100.0) / 100.0;
+    return static_cast<double>(RoundABNT(valor, 2));
 }
 
 // The level counter goes back down on every way out of a level.
@@ -171,8 +172,8 @@ void TBaseProdutos::LerSemelhantes(TDataSet& destino, const QString& codigo, ICo
             continue;
         semelhantesVisitados_.insert(filho);
         if (!semelhantesSoListaPrecos_ || l.naLista) {
-            const double preco = l.precoVenda.toDouble();
-            const double ipi = l.ipiVenda.toDouble();
+            const long double preco = l.precoVenda.toDouble();
+            const long double ipi = l.ipiVenda.toDouble();
             destino.Append();
             auto set = [&destino](const char* nome, const QVariant& v) {
                 destino.FieldByName(QLatin1String(nome)).SetValue(v);
@@ -187,9 +188,9 @@ void TBaseProdutos::LerSemelhantes(TDataSet& destino, const QString& codigo, ICo
             set("acodbarras", l.barras);
             set("adescricao", l.descricao);
             set("nprecovenda", Arredondar(preco));
-            set("nipi_venda", ipi);
-            set("vr_ipi", Arredondar(preco * ipi / 100.0));
-            set("nprecovenda_ipi", Arredondar(preco * (1 + ipi / 100.0)));
+            set("nipi_venda", l.ipiVenda.toDouble());
+            set("vr_ipi", Arredondar(preco * ipi / 100));
+            set("nprecovenda_ipi", Arredondar(preco * (1 + ipi / 100)));
             set("nestoqatual", l.estoque);
             set("marca", l.marca);
             set("fabricante", l.fabricante);

@@ -3,15 +3,18 @@
 #include <QRegularExpression>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/cep/LookupCEP.h"
 #include "core/connection/Connection.h"
+#include "core/errors/Errors.h"
 #include "core/logger/Logger.h"
 #include "core/settings/LocalConfig.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/net/NetError.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
+#include "registers/lugares/dmCidades.h"
 #include "registers/lugares/dmRegioes.h"
 
 namespace {
@@ -113,11 +116,35 @@ bool TCEPS::IsSound(const ICepInfo& info)
     const QString acep = DigitsOnly(info.Cep().toUpper());
     const QString codMunicipio = DigitsOnly(info.Ibge().trimmed());
     const QString uf = info.UF().trimmed().toUpper();
-    if (IsDigits(acep, 8) && IsDigits(codMunicipio, 7) && !uf.isEmpty() && TRegioes().Exists(uf))
-        return true;
-    GetLogger()->Warn(QStringLiteral("Resposta da consulta do CEP %1 descartada: município \"%2\", UF \"%3\"")
-                          .arg(acep, codMunicipio, uf));
-    return false;
+    const auto descartada = [&] {
+        GetLogger()->Warn(QStringLiteral("Resposta da consulta do CEP %1 descartada: município \"%2\", UF \"%3\"")
+                              .arg(acep, codMunicipio, uf));
+        return false;
+    };
+    TRegioes regioes;
+    if (!IsDigits(acep, 8) || !IsDigits(codMunicipio, 7) || uf.isEmpty() || !regioes.OpenByKey(uf))
+        return descartada();
+    // The municipality must belong to the answer's state.
+    bool temCodUF = false;
+    const int codUF = regioes.GetCodUF().toString().trimmed().toInt(&temCodUF);
+    if (!temCodUF)
+        return descartada();
+    try {
+        TCidades::CheckMunicipioUF(codMunicipio, codUF);
+    } catch (const EValidationError&) {
+        return descartada();
+    }
+    // A text wider than its column of CEPS_CE is no sound answer either.
+    const std::pair<QString, int> textos[] = {
+        {NormalizeLogradouro(info.Logradouro()), 100},
+        {info.Complemento().trimmed().toUpper(), 100},
+        {info.Bairro().trimmed().toUpper(), 72},
+        {info.Localidade().trimmed().toUpper(), 72},
+    };
+    for (const auto& [texto, largura] : textos)
+        if (texto.size() > largura)
+            return descartada();
+    return true;
 }
 
 void TCEPS::StoreAnswer(const ICepInfo& info)

@@ -38,7 +38,8 @@ public:
 
 private:
     bool OpenCep(const QVariant& cep);
-    // Stored for good only when the answer names a 7-digit municipality and a state on file.
+    // Stored for good only when the answer names a 7-digit municipality of a state on file and every
+    // text fits its column.
     static bool IsSound(const ICepInfo& info);
     // Writes the answer to CEPS_CE on a unit of work of its own; an error rolls it back and passes on.
     static void StoreAnswer(const ICepInfo& info);

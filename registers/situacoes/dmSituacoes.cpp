@@ -23,9 +23,12 @@ TSituacoes::TSituacoes(QObject* owner, TIBDatabase* database, TIBTransaction* tr
     qryDados.Table = QStringLiteral("SITUACOES");
     qryDados.BuildSQL();
     IBUpdateSQL1.InsertSQL = QStringLiteral("insert into SITUACOES (ID, DESCRICAO) values (:ID, :DESCRICAO)");
-    IBUpdateSQL1.ModifySQL = QStringLiteral(
-        "update SITUACOES set ID = :ID, DESCRICAO = :DESCRICAO where ID = :OLD_ID and DESCRICAO = :OLD_DESCRICAO");
-    IBUpdateSQL1.DeleteSQL = QStringLiteral("delete from SITUACOES where ID = :OLD_ID and DESCRICAO = :OLD_DESCRICAO");
+    // A situation saved without description still matches its old value: empty (or null) matches empty.
+    const QString mesmaDescricao =
+        QStringLiteral("coalesce(DESCRICAO, '') = coalesce(cast(:OLD_DESCRICAO as varchar(30)), '')");
+    IBUpdateSQL1.ModifySQL =
+        QStringLiteral("update SITUACOES set ID = :ID, DESCRICAO = :DESCRICAO where ID = :OLD_ID and ") + mesmaDescricao;
+    IBUpdateSQL1.DeleteSQL = QStringLiteral("delete from SITUACOES where ID = :OLD_ID and ") + mesmaDescricao;
     qryDados.BeforePost = [this](TDataSet& dataSet) { qryDadosBeforePost(dataSet); };
 }
 

@@ -180,7 +180,9 @@ void TWmsClient::RaiseReplyError(const TReply& reply, TErrorKinds kinds, const Q
     const QJsonDocument document = QJsonDocument::fromJson(reply.body);
     if (!reply.body.isEmpty() && reply.mediaType == "application/json" && document.isObject()) {
         const QJsonObject json = document.object();
-        text = json.value(QStringLiteral("message")).toString();
+        // A reply without a message keeps the routine's own text: the clerk never sees an empty box.
+        if (const QString message = json.value(QStringLiteral("message")).toString(); !message.isEmpty())
+            text = message;
         const QJsonValue detail = json.value(QStringLiteral("detail"));
         if (detail.isArray()) {
             text += QStringLiteral("\r\n");

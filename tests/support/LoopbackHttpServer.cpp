@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <future>
@@ -238,7 +239,17 @@ struct LoopbackHttpServer::Impl {
             const HttpScriptedReply reply = Answer(request);
             if (reply.Silent)
                 return;
-            socket->write(Render(reply));
+            const QByteArray whole = Render(reply);
+            if (reply.StallAfter >= 0) {
+                socket->write(whole.left(reply.StallAfter));
+                // The socket is the timer's context: a client that hung up cancels the rest.
+                QTimer::singleShot(reply.StallMs, socket, [socket, rest = whole.mid(reply.StallAfter)] {
+                    socket->write(rest);
+                    socket->disconnectFromHost();
+                });
+                return;
+            }
+            socket->write(whole);
             socket->disconnectFromHost();
         });
     }

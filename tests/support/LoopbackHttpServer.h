@@ -58,6 +58,10 @@ struct HttpScriptedReply {
     // A peer that never answers: nothing is sent and the connection stays open until the client
     // gives up, so a client's time-out is tested without the server holding the test any longer.
     bool Silent = false;
+    // A peer that stops halfway: the first StallAfter bytes of the reply, then nothing for StallMs
+    // unless the client hangs up first, then the rest. Negative: no stall.
+    int StallAfter = -1;
+    int StallMs = 0;
 };
 
 class LoopbackHttpServer {

@@ -107,6 +107,46 @@ TEST(HttpClientLoopback, SelfSignedPeerIsRefusedUnlessTrusted)
     EXPECT_EQ(response.Body, "ok");
 }
 
+TEST(HttpClientLoopback, AnAnswerThatStopsHalfwayEndsAtTheReadTimeout)
+{
+    LoopbackHttpServer server;
+    const QByteArray body(4000, 'x');
+    struct Case {
+        const char* path;
+        HttpReplyFraming framing;
+        int stallAfter;  // bytes of the reply sent before the peer goes quiet
+    };
+    const Case cases[] = {
+        {"/length", HttpReplyFraming::ContentLength, 2000},
+        {"/chunked", HttpReplyFraming::Chunked, 3000},
+        {"/headers", HttpReplyFraming::ContentLength, 60},
+    };
+    THttpClient client;
+    client.SetReadTimeout(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        // The rest would come long after the time-out, well before the old rate check gave up.
+        HttpScriptedReply reply{200, "text/plain", body, c.framing};
+        reply.StallAfter = c.stallAfter;
+        reply.StallMs = 5000;
+        server.Route("GET", c.path, reply);
+        try {
+            client.Get(server.BaseUrl() + QString::fromLatin1(c.path));
+            ADD_FAILURE() << "the stalled answer was waited for";
+        } catch (const ENetError& e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("O servidor 127.0.0.1 não respondeu a tempo. Tente novamente mais tarde."));
+        }
+    }
+
+    // A pause shorter than the time-out is waited for.
+    client.SetReadTimeout(5000);
+    HttpScriptedReply pausa{200, "text/plain", body};
+    pausa.StallAfter = 2000;
+    pausa.StallMs = 100;
+    server.Route("GET", "/pausa", pausa);
+    EXPECT_EQ(client.Get(server.BaseUrl() + QStringLiteral("/pausa")).Body, body);
+}
+
 TEST(HttpClientLoopback, ClosedPortIsUnreachable)
 {
     THttpClient client;

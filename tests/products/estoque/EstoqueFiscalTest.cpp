@@ -113,4 +113,28 @@ TEST_F(EstoqueFiscalTest, ExceptProductsLeavesTheProductTotalsToTheDirectWriters
     EXPECT_EQ(Produto(), QStringLiteral("3|0|2|0"));
 }
 
+TEST_F(EstoqueFiscalTest, ClosingACountTotalsTheFiscalSectorsOnly)
+{
+    auto estoque = Estrategia(true);
+    const QString p = QStringLiteral("000010"), e = QStringLiteral("1");
+    estoque->_InicializeEstoque(p, e, 10, Dia(1), 1, 2);
+    ASSERT_EQ(Produto().section(QLatin1Char('|'), 0, 0), QStringLiteral("10"));
+    TIBSQL emBalanco(Connection().Database1, Connection().IBTransaction1);
+    emBalanco.SetSQL(QStringLiteral("update produtos set lbalanco = 'T' where acodempresa = '1' and acodproduto = '000010'"));
+    emBalanco.ExecQuery();
+    const struct {
+        int setor;
+        double contado;
+    } contagem[] = {{1, 5}, {1001, 5}, {2, 3}, {1002, 1}};
+    for (const auto& c : contagem)
+        estoque->SetQuantContada(p, e, c.setor, Dia(9), c.contado);
+    estoque->EncerrarBalanco(e, 5);
+    for (const auto& c : contagem)
+        EXPECT_EQ(Setor(c.setor).section(QLatin1Char('|'), 0, 0), QString::number(c.contado)) << c.setor;
+    // What the strategy's own synchronisation gives: the fiscal sectors 1001 and 1002.
+    EXPECT_EQ(Produto().section(QLatin1Char('|'), 0, 0), QStringLiteral("6"));
+    estoque->SincronizarEstoqueProduto(p, e);
+    EXPECT_EQ(Produto().section(QLatin1Char('|'), 0, 0), QStringLiteral("6"));
+}
+
 }  // namespace

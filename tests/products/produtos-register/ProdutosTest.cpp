@@ -62,7 +62,7 @@ TEST_F(ProdutosTest, APriceRiseWritesOneHistoryRowAndItsEventAndAZeroPriceNothin
     EXPECT_EQ(Historico(), QStringList({"NPRECOVENDA|10.00|<null>|2|3|1"}));
     const QStringList eventos = Eventos();
     ASSERT_EQ(eventos.size(), 1);
-    EXPECT_EQ(eventos[0], QStringLiteral("NPRECOVENDA alterado p/ mais: Produto: 000010-FILTRO DE OLEO    "
+    EXPECT_EQ(eventos[0], QStringLiteral("Preço Venda alterado p/ mais: Produto: 000010-FILTRO DE OLEO    "
                                          "De: R$ 10,00 -  Para: R$ 12,00"));
 
     Alterar([](TProdutos& p) { p.FieldByName(QStringLiteral("NPRECOVENDA")).SetValue(0); });
@@ -82,9 +82,9 @@ TEST_F(ProdutosTest, ClassesFlagsAndTextsAreAuditedWithTheirDescriptions)
                                         "ACLASSE|0.00|Valor anterior: 00003-FILTROS, atual: 000012-FREIOS|2|3|1",
                                         "LINATIVO|0.00|Valor anterior: Não, atual: Sim|2|3|1"}));
     EXPECT_EQ(Eventos(),
-              QStringList({"ALOCALIZACAO alterado: Produto: 000010-FILTRO DE OLEO de () para (A-01)",
-                           "ACLASSE alterado: Produto: 000010-FILTRO DE OLEO de (3-FILTROS) para (12-FREIOS)",
-                           "LINATIVO alterado: Produto: 000010-FILTRO DE OLEO (Foi Marcado)"}));
+              QStringList({"Localização alterado: Produto: 000010-FILTRO DE OLEO de () para (A-01)",
+                           "Cód Grupo alterado: Produto: 000010-FILTRO DE OLEO de (3-FILTROS) para (12-FREIOS)",
+                           "Inativo alterado: Produto: 000010-FILTRO DE OLEO (Foi Marcado)"}));
 }
 
 TEST_F(ProdutosTest, WithTheAuditOffOnlyEventsAreWrittenAndInsertsAuditNothing)
@@ -106,6 +106,27 @@ TEST_F(ProdutosTest, WithTheAuditOffOnlyEventsAreWrittenAndInsertsAuditNothing)
     Commit();
     EXPECT_TRUE(Historico().isEmpty());
     EXPECT_EQ(Eventos().size(), 1);
+}
+
+TEST_F(ProdutosTest, ACancelledEditLeavesNothingToAuditOnTheNextRowSaved)
+{
+    TProdutos produtos;
+    ASSERT_TRUE(produtos.OpenByKey(QStringLiteral("000010")));
+    produtos.Edit();
+    produtos.FieldByName(QStringLiteral("NPRECOVENDA")).SetValue(12);
+    produtos.FieldByName(QStringLiteral("ALOCALIZACAO")).SetValue(QStringLiteral("A-01"));
+    produtos.Cancel();
+    // A new row is no change of the cancelled one.
+    produtos.Insert();
+    produtos.SetCodProduto(QStringLiteral("NOVO"));
+    produtos.SetDescricao(QStringLiteral("PRODUTO NOVO"));
+    produtos.FieldByName(QStringLiteral("NPRECOVENDA")).SetValue(30);
+    produtos.Save();
+    Commit();
+    EXPECT_TRUE(Historico().isEmpty());
+    for (const QString& evento : Eventos())
+        EXPECT_FALSE(evento.contains(QStringLiteral(" alterado"))) << evento.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("select nprecovenda from produtos where acodproduto = '000010'")).toDouble(), 10);
 }
 
 TEST_F(ProdutosTest, TheIdentityOfAnExistingProductNeedsItsRight)

@@ -97,6 +97,44 @@ TEST_F(SemelhantesTest, ATreeWithACycleListsEachProductOnceWithItsRoundedPricesA
     EXPECT_EQ(destino->FieldByName(QStringLiteral("nprecovenda")).DisplayFormat, QStringLiteral(",0.00"));
 }
 
+TEST_F(SemelhantesTest, PricesWithIpiAreRoundedToTheCentAsTheShopCountsThem)
+{
+    const struct {
+        const char* codigo;
+        const char* preco;
+        const char* ipi;
+        double vrIpi;
+        double comIpi;
+    } cases[] = {
+        {"P1", "10.04", "12.5", 1.26, 11.30},  // 1.255 and 11.295, halves to the even cent
+        {"P2", "4.36", "12.5", 0.54, 4.90},
+        {"P3", "1", "1.5", 0.02, 1.02},
+        {"P4", "12.2", "17.5", 2.14, 14.34},
+        {"P5", "9.96", "12.5", 1.24, 11.20},
+        {"P6", "8.28", "12.5", 1.04, 9.32},
+    };
+    QString script;
+    int id = 30;
+    for (const auto& c : cases) {
+        const QString codigo = QLatin1String(c.codigo);
+        script += Produto(codigo, id++, QStringLiteral(", NPRECOVENDA, NIPI_VENDA"),
+                          QStringLiteral(", %1, %2").arg(QLatin1String(c.preco), QLatin1String(c.ipi)))
+                  + Relacao(QStringLiteral("000010"), codigo, "U");
+    }
+    Exec(script + QStringLiteral("commit;"));
+    TBaseProdutos produtos;
+    auto destino = Destino();
+    produtos.CarregarSemelhantes(*destino, QStringLiteral("000010"), nullptr, nullptr, QStringLiteral("1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codigo);
+        ASSERT_TRUE(destino->Locate(QStringLiteral("filho"), QLatin1String(c.codigo)));
+        EXPECT_DOUBLE_EQ(destino->FieldByName(QStringLiteral("vr_ipi")).AsFloat(), c.vrIpi);
+        EXPECT_DOUBLE_EQ(destino->FieldByName(QStringLiteral("nprecovenda_ipi")).AsFloat(), c.comIpi);
+        EXPECT_DOUBLE_EQ(destino->FieldByName(QStringLiteral("nprecovenda")).AsFloat(),
+                         QString::fromLatin1(c.preco).toDouble());
+    }
+}
+
 TEST_F(SemelhantesTest, AChainDeeperThanTheLimitStopsWithAWarningAndKeepsItsRows)
 {
     QString script;

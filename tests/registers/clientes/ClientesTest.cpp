@@ -303,6 +303,22 @@ TEST_F(ClientesTest, OpeningOperationsAndTheirFlags)
     EXPECT_FALSE(TClientes::GetNomeConvenio(QStringLiteral("abc"), nome));
 }
 
+TEST_F(ClientesTest, PersonalColumnsCarryTheirLabelsAndIncomeItsFormat)
+{
+    Exec(QStringLiteral("update CLIENTE set NRENDIMENTOS = 1234567.5 where ACODCLIENTE = 1; commit;"));
+    TClientes clientes;
+    ASSERT_TRUE(clientes.OpenByKey(1));
+    const std::pair<const char*, const char*> rotulos[] = {
+        {"ANOMEMAE", "Nome Mãe"}, {"ANATURALIDADE", "Naturalidade"}, {"NRENDIMENTOS", "Rendimentos"},
+        {"ACARGO", "Cargo"},      {"FORMA_TRATAMENTO", "Forma Tratamento"},
+    };
+    for (const auto& [coluna, rotulo] : rotulos) {
+        SCOPED_TRACE(coluna);
+        EXPECT_EQ(clientes.FieldByName(QLatin1String(coluna)).DisplayLabel, QString::fromUtf8(rotulo));
+    }
+    EXPECT_EQ(clientes.FieldByName(QStringLiteral("NRENDIMENTOS")).DisplayText(), QStringLiteral("1.234.567,50"));
+}
+
 TEST_F(ClientesTest, DuplicateCPFAcrossCompanies)
 {
     TClientes clientes;

@@ -28,6 +28,14 @@ protected:
         Answer("33333333", R"({"cep": "33333-333", "logradouro": "Rua C", "uf": "", "ibge": "3304557"})");
         Answer("44444444", QByteArray(R"({"cep": "44444-444", "logradouro": "Rua D", "uf": "RJ", "ibge": "3304557", "bairro": ")")
                                + QByteArray(80, 'B') + R"("})");
+        Answer("66666666", R"({"cep": "66666-666", "logradouro": "Rua E", "bairro": "Centro", "localidade": "Rio",)"
+                           R"( "uf": "RJ", "ibge": "3550308"})");  // São Paulo's municipality
+        Answer("77777777", R"({"cep": "77777-777", "logradouro": "Rua F", "uf": "RJ", "ibge": "3300000"})");
+        Answer("88888888", R"({"cep": "88888-888", "logradouro": "Rua G", "uf": "ZZ", "ibge": "3304557"})");
+        Answer("12121212", QByteArray(R"({"cep": "12121-212", "uf": "RJ", "ibge": "3304557", "logradouro": "Rua )")
+                               + QByteArray(100, 'L') + R"("})");
+        Answer("13131313", R"({"cep": "13131-313", "logradouro": "Rua H", "bairro": "Copacabana",)"
+                           R"( "localidade": "Rio de Janeiro", "uf": "RJ", "ibge": "3304557"})");
         Answer("55555555", R"({"cep": "55555-555"})");
         Status("55555555", "500");
         server_ = std::make_unique<PeerProcess>(QStringLiteral("http_server.py"), QStringList{root_.path()});
@@ -145,7 +153,14 @@ TEST_F(AutomaticLookupTest, UnsoundOrMissingAnswersStoreNothing)
         "11111111",  // a municipality code of 6 digits
         "22222222",  // a state not on file
         "33333333",  // no state
+        "66666666",  // a municipality of another state
+        "77777777",  // a municipality not on file
+        "88888888",  // a state without its code
+        "44444444",  // a district wider than its column
+        "12121212",  // a street wider than its column
     };
+    const int ceps = Count("ceps");
+    const int bairros = Count("bairro");
     TCEPS modulo;
     for (const char* cep : cases) {
         EXPECT_FALSE(modulo.OpenByKey(QString::fromLatin1(cep))) << cep;
@@ -153,6 +168,8 @@ TEST_F(AutomaticLookupTest, UnsoundOrMissingAnswersStoreNothing)
     }
     EXPECT_EQ(Requests().size(), std::size(cases));
     EXPECT_EQ(Count("ceps_ce"), 0);
+    EXPECT_EQ(Count("ceps"), ceps);
+    EXPECT_EQ(Count("bairro"), bairros);
 
     // A service out of reach is no answer either.
     SetCepServiceBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
@@ -164,8 +181,12 @@ TEST_F(AutomaticLookupTest, FailedInsertLeavesTheModuleClosedAndNothingStored)
 {
     const int ceps = Count("ceps");
     const int bairros = Count("bairro");
+    // The database refuses this code's row.
+    OtherStationRun(*database_, QStringLiteral("create exception E_CEP_RECUSADO 'CEP recusado'; commit;"));
+    OtherStationRun(*database_, QStringLiteral("set term ^ ; create trigger CEPS_CE_RECUSA for CEPS_CE active before insert position 0 as "
+                        "begin if (new.ACEP = '13131313') then exception E_CEP_RECUSADO; end^ set term ; ^ commit;"));
     TCEPS modulo;
-    EXPECT_THROW(modulo.OpenByKey(QStringLiteral("44444444")), Exception);  // the district does not fit
+    EXPECT_THROW(modulo.OpenByKey(QStringLiteral("13131313")), Exception);
     EXPECT_FALSE(modulo.GetDataSet().Active());
     EXPECT_EQ(Count("ceps_ce"), 0);
     EXPECT_EQ(Count("ceps"), ceps);

@@ -85,4 +85,35 @@ TEST_F(SituacoesTest, NewSituationTakesTheGeneratorsCodeUntilItRunsOut)
     EXPECT_EQ(situacoes.GetDescricao(), QStringLiteral("AGUARDANDO"));
 }
 
+TEST_F(SituacoesTest, SituationWithoutDescriptionCanBeChangedAndDeleted)
+{
+    OtherStationRun(*database_, QStringLiteral("insert into SITUACOES (ID, DESCRICAO) values ('02', null); "
+                                               "insert into SITUACOES (ID, DESCRICAO) values ('03', ''); "
+                                               "insert into SITUACOES (ID, DESCRICAO) values ('04', null); commit;"));
+    TSituacoes situacoes;
+    for (const char* codigo : {"02", "03"}) {
+        SCOPED_TRACE(codigo);
+        ASSERT_TRUE(situacoes.OpenByKey(QString::fromLatin1(codigo)));
+        situacoes.Edit();
+        situacoes.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("PRONTO"));
+        situacoes.Save();
+        Commit();
+        EXPECT_EQ(Scalar(QStringLiteral("select descricao from situacoes where id = '%1'").arg(QLatin1String(codigo)))
+                      .toString(),
+                  QStringLiteral("PRONTO"));
+    }
+    ASSERT_TRUE(situacoes.OpenByKey(QStringLiteral("04")));
+    situacoes.Delete();
+    situacoes.Save();
+    Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from situacoes where id = '04'")).toInt(), 0);
+    // Another description on file still refuses the stale row.
+    ASSERT_TRUE(situacoes.OpenByKey(QStringLiteral("03")));
+    OtherStationRun(*database_, QStringLiteral("update SITUACOES set DESCRICAO = 'OUTRA' where ID = '03'; commit;"));
+    EXPECT_ANY_THROW({
+        situacoes.Delete();
+        situacoes.Save();
+    });
+}
+
 }  // namespace

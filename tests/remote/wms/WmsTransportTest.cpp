@@ -54,6 +54,12 @@ TEST_F(WmsClientTest, ErrorRepliesRaiseTheirClassAndText)
         {"patch 422 text", "PATCH", patch, 422, "application/json", textDetail, L, "Exception", textText},
         {"delete 500 empty", "DELETE", del, 500, "application/json", "", L, "Exception", fallback},
         {"delete 404 array", "DELETE", del, 404, "application/json", arrayDetail, L, "Exception", arrayText},
+        {"get 503 no message", "GET", get, 503, "application/json", R"({"status": "down"})", L, "Exception", fallback},
+        {"post 500 message not text", "POST", post, 500, "application/json", R"({"message": null})", L, "Exception",
+         fallback},
+        {"patch 502 detail only", "PATCH", patch, 502, "application/json", R"({"detail": "Banco indisponível"})", L,
+         "Exception", QStringLiteral("Ocorreu um erro executando a operação PATCH\r\nBanco indisponível")},
+        {"post 404 no message", "POST", post, 404, "application/json", "{}", L, "ERecNotFoundError", fallback},
     };
     auto client = Client();
     for (const Case& c : cases) {
