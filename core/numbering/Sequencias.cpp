@@ -90,9 +90,11 @@ bool HasParam(const TIBTransaction& transaction, const QString& name)
     return false;
 }
 
-// Whether a transaction is still running, as the monitoring tables show it to our login; read in a
-// short transaction of its own, whose snapshot of them is fresh.
-bool TransactionRunning(TIBDatabase* database, qint64 id)
+// Whether a transaction is executing a statement now, as the monitoring tables show it to our login;
+// read in a short transaction of its own, whose snapshot of them is fresh. A transaction we met in a
+// conflict that is still executing waits on something: on us, a deadlock. One that is only finishing
+// its commit has no statement running (the tables may still list it for a moment).
+bool TransactionExecuting(TIBDatabase* database, qint64 id)
 {
     TIBTransaction look;
     look.SetDefaultDatabase(database);
@@ -100,26 +102,28 @@ bool TransactionRunning(TIBDatabase* database, qint64 id)
                    QStringLiteral("read")};
     look.StartTransaction();
     TIBSQL query(database, &look);
-    query.SetSQL(QStringLiteral("select count(*) from mon$transactions where mon$transaction_id = :id"));
+    query.SetSQL(QStringLiteral("select count(*) from mon$statements where mon$transaction_id = :id and mon$state = 1"));
     query.ParamByName(QStringLiteral("id")).SetAsInt64(id);
     query.ExecQuery();
-    const bool running = query.Fields()[0].AsInteger() > 0;
+    const bool executing = query.Fields()[0].AsInteger() > 0;
     query.Close();
     look.Commit();
-    return running;
+    return executing;
 }
 
 // Runs a statement that bumps a counter. A read-committed transaction that waits on a locked row
 // gets an update conflict from the engine when the holder commits; run again, the statement reads
 // the committed number and bumps it, so the waiting session gets the next number as expected.
-// Each such conflict follows another station's commit, so the stations as a whole always move on.
-// A deadlock is not retried: running again would only wait on the same transaction again. The
-// engine reports one with the same codes on record-version sessions, so the transaction it met
-// tells them apart: still running, or met a second time, it is a deadlock.
+// Each such conflict follows another station's commit, so the stations as a whole always move on,
+// and a waiting station never gets an error for a number. A deadlock is not retried: running again
+// would only wait on the same transaction again. The engine reports one with the same codes, so the
+// transaction it met tells them apart: still executing a statement (waiting on us), or met a second
+// time, it is a deadlock.
 void RunBump(TIBDatabase* database, const TIBTransaction& transaction, const std::function<void()>& bump)
 {
+    // The engine waits on a locked row unless the session says "nowait".
     const bool waits = HasParam(transaction, QStringLiteral("read_committed"))
-                       && HasParam(transaction, QStringLiteral("wait"));
+                       && !HasParam(transaction, QStringLiteral("nowait"));
     qint64 lastMet = 0;
     for (;;) {
         try {
@@ -129,7 +133,7 @@ void RunBump(TIBDatabase* database, const TIBTransaction& transaction, const std
             if (!waits || !error.IsUpdateConflict())
                 throw;
             const qint64 met = error.ConcurrentTransaction();
-            if (met != 0 && (met == lastMet || TransactionRunning(database, met)))
+            if (met != 0 && (met == lastMet || TransactionExecuting(database, met)))
                 throw;
             lastMet = met;
         }

@@ -212,10 +212,12 @@ END^
 
 /*
   The selling prices that apply to a product: the product row's own
-  prices (no price list here, so E_TABELA is 'F'). A code registered in
-  several companies answers with the row of the lowest company code.
+  prices (no price list here, so E_TABELA is 'F'; 'T' marks prices from
+  a promotional price table). Given a company, its own row; without one,
+  a code registered in several companies answers with the row of the
+  lowest company code.
 */
-CREATE PROCEDURE SP_GET_PRECOS_PRODUTO (ACODPRODUTO VARCHAR(14))
+CREATE PROCEDURE SP_GET_PRECOS_PRODUTO (ACODPRODUTO VARCHAR(14), ACODEMPRESA VARCHAR(2) = NULL)
 RETURNS (
     NPRECOVENDA      DOUBLE PRECISION,
     NPRECOVENDALIQ   DOUBLE PRECISION,
@@ -223,10 +225,24 @@ RETURNS (
     NPRECO_B         DOUBLE PRECISION,
     NPRECOATACADO_AP DOUBLE PRECISION,
     NPRECOATACADO_AV DOUBLE PRECISION,
-    E_TABELA         BOOLEAN
+    E_TABELA         CHAR(1)
 )
 AS
 BEGIN
+  IF (ACODEMPRESA IS NOT NULL) THEN
+  BEGIN
+    FOR SELECT NPRECOVENDA, NPRECOVENDALIQ, NPRECO_A, NPRECO_B, NPRECOATACADO_AP, NPRECOATACADO_AV
+        FROM PRODUTOS
+        WHERE ACODEMPRESA = :ACODEMPRESA AND ACODPRODUTO = :ACODPRODUTO
+        INTO :NPRECOVENDA, :NPRECOVENDALIQ, :NPRECO_A, :NPRECO_B,
+             :NPRECOATACADO_AP, :NPRECOATACADO_AV
+    DO
+    BEGIN
+      E_TABELA = 'F';
+      SUSPEND;
+    END
+    EXIT;
+  END
   FOR SELECT FIRST 1 NPRECOVENDA, NPRECOVENDALIQ, NPRECO_A, NPRECO_B,
              NPRECOATACADO_AP, NPRECOATACADO_AV
       FROM PRODUTOS
@@ -236,7 +252,7 @@ BEGIN
            :NPRECOATACADO_AP, :NPRECOATACADO_AV
   DO
   BEGIN
-    E_TABELA = FALSE;
+    E_TABELA = 'F';
     SUSPEND;
   END
 END^

@@ -1092,7 +1092,8 @@ void TCotacao::AddItemAuto(const QString& codigoProduto, const QString& solicita
         return;
     }
     // Never the shared transaction: whatever else is pending there is not this module's to commit.
-    IConnectionSessionPtr session = Connection().NewSession();
+    // The session waits on the number row while another station saving at the same moment holds it.
+    IConnectionSessionPtr session = Connection().NewSession(QStringLiteral("read_committed\nrec_version\nwait"));
     session->StartTransaction();
     int codigo = 0;
     try {

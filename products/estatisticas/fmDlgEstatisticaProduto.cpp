@@ -53,13 +53,13 @@ const QStringList kSQLProduto = {
     QStringLiteral(" p.alocalizacao, p.npeso_bruto, p.npeso_liq, p.asituacaotrib, p.cst_ipi, p.nicmsvenda, p.nipi_venda,"),
     QStringLiteral(" cast(pr.nprecovenda * (1 + p.nipi_venda / 100) as numeric(15,2)) npreco_vp_ipi, p.dult_atlz_preco"),
     QStringLiteral("from produtos p"),
-    QStringLiteral(" inner join sp_get_precos_produto(p.acodproduto) pr on (1=1)"),
+    QStringLiteral(" inner join sp_get_precos_produto(p.acodproduto, p.acodempresa) pr on (1=1)"),
     QStringLiteral(" left join classes c on (p.aclasse = c.acodclasse)"),
     QStringLiteral(" left join subclasses s on (p.asubclasse = s.acodsubclasse)"),
     QStringLiteral(" left join fornecedor fn on (p.icodforn = fn.acodfornecedor)"),
     QStringLiteral(" left join fornecedor fb on (p.fabricante_id = fb.acodfornecedor)"),
     QStringLiteral(" left join marcas m on (p.marca_id = m.id)"),
-    QStringLiteral("where p.acodproduto = :ident_produto"),
+    QStringLiteral("where p.acodproduto = :ident_produto and p.acodempresa = :acodempresa"),
 };
 
 const char* const kCamposMoeda[] = {"nprecocusto", "nprecocontabil", "nprecocompra", "nprecovenda", "nprecovendaliq",
@@ -574,6 +574,7 @@ void TfrmDlgEstatisticaProduto::LoadProduto()
 {
     ResetLoad();
     qryProduto->ParamByName(QStringLiteral("ident_produto")).SetAsString(GetCodigoProduto());
+    qryProduto->ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
     qryProduto->Open();
     Atualizar();
 }
@@ -627,12 +628,13 @@ void TfrmDlgEstatisticaProduto::AbrirGrades()
                          QStringLiteral("p.acodproduto, p.adescricao, e.quant, pe.dataemissao, pe.vendedor_id,"),
                          QStringLiteral("v.anome nome_vendedor, pe.cliente_id, pe.nomecliente "),
                          QStringLiteral("from estoq_reserv e "),
-                         QStringLiteral("  inner join produtos p on (e.acodproduto = p.acodproduto) "),
+                         QStringLiteral("  inner join produtos p on (e.acodempresa = p.acodempresa and e.acodproduto = p.acodproduto) "),
                          QStringLiteral("  left join pedidos pe on (e.pedido_id = pe.id) "),
                          QStringLiteral("  left join vendedores v on (pe.vendedor_id = v.acodvendedor) "),
-                         QStringLiteral("where e.acodproduto = :acodproduto "),
+                         QStringLiteral("where e.acodproduto = :acodproduto and e.acodempresa = :acodempresa "),
                          QStringLiteral("order by pe.numero, p.adescricao ")});
     qryReservas->ParamByName(QStringLiteral("acodproduto")).SetAsString(GetCodigoProduto());
+    qryReservas->ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
     qryReservas->Open();
     Rotular(qryReservas->DataSet(), {{"NUMERO", "Pedido"},
                                      {"DATAEMISSAO", "Data"},
@@ -663,10 +665,12 @@ void TfrmDlgEstatisticaProduto::AbrirGrades()
         << QStringLiteral(" inner join fornecedor f on (p.acodfornecedor = f.acodfornecedor)")
         << QStringLiteral(" left join fornecedor t on (p.transp_id = t.acodfornecedor)") << QStringLiteral("where")
         << QStringLiteral(" (p.tipo = 'C') and") << QStringLiteral(" (p.status = 'P') and")
+        << QStringLiteral(" (p.acodempresa = :acodempresa) and")
         << QStringLiteral(" (ip.produto_id = :acodproduto)")
         << QStringLiteral("group by 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11");
     qryAguardando->SetSQL(sql);
     qryAguardando->ParamByName(QStringLiteral("acodproduto")).SetAsString(GetCodigoProduto());
+    qryAguardando->ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
     qryAguardando->Open();
     Rotular(qryAguardando->DataSet(), {{"NUM_PED", "No. Pedido"},
                                        {"DATAEMISSAO", "Data"},

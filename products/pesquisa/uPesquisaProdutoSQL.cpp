@@ -52,8 +52,9 @@ QString FromText(const TFiltroPesquisaProduto& filtro)
     // drop the products an inner join would drop; the price procedure gives one row per product.
     QStringList juncoes = {
         QStringLiteral(" left join tabparam tp on (p.acodempresa = tp.acodempresa)"),
-        QStringLiteral(" left join sp_get_precos_produto(p.acodproduto) pr on (1=1) "),
-        QStringLiteral(" left join produtos_estoque e on (p.acodproduto = e.acodproduto and e.setor_id = ") +
+        QStringLiteral(" left join sp_get_precos_produto(p.acodproduto, p.acodempresa) pr on (1=1) "),
+        QStringLiteral(" left join produtos_estoque e on (p.acodempresa = e.acodempresa and p.acodproduto = e.acodproduto"
+                       " and e.setor_id = ") +
             (filtro.SetoresSeparados ? QStringLiteral("1001") : QStringLiteral("1")) + u')',
         QStringLiteral(" left join fornecedor f on (p.icodforn = f.acodfornecedor) "),
         Juncao(campo == cpFabricante, QStringLiteral(" join fornecedor fb on (p.fabricante_id = fb.acodfornecedor) ")),
@@ -125,6 +126,8 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
 {
     IRestricoesFactory& r = Restricoes();
     ICriteriaPtr criteria = CriteriaFactory().Create();
+    // The same code may be registered in several companies: only the current one's product is found.
+    criteria->Add(r.Eq(QStringLiteral("p.acodempresa"), filtro.Empresa));
     if (!(filtro.Opcoes & opInativos))
         criteria->Add(r.Eq(QStringLiteral("p.linativo"), false));
     if (filtro.OcultarSemEstoque)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/config/EmpresaUsuarioAtual.h"
+
 // Option bits a caller passes to the product search.
 enum TOpcaoPesquisaProduto : int {
     opInativos = 0x01,           // inactive products are found too
@@ -25,6 +27,7 @@ int TamanhoMaximoCampoPesquisaProduto(int campo);
 
 // Everything a product search depends on.
 struct TFiltroPesquisaProduto {
+    QString Empresa = GetCodEmpresaAtualText();  // the company whose products, prices and stock are read
     int Opcoes = 0;
     int Campo = cpDescricao;
     QString Texto;

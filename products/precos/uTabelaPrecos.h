@@ -26,8 +26,9 @@ using ITabelaPrecosPtr = std::shared_ptr<ITabelaPrecos>;
 
 class TTabelaPrecos : public ITabelaPrecos {
 public:
-    // Works in the given database and transaction (not owned).
-    TTabelaPrecos(TIBDatabase* database, TIBTransaction* transaction);
+    // Works in the given database and transaction (not owned). With a company, the prices of its
+    // own product row; without one, those of the lowest company code that has the product.
+    TTabelaPrecos(TIBDatabase* database, TIBTransaction* transaction, const QString& empresa = QString());
 
     double GetPrecoVenda() override { return Decimal("nprecovenda"); }
     double GetPrecoVendaLiq() override { return Decimal("nprecovendaliq"); }
@@ -43,5 +44,6 @@ private:
     double Decimal(const char* column);
 
     TIBSQL query_;
+    QString empresa_;
     bool loaded_ = false;
 };

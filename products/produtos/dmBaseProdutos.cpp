@@ -387,7 +387,8 @@ bool TBaseProdutos::FindByCriteriaCount(const ICriteriaPtr& criteria, int& count
 
 ITabelaPrecosPtr TBaseProdutos::GetTabelaPrecos()
 {
-    auto tabela = std::make_shared<TTabelaPrecos>(Database(), Transaction());
+    // The prices of this company's row of the product, never another company's.
+    auto tabela = std::make_shared<TTabelaPrecos>(Database(), Transaction(), FieldText("ACODEMPRESA"));
     tabela->Load(GetCodProduto());
     return tabela;
 }

@@ -167,8 +167,9 @@ void TBaseProdutos::CheckDataInicializacao(const QDateTime& data)
 {
     TIBSQL consulta(Database(), Transaction());
     consulta.SetSQL(QStringLiteral("select max(m.dimplantacao) from movestoq m where m.atipomov = 'I' and "
-                                   "m.acodproduto = :acodproduto"));
+                                   "m.acodproduto = :acodproduto and m.acodempresa = :acodempresa"));
     consulta.ParamByName(QStringLiteral("acodproduto")).SetAsString(CodProdutoAtual());
+    consulta.ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
     consulta.ExecQuery();
     const bool semInicializacao = consulta.Eof() || consulta.Fields()[0].IsNull();
     const QDateTime inicializacao = semInicializacao ? QDateTime() : consulta.Fields()[0].AsDateTime();

@@ -21,11 +21,12 @@ TPesquisaProdutoLauncher& PesquisaProduto()
 
 // The writes of one step in a short session of their own, saved through the guard: committed
 // together, or rolled back together on any error. Nothing else pending in the shared
-// transaction is committed or lost with them.
+// transaction is committed or lost with them. The session waits, like every document's save: a
+// station saving at the same moment holds the number row only until it commits.
 template <class Work>
 void EmSessao(const Work& work)
 {
-    IConnectionSessionPtr session = Connection().NewSession();
+    IConnectionSessionPtr session = Connection().NewSession(QStringLiteral("read_committed\nrec_version\nwait"));
     session->StartTransaction();
     TSaveGuard::Run(*session->GetTransaction(), [&] { work(*session); });
 }

@@ -480,9 +480,22 @@ void TClientes::cdsDadosBeforePost(TDataSet& dataSet)
     TValidadorCampos::ValidateURL(dataSet.FieldByName(QStringLiteral("ASITE")));
 }
 
+// The database keeps one client per CPF and per CNPJ and IE: when another station saved the same
+// document at the same moment, the engine refuses this row naming the document's table (or its
+// trigger), and the clerk reads the same text as for a duplicate found before saving.
+QString TClientes::TextoErroGravacao(const Exception& error)
+{
+    const QString texto = error.Message();
+    if (texto.contains(QLatin1String("CLIENTE_CPF_UNICO"), Qt::CaseInsensitive))
+        return QStringLiteral("Já existe um registro cadastrado com o mesmo CPF");
+    if (texto.contains(QLatin1String("CLIENTE_CNPJ_UNICO"), Qt::CaseInsensitive))
+        return QStringLiteral("Já existe um registro com o mesmo CNPJ e IE. Verifique e tente novamente");
+    return texto;
+}
+
 void TClientes::cdsDadosReconcileError(TClientDataSet&, const Exception& error, TUpdateKind, TReconcileAction& action)
 {
-    ShowMessageBox({QStringLiteral("Erro aplicando alterações"), error.Message(), QMessageBox::Critical});
+    ShowMessageBox({QStringLiteral("Erro aplicando alterações"), TextoErroGravacao(error), QMessageBox::Critical});
     action = TReconcileAction::raAbort;
 }
 

@@ -113,6 +113,7 @@ private:
     void SetCompanyCondition();
     void CheckDuplicatesOnInsert(TClientDataSet& delta);
     void CheckDuplicatesOnModify(TClientDataSet& delta);
+    static QString TextoErroGravacao(const Exception& error);
     int CountInConsulta(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params);
     QVariant VariantOf(const char* column);
     bool Flag(const char* column);

@@ -7,9 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include <QFile>
+
 #include "core/errors/Errors.h"
 #include "core/numbering/Sequencias.h"
 #include "platform/ib/IBError.h"
+#include "platform/ib/IBScript.h"
 #include "platform/rtl/Variants.h"
 #include "tests/core/config/ParamsFixture.h"
 
@@ -356,6 +359,98 @@ TEST_F(SequenciasTest, StationsStartingTogetherOnANewCompanyAllGetTheirNumbers)
         EXPECT_EQ(*numbers, expected);
     }
     EXPECT_EQ(Counter(QStringLiteral("ULT_PEDIDO_OS")), kStations * kNumbersEach);
+}
+
+// Eight stations on the local server, each taking 200 numbers of four counters at once on "wait"
+// sessions (with and without row versions, with the lock mode named or left to the engine's default):
+// a conflict is waited out or retried, so no station ever gets an error, and every number is handed
+// out exactly once.
+TEST(SequenciasServidorTest, EightStationsTakingNumbersTogetherNeverFail)
+{
+    const QStringList login = TestDatabase::ServerLoginParams();
+    if (login.isEmpty())
+        GTEST_SKIP() << "no local Firebird server (scripts/start-firebird.sh exports its login)";
+    TestDatabase database;
+    // The server runs as its own user: the folder and the file must let it in.
+    QFile::setPermissions(database.Folder(), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(database.Path(), QFileDevice::Permissions(0x6666));
+    const QString name = QStringLiteral("localhost:") + database.Path();
+    {
+        // Two companies: the order counters move every company's row.
+        TIBDatabase seed;
+        seed.DatabaseName = name;
+        seed.Params = login;
+        seed.Open();
+        TIBScript(&seed).ExecuteScript(QStringLiteral(
+            "insert into ULTIMOS_NUMEROS (ACODEMPRESA, ULT_SERVICE_OS, ULT_PEDIDO_OS) values ('1', 0, 0);"
+            "insert into ULTIMOS_NUMEROS (ACODEMPRESA, ULT_SERVICE_OS, ULT_PEDIDO_OS) values ('2', 0, 0); commit;"));
+        seed.Close();
+    }
+    SetCodEmpresaAtualProvider([] { return QVariant(QStringLiteral("1")); });
+
+    constexpr int kStations = 8;
+    constexpr int kNumbersEach = 200;
+    std::latch start(kStations);
+    std::mutex mutex;
+    std::vector<int> notas, lotes, ordens, pedidos;
+    QStringList errors;
+    std::vector<std::thread> stations;
+    for (int station = 0; station < kStations; ++station) {
+        stations.emplace_back([&, station] {
+            TIBDatabase db;
+            db.DatabaseName = name;
+            db.Params = login;
+            try {
+                db.Open();
+            } catch (const Exception& error) {
+                const std::lock_guard lock(mutex);
+                errors << QStringLiteral("connect: ") + error.Message();
+                start.count_down();
+                return;
+            }
+            TIBTransaction transaction;
+            transaction.SetDefaultDatabase(&db);
+            // Firebird waits unless told "nowait": a session that names no lock mode waits too.
+            static const char* const sessoes[] = {"read_committed,no_rec_version,wait", "read_committed,rec_version,wait",
+                                                  "read_committed,rec_version", "read_committed\nno_rec_version"};
+            transaction.SetParamsText(QString::fromLatin1(sessoes[station % 4]));
+            start.arrive_and_wait();
+            for (int i = 0; i < kNumbersEach; ++i) {
+                try {
+                    transaction.StartTransaction();
+                    TSequencias sequencias(&db, &transaction);
+                    const int nota = sequencias.NextNumeroNFeAmbiente(1, 1, 1);
+                    const int lote = sequencias.NextLoteNFe(QVariant(1), 1);
+                    const int ordem = sequencias.NextNumeroCompartilhado(QStringLiteral("ult_service_os"), 1);
+                    const int pedido = sequencias.NextNumero(QStringLiteral("ult_pedido_os"), 1);
+                    transaction.Commit();
+                    const std::lock_guard lock(mutex);
+                    notas.push_back(nota);
+                    lotes.push_back(lote);
+                    ordens.push_back(ordem);
+                    pedidos.push_back(pedido);
+                } catch (const Exception& error) {
+                    if (transaction.InTransaction())
+                        transaction.Rollback();
+                    const std::lock_guard lock(mutex);
+                    errors << error.Message();
+                }
+            }
+            db.Close();
+        });
+    }
+    for (std::thread& station : stations)
+        station.join();
+    SetCodEmpresaAtualProvider(nullptr);
+
+    EXPECT_TRUE(errors.isEmpty()) << errors.size() << " numbers failed, the first:\n"
+                                  << errors.value(0).toStdString();
+    std::vector<int> expected(kStations * kNumbersEach);
+    std::iota(expected.begin(), expected.end(), 1);
+    for (std::vector<int>* numbers : {&notas, &lotes, &ordens, &pedidos}) {
+        std::sort(numbers->begin(), numbers->end());
+        EXPECT_EQ(*numbers, expected);
+    }
 }
 
 // Two stations taking two counters in opposite order wait on each other: the engine gives up one of

@@ -1,7 +1,14 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <atomic>
+#include <thread>
+
 #include "core/errors/Errors.h"
+#include "core/numbering/Sequencias.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "products/cotacoes/uRegistroCotacao.h"
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
@@ -460,6 +467,82 @@ TEST_F(CotacaoTest, ANewRequestGoesToTheQuotationThroughTheDialogsHandOff)
     ASSERT_EQ(saida.size(), 4);
     EXPECT_TRUE(saida[3].startsWith(QStringLiteral("COTACAO_STATUS|U|")));
     EXPECT_TRUE(saida[3].endsWith(QStringLiteral("\"status\":\"E\"}")));
+}
+
+// Another station took the next number of a sequence and has not saved yet: a request saved here at
+// the same moment waits for it, then gets the number after, never an error.
+TEST_F(CotacaoTest, ARequestSavedWhileAnotherStationHoldsTheNumberWaitsForIt)
+{
+    Regra(1);
+    RegisterEnviarCotacao();
+    // First the quotation's number (no quotation open yet), then the request's own.
+    for (const char* sequencia : {"ult_cotacao", "SOLICITACOES_COMPRAS"}) {
+        SCOPED_TRACE(sequencia);
+        const QString nome = QString::fromLatin1(sequencia);
+        const QString path = database_->Path();
+        std::atomic<bool> segura{false}, terminou{false};
+        int numeroOutra = 0;
+        QString erroOutra;
+        std::thread outra([&] {
+            try {
+                TIBDatabase db;
+                db.DatabaseName = path;
+                db.Params = TestDatabase::LoginParams();
+                db.Open();
+                TIBTransaction transaction;
+                transaction.SetDefaultDatabase(&db);
+                transaction.SetParamsText(QStringLiteral("read_committed,rec_version,wait"));
+                transaction.StartTransaction();
+                numeroOutra = TSequencias(&db, &transaction).NextValorSequencia(nome, QStringLiteral("1"), 1);
+                segura = true;
+                // Until this station's save shows blocked on the row (or ended without waiting).
+                const auto bloqueada = [&db] {
+                    TIBTransaction olhar;
+                    olhar.SetDefaultDatabase(&db);
+                    olhar.StartTransaction();
+                    TIBSQL query(&db, &olhar);
+                    query.SetSQL(QStringLiteral(
+                        "select count(*) from MON$STATEMENTS s where s.MON$STATE = 1 and "
+                        "s.MON$ATTACHMENT_ID <> current_connection and s.MON$SQL_TEXT containing 'sequencia'"));
+                    query.ExecQuery();
+                    const bool sim = query.Fields()[0].AsInteger() > 0;
+                    query.Close();
+                    olhar.Commit();
+                    return sim;
+                };
+                while (!terminou && !bloqueada())
+                    std::this_thread::yield();
+                transaction.Commit();
+            } catch (const Exception& error) {
+                erroOutra = error.Message();
+                segura = true;
+            }
+        });
+        while (!segura)
+            std::this_thread::yield();
+        int id = 0;
+        QString erro;
+        try {
+            id = GravarSolicitacao(
+                [](TSolicitacoesCompras& solicitacao) {
+                    solicitacao.SetCodigoProduto(QStringLiteral("000010"));
+                    solicitacao.SetQtde(2);
+                },
+                true, true);
+        } catch (const Exception& error) {
+            erro = error.Message();
+        }
+        terminou = true;
+        outra.join();
+        ASSERT_TRUE(erroOutra.isEmpty()) << erroOutra.toStdString();
+        EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+        const QString codigo = nome == QLatin1String("ult_cotacao")
+            ? QStringLiteral("select max(CODIGO) from COTACAO where ACODEMPRESA = '1'")
+            : QStringLiteral("select CODIGO from SOLICITACOES_COMPRAS where ID = %1").arg(id);
+        EXPECT_EQ(Scalar(codigo).toInt(), numeroOutra + 1);
+    }
+    SetEnviarCotacaoHook(nullptr);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from SOLICITACOES_COMPRAS")).toInt(), 2);
 }
 
 }  // namespace

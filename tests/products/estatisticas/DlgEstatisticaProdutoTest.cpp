@@ -176,6 +176,53 @@ TEST_F(DlgEstatisticaProduto, ConsumptionChartAndMovingAverage)
     EXPECT_EQ(dialog->lblTotalAguardando->text(), "Qtde: 0");
 }
 
+// "ABC" is registered in both companies, with a reservation and a purchase order awaiting arrival in
+// each: the dialog shows the current company's product, prices, reservations and orders only.
+TEST_F(DlgEstatisticaProduto, ACodeSharedByTwoCompaniesShowsTheCurrentCompanysFigures)
+{
+    Exec(QStringLiteral(R"(
+        update PRODUTOS set NPRECOCUSTO = 40 where ID = 2;
+        update PRODUTOS set NPRECOCUSTO = 55 where ID = 5;
+        insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, DATAEMISSAO, VENDEDOR_ID, NOMECLIENTE)
+          values (4, 78, 'V', 'P', '2', '2026-06-02 08:00', 5, 'CLIENTE DA OUTRA LOJA');
+        insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, DATAEMISSAO, ACODFORNECEDOR, DATA_ENTREGA)
+          values (5, 32, 'C', 'P', '2', '2026-05-03 08:00', 7, '2026-05-20 08:00');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, ACODEMPRESA) values (5, 1, 'ABC', 4, 'E', '1');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, ACODEMPRESA) values (6, 5, 'ABC', 9, 'E', '2');
+        insert into ESTOQ_RESERV (ACODEMPRESA, ACODPRODUTO, PEDIDO_ID, QUANT) values ('1', 'ABC', 3, 1);
+        insert into ESTOQ_RESERV (ACODEMPRESA, ACODPRODUTO, PEDIDO_ID, QUANT) values ('2', 'ABC', 4, 6);
+        commit;
+    )"));
+    ASSERT_TRUE(Usuarios().FindByNome("ADMIN"));
+    const struct {
+        int empresa;
+        QString descricao;
+        double venda, custo;
+        QString reserva;
+        double reservado;
+        int pedidoCompra;
+        QString aguardando;
+    } cases[] = {{1, "PASTILHA DE FREIO", 80, 40, "DAV00000000077", 1, 31, "Qtde: 4"},
+                 {2, "PASTILHA DA OUTRA LOJA", 81, 55, "DAV00000000078", 6, 32, "Qtde: 9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.empresa);
+        ASSERT_TRUE(Empresas().OpenByKey(c.empresa));
+        auto dialog = Abrir(QStringLiteral("ABC"));
+        ASSERT_EQ(dialog->qryProduto->DataSet().RecordCount(), 1);
+        EXPECT_EQ(dialog->qryProduto->FieldByName("ADESCRICAO").AsString().trimmed(), c.descricao);
+        EXPECT_DOUBLE_EQ(dialog->qryProduto->FieldByName("NPRECOVENDA").AsFloat(), c.venda);
+        EXPECT_DOUBLE_EQ(dialog->qryProduto->FieldByName("NPRECOCUSTO").AsFloat(), c.custo);
+        ASSERT_EQ(dialog->qryReservas->DataSet().RecordCount(), 1);
+        EXPECT_EQ(dialog->qryReservas->FieldByName("NUMERO").AsString(), c.reserva);
+        EXPECT_DOUBLE_EQ(dialog->qryReservas->FieldByName("QUANT").AsFloat(), c.reservado);
+        ASSERT_EQ(dialog->qryAguardando->DataSet().RecordCount(), 1);
+        EXPECT_EQ(dialog->qryAguardando->FieldByName("NUM_PED").AsInteger(), c.pedidoCompra);
+        EXPECT_EQ(dialog->lblTotalAguardando->text(), c.aguardando);
+    }
+    Empresas().OpenAll();
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
 // "&Atualizar" greys the figures and restarts the gauge; a second refresh at once drops what the
 // first one still had running, so the steps end exactly at the total.
 TEST_F(DlgEstatisticaProduto, RefreshRestartsAndIgnoresTheEarlierOne)

@@ -451,4 +451,40 @@ TEST_F(PesquisaProdutoDialog, AuditActionShowsTheStockAuditOfTheProductFound)
     FormRegistry().Clear();
 }
 
+// "ABC" is registered in both companies, each with its own price and stock: a search finds only the
+// current company's product, with that company's price and stock.
+TEST_F(PesquisaProdutoDialog, ACodeSharedByTwoCompaniesShowsTheCurrentCompanysNumbers)
+{
+    Exec(QStringLiteral(R"(
+        insert into TABPARAM (ACODEMPRESA, COD_CLIENTE, TEMA_SISTEMA) values ('2', 0, 0);
+        insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('2', 'ABC', 1, 77);
+        insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('2', '000099', 1, 3);
+        commit;
+    )"));
+    Config().Load();
+    const struct {
+        int empresa;
+        QString codigo;
+        QStringList codigos;
+        QString descricao;
+        double estoque, preco;
+    } cases[] = {{1, "ABC", {"ABC"}, "PASTILHA DE FREIO", 10, 80},
+                 {1, "000099", {}, "", 0, 0},
+                 {2, "ABC", {"ABC"}, "PASTILHA DA OUTRA LOJA", 77, 81},
+                 {2, "000010", {}, "", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.empresa).arg(c.codigo).toStdString());
+        ASSERT_TRUE(Empresas().OpenByKey(c.empresa));
+        TfrmDlgPesquisaProduto dialog;
+        Pesquisar(dialog, cpCodigo, c.codigo);
+        EXPECT_EQ(Codigos(dialog), c.codigos);
+        if (c.codigos.isEmpty())
+            continue;
+        EXPECT_EQ(dialog.Query1->FieldByName(QStringLiteral("ADESCRICAO")).AsString().trimmed(), c.descricao);
+        EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName(QStringLiteral("NESTOQATUAL_DISP_VENDAS")).AsFloat(), c.estoque);
+        EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName(QStringLiteral("NPRECOVENDA")).AsFloat(), c.preco);
+    }
+    Empresas().OpenAll();
+}
+
 }  // namespace

@@ -57,8 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         // index gives the first page); the guards keep the rows of the inner joins.
         SqlCase{"GuardsStandForInnerJoins", Filtro(0, cpDescricao, "PAR"), {kGuardas, "(p.adescricao like 'PAR%')"}, {},
                 {" left join tabparam tp on (p.acodempresa = tp.acodempresa)",
-                 " left join sp_get_precos_produto(p.acodproduto) pr on (1=1) ",
-                 " left join produtos_estoque e on (p.acodproduto = e.acodproduto and e.setor_id = 1)"}},
+                 " left join sp_get_precos_produto(p.acodproduto, p.acodempresa) pr on (1=1) ",
+                 " left join produtos_estoque e on (p.acodempresa = e.acodempresa and p.acodproduto = e.acodproduto"
+                 " and e.setor_id = 1)"}},
+        // The same code may exist in several companies: the current one's product, price and stock.
+        SqlCase{"WithinTheCompany", Com(Filtro(0, cpCodigo, "ABC"), [](TFiltroPesquisaProduto& f) { f.Empresa = "2"; }),
+                {"(p.acodempresa = '2')"}, {}, {}},
         SqlCase{"InactiveIncluded", Filtro(opInativos, cpDescricao, ""), {}, {"linativo"}, {}},
         SqlCase{"Code", Filtro(0, cpCodigo, "0001"), {"(p.acodproduto like '0001%')"}, {}, {}},
         SqlCase{"DescriptionAsTyped", Filtro(0, cpDescricao, "%PAR"), {"(p.adescricao like '%PAR')"}, {}, {}},

@@ -140,6 +140,26 @@ TEST_F(BaseProdutosEstoqueTest, AMovementBeforeTheLastInitialisationDayIsRefused
               QStringLiteral("1|I|5|null|null;1|E|2|123|7"));
 }
 
+// The other company initialised its stock of the same code later: company 1 checks its own date only.
+TEST_F(BaseProdutosEstoqueTest, AnotherCompanysInitialisationDoesNotCount)
+{
+    Exec(QStringLiteral("insert into MOVESTOQ (DIMPLANTACAO, ACODEMPRESA, ACODPRODUTO, SETOR_ID, ATIPOMOV, NQTDEMOV, "
+                        "AOBSERVACAO) values ('2026-04-01 09:00', '2', '000010', 1, 'I', 3, 'Estoque Inicial'); commit;"));
+    TBaseProdutos produtos;
+    ASSERT_TRUE(produtos.OpenByKey(QStringLiteral("000010")));
+    EXPECT_EQ(Erro([&] {
+                  produtos.MovimentarEstoqueFornecedor(QStringLiteral("124"), 7, QDateTime(QDate(2026, 3, 20), QTime(9, 0)),
+                                                       1, VarNull(), QStringLiteral("COMPRA"));
+              }),
+              QString());
+    EXPECT_EQ(Erro([&] {
+                  produtos.MovimentarEstoqueFornecedor(QStringLiteral("125"), 7, QDateTime(QDate(2026, 3, 9), QTime(9, 0)),
+                                                       1, VarNull(), QStringLiteral("COMPRA"));
+              }),
+              QStringLiteral("Não foi possível movimentar o estoque,\r\nA data de inicialização (10/03/2026) de estoque "
+                             "do produto (Código: 000010) é posterior à data da movimentação (09/03/2026)"));
+}
+
 TEST_F(BaseProdutosEstoqueTest, InitialStockOfASemiFinishedGoodGoesToItsSectorAndTheSectorComesBack)
 {
     Exec(QStringLiteral("update PRODUTOS set TIPOPRODUTO = 'S' where ID = 1; "

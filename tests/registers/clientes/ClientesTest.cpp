@@ -1,5 +1,8 @@
 #include "tests/shell/users/ShellFixture.h"
 
+#include <atomic>
+#include <thread>
+
 #include "core/connection/SaveGuard.h"
 #include "core/errors/Errors.h"
 #include "platform/data/IBUpdateSQL.h"
@@ -334,7 +337,9 @@ TEST_F(ClientesTest, DuplicateCPFAcrossCompanies)
     clientes.Cancel();
 
     // An old duplicate is kept as it is: a change of another column does not check the CPF again.
-    Exec(QStringLiteral("update CLIENTE set ACPF = '11144477735' where ACODCLIENTE = 3; commit;"));
+    // (Saved before the database held the rule: client 6 claimed no CPF then.)
+    Exec(QStringLiteral("delete from CLIENTE_CPF_UNICO where ACODCLIENTE = 6; "
+                        "update CLIENTE set ACPF = '11144477735' where ACODCLIENTE = 3; commit;"));
     ASSERT_TRUE(clientes.OpenByKey(3));
     clientes.Edit();
     clientes.SetApelido(QStringLiteral("TAXI"));
@@ -345,6 +350,114 @@ TEST_F(ClientesTest, DuplicateCPFAcrossCompanies)
     EXPECT_EQ(seam->Messages().back().Text, QStringLiteral("Já existe um registro cadastrado com o mesmo CPF"));
     EXPECT_EQ(Scalar(QStringLiteral("select acpf || aapelido from cliente where acodcliente = 3")).toString(),
               kCPF2 + QStringLiteral("TAXI"));
+}
+
+// Another station saves a client with the same document at the same moment, in this company or in
+// the other, and commits after this station's save has met its row: the database keeps exactly one
+// client, and this station reads the duplicate's text and keeps what was typed, whether its session
+// waits or not.
+TEST_F(ClientesTest, TwoStationsSavingTheSameDocumentAtOnceKeepOne)
+{
+    const QString cpfRecusado = QStringLiteral("Já existe um registro cadastrado com o mesmo CPF");
+    const QString cnpjRecusado = QStringLiteral("Já existe um registro com o mesmo CNPJ e IE. Verifique e tente novamente");
+    const struct {
+        const char* nome;
+        const char* sessao;
+        const char* empresa;
+        const char* coluna;
+        QString documento;
+        QString recusa;
+    } cases[] = {
+        {"CPF, same company, waiting", "read_committed,no_rec_version,wait", "1", "ACPF", "39053344705", cpfRecusado},
+        {"CPF, other company, no wait", "read_committed,rec_version,nowait", "2", "ACPF", "86288366757", cpfRecusado},
+        {"CNPJ, other company, waiting", "read_committed,rec_version,wait", "2", "ACGC", "04252011000110", cnpjRecusado},
+    };
+    int codigoOutra = 200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nome);
+        if (Shared().InTransaction())
+            Shared().Commit();
+        Shared().SetParamsText(QString::fromLatin1(c.sessao));
+        const QString coluna = QString::fromLatin1(c.coluna);
+        const QString path = database_->Path();
+        std::atomic<bool> gravou{false}, terminou{false};
+        QString erroOutra;
+        std::thread outra([&, codigo = ++codigoOutra] {
+            try {
+                TIBDatabase db;
+                db.DatabaseName = path;
+                db.Params = TestDatabase::LoginParams();
+                db.Open();
+                TIBTransaction transaction;
+                transaction.SetDefaultDatabase(&db);
+                transaction.SetParamsText(QStringLiteral("read_committed,rec_version,wait"));
+                transaction.StartTransaction();
+                TIBSQL insert(&db, &transaction);
+                insert.SetSQL(QStringLiteral("insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME, ATIPO, TIPO_CADASTRO, %1) "
+                                             "values (:codigo, :empresa, 'OUTRA ESTACAO', :tipo, 'N', :documento)")
+                                  .arg(coluna));
+                insert.ParamByName(QStringLiteral("codigo")).SetAsInteger(codigo);
+                insert.ParamByName(QStringLiteral("empresa")).SetAsString(QString::fromLatin1(c.empresa));
+                insert.ParamByName(QStringLiteral("tipo")).SetAsString(coluna == QLatin1String("ACPF") ? QStringLiteral("F") : QStringLiteral("J"));
+                insert.ParamByName(QStringLiteral("documento")).SetAsString(c.documento);
+                insert.ExecQuery();
+                gravou = true;
+                // Until this station's save shows blocked on the row (or ended without waiting).
+                const auto bloqueada = [&db] {
+                    TIBTransaction olhar;
+                    olhar.SetDefaultDatabase(&db);
+                    olhar.StartTransaction();
+                    TIBSQL query(&db, &olhar);
+                    query.SetSQL(QStringLiteral(
+                        "select count(*) from MON$STATEMENTS s where s.MON$STATE = 1 and "
+                        "s.MON$ATTACHMENT_ID <> current_connection and s.MON$SQL_TEXT containing 'cliente'"));
+                    query.ExecQuery();
+                    const bool sim = query.Fields()[0].AsInteger() > 0;
+                    query.Close();
+                    olhar.Commit();
+                    return sim;
+                };
+                while (!terminou && !bloqueada())
+                    std::this_thread::yield();
+                transaction.Commit();
+            } catch (const Exception& error) {
+                erroOutra = error.Message();
+                gravou = true;
+            }
+        });
+        while (!gravou)
+            std::this_thread::yield();
+
+        TClientes clientes;
+        clientes.Insert();
+        clientes.SetNome(QStringLiteral("ESTA ESTACAO"));
+        if (coluna == QLatin1String("ACPF")) {
+            clientes.SetCPF(c.documento);
+        } else {
+            clientes.SetTipo(QStringLiteral("J"));
+            clientes.SetCGC(c.documento);
+        }
+        bool recusado = false;
+        try {
+            Save(clientes);
+        } catch (const EAbort&) {
+            recusado = true;
+        }
+        terminou = true;
+        outra.join();
+        ASSERT_TRUE(erroOutra.isEmpty()) << erroOutra.toStdString();
+        EXPECT_TRUE(recusado);
+        ASSERT_FALSE(seam->Messages().empty());
+        EXPECT_EQ(seam->Messages().back().Text, c.recusa);
+        EXPECT_EQ(clientes.cdsDados.ChangeCount(), 1);
+        EXPECT_EQ(clientes.FieldByName(coluna).AsString(), c.documento);
+        EXPECT_EQ(Column(QStringLiteral("select ANOME from CLIENTE where %1 = '%2'").arg(coluna, c.documento)),
+                  (QStringList{"OUTRA ESTACAO"}));
+        clientes.Cancel();
+    }
+    if (Shared().InTransaction())
+        Shared().Commit();
+    Shared().SetParamsText(DefaultSessionParams());
 }
 
 TEST_F(ClientesTest, CNPJAndStateRegistrationTogetherAreUnique)

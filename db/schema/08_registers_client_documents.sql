@@ -1,0 +1,80 @@
+/*
+  One client per CPF, and one per CNPJ with its state registration, across
+  every company, held by the database itself: each new client and each
+  client whose document changes claims the document in a table whose key
+  is that document. Two stations saving the same document at once meet on
+  that key: the second waits for the first and is refused when it commits
+  (at once, on a session that does not wait). Rows saved before these
+  tables existed claim nothing, so a database that already holds duplicates
+  still opens, and its old rows save as before; the program's own check
+  refuses a new duplicate of them.
+*/
+
+CREATE TABLE CLIENTE_CPF_UNICO (
+    ACPF        VARCHAR(14) NOT NULL,
+    ACODCLIENTE INTEGER NOT NULL,
+    CONSTRAINT PK_CLIENTE_CPF_UNICO PRIMARY KEY (ACPF)
+);
+
+/* ACGF is '' for a CNPJ without state registration */
+CREATE TABLE CLIENTE_CNPJ_UNICO (
+    ACGC        VARCHAR(18) NOT NULL,
+    ACGF        VARCHAR(20) NOT NULL,
+    ACODCLIENTE INTEGER NOT NULL,
+    CONSTRAINT PK_CLIENTE_CNPJ_UNICO PRIMARY KEY (ACGC, ACGF)
+);
+
+SET TERM ^ ;
+
+CREATE TRIGGER CLIENTE_CPF_UNICO_AIUD FOR CLIENTE
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 10
+AS
+DECLARE VARIABLE V_ANTIGO VARCHAR(14);
+DECLARE VARIABLE V_NOVO VARCHAR(14);
+BEGIN
+  V_ANTIGO = '';
+  V_NOVO = '';
+  IF (NOT INSERTING) THEN
+    V_ANTIGO = TRIM(COALESCE(OLD.ACPF, ''));
+  IF (NOT DELETING) THEN
+    V_NOVO = TRIM(COALESCE(NEW.ACPF, ''));
+  IF (V_ANTIGO = V_NOVO) THEN
+    EXIT;
+  IF (V_ANTIGO <> '') THEN
+    DELETE FROM CLIENTE_CPF_UNICO WHERE ACPF = :V_ANTIGO AND ACODCLIENTE = OLD.ACODCLIENTE;
+  IF (V_NOVO <> '') THEN
+    INSERT INTO CLIENTE_CPF_UNICO (ACPF, ACODCLIENTE) VALUES (:V_NOVO, NEW.ACODCLIENTE);
+END^
+
+CREATE TRIGGER CLIENTE_CNPJ_UNICO_AIUD FOR CLIENTE
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 11
+AS
+DECLARE VARIABLE V_CGC_ANTIGO VARCHAR(18);
+DECLARE VARIABLE V_CGF_ANTIGO VARCHAR(20);
+DECLARE VARIABLE V_CGC_NOVO VARCHAR(18);
+DECLARE VARIABLE V_CGF_NOVO VARCHAR(20);
+BEGIN
+  V_CGC_ANTIGO = '';
+  V_CGF_ANTIGO = '';
+  V_CGC_NOVO = '';
+  V_CGF_NOVO = '';
+  IF (NOT INSERTING) THEN
+  BEGIN
+    V_CGC_ANTIGO = TRIM(COALESCE(OLD.ACGC, ''));
+    V_CGF_ANTIGO = TRIM(COALESCE(OLD.ACGF, ''));
+  END
+  IF (NOT DELETING) THEN
+  BEGIN
+    V_CGC_NOVO = TRIM(COALESCE(NEW.ACGC, ''));
+    V_CGF_NOVO = TRIM(COALESCE(NEW.ACGF, ''));
+  END
+  IF (V_CGC_ANTIGO = V_CGC_NOVO AND V_CGF_ANTIGO = V_CGF_NOVO) THEN
+    EXIT;
+  IF (V_CGC_ANTIGO <> '') THEN
+    DELETE FROM CLIENTE_CNPJ_UNICO
+      WHERE ACGC = :V_CGC_ANTIGO AND ACGF = :V_CGF_ANTIGO AND ACODCLIENTE = OLD.ACODCLIENTE;
+  IF (V_CGC_NOVO <> '') THEN
+    INSERT INTO CLIENTE_CNPJ_UNICO (ACGC, ACGF, ACODCLIENTE) VALUES (:V_CGC_NOVO, :V_CGF_NOVO, NEW.ACODCLIENTE);
+END^
+
+SET TERM ; ^
