@@ -84,10 +84,10 @@ const char* const kFill =
     "select 100001 + k, k + 1, 'C', iif(mod(k, 50) = 0, 'P', 'F'), iif(mod(k, 2) = 0, '1', '2'),"
     " dateadd(-mod(k, 700) day to current_timestamp) from m where k < 60000;\n"
     "insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) " NUMEROS
-    "select k + 1, 100001 + mod(k, 60000), lpad(cast(mod(k * 7919, 1000000) as varchar(7)), 7, '0'), mod(k, 9) + 1, 'E', 1 from m"
+    "select k + 1, 100001 + k / 5, lpad(cast(mod(k * 7919, 1000000) as varchar(7)), 7, '0'), mod(k, 9) + 1, 'E', 1 from m"
     " where k < 300000;\n"
     "insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) " NUMEROS
-    "select 300001 + k, mod(k, 100000) + 1, lpad(cast(mod(k * 104729, 1000000) as varchar(7)), 7, '0'), 1, 'E', 1 from m"
+    "select 300001 + k, k / 3 + 1, lpad(cast(mod(k * 104729, 1000000) as varchar(7)), 7, '0'), 1, 'E', 1 from m"
     " where k < 300000;\n"
     "commit;\n";
 
@@ -250,13 +250,15 @@ struct Mode {
     const char* order;
 };
 
-// The product's own columns a clerk reads in the grid and its stock in the sector.
+// The product's own columns a clerk reads in the grid and its stock in the sector (a left join, so
+// that the engine keeps the products first and walks the order's index a page at a time).
 QString BareSql(const Mode& mode)
 {
     return QStringLiteral("select p.acodproduto, p.adescricao, p.aunidade, p.nprecovenda, p.npreco_a, "
                           "p.nprecovendaliq, p.acodbarras, p.areferencia, p.marca, e.nestoqatual from produtos p "
-                          "join produtos_estoque e on (e.acodempresa = p.acodempresa and e.acodproduto = p.acodproduto "
-                          "and e.setor_id = 1) %1 where p.acodempresa = '1' and p.linativo = 'F' %2 order by %3")
+                          "left join produtos_estoque e on (e.acodempresa = p.acodempresa and e.acodproduto = p.acodproduto "
+                          "and e.setor_id = 1) %1 where p.acodempresa = '1' and p.linativo = 'F' and e.acodproduto is not null "
+                          "%2 order by %3")
         .arg(QLatin1String(mode.join), QLatin1String(mode.condition), QLatin1String(mode.order));
 }
 
