@@ -1,10 +1,12 @@
-// A client register's two heavy moments, at a shop's real sizes: opening a client with 10 addresses,
+// A client register's two heavy moments, at a shop's real sizes (200,000 clients of two companies
+// with their addresses, 100,000 orders): opening a client with 10 addresses,
 // 10 commercial references and 20 attached files of 2 MB through the client module (the files'
 // contents stay in the database until opened), against the bare client reading the same rows without
 // the contents; and saving a new client with one address, employer, reference, attachment and payment
 // form as the register form does it (its look-ups and checks included), against the bare client
 // reading what the register reads (payment forms, the city's code, city within state, country) and
-// inserting the same rows in one savepoint of one transaction.
+// inserting the same rows in one savepoint of one transaction. The bare side of the opening prepares
+// its statements once and reads each detail by the client's index.
 
 #include "bench/Alternating.h"
 #include "bench/BareStatement.h"
@@ -25,7 +27,9 @@
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,13 +37,14 @@ constexpr int kRounds = 5;
 constexpr int kOpens = 10;
 constexpr int kSaves = 20;
 constexpr int kFile = 2 * 1024 * 1024;
+constexpr int kClientes = 200000;
 
 const char* const kDetalhes[] = {
     "select id, tipo, descricao, principal, cliente_id, aendereco, nnumero, abairro, acidade, auf, acep, "
-    "cod_municipio, cod_pais, aponto_referencia from clientes_enderecos where cliente_id = ? order by id",
+    "cod_municipio, cod_pais, aponto_referencia from clientes_enderecos where cliente_id = ? order by cliente_id, id",
     "select id, cliente_id, arazaosocial, anomefantasia, aendereco, acep, abairro, acidade, auf, afone, acgc, acgf, "
     "aemail, aenderecoweb, afax, nnumero, im, cargo, data_hora_atual, usuario_id from cliente_empregador "
-    "where cliente_id = ? order by id",
+    "where cliente_id = ? order by cliente_id, id",
     "select id, cliente_id, nome_empresa, fone, cliente_desde, limite_credito, data_hora_atual, prazo_pgto, "
     "data_ult_compra, vr_maior_compra, contato, observacoes, usuario_id from cliente_ref_comerciais "
     "where cliente_id = ? order by data_hora_atual, id",
@@ -84,6 +89,28 @@ void Fill(TIBDatabase& database)
         insert into cliente_formas_pgto (cliente_id, pgto_id) values (1, '00');
         commit;
     )"));
+    // The rest of the shop, set-based: a thousand by a thousand numbers cut to size.
+    const QString numeros = QStringLiteral(
+        "with recursive n as (select 0 i from rdb$database union all select i + 1 from n where i < 999), "
+        "m as (select a.i * 1000 + b.i + 2 k from n a cross join n b)");
+    script.ExecuteScript(QStringLiteral(R"(
+        insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME, ATIPO) %1
+          select k, iif(mod(k, 2) = 0, '1', '2'), 'CLIENTE ' || k, 'F' from m where k <= %2;
+        insert into clientes_enderecos (cliente_id, tipo, aendereco, nnumero, abairro, acidade, auf, acep,
+            cod_municipio, cod_pais) %1
+          select k, 'R', 'RUA ' || mod(k, 977), mod(k, 3000), 'CENTRO', 'FORTALEZA', 'CE', '60000000', '2304400', '1058'
+          from m where k <= %2;
+        insert into clientes_enderecos (cliente_id, tipo, aendereco, nnumero, abairro, acidade, auf, acep,
+            cod_municipio, cod_pais) %1
+          select k, 'C', 'AVENIDA ' || mod(k, 311), mod(k, 900), 'ALDEOTA', 'FORTALEZA', 'CE', '60100000', '2304400', '1058'
+          from m where k <= %2 and mod(k, 3) = 0;
+        insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, CLIENTE_ID, DATAEMISSAO, VALORPEDIDO) %1
+          select k, k, iif(mod(k, 5) = 0, 'X', 'R'), iif(mod(k, 4) = 0, 'A', 'P'), iif(mod(k, 2) = 0, '1', '2'),
+            mod(k, %2) + 1, dateadd(-mod(k, 700) day to current_timestamp), mod(k, 3000) + 0.5
+          from m where k <= 100001;
+        set generator CLIENTES_IDGEN to %2;
+        commit;
+    )").arg(numeros).arg(kClientes));
     TIBTransaction transaction;
     transaction.SetDefaultDatabase(&database);
     transaction.StartTransaction();
@@ -113,36 +140,46 @@ double OursOpen(TClientesMD& clientes, long& rows)
     return bench::Since(start);
 }
 
-double BareOpen(TIBDatabase& database, long& rows)
-{
-    using namespace Firebird;
-    ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
-    const std::string cliente = "select " + TClientes::SelectFields().toStdString() +
-                                " from cliente c where c.acodempresa = '1' and c.acodcliente = ?";
-    const auto start = bench::Clock::now();
-    rows = 0;
-    for (int i = 0; i < kOpens; ++i) {
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(&database);
-        transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
-        transaction.StartTransaction();
-        {
-            bench::BareStatement master(database, transaction, cliente.c_str(), &status);
-            master.Number(0, 1);
-            for (master.Open(); master.Fetch();)
-                ++rows;
-            for (const char* sql : kDetalhes) {
-                bench::BareStatement detail(database, transaction, sql, &status);
-                detail.Number(0, 1);
-                for (detail.Open(); detail.Fetch();)
+// The bare side of the opening: its statements prepared once, read again for every open.
+class BareOpener {
+public:
+    explicit BareOpener(TIBDatabase& database)
+        : status_(Firebird::fb_get_master_interface()->getStatus())
+    {
+        transaction_.SetDefaultDatabase(&database);
+        transaction_.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
+        transaction_.StartTransaction();
+        const std::string cliente = "select " + TClientes::SelectFields().toStdString() +
+                                    " from cliente c where c.acodempresa = '1' and c.acodcliente = ?";
+        statements_.push_back(std::make_unique<bench::BareStatement>(database, transaction_, cliente.c_str(), &status_));
+        for (const char* sql : kDetalhes)
+            statements_.push_back(std::make_unique<bench::BareStatement>(database, transaction_, sql, &status_));
+    }
+    ~BareOpener()
+    {
+        statements_.clear();
+        transaction_.Rollback();
+        status_.dispose();
+    }
+
+    double Open(long& rows)
+    {
+        const auto start = bench::Clock::now();
+        rows = 0;
+        for (int i = 0; i < kOpens; ++i)
+            for (const auto& statement : statements_) {
+                statement->Number(0, 1);
+                for (statement->Open(); statement->Fetch();)
                     ++rows;
             }
-        }
-        transaction.Rollback();
+        return bench::Since(start);
     }
-    status.dispose();
-    return bench::Since(start);
-}
+
+private:
+    Firebird::ThrowStatusWrapper status_;
+    TIBTransaction transaction_;
+    std::vector<std::unique_ptr<bench::BareStatement>> statements_;
+};
 
 void Set(TDataSet& dataSet, const char* column, const QVariant& value)
 {
@@ -302,9 +339,12 @@ int main(int argc, char** argv)
     long oursRows = 0, bareRows = 0;
     {
         TClientesMD clientes;
-        for (int round = 0; round < kRounds; ++round) {
-            oursOpen.push_back(OursOpen(clientes, oursRows));
-            bareOpen.push_back(BareOpen(database, bareRows));
+        {
+            BareOpener bare(database);
+            for (int round = 0; round < kRounds; ++round) {
+                oursOpen.push_back(OursOpen(clientes, oursRows));
+                bareOpen.push_back(bare.Open(bareRows));
+            }
         }
         try {
             save = bench::Alternate(kRounds, [&] { OursSave(clientes); }, [&] { BareSave(database); });
@@ -339,9 +379,9 @@ int main(int argc, char** argv)
     FreeGlobalConnection();
 
     bench::PrintSpread("client-save (20 new clients with 5 details each)", save);
-    std::printf("client-open: 1 client, 10 addresses, 10 references, 20 attachments of 2 MB, %d opens, best of %d: "
-                "ours %.2f ms, bare %.2f ms\n",
-                kOpens, kRounds, bench::Best(oursOpen), bench::Best(bareOpen));
+    std::printf("client-open: 1 client of %d, 10 addresses, 10 references, 20 attachments of 2 MB, %d opens, "
+                "best of %d: ours %.2f ms, bare %.2f ms\n",
+                kClientes, kOpens, kRounds, bench::Best(oursOpen), bench::Best(bareOpen));
     std::printf("ratio client-open %.2f\n", bench::Best(oursOpen) / bench::Best(bareOpen));
     bench::PrintRatio("client-save", save);
     return 0;

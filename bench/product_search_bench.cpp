@@ -1,9 +1,13 @@
-// The product search over 1,000,000 products (stock in two sectors, prices from the price
-// procedure): from the click on "Pesquisar" until the grid has painted its first page, against
-// the bare client preparing the same statement and fetching and decoding the same first page.
-// Two searches: a description prefix and the blank search that lists every product.
-// The database is made once and kept in the temporary folder for the next runs.
+// The product search at a shop's size: 1,000,000 products of company 1 (100,000 of their codes
+// registered again by company 2), stock in two sectors, 100,000 service orders and quotes, 60,000
+// purchase orders with 300,000 items. For every mode a clerk uses: from the click on "Pesquisar"
+// until the grid has painted its first page, against the least statement the bare client needs to
+// answer the same question with the schema's indexes (the product's own columns, its stock, the
+// mode's condition and order), preparing, fetching and decoding the same number of rows. Then the
+// blank search, and a search of 100,000 products scrolled to its end.
+// The database is made once (set-based, a few minutes) and kept in the temporary folder.
 
+#include "bench/Alternating.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/settings/LocalConfig.h"
 #include "platform/data/DataSet.h"
@@ -18,49 +22,74 @@
 #include <ibase.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kProducts = 1000000;
-constexpr int kRounds = 3;  // a run of about a minute once the database exists
+constexpr int kRounds = 3;
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kFill = R"(
-insert into TABPARAM (ACODEMPRESA, COD_CLIENTE, TEMA_SISTEMA, DIAS_LIMITE_VENDA_PROD_DESAT) values ('1', 0, 0, 90);
-insert into FORNECEDOR (ACODFORNECEDOR, ARAZAOSOCIAL) values (7, 'AUTOPECAS BRASIL LTDA');
-insert into MARCAS (ID, DESCRICAO) values (1, 'BOSCH');
-commit;
-SET TERM ^ ;
-execute block as
-declare i integer = 0;
-declare c varchar(14);
-begin
-  while (i < %1) do
-  begin
-    c = lpad(cast(i as varchar(7)), 7, '0');
-    insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, AREFERENCIA, NPRECOVENDA,
-        NPRECO_A, NPRECOVENDALIQ, FABRICANTE_ID, MARCA_ID, TIPOPRODUTO, ASITUACAOTRIB, DULT_ATLZ_PRECO)
-      values (:i + 1, :c, 'PECA ' || :c || ' ' || mod(:i, 97), 'UN', '1', '789' || :c, 'REF' || :c, mod(:i, 500) + 0.99,
-        mod(:i, 500), mod(:i, 500) + 0.5, iif(mod(:i, 3) = 0, 7, null), iif(mod(:i, 5) = 0, 1, null), '1',
-        iif(mod(:i, 11) = 0, '100', '000'), dateadd(-mod(:i, 200) day to current_timestamp));
-    insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('1', :c, 1, mod(:i, 7));
-    insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('1', :c, 1001, mod(:i, 5));
-    i = i + 1;
-  end
-end^
-SET TERM ; ^
-commit;
-)";
+// Numbers 0..999,999 for the set-based fill.
+#define NUMEROS                                                                                              \
+    "with recursive n as (select 0 i from rdb$database union all select i + 1 from n where i < 999), "   \
+    "m as (select a.i * 1000 + b.i k from n a cross join n b) "
+
+const char* const kFill =
+    "insert into TABPARAM (ACODEMPRESA, COD_CLIENTE, TEMA_SISTEMA, DIAS_LIMITE_VENDA_PROD_DESAT) values ('1', 0, 0, 90);\n"
+    "insert into FORNECEDOR (ACODFORNECEDOR, ARAZAOSOCIAL) " NUMEROS
+    "select 100 + k, 'FABRICANTE ' || lpad(cast(k as varchar(2)), 2, '0') from m where k < 50;\n"
+    "insert into MARCAS (ID, DESCRICAO) " NUMEROS "select k + 1, 'MARCA ' || lpad(cast(k as varchar(2)), 2, '0') from m where k < 40;\n"
+    "insert into CLASSES (ACODCLASSE, ADESCRICAO) " NUMEROS
+    "select k + 1, 'GRUPO ' || lpad(cast(k as varchar(3)), 3, '0') from m where k < 100;\n"
+    "insert into SUBCLASSES (ACODSUBCLASSE, ADESCRICAO) " NUMEROS
+    "select k + 1, 'SUBGRUPO ' || lpad(cast(k as varchar(3)), 3, '0') from m where k < 300;\n"
+    "commit;\n"
+    "insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, AREFERENCIA, NPRECOVENDA,"
+    " NPRECO_A, NPRECOVENDALIQ, FABRICANTE_ID, MARCA_ID, ACLASSE, ASUBCLASSE, TIPOPRODUTO, ASITUACAOTRIB,"
+    " DULT_ATLZ_PRECO, REFERENCIAS_ADICIONAIS, AOBSERVACAO) " NUMEROS
+    "select k + 1, lpad(cast(k as varchar(7)), 7, '0'), 'PECA ' || lpad(cast(k as varchar(7)), 7, '0') || ' ' || mod(k, 97), 'UN', '1', '789' || lpad(cast(k as varchar(7)), 7, '0'),"
+    " 'REF' || lpad(cast(k as varchar(7)), 7, '0'), mod(k, 500) + 0.99, mod(k, 500), mod(k, 500) + 0.5,"
+    " iif(mod(k, 3) = 0, 100 + mod(k / 3, 50), null), iif(mod(k, 5) = 0, mod(k / 5, 40) + 1, null), mod(k, 100) + 1,"
+    " mod(k, 300) + 1, '1', iif(mod(k, 11) = 0, '100', '000'), dateadd(-mod(k, 200) day to current_timestamp),"
+    " iif(mod(k, 10) = 0, 'RA' || lpad(cast(k as varchar(7)), 7, '0') || ' RB' || lpad(cast(k as varchar(7)), 7, '0'), null),"
+    " iif(mod(k, 7) = 0, 'APLICACAO GOL ' || mod(k, 1000), null) from m;\n"
+    "commit;\n"
+    "insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, NPRECOVENDA, TIPOPRODUTO) " NUMEROS
+    "select 2000001 + k, lpad(cast(k as varchar(7)), 7, '0'), 'PECA ' || lpad(cast(k as varchar(7)), 7, '0') || ' LOJA 2', 'UN', '2', 9, '1' from m"
+    " where mod(k, 10) = 0;\n"
+    "commit;\n"
+    "insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) " NUMEROS
+    "select '1', lpad(cast(k as varchar(7)), 7, '0'), 1, mod(k, 7) from m;\n"
+    "insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) " NUMEROS
+    "select '1', lpad(cast(k as varchar(7)), 7, '0'), 1001, mod(k, 5) from m;\n"
+    "insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) " NUMEROS
+    "select '2', lpad(cast(k as varchar(7)), 7, '0'), 2, 3 from m where mod(k, 10) = 0;\n"
+    "commit;\n"
+    // Service orders and quotes of both companies, then purchase orders (one in fifty still open).
+    "insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, DATAEMISSAO, VALORPEDIDO) " NUMEROS
+    "select k + 1, k + 1, iif(mod(k, 5) = 0, 'X', 'R'), iif(mod(k, 4) = 0, 'A', 'P'), iif(mod(k, 2) = 0, '1', '2'),"
+    " dateadd(-mod(k, 700) day to current_timestamp), mod(k, 3000) + 0.5 from m where k < 100000;\n"
+    "insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, DATAEMISSAO) " NUMEROS
+    "select 100001 + k, k + 1, 'C', iif(mod(k, 50) = 0, 'P', 'F'), iif(mod(k, 2) = 0, '1', '2'),"
+    " dateadd(-mod(k, 700) day to current_timestamp) from m where k < 60000;\n"
+    "insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) " NUMEROS
+    "select k + 1, 100001 + k / 5, lpad(cast(mod(k * 7919, 1000000) as varchar(7)), 7, '0'), mod(k, 9) + 1, 'E', 1 from m"
+    " where k < 300000;\n"
+    "insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) " NUMEROS
+    "select 300001 + k, k / 3 + 1, lpad(cast(mod(k * 104729, 1000000) as varchar(7)), 7, '0'), 1, 'E', 1 from m"
+    " where k < 300000;\n"
+    "commit;\n";
 
 // The schema's text names the cached database, so a changed schema makes a new one.
 QString CachedDatabasePath()
@@ -89,6 +118,7 @@ void OpenDatabase(TIBDatabase& database)
     const QString building = path + QStringLiteral(".part");
     QFile::remove(building);
     database.DatabaseName = building;
+    database.Params << QStringLiteral("force_write=0");
     database.CreateDatabase();
     const auto start = Clock::now();
     {
@@ -96,13 +126,14 @@ void OpenDatabase(TIBDatabase& database)
         const QDir schema(QStringLiteral(OFICINEX_SOURCE_DIR "/db/schema"));
         for (const QString& file : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
             script.ExecuteFile(schema.filePath(file));
-        script.ExecuteScript(QString::fromLatin1(kFill).arg(kProducts));
+        script.ExecuteScript(QString::fromLatin1(kFill));
     }
     database.Close();
     std::printf("product-search: made %d products in %.0f s\n", kProducts,
                 std::chrono::duration<double>(Clock::now() - start).count());
     QFile::rename(building, path);
     database.DatabaseName = path;
+    database.Params.removeAll(QStringLiteral("force_write=0"));
     database.Open();
 }
 
@@ -120,7 +151,13 @@ protected:
     }
 };
 
-double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, int& rows, qint64& checksum)
+// The codes of the rows read, summed as numbers: the two sides must show the same products.
+qint64 CodeSum(const QString& code)
+{
+    return code.trimmed().toLongLong();
+}
+
+double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, bool toTheEnd, int& rows, qint64& checksum)
 {
     const QString text = dialog.edtWhat->text();
     const auto start = Clock::now();
@@ -128,6 +165,10 @@ double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, int& rows, q
     dialog.Search();
     for (int pass = 0, paints = -1; pass < 20 && (watch.Paints == before || watch.Paints != paints); ++pass) {
         paints = watch.Paints;
+        QApplication::processEvents();
+    }
+    if (toTheEnd) {  // Ctrl+End in the grid: the last row shown
+        dialog.Query1->Last();
         QApplication::processEvents();
     }
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -138,11 +179,11 @@ double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, int& rows, q
     TDataSet& data = *dialog.Query1;
     checksum = 0;
     for (int row = 0; row < rows; ++row)
-        checksum += data.DisplayTextAt(row, data.Field(0)).trimmed().size();
+        checksum += CodeSum(data.DisplayTextAt(row, data.Field(0)));
     return elapsed;
 }
 
-// Prepare, open, fetch `rows` rows and turn the shown columns into text.
+// Prepare, open, fetch `rows` rows and turn every column into text.
 double BareOnce(TIBDatabase& database, const QString& sql, int rows, qint64& checksum)
 {
     using namespace Firebird;
@@ -158,11 +199,12 @@ double BareOnce(TIBDatabase& database, const QString& sql, int rows, qint64& che
                                                        IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* meta = statement->getOutputMetadata(&status);
     const unsigned count = meta->getCount(&status);
-    std::vector<unsigned> offsets(count), nulls(count), types(count), scales(count);
+    std::vector<unsigned> offsets(count), nulls(count), types(count), lengths(count);
     for (unsigned i = 0; i < count; ++i) {
         offsets[i] = meta->getOffset(&status, i);
         nulls[i] = meta->getNullOffset(&status, i);
         types[i] = meta->getType(&status, i) & ~1u;
+        lengths[i] = meta->getLength(&status, i);
     }
     std::vector<unsigned char> buffer(meta->getMessageLength(&status));
     IResultSet* cursor = statement->openCursor(&status, transaction.Handle(), nullptr, nullptr, meta, 0);
@@ -183,9 +225,9 @@ double BareOnce(TIBDatabase& database, const QString& sql, int rows, qint64& che
                 shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(at) + 2,
                                                *reinterpret_cast<const quint16*>(at));
             else if (types[i] == SQL_TEXT)
-                shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(at), meta->getLength(&status, i));
+                shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(at), lengths[i]);
         }
-        checksum += shown[0].trimmed().size();  // the product code
+        checksum += CodeSum(shown[0]);
     }
     cursor->close(&status);
     meta->release();
@@ -195,38 +237,68 @@ double BareOnce(TIBDatabase& database, const QString& sql, int rows, qint64& che
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-bool Run(const char* name, TIBDatabase& database, TLocalConfig& settings, const QString& text)
+// One way a clerk searches, and the least statement that answers it.
+struct Mode {
+    const char* name;
+    int campo;
+    const char* texto;
+    const char* aplicacao;
+    bool referenciasAdicionais;
+    bool readsEveryProduct;  // no index can serve the condition: both sides read every product
+    const char* join;        // what the bare side joins to find the products
+    const char* condition;
+    const char* order;
+};
+
+// The product's own columns a clerk reads in the grid and its stock in the sector (a left join, so
+// that the engine keeps the products first and walks the order's index a page at a time).
+QString BareSql(const Mode& mode)
 {
-    std::vector<double> ours, bare;
+    return QStringLiteral("select p.acodproduto, p.adescricao, p.aunidade, p.nprecovenda, p.npreco_a, "
+                          "p.nprecovendaliq, p.acodbarras, p.areferencia, p.marca, e.nestoqatual from produtos p "
+                          "left join produtos_estoque e on (e.acodempresa = p.acodempresa and e.acodproduto = p.acodproduto "
+                          "and e.setor_id = 1) %1 where p.acodempresa = '1' and p.linativo = 'F' and e.acodproduto is not null "
+                          "%2 order by %3")
+        .arg(QLatin1String(mode.join), QLatin1String(mode.condition), QLatin1String(mode.order));
+}
+
+bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench::Sides& sides, bool toTheEnd = false)
+{
     int rows = 0;
     qint64 oursSum = 0, bareSum = 0;
+    bool painted = true;
     {
         TfrmDlgPesquisaProduto dialog(nullptr, &database, &settings);
         dialog.resize(1180, 800);
         dialog.show();
-        dialog.SetCampo(cpDescricao);
-        dialog.edtWhat->setText(text);
+        dialog.SetCampo(mode.campo);
+        dialog.edtWhat->setText(QString::fromLatin1(mode.texto));
+        dialog.edtAplicacao->setText(QString::fromLatin1(mode.aplicacao));
+        dialog.chkRefAdicionais->setChecked(mode.referenciasAdicionais);
         TPaintWatch watch;
         dialog.DBGrid1->viewport()->installEventFilter(&watch);
         QApplication::processEvents();
-        for (int round = 0; round < kRounds; ++round) {
-            ours.push_back(OursOnce(dialog, watch, rows, oursSum));
-            bare.push_back(BareOnce(database, dialog.Query1->SQL(), rows, bareSum));
-        }
+        const QString bare = BareSql(mode);
+        sides = bench::Alternate(
+            kRounds,
+            [&] {
+                if (OursOnce(dialog, watch, toTheEnd, rows, oursSum) < 0)
+                    painted = false;
+            },
+            [&] { BareOnce(database, bare, rows, bareSum); });
     }
-    if (std::find(ours.begin(), ours.end(), -1.0) != ours.end()) {
-        std::fprintf(stderr, "%s: the grid never painted the result\n", name);
+    if (!painted) {
+        std::fprintf(stderr, "%s: the grid never painted the result\n", mode.name);
         return false;
     }
     if (rows == 0 || oursSum != bareSum) {
-        std::fprintf(stderr, "%s: nothing found, or the two showed different rows\n", name);
+        std::fprintf(stderr, "%s: %d rows; the two sides showed different products (%lld, %lld)\n", mode.name, rows,
+                     static_cast<long long>(oursSum), static_cast<long long>(bareSum));
         return false;
     }
-    const double bestOurs = *std::min_element(ours.begin(), ours.end());
-    const double bestBare = *std::min_element(bare.begin(), bare.end());
-    std::printf("%s: %d products, first page of %d rows, best of %d rounds: ours %.2f ms, bare %.2f ms\n", name,
-                kProducts, rows, kRounds, bestOurs, bestBare);
-    std::printf("ratio %s %.2f\n", name, bestOurs / bestBare);
+    std::printf("%s: %d rows%s\n", mode.name, rows,
+                mode.readsEveryProduct ? ", a condition no index serves: both sides read every product" : "");
+    bench::PrintSpread(mode.name, sides);
     return true;
 }
 
@@ -242,8 +314,51 @@ int main(int argc, char** argv)
     TIBDatabase database;
     OpenDatabase(database);
     TLocalConfig settings(dir.filePath(QStringLiteral("vd_config.ini")));
-    const bool ok = Run("product-search-first-page", database, settings, QStringLiteral("PECA 01234")) &&
-                    Run("product-search-blank", database, settings, QString());
+    // Texts near the end of the tables, where a walk in the wrong order costs the most.
+    const Mode modes[] = {
+        {"product-search-code", cpCodigo, "09876", "", false, false, "", "and p.acodproduto like '09876%'",
+         "p.acodproduto"},
+        {"product-search-description", cpDescricao, "PECA 09876", "", false, false, "",
+         "and p.adescricao like 'PECA 09876%'", "p.adescricao"},
+        {"product-search-description-word", cpDescricao, "%0987654 %", "", false, true, "",
+         "and p.adescricao like '%0987654 %'", "p.adescricao"},
+        {"product-search-barcode", cpCodBarras, "7890987654", "", false, false, "",
+         "and p.acodbarras like '7890987654%'", "p.adescricao"},
+        {"product-search-reference", cpReferencia, "REF098765", "", true, true, "",
+         "and (p.areferencia like 'REF098765%' or p.referencias_adicionais like '%REF098765%')", "p.adescricao"},
+        {"product-search-brand", cpDescricaoMarca, "MARCA 39", "", false, true,
+         "left join marcas m on (m.id = p.marca_id)", "and (p.marca like 'MARCA 39%' or m.descricao like 'MARCA 39%')",
+         "p.adescricao"},
+        {"product-search-manufacturer", cpFabricante, "FABRICANTE 49", "", false, false,
+         "join fornecedor fb on (fb.acodfornecedor = p.fabricante_id)", "and fb.arazaosocial like 'FABRICANTE 49%'",
+         "p.adescricao"},
+        {"product-search-group", cpGrupo, "GRUPO 099", "", false, false, "join classes c on (c.acodclasse = p.aclasse)",
+         "and c.adescricao like 'GRUPO 099%'", "p.adescricao"},
+        {"product-search-subgroup", cpSubgrupo, "SUBGRUPO 299", "", false, false,
+         "join subclasses s on (s.acodsubclasse = p.asubclasse)", "and s.adescricao like 'SUBGRUPO 299%'",
+         "p.adescricao"},
+        {"product-search-application", cpDescricao, "PECA 0998", "GOL 123", false, false, "",
+         "and p.adescricao like 'PECA 0998%' and p.aobservacao like '%GOL 123%'", "p.adescricao"},
+        {"product-search-blank", cpDescricao, "", "", false, false, "", "", "p.adescricao"},
+    };
+    bool ok = true;
+    std::vector<std::pair<const char*, bench::Sides>> results;
+    for (const Mode& mode : modes) {
+        bench::Sides sides;
+        if (Run(mode, database, settings, sides))
+            results.emplace_back(mode.name, sides);
+        else
+            ok = false;
+    }
+    const Mode scroll = {"product-search-scroll", cpDescricao, "PECA 09", "", false, false, "",
+                         "and p.adescricao like 'PECA 09%'", "p.adescricao"};
+    bench::Sides sides;
+    if (Run(scroll, database, settings, sides, true))
+        results.emplace_back(scroll.name, sides);
+    else
+        ok = false;
     database.Close();
+    for (const auto& [name, result] : results)
+        bench::PrintRatio(name, result);
     return ok ? 0 : 1;
 }

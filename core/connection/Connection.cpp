@@ -151,9 +151,16 @@ bool ConnectionAssigned()
     return GlobalConnection() != nullptr;
 }
 
+int StationCachePages()
+{
+    const int pages = GetLocalConfig().ReadIntegerDef(QStringLiteral("Database.CachePages"), kDefaultCachePages);
+    return pages > 0 ? pages : kDefaultCachePages;
+}
+
 void CreateGlobalConnection()
 {
     auto connection = std::make_unique<TConnection>();
+    connection->Database1->Params << QStringLiteral("num_buffers=%1").arg(StationCachePages());
     connection->SetDatabaseName(DatabaseServer + DatabasePath);
     connection->IBTransaction1->SetParamsText(GetLocalConfig().ReadStringDef(
         QStringLiteral("Transaction.Params"), QStringLiteral("read_committed,no_rec_version,wait")));

@@ -66,8 +66,15 @@ private:
 // Raises EInvalidOperation when it was not created.
 TConnection& Connection();
 bool ConnectionAssigned();
+// The engine's page cache the station asks for: "Database.CachePages" of the station settings, or
+// 65,536 pages (512 MB of 8 KB pages) when missing or not a positive number. The engine's own 2,048
+// pages make stock exits and large orders slow down past about ten thousand rows.
+constexpr int kDefaultCachePages = 65536;
+int StationCachePages();
+
 // Start-up: creates the global connection on DatabaseServer + DatabasePath with the station's
-// "Transaction.Params" (default "read_committed,no_rec_version,wait") and opens it.
+// "Transaction.Params" (default "read_committed,no_rec_version,wait") and page cache
+// (StationCachePages) and opens it.
 void CreateGlobalConnection();
 // Makes the given connection the global one (freeing a previous one).
 void SetGlobalConnection(std::unique_ptr<TConnection> connection);

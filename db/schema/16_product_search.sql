@@ -2,6 +2,9 @@
   Product search: the purchase projection counts order items in stock
   units, so ITEMSPEDIDO needs its conversion factor. The order model may
   add the column first; it is added here only when missing.
+  The indexes let a search by manufacturer, brand, group or sub-group
+  start from the names that match, and the projection start from the
+  open purchase orders.
 */
 
 SET TERM ^ ;
@@ -14,3 +17,12 @@ BEGIN
 END^
 
 SET TERM ; ^
+
+CREATE INDEX IDX_PRODUTOS_FABRICANTE ON PRODUTOS (FABRICANTE_ID);
+CREATE INDEX IDX_PRODUTOS_MARCA ON PRODUTOS (MARCA_ID);
+CREATE INDEX IDX_PRODUTOS_CLASSE ON PRODUTOS (ACLASSE);
+CREATE INDEX IDX_PRODUTOS_SUBCLASSE ON PRODUTOS (ASUBCLASSE);
+CREATE INDEX IDX_MARCAS_DESCRICAO ON MARCAS (DESCRICAO);
+CREATE INDEX IDX_CLASSES_DESCRICAO ON CLASSES (ADESCRICAO);
+CREATE INDEX IDX_SUBCLASSES_DESCRICAO ON SUBCLASSES (ADESCRICAO);
+CREATE INDEX IDX_PEDIDOS_TIPO_STATUS ON PEDIDOS (TIPO, STATUS);

@@ -60,6 +60,8 @@ void FillDpb(ib::ParamBlock& dpb, const QStringList& params, int dialect, bool c
             dpb.AddString(isc_dpb_sql_role_name, value);
         else if (name == u"force_write")  // 0: the file's writes are no longer flushed one by one
             dpb.AddInt(isc_dpb_force_write, value.toInt());
+        else if (name == u"num_buffers")  // the engine's page cache, in pages
+            dpb.AddInt(isc_dpb_num_buffers, value.toInt());
         else
             throw EIBClientError(QStringLiteral("Parâmetro de conexão desconhecido: %1").arg(name));
     }

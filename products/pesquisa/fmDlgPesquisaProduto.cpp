@@ -649,8 +649,9 @@ void TfrmDlgPesquisaProduto::RunSearch()
         TIBSQL projecao(IBTransaction1->DefaultDatabase(), IBTransaction1);
         projecao.SetSQL(QString::fromLatin1(kProjecaoPedidosCompraSQL));
         projecao.ExecQuery();
-        if (OrderText().isEmpty())
-            SetOrderText(QStringLiteral("p.adescricao"));
+        // A code search reads the code's index in its order; the others list by description.
+        if (!ordemEscolhida_ || OrderText().isEmpty())
+            SetOrderText(Campo() == cpCodigo ? QStringLiteral("p.acodproduto") : QStringLiteral("p.adescricao"));
         TfrmDlgPesquisa::RunSearch();
     } catch (...) {
         if (IBTransaction1->InTransaction())
@@ -668,6 +669,7 @@ void TfrmDlgPesquisaProduto::OrderByColumn(int column)
     if (!HasResult())
         return;
     ToggleOrder(column);
+    ordemEscolhida_ = true;
     const QString title = DBGrid1->TitleOfColumn(column);
     DBGrid1->setEnabled(false);
     try {

@@ -128,6 +128,7 @@ private:
     int opcoes_ = 0;
     quint8 flag_ = 0;
     bool emSemelhantes_ = false;
+    bool ordemEscolhida_ = false;  // the clerk ordered by a column: it stays for the next searches
     TFiltroPesquisaProduto filtro_;
     std::unique_ptr<TClientDataSet> semelhantes_;
     std::unique_ptr<TDataSource> semelhantesSource_;

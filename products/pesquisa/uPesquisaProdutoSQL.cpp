@@ -98,12 +98,15 @@ ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdi
 
 const char* const kMarcaPesquisaProdutoSQL = "/* TfrmDlgPesquisaProduto */ \r\n";
 
+// The open purchase orders lead (the left join keeps them first): the cost follows them, not every
+// order item of the database, which an inner join would walk in product order for the grouping.
 const char* const kProjecaoPedidosCompraSQL =
     "merge into tbl_tmp_proj_itens_ped_compra d\n"
     "using (\n"
     "  select ip.produto_id acodproduto, sum(ip.qtde * ip.nunid_trans) quant\n"
-    "  from (select id from pedidos p where (p.tipo = 'C') and (p.status = 'P')) p\n"
-    "    inner join itemspedido ip on (p.id = ip.pedido_id and ip.status = 'E')\n"
+    "  from pedidos p\n"
+    "    left join itemspedido ip on (ip.pedido_id = p.id and ip.status = 'E')\n"
+    "  where (p.tipo = 'C') and (p.status = 'P') and (ip.produto_id is not null)\n"
     "  group by 1) s on (d.acodproduto = s.acodproduto)\n"
     "when matched then update set quant = s.quant\n"
     "when not matched then insert (acodproduto, quant) values (s.acodproduto, s.quant)";

@@ -92,6 +92,8 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
         const char* nome;
         QString sql;
     };
+    // Ordered by the client first: the engine reads the client's rows by its index and sorts them;
+    // ordered by the id alone it would walk the whole primary key of a shop's table.
     const TDetalhe detalhes[] = {
         {&qryEnderecos, "qryEnderecos",
          QStringLiteral(
@@ -100,12 +102,12 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
              "cast(case e.tipo when 'R' then 'Residencial' when 'C' then 'Comercial' when 'F' then 'Faturamento' "
              "else 'Outros' end as varchar(20)) desc_tipo, "
              "cast((select first 1 p.nome from paises p where p.codigo = e.cod_pais) as varchar(60)) nome_pais "
-             "from clientes_enderecos e where e.cliente_id = :acodcliente order by e.id")},
+             "from clientes_enderecos e where e.cliente_id = :acodcliente order by e.cliente_id, e.id")},
         {&qryEmpregador, "qryEmpregador",
          QStringLiteral(
              "select id, cliente_id, arazaosocial, anomefantasia, aendereco, acep, abairro, acidade, auf, afone, "
              "acgc, acgf, aemail, aenderecoweb, afax, nnumero, im, cargo, data_hora_atual, usuario_id "
-             "from cliente_empregador where cliente_id = :acodcliente order by id")},
+             "from cliente_empregador where cliente_id = :acodcliente order by cliente_id, id")},
         {&qryRefComerciais, "qryRefComerciais",
          QStringLiteral(
              "select id, cliente_id, nome_empresa, fone, cliente_desde, limite_credito, data_hora_atual, prazo_pgto, "

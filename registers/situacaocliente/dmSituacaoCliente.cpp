@@ -259,16 +259,30 @@ QString TdmSituacaoCliente::SqlItensPedido()
                           "order by i.id");
 }
 
+// Grouped by the text shown (the service's own description, else the product's): the items without
+// a description of their own are summed by code and price first, so the long text is sorted only
+// for those sums and the described items.
 QString TdmSituacaoCliente::SqlProdutos()
 {
-    return QStringLiteral("select n.acodcliente, ni.acodproduto, pr.areferencia, pr.acodbarras,\n"
-                          "  coalesce(cast(substring(ni.descr_servico from 1 for 5000) as varchar(5000)), pr.adescricao) descricao,\n"
-                          "  ni.npreco, sum(ni.nqtde) qtde\n"
-                          "from notas n\n"
-                          "  join tipos_nota t on t.id = n.tipo_nota_id\n"
-                          "  join notas_items ni on ni.nota_id = n.id\n"
-                          "  left join produtos pr on pr.acodproduto = ni.acodproduto\n"
-                          "where n.acodcliente = :acodcliente and t.atipo = '01' and n.astatus = 'E' and n.tipo = 'S'\n"
+    return QStringLiteral("select g.acodcliente, g.acodproduto, pr.areferencia, pr.acodbarras,\n"
+                          "  coalesce(g.descr, pr.adescricao) descricao, g.npreco, sum(g.qtde) qtde\n"
+                          "from (select n.acodcliente, ni.acodproduto, ni.npreco, cast(null as varchar(5000)) descr,\n"
+                          "        sum(ni.nqtde) qtde\n"
+                          "      from notas n\n"
+                          "        join tipos_nota t on t.id = n.tipo_nota_id\n"
+                          "        join notas_items ni on ni.nota_id = n.id\n"
+                          "      where n.acodcliente = :acodcliente and t.atipo = '01' and n.astatus = 'E' and n.tipo = 'S'\n"
+                          "        and ni.descr_servico is null\n"
+                          "      group by 1, 2, 3\n"
+                          "      union all\n"
+                          "      select n.acodcliente, ni.acodproduto, ni.npreco,\n"
+                          "        cast(substring(ni.descr_servico from 1 for 5000) as varchar(5000)), ni.nqtde\n"
+                          "      from notas n\n"
+                          "        join tipos_nota t on t.id = n.tipo_nota_id\n"
+                          "        join notas_items ni on ni.nota_id = n.id\n"
+                          "      where n.acodcliente = :acodcliente and t.atipo = '01' and n.astatus = 'E' and n.tipo = 'S'\n"
+                          "        and ni.descr_servico is not null) g\n"
+                          "  left join produtos pr on pr.acodproduto = g.acodproduto\n"
                           "group by 1, 2, 3, 4, 5, 6\n"
                           "order by 7 desc, 2");
 }

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -112,8 +113,10 @@ void TSearchGrid::ShowNewResult()
     if (model_->columnCount() == 0)
         return;
     // The rows the grid asks for as soon as it shows the result, read before the layout so that
-    // the scroll bars are set once.
-    if (viewport()->height() > 0 && model_->canFetchMore(QModelIndex()))
+    // the scroll bars are set once; none when the new result already fills the grid (the view
+    // read a batch when the result selected its first row).
+    const int visibleRows = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+    if (viewport()->height() > 0 && model_->rowCount() < visibleRows && model_->canFetchMore(QModelIndex()))
         model_->fetchMore(QModelIndex());
     ApplyColumns();
     verticalScrollBar()->setValue(0);

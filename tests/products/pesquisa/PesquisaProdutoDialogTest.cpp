@@ -15,6 +15,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/main/FormRegistry.h"
 #include "shell/search/LastSearch.h"
+#include "shell/search/SearchGrid.h"
 #include "tests/products/pesquisa/PesquisaFixture.h"
 
 namespace {
@@ -112,11 +113,19 @@ TEST_F(PesquisaProdutoDialog, ProjectionOfApprovedPurchaseOrdersIsRefreshed)
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (1, 1, 'P20', 3, 'E', 2);
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (2, 2, 'P20', 5, 'E', 1);
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (3, 1, 'P20', 9, 'C', 1);
+        insert into PEDIDOS (ID, TIPO, STATUS) values (3, 'C', 'P');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (4, 3, 'P21', 2, 'C', 1);
+        insert into PEDIDOS (ID, TIPO, STATUS) values (4, 'C', 'P');
+        insert into PEDIDOS (ID, TIPO, STATUS) values (5, 'R', 'P');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (5, 5, 'P20', 7, 'E', 1);
         commit;
     )");
+    // Orders 3 and 4 are open but expect nothing (an item received, no items); order 5 is a service order.
     TfrmDlgPesquisaProduto dialog;
     Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
     EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("QTDE_AG_CHEGADA").AsFloat(), 6);
+    Pesquisar(dialog, cpDescricao, "ESPARRAMADO");
+    EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("QTDE_AG_CHEGADA").AsFloat(), 0);
 
     Exec("update PEDIDOS set STATUS = 'P' where ID = 2; commit;");
     Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
@@ -125,6 +134,31 @@ TEST_F(PesquisaProdutoDialog, ProjectionOfApprovedPurchaseOrdersIsRefreshed)
     // The blue font of the row awaiting arrival.
     const int coluna = 0;
     EXPECT_EQ(dialog.CoresCelulaResultado(0, coluna).Fonte, QColor(Qt::blue));
+}
+
+// A code search lists by code (the code's index serves it); the other fields by description; a
+// column the clerk ordered by stays for the next searches.
+TEST_F(PesquisaProdutoDialog, CodeSearchListsByCodeUntilTheClerkOrders)
+{
+    TfrmDlgPesquisaProduto dialog;
+    dialog.resize(1180, 800);
+    dialog.show();
+    Pesquisar(dialog, cpCodigo, "P2");
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P20", "P21", "P22", "P23", "P25"}));
+    Pesquisar(dialog, cpDescricao, "%PAR%");
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P21", "P22", "P20", "P25"}));
+    Pesquisar(dialog, cpCodigo, "P2");
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P20", "P21", "P22", "P23", "P25"}));
+
+    int descricao = -1;
+    for (int column = 0; column < dialog.DBGrid1->model()->columnCount() && descricao < 0; ++column)
+        if (TField* field = dialog.DBGrid1->FieldOfColumn(column); field && field->FieldName == "ADESCRICAO")
+            descricao = column;
+    ASSERT_GE(descricao, 0);
+    dialog.OrderByColumn(descricao);
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P23", "P21", "P22", "P20", "P25"}));
+    Pesquisar(dialog, cpCodigo, "P2");
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P23", "P21", "P22", "P20", "P25"}));
 }
 
 TEST_F(PesquisaProdutoDialog, BlankSearchReadsOnePageOnly)

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <map>
+#include <tuple>
+#include <vector>
 #include <QBarSet>
 #include <QComboBox>
 #include <QLabel>
@@ -9,6 +11,7 @@
 
 #include "core/syslog/DescricoesCodigos.h"
 #include "platform/data/DataSetTableModel.h"
+#include "platform/ib/IBScript.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
@@ -223,6 +226,33 @@ TEST_F(SituacaoClienteTest, ProdutosCompradosEDocumentosDoProduto)
     EXPECT_EQ(produtos.FieldByName(QStringLiteral("ACODPRODUTO")).AsString().trimmed(), QStringLiteral("P2"));
     docs.First();
     EXPECT_TRUE(docs.Eof());  // came from no order
+}
+
+// A service sold with a text of its own is a line of its own, summed by that text; the same text as
+// the product's description sums with the product's plain items.
+TEST_F(SituacaoClienteTest, ProdutosCompradosSomamPeloTextoMostrado)
+{
+    TIBScript(Connection().GetDatabase()).ExecuteScript(QStringLiteral(R"(
+        insert into NOTAS_ITEMS (ID, NOTA_ID, ACODPRODUTO, NQTDE, NPRECO, DESCR_SERVICO) values (4, 3, 'P1', 1, 50, 'TROCA DE OLEO');
+        insert into NOTAS_ITEMS (ID, NOTA_ID, ACODPRODUTO, NQTDE, NPRECO, DESCR_SERVICO) values (5, 4, 'P1', 6, 50, 'TROCA DE OLEO');
+        insert into NOTAS_ITEMS (ID, NOTA_ID, ACODPRODUTO, NQTDE, NPRECO, DESCR_SERVICO) values (6, 1, 'P1', 4, 50, 'FILTRO DE OLEO');
+        insert into NOTAS_ITEMS (ID, NOTA_ID, ACODPRODUTO, NQTDE, NPRECO, DESCR_SERVICO) values (7, 1, 'P2', 2, 100, '');
+        commit;
+    )"));
+    auto dialog = Aberto(1);
+    TIBQuery& produtos = dialog->Dados().qryProdutos;
+    std::vector<std::tuple<QString, QString, double>> linhas;
+    for (produtos.First(); !produtos.Eof(); produtos.Next())
+        linhas.emplace_back(produtos.FieldByName(QStringLiteral("ACODPRODUTO")).AsString().trimmed(),
+                            produtos.FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed(),
+                            produtos.FieldByName(QStringLiteral("QTDE")).AsFloat());
+    const std::vector<std::tuple<QString, QString, double>> esperadas = {
+        {QStringLiteral("P1"), QStringLiteral("FILTRO DE OLEO"), 9.0},
+        {QStringLiteral("P1"), QStringLiteral("TROCA DE OLEO"), 7.0},
+        {QStringLiteral("P2"), QString(), 2.0},
+        {QStringLiteral("P2"), QStringLiteral("PASTILHA DE FREIO"), 1.0},
+    };
+    EXPECT_EQ(linhas, esperadas);
 }
 
 TEST_F(SituacaoClienteTest, DetalhesColoremPeloVencimento)

@@ -247,6 +247,20 @@ TEST_F(SearchDialogTest, GridReadsOnlyTheRowsItShows)
     EXPECT_EQ(dialog->Query1->RecordCount(), 600);
 }
 
+// One batch of the grid's model covers the visible rows many times over: a search reads no second
+// one until the clerk scrolls.
+TEST_F(SearchDialogTest, ASearchReadsOneBatchOfRows)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    const int batch = dialog->DBGrid1->DataModel()->BatchSize;
+    for (int search = 0; search < 2; ++search) {
+        Find(*dialog, 1, QStringLiteral("ZZ"));
+        QApplication::processEvents();
+        EXPECT_GT(dialog->Query1->RecordCount(), dialog->DBGrid1->viewport()->height() / 18);
+        EXPECT_LE(dialog->Query1->RecordCount(), batch + 1);
+    }
+}
+
 TEST_F(SearchDialogTest, ANewSearchShowsOnlyItsFirstPageFromTheTop)
 {
     auto dialog = Shown<TfrmDlgPesquisaMecanico>();
