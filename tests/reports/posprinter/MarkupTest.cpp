@@ -89,6 +89,7 @@ TEST(PosMarkupTest, ByteTable)
         {M::Elgin, "<set ls=60>n>", Hex("1B333C") + "n>"},
         // Text passes in the single-byte code page.
         {M::Elgin, "Ação €\r\n", Hex("41E7E36F2080") + "\r\n"},
+        {M::Elgin, "Łódź", "?" + Hex("F3") + "d?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.markup);
