@@ -37,11 +37,7 @@ TEST(PosMarkupTest, StartSequenceOfEachModel)
 TEST(PosMarkupTest, ByteTable)
 {
     const QByteArray total = "Total";
-    const struct {
-        M model;
-        const char* markup;
-        QByteArray bytes;
-    } cases[] = {
+    ExpectBytes({
         {M::Elgin, "<n>Total</n>", Hex("1B4531") + total + Hex("1B4530")},
         {M::Daruma, "<n>Total</n>", Hex("1B45") + total + Hex("1B46")},
         {M::Bematech, "<n>Total</n>", Hex("1B45") + total + Hex("1B46")},
@@ -97,12 +93,7 @@ TEST(PosMarkupTest, ByteTable)
         // Text passes in the single-byte code page.
         {M::Elgin, "Ação €\r\n", Hex("41E7E36F2080") + "\r\n"},
         {M::Elgin, "Łódź", "?" + Hex("F3") + "d?"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.markup);
-        TPrinterOnRecorder p(c.model);
-        EXPECT_EQ(p.Print(QString::fromUtf8(c.markup)).toHex(' '), c.bytes.toHex(' '));
-    }
+    });
 }
 
 TEST(PosMarkupTest, DataIsPrintedAsWritten)
