@@ -6,7 +6,8 @@
 
 #include "platform/devices/PrintingDevice.h"
 
-// Appends each job to a file, created when it does not exist.
+// Appends each job to a file, created when it does not exist. While a job is open no other
+// device writes into the same file.
 class TFilePrintingDevice : public TCustomPrintingDevice {
 public:
     explicit TFilePrintingDevice(const QString& fileName);

@@ -73,6 +73,21 @@ TEST(PrintingDeviceTest, FileDeviceAppendsEachJob)
     EXPECT_EQ(file.readAll(), QByteArray("\x1B@primeiro\r\n\x1B@segundo\r\n"));
 }
 
+TEST(PrintingDeviceTest, FileDeviceTakesOneJobAtATime)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("bobina.prn"));
+    TFilePrintingDevice first(name);
+    TFilePrintingDevice second(name);
+    first.Open();
+    EXPECT_EQ(MessageOf([&] { second.Open(); }),
+              QStringLiteral("O arquivo de impressão \"%1\" está em uso por outra impressão").arg(name));
+    EXPECT_FALSE(second.Active());
+    first.Close();
+    EXPECT_NO_THROW(second.Open());
+    second.Close();
+}
+
 TEST(PrintingDeviceTest, FileDeviceThatCannotOpenSaysSo)
 {
     QTemporaryDir dir;

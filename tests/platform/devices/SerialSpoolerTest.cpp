@@ -2,11 +2,7 @@
 #include <QList>
 #include <QStringList>
 #include <cups/cups.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "platform/devices/DeviceSeam.h"
 #include "platform/devices/SerialPrintingDevice.h"
@@ -14,51 +10,13 @@
 #include "platform/rtl/Exception.h"
 #include "tests/support/ErrorMessage.h"
 #include "tests/support/PrivateCups.h"
+#include "tests/support/PseudoTerminal.h"
 
 namespace {
 
-// A pseudo-terminal: the program opens its slave side as a serial port, the test reads the master.
-class Pty {
-public:
-    Pty()
-    {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
-            slave_ = QString::fromLocal8Bit(ptsname(master_));
-    }
-    ~Pty()
-    {
-        if (master_ >= 0)
-            close(master_);
-    }
-    const QString& SlaveName() const { return slave_; }
-
-    // Reads until count bytes came or the master stays silent for a while.
-    QByteArray Read(qsizetype count)
-    {
-        QByteArray bytes;
-        while (bytes.size() < count) {
-            pollfd fd{master_, POLLIN, 0};
-            if (poll(&fd, 1, 5000) <= 0)
-                break;
-            char buffer[4096];
-            const ssize_t n = read(master_, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            bytes.append(buffer, n);
-        }
-        return bytes;
-    }
-
-private:
-    int master_ = -1;
-    QString slave_;
-};
-
-
 TEST(SerialPrintingDeviceTest, APortReceivesTheExactBytes)
 {
-    Pty pty;
+    TPseudoTerminal pty;
     ASSERT_FALSE(pty.SlaveName().isEmpty());
     QList<int> pauses;
     TPrintingDeviceSeamScope seam({[&](int ms) { pauses << ms; }, nullptr});
@@ -85,7 +43,7 @@ TEST(SerialPrintingDeviceTest, OneAndAHalfStopBitsAndMissingPortsAreRefused)
         << message.toStdString();
     EXPECT_FALSE(missing.Active());
 
-    Pty pty;
+    TPseudoTerminal pty;
     settings.Port = pty.SlaveName();
     settings.StopBits = 1;
     TSerialPrintingDevice oneAndHalf(settings);
@@ -95,7 +53,7 @@ TEST(SerialPrintingDeviceTest, OneAndAHalfStopBitsAndMissingPortsAreRefused)
 
 TEST(SerialPrintingDeviceTest, AWriteThePortDoesNotTakeIsAnError)
 {
-    Pty pty;  // nobody reads the master, so the terminal's buffer fills up
+    TPseudoTerminal pty;  // nobody reads the master, so the terminal's buffer fills up
     TPrintingDeviceSeamScope seam({[](int) {}, nullptr});
     TSerialSettings settings;
     settings.Port = pty.SlaveName();

@@ -11,11 +11,13 @@
 #include "core/settings/ImpressoraConfig.h"
 #include "core/settings/LocalConfig.h"
 #include "core/tasks/ApplicationErrorBox.h"
+#include "platform/devices/SpoolerPrintingDevice.h"
 #include "platform/ui/ModalResult.h"
 #include "reports/impressoras/fmDlgConfigImpressoras.h"
 #include "reports/impressoras/frConfigImpressora.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
+#include "tests/support/PrivateCups.h"
 
 namespace {
 
@@ -56,6 +58,13 @@ protected:
         dialog_ = std::make_unique<TfrmDlgConfigImpressoras>(
             *config_, QStringList{QStringLiteral("Bobina"), QStringLiteral("Laser")},
             QStringList{QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyUSB0")});
+        dialog_->show();
+        return *dialog_;
+    }
+    TfrmDlgConfigImpressoras& OpenWith(const QStringList& printers)
+    {
+        config_ = std::make_unique<TLocalConfig>(IniPath());
+        dialog_ = std::make_unique<TfrmDlgConfigImpressoras>(*config_, printers, QStringList());
         dialog_->show();
         return *dialog_;
     }
@@ -223,6 +232,20 @@ TEST_F(DlgConfigImpressorasTest, CancelKeepsWhatWasWritten)
     TLocalConfig fresh(IniPath());
     EXPECT_EQ(fresh.ImpressoraComprovanteCreditoConfig().GetVelocidade(), QStringLiteral("19200"));
     EXPECT_EQ(fresh.ImpressoraComprovanteCreditoConfig().GetPorta(), QStringLiteral("/dev/ttyUSB0"));
+}
+
+TEST_F(DlgConfigImpressorasTest, TheSpoolerQueuesAreListedAndAPickedOneWritten)
+{
+    TPrivateCups cups;
+    ASSERT_TRUE(cups.Start()) << cups.Error().toStdString();
+    TfrmDlgConfigImpressoras& dialog = OpenWith(InstalledPrinters());
+    dialog.cboFinalidade->setCurrentIndex(OrcamentoPedidos);
+    const int index = Frame().cboImpPadrao->findText(cups.QueueName());
+    ASSERT_GE(index, 0);
+    Frame().radSpooler->click();
+    Frame().cboImpPadrao->setCurrentIndex(index);
+    EXPECT_EQ(config_->ImpressoraOrcamentoConfig().GetNomeImpPadrao(), cups.QueueName());
+    EXPECT_EQ(config_->ImpressoraOrcamentoConfig().GetTipoComunicacao(), 1);
 }
 
 } // namespace

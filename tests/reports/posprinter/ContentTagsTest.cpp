@@ -11,11 +11,7 @@ using M = TPosPrinterModel;
 
 TEST(ContentTagsTest, Barcodes)
 {
-    const struct {
-        M model;
-        const char* markup;
-        QByteArray bytes;
-    } cases[] = {
+    ExpectBytes({
         {M::Elgin, "<code128>12345678</code128>", Hex("1D68321D77021D66011D48301D6B49067B430C22384E")},
         {M::Daruma, "<code128>12345678</code128>", Hex("1D68321D77021D66011D48301D6B49067B430C22384E")},
         {M::Bematech, "<code128>12345678</code128>",
@@ -32,12 +28,7 @@ TEST(ContentTagsTest, Barcodes)
         {M::Bematech, "<code39>ABC-1</code39>",
          Hex("1D68321D77021D48001D66011D6B840000" "1D48001D6B34") + "*ABC-1*" + Hex("00")},
         {M::Elgin, "a<code93>x y</code93>b", "a" + Hex("1D68321D77021D66011D48301D6B4803") + "x yb"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.markup);
-        TPrinterOnRecorder p(c.model);
-        EXPECT_EQ(p.Print(QString::fromUtf8(c.markup)).toHex(' '), c.bytes.toHex(' '));
-    }
+    });
 }
 
 TEST(ContentTagsTest, BarcodeContentIsChecked)
@@ -71,11 +62,7 @@ TEST(ContentTagsTest, BarcodeContentIsChecked)
 TEST(ContentTagsTest, QRCodes)
 {
     const QByteArray abc = "abc";
-    const struct {
-        M model;
-        const char* markup;
-        QByteArray bytes;
-    } cases[] = {
+    ExpectBytes({
         {M::Elgin, "<qrcode>abc</qrcode>",
          Hex("1D286B0400314132001D286B03003143041D286B03003145301D286B0600315030") + abc + Hex("1D286B030031513" "00C")},
         {M::Elgin, "<qrcode>ã</qrcode>",
@@ -85,12 +72,7 @@ TEST(ContentTagsTest, QRCodes)
          Hex("1D286B03003141011D286B03003142021D286B03003143001D286B03003145041D286B0600315031") + abc
              + Hex("1D286B0300315131")},
         {M::Bematech, "<qrcode>abc</qrcode>", Hex("1D6B5100080101030" "0") + abc},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.markup);
-        TPrinterOnRecorder p(c.model);
-        EXPECT_EQ(p.Print(QString::fromUtf8(c.markup)).toHex(' '), c.bytes.toHex(' '));
-    }
+    });
 }
 
 TEST(ContentTagsTest, BematechQRVersionFollowsTheCapacity)

@@ -37,11 +37,7 @@ TEST(PosMarkupTest, StartSequenceOfEachModel)
 TEST(PosMarkupTest, ByteTable)
 {
     const QByteArray total = "Total";
-    const struct {
-        M model;
-        const char* markup;
-        QByteArray bytes;
-    } cases[] = {
+    ExpectBytes({
         {M::Elgin, "<n>Total</n>", Hex("1B4531") + total + Hex("1B4530")},
         {M::Daruma, "<n>Total</n>", Hex("1B45") + total + Hex("1B46")},
         {M::Bematech, "<n>Total</n>", Hex("1B45") + total + Hex("1B46")},
@@ -74,6 +70,13 @@ TEST(PosMarkupTest, ByteTable)
         {M::Elgin, "<set lm=8 ls=30>", Hex("1B331E1D4C0800")},
         {M::Elgin, "<set ls=30 lm=8>", Hex("1B331E1D4C0800")},
         {M::Elgin, "<set lm=300>", Hex("1D4C2C01")},
+        {M::Elgin, "<set line_spacing=40>", Hex("1B3328")},
+        {M::Elgin, "<set line_spacing=40 ls=30>", Hex("1B331E")},
+        {M::Elgin, "<set ls=\"abc\">", Hex("1B331F")},
+        {M::Elgin, "<set left_margin=8 code_page=\"pc850\">", Hex("1DF907021D4C0800")},
+        {M::Elgin, "<set print_area_width=576>", Hex("1D574002")},
+        {M::Elgin, "<bmp index=7 x=300>", Hex("1D284C060030453037" "2C01")},
+        {M::Elgin, "<bmp z=1>", "<bmp z=1>"},
         {M::Elgin, "<set paw=512>", Hex("1D570002")},
         {M::Elgin, "<set cp=\"wpc1252\">", Hex("1DF90710")},
         {M::Nitere, "<set cp=\"wpc1252\">", Hex("1B7410")},
@@ -89,12 +92,8 @@ TEST(PosMarkupTest, ByteTable)
         {M::Elgin, "<set ls=60>n>", Hex("1B333C") + "n>"},
         // Text passes in the single-byte code page.
         {M::Elgin, "Ação €\r\n", Hex("41E7E36F2080") + "\r\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.markup);
-        TPrinterOnRecorder p(c.model);
-        EXPECT_EQ(p.Print(QString::fromUtf8(c.markup)).toHex(' '), c.bytes.toHex(' '));
-    }
+        {M::Elgin, "Łódź", "?" + Hex("F3") + "d?"},
+    });
 }
 
 TEST(PosMarkupTest, DataIsPrintedAsWritten)

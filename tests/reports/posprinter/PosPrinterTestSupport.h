@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <gtest/gtest.h>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "platform/rtl/Exception.h"
@@ -35,4 +37,21 @@ struct TPrinterOnRecorder {
 inline QByteArray Hex(const char* hex)
 {
     return QByteArray::fromHex(hex);
+}
+
+// One row of a byte table: the markup a model translates into the bytes.
+struct TByteCase {
+    TPosPrinterModel Model;
+    const char* Markup;
+    QByteArray Bytes;
+};
+
+// Each markup printed alone on a new printer of its model.
+inline void ExpectBytes(std::initializer_list<TByteCase> cases)
+{
+    for (const TByteCase& c : cases) {
+        SCOPED_TRACE(c.Markup);
+        TPrinterOnRecorder p(c.Model);
+        EXPECT_EQ(p.Print(QString::fromUtf8(c.Markup)).toHex(' '), c.Bytes.toHex(' '));
+    }
 }

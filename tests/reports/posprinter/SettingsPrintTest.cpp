@@ -1,13 +1,16 @@
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/bundle/Configuration.h"
 #include "core/settings/ImpressoraConfig.h"
 #include "core/settings/LocalConfig.h"
 #include "platform/devices/DeviceSeam.h"
 #include "reports/posprinter/PrintText.h"
 #include "tests/reports/posprinter/PosPrinterTestSupport.h"
 #include "tests/support/PrivateCups.h"
+#include "tests/support/PseudoTerminal.h"
 
 namespace {
 
@@ -43,6 +46,24 @@ TEST(SettingsPrintTest, TheServiceOrderPrinterReachesItsQueueAndItsFile)
     os.SetModelo(-1);  // the generic driver has no receipt commands
     EXPECT_EQ(MessageOf([&] { PrintText(os.ToDeviceConfig(), QStringLiteral("x")); }),
               QStringLiteral("Modelo de impressora inválido"));
+}
+
+// A serial printer: the port receives the start sequence and the text; the port's pause and the
+// pause after closing are asked for.
+TEST(SettingsPrintTest, ASerialPrinterReceivesTheJob)
+{
+    TPseudoTerminal pty;
+    ASSERT_FALSE(pty.SlaveName().isEmpty());
+    QList<int> pauses;
+    TPrintingDeviceSeamScope seam({[&](int ms) { pauses << ms; }, nullptr});
+    auto config = TConfiguration::Create();
+    config->SetString(QStringLiteral("device.serial.port"), pty.SlaveName());
+    config->SetString(QStringLiteral("device.serial.baud"), QStringLiteral("38400"));
+    config->SetString(QStringLiteral("printer.escpos.model"), QStringLiteral("nitere"));
+    PrintText(config, TPosText(QStringLiteral("<ac>")).Data(QStringLiteral("Peça <gui>")).Markup(QStringLiteral("\r\n")));
+    const QByteArray expected = Hex("1B40") + Hex("1B6131") + "Pe\xE7" "a <gui>\r\n";
+    EXPECT_EQ(pty.Read(expected.size()).toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(pauses, QList<int>({250, 1000}));
 }
 
 } // namespace
