@@ -127,6 +127,7 @@ private:
 
     int opcoes_ = 0;
     quint8 flag_ = 0;
+    bool dicaCampoMostrada_ = false;
     bool emSemelhantes_ = false;
     TFiltroPesquisaProduto filtro_;
     std::unique_ptr<TClientDataSet> semelhantes_;
