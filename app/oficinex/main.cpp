@@ -10,7 +10,6 @@
 #include "products/pesquisa/fmDlgPesquisaProduto.h"
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
 #include "products/produtos/dmBaseProdutos.h"
-#include "products/solicitacoes/uGravacaoSolicitacao.h"
 #include "registers/clientesform/fmCadClientes.h"
 #include "registers/lugares/dmCEPs.h"
 #include "registers/mecanicos/fmCadMecanicos.h"
@@ -59,12 +58,6 @@ int main(int argc, char** argv)
                                 const QString& empresa) {
         TBaseProdutos produtos;
         produtos.CarregarSemelhantes(destino, codigo, nullptr, opcoes, empresa);
-    });
-    // Purchase requests pick their product with the same search.
-    SetPesquisaProdutoLauncher([](int opcoes) {
-        QString codigo, codBarras, referencia, descricao;
-        double estoque = 0, preco = 0;
-        return FindProduto(opcoes, codigo, codBarras, referencia, descricao, estoque, preco) ? codigo : QString();
     });
     // The postal codes that the register forms fill addresses from, opened empty.
     StartupRegistry().CEPS = {[] {

@@ -502,6 +502,19 @@ void TfrmDlgPesquisaProduto::showEvent(QShowEvent* event)
     UpdateEstoqueFields(opcoes_);
     TfrmDlgPesquisa::showEvent(event);
     chkRefAdicionais->setEnabled(Campo() == cpReferencia);
+    if (dicaCampoMostrada_)
+        return;
+    dicaCampoMostrada_ = true;
+    // The product search names what each key searches, in place of the generic list.
+    PresentFieldHint(QStringLiteral("Campo de Pesquisa. Use as teclas:\n"
+                                    "<F2> - Código interno do produto\n"
+                                    "<F3> - Descrição + Descrição Fiscal + Observação + Obs. complementar do produto\n"
+                                    "<F4> - Código de Barras (GTIN)\n"
+                                    "<F5> - Referência do fabricante\n"
+                                    "<F6> - Observacao + Obs. complementar do produto\n"
+                                    "<F7> - Código da Marca do produto\n"
+                                    "<F8> - Descrição da Marca do produto\n"
+                                    "<F9> - Fabricante do Produto"));
 }
 
 void TfrmDlgPesquisaProduto::closeEvent(QCloseEvent* event)

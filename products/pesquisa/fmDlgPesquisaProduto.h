@@ -127,6 +127,7 @@ private:
 
     int opcoes_ = 0;
     quint8 flag_ = 0;
+    bool dicaCampoMostrada_ = false;
     bool emSemelhantes_ = false;
     bool ordemEscolhida_ = false;  // the clerk ordered by a column: it stays for the next searches
     TFiltroPesquisaProduto filtro_;

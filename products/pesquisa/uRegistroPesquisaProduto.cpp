@@ -5,6 +5,7 @@
 #include "platform/ui/ModalResult.h"
 #include "products/auditoria/repAuditoria.h"
 #include "products/pesquisa/fmDlgPesquisaProduto.h"
+#include "products/solicitacoes/uGravacaoSolicitacao.h"
 #include "shell/main/FormRegistry.h"
 #include "shell/main/uVD_Dialogs.h"
 
@@ -26,6 +27,11 @@ void RegisterPesquisaProduto()
         precoVenda = dialog.GetPrecoVenda();
         return true;
     };
+    // Purchase requests pick their product with the search's own options and checks.
+    SetPesquisaProdutoLauncher([](int opcoes) {
+        IBundlePtr produto;
+        return TfrmDlgPesquisaProduto::Execute(produto, opcoes) ? produto->GetString(QStringLiteral("codigo")) : QString();
+    });
     // The stock audit of the product found, from the search's "Auditoria" action.
     FormRegistry().RegisterCommand(QStringLiteral("TqrAuditoria.VisualizarAuditoria"), [](const IBundlePtr& args) {
         TqrAuditoria::VisualizarAuditoria(args->GetString(QStringLiteral("codigo")),

@@ -22,7 +22,8 @@ void SetEnviarCotacaoHook(TEnviarCotacaoHook hook);
 TEnviarCotacaoHook GetEnviarCotacaoHook();
 
 // Opens the product search with the given option flags and answers the chosen product's code
-// (empty when none); set by the product search module. Until it is set the search button is off.
+// (empty when none); set by the product search module (RegisterPesquisaProduto). Until it is set
+// the search button is off.
 using TPesquisaProdutoLauncher = std::function<QString(int opcoes)>;
 void SetPesquisaProdutoLauncher(TPesquisaProdutoLauncher launcher);
 TPesquisaProdutoLauncher GetPesquisaProdutoLauncher();

@@ -407,9 +407,10 @@ void TfrmDlgCadClienteSimplificado::Salvar()
     clientes.SetNNumero2(QStringLiteral("0"));
     clientes.IncluirFormasPgtoAVista();
     clientes.Save();
-    guard.Commit();
+    // The client and its supplier stand or fall together.
     if (CriarFornecedor)
         clientes.CriarFornecedor();
+    guard.Commit();
 
     auto texto = [&clientes](const char* campo) { return clientes.FieldByName(QLatin1String(campo)).AsString(); };
     const QVariant codigo = clientes.GetCodigo();

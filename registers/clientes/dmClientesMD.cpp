@@ -587,6 +587,24 @@ void TClientesMD::cdsAnexosAfterOpen(TDataSet& dataSet)
     dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
     SoLeitura(dataSet, {"anomeusuario"});
     Ocultar(dataSet, {"id", "cliente_id", "usuario_id"});
+    // A row given a user (a new attachment) shows that user's name at once.
+    dataSet.FieldByName(QStringLiteral("usuario_id")).OnChange = [this](TField& usuario) {
+        TField& nome = usuario.DataSet()->FieldByName(QStringLiteral("anomeusuario"));
+        if (usuario.IsNull()) {
+            nome.Clear();
+            return;
+        }
+        Iniciar(Transaction());
+        TIBSQL query(Database(), Transaction());
+        query.SetSQL(QStringLiteral("select anomeusuario from usuarios where acodusuario = :acodusuario"));
+        query.ParamByName(QStringLiteral("acodusuario")).SetAsInteger(usuario.AsInteger());
+        query.ExecQuery();
+        if (query.Eof())
+            nome.Clear();
+        else
+            nome.SetAsString(query.Fields()[0].AsString());
+        query.Close();
+    };
     Rotular(dataSet, {{"id", "Código", nullptr},
                       {"cliente_id", "Cód. Cliente", nullptr},
                       {"usuario_id", "Cód. Usuário", nullptr},

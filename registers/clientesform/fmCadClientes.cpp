@@ -50,6 +50,7 @@
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/kwDBGrid.h"
+#include "shell/controls/kwDbValueCombobox.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/forms/FieldControls.h"
 #include "shell/forms/RecordAction.h"
@@ -204,6 +205,14 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     docLayout->addWidget(btnReceita);
     docLayout->addStretch();
     AddRow(QStringLiteral("CPF/CNPJ"), documentos, 3);
+    cbxIndIE = new TkwDbValueCombobox(pnlDados);
+    cbxIndIE->setObjectName(QStringLiteral("cbxIndIE"));
+    cbxIndIE->SetStyle(csDropDownList);
+    cbxIndIE->SetItems({QStringLiteral("Contrib. ICMS"), QStringLiteral("Contrib. ISENTO"), QStringLiteral("Não Contribuinte")});
+    cbxIndIE->SetValues({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("9")});
+    cbxIndIE->SetDataSource(DSDados);
+    cbxIndIE->SetDataField(QStringLiteral("IND_IE"));
+    AddRow(QStringLiteral("Indicador IE"), cbxIndIE);
     edtIE = Edit(pnlDados, "edtIE", "ACGF", 20);
     edtIE->OnKeyPress = PalavraKeyPress;
     AddRow(QStringLiteral("Inscr. Estadual"), edtIE);
@@ -815,8 +824,13 @@ void TfrmCadClientes::PesquisarCliente()
                                     QStringLiteral("ExibirFone"));
     if (!TfrmDlgPesquisaCliente::ExecuteWithOptions(resultado, opcoes, false) || !resultado)
         return;
-    if (LocateByKey(resultado->GetInteger(QStringLiteral("codigo"))))
+    // A client the form cannot open (another company's) is told as a typed code would be.
+    if (LocateByKey(resultado->GetInteger(QStringLiteral("codigo")))) {
         edtNome->setFocus();
+    } else {
+        ShowWarning(NotFoundText);
+        edtCodigo->setFocus();
+    }
     AjustarDocumento();
 }
 

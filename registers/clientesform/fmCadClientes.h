@@ -26,6 +26,7 @@ class TClientesMD;
 class TDataLink;
 class TEditFieldLink;
 class TkwDBGrid;
+class TkwDbValueCombobox;
 class TFieldControlLink;
 
 // The register of clients with their addresses, contacts, attachments, references and employer.
@@ -46,6 +47,7 @@ public:
     TkwEdit* edtApelido;
     TkwEdit* edtCPF;
     TkwEdit* edtCNPJ;
+    TkwDbValueCombobox* cbxIndIE;
     TkwEdit* edtIE;
     TkwEdit* edtRG;
     QToolButton* btnReceita;

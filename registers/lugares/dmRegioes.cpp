@@ -44,11 +44,12 @@ bool TRegioes::OpenByKey(const QVariant& key)
     return !IsEmpty();
 }
 
-bool TRegioes::OpenAll(const QString&, int)
+bool TRegioes::OpenAll(const QString& orderBy, int)
 {
     qryDados.Close();
     qryDados.Where.clear();
-    qryDados.OrderBy = QStringLiteral("AUF");
+    // The caller's order (a column list of the program's own), by abbreviation when none.
+    qryDados.OrderBy = orderBy.trimmed().isEmpty() ? QStringLiteral("AUF") : orderBy;
     qryDados.BuildSQL();
     qryDados.OrderBy.clear();
     qryDados.CachedUpdates = false;

@@ -233,7 +233,9 @@ QString TdmSituacaoCliente::SqlTitulosAtraso()
                           "  left join cliente c on c.acodcliente = cr.cliente_id\n"
                           "  left join notas n on n.id = cr.venda_id\n"
                           "  left join pedidos p on p.id = cr.pedido_id\n"
-                          "where cr.cliente_id = :acodcliente and cr.status = 'A' and cr.data_vencto < :hoje\n"
+                          // Overdue by the same date that makes a title "à vencer": the real due date.
+                          "where cr.cliente_id = :acodcliente and cr.status = 'A'\n"
+                          "  and coalesce(cr.data_vencto_real, cr.data_vencto) < :hoje\n"
                           "order by cr.data_vencto, cr.documento, cr.desdobramento");
 }
 

@@ -3,12 +3,13 @@
 #include <QList>
 #include <QStringList>
 
+#include "core/bundle/Bundle.h"
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
 #include "platform/data/Field.h"
 #include "platform/ib/IBSQL.h"
+#include "registers/cadsimplificado/fmDlgCadClienteSimplificado.h"
 #include "shell/controls/kwDialogs.h"
-#include "shell/main/uVD_Dialogs.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ TVerificacaoProprietario VerificarProprietario(const QString& codigoDigitado)
             verificacao.Resultado = TVerificacaoProprietario::Parou;
             return verificacao;
         }
-        QString nome, fone, celular, cnpj, rg;
-        int novo = 0;
-        if (CreateClienteSimplificado(nome, fone, celular, cnpj, rg, novo))
-            verificacao.NovoCliente = novo;
+        // No document given or required, no supplier; the address is checked on OK.
+        IBundlePtr novo = TBundle::Create();
+        if (TfrmDlgCadClienteSimplificado::Execute(novo, QString(), false, false, true))
+            verificacao.NovoCliente = novo->GetInteger(QStringLiteral("codigo"));
         return verificacao;
     }
     if (!Config().GetControlarCredito())

@@ -48,7 +48,8 @@ void TfrmDlgPesquisaMecanico::BuildSQL()
     }
     // Only the current company's active mechanics, as the mechanics module opens them.
     criteria->Add(Restricoes().Eq(QStringLiteral("ACODEMPRESA"), GetCodEmpresaAtualText()));
-    Query1->Where = {QStringLiteral("inativo <> 'T' ")};
+    // A mechanic whose flag was never written is active.
+    Query1->Where = {QStringLiteral("coalesce(inativo, 'F') <> 'T' ")};
     if (const QString where = criteria->GetWhere(); !where.isEmpty())
         Query1->Where.append(where);
 }

@@ -160,6 +160,45 @@ TEST_F(ReservasTest, ReservingAnOrderTakesItsRegularStockItemsOnly)
               QStringLiteral("pPedidoId não pode ser zero"));
 }
 
+TEST_F(ReservasTest, ALimitedReservationOfASectorAtOrBelowZeroReservesNothing)
+{
+    Exec(QStringLiteral(R"(
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS) values (1, 40, '000010', 5, 'E');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS) values (2, 40, 'ABC', 3, 'E');
+        update PRODUTOS_ESTOQUE set NESTOQATUAL = -2 where ACODEMPRESA = '1' and ACODPRODUTO = '000010' and SETOR_ID = 1;
+        update PRODUTOS_ESTOQUE set NESTOQATUAL = 0 where ACODEMPRESA = '1' and ACODPRODUTO = 'ABC' and SETOR_ID = 1;
+        commit;
+    )"));
+    auto estoque = Estrategia();
+    for (bool exigir : {false, true}) {
+        SCOPED_TRACE(exigir);
+        estoque->ReservarPeloPedido(40, exigir, true);
+        EXPECT_EQ(Setor(1), QStringLiteral("-2|0|0|0"));
+        EXPECT_EQ(Setor(1, QStringLiteral("ABC")), QStringLiteral("0|0|0|0"));
+        EXPECT_TRUE(Reservas().isEmpty());
+    }
+}
+
+TEST_F(ReservasTest, ConsumingAReservationLowersTheSectorTheProductAndTheOrdersRow)
+{
+    auto estoque = Estrategia();
+    estoque->_Reservar(QStringLiteral("000010"), QStringLiteral("1"), 2, 1, 40, true);
+    ASSERT_EQ(Reservas(), QStringList{QStringLiteral("000010|40|3|2")});
+    estoque->BaixarReservado(QStringLiteral("000010"), QStringLiteral("1"), -2, 1, 40);
+    EXPECT_EQ(Setor(1), QStringLiteral("1|0|0|0"));
+    EXPECT_EQ(Produto(), QStringLiteral("1|0|0|0"));
+    EXPECT_EQ(Reservas(), QStringList{QStringLiteral("000010|40|3|0")});
+    // Without an order only the columns move.
+    estoque->_Reservar(QStringLiteral("ABC"), QStringLiteral("1"), 4, 1, -7, true);
+    estoque->BaixarReservado(QStringLiteral("ABC"), QStringLiteral("1"), -3, 1, 0);
+    EXPECT_EQ(Setor(1, QStringLiteral("ABC")), QStringLiteral("6|1|0|0"));
+    // An order that reserved nothing of the product has no row to lower.
+    Exec(QStringLiteral("insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA) values (41, 2, 'R', 'A', '1'); "
+                        "commit;"));
+    EXPECT_EQ(Mensagem([&] { estoque->BaixarReservado(QStringLiteral("ABC"), QStringLiteral("1"), -1, 1, 41); }),
+              QStringLiteral("Não foi possível baixar os reservados porque o registro não foi encontrado"));
+}
+
 TEST_F(ReservasTest, CancellingAnOrdersReservationsReturnsThemAndDeletesItsRows)
 {
     auto estoque = Estrategia();

@@ -12,6 +12,7 @@
 #include "platform/ui/ScriptedModalSeam.h"
 #include "products/pesquisa/uPesquisaProdutoConfig.h"
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
+#include "products/solicitacoes/uGravacaoSolicitacao.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/main/FormRegistry.h"
 #include "shell/search/LastSearch.h"
@@ -60,6 +61,26 @@ TEST_F(PesquisaProdutoDialog, FindsTheProductsOfTheField)
     }
 }
 
+
+TEST_F(PesquisaProdutoDialog, TheFieldHintNamesWhatEachKeySearches)
+{
+    TfrmDlgPesquisaProduto dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    const QString dica = dialog.cboCampo->toolTip();
+    EXPECT_EQ(dica, QStringLiteral("Campo de Pesquisa. Use as teclas:\n"
+                                   "<F2> - Código interno do produto\n"
+                                   "<F3> - Descrição + Descrição Fiscal + Observação + Obs. complementar do produto\n"
+                                   "<F4> - Código de Barras (GTIN)\n"
+                                   "<F5> - Referência do fabricante\n"
+                                   "<F6> - Observacao + Obs. complementar do produto\n"
+                                   "<F7> - Código da Marca do produto\n"
+                                   "<F8> - Descrição da Marca do produto\n"
+                                   "<F9> - Fabricante do Produto"));
+    EXPECT_FALSE(dica.contains(QStringLiteral("<F10>")));
+    dialog.hide();
+}
 
 TEST_F(PesquisaProdutoDialog, SellableStockSectorAndEditionFollowTheParameters)
 {
@@ -459,6 +480,44 @@ TEST_F(PesquisaProdutoDialog, ActionsOfLaterDialogsWaitForTheirRegistration)
     EXPECT_TRUE(registrado.actEstatisticas->isEnabled());
     registrado.actEstatisticas->trigger();
     EXPECT_EQ(codigo, "P20");
+    FormRegistry().Clear();
+}
+
+TEST_F(PesquisaProdutoDialog, PurchaseRequestsSearchWithTheDialogsOwnOptionsAndChecks)
+{
+    SetPesquisaProdutoLauncher(nullptr);
+    RegisterPesquisaProduto();
+    const TPesquisaProdutoLauncher pesquisa = GetPesquisaProdutoLauncher();
+    ASSERT_TRUE(pesquisa);
+    SetParametro(QStringLiteral("LREFERENCIAOUCODIGO = 'T'"));
+    GetLocalConfig().WriteBool("Dispositivos.UsarCodBarras", false);
+    TModalSeamScope seam;
+    int opcoes = -1;
+    seam->ReplyDialog([&](QDialog& shown) {
+        opcoes = dynamic_cast<TfrmDlgPesquisaProduto&>(shown).Opcoes();
+        Escolher("PARAFUSO SEX")(shown);
+    });
+    EXPECT_EQ(pesquisa(10), QStringLiteral("P20"));
+    EXPECT_EQ(opcoes, 10);
+    // A sellable product without the reference that identifies it is refused.
+    seam->ReplyDialog(Escolher("MOTOR DE PAR"));
+    try {
+        pesquisa(10);
+        ADD_FAILURE() << "a product without reference was taken";
+    } catch (const EValidationError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Atenção! O produto selecionado foi cadastrado sem referência, "
+                                                  "portanto não é possível incluí-lo"));
+    }
+    // The supervisor of edition 4 searches with options 7.
+    SetParametro("COD_CLIENTE = 4");
+    ASSERT_TRUE(Usuarios().FindByNome("SUPERVISOR"));
+    seam->ReplyDialog([&](QDialog& shown) {
+        opcoes = dynamic_cast<TfrmDlgPesquisaProduto&>(shown).Opcoes();
+        shown.reject();
+    });
+    EXPECT_EQ(pesquisa(10), QString());
+    EXPECT_EQ(opcoes, 7);
+    SetPesquisaProdutoLauncher(nullptr);
     FormRegistry().Clear();
 }
 

@@ -186,6 +186,31 @@ TEST_F(BaseProdutosEstoqueTest, InitialStockOfASemiFinishedGoodGoesToItsSectorAn
               QStringLiteral("Não é possível inicializar o estoque de um serviço"));
 }
 
+TEST_F(BaseProdutosEstoqueTest, LoweringTheReserveTakesItFromTheSectorAndTheProductWhateverTheSign)
+{
+    Exec(QStringLiteral("update PRODUTOS_ESTOQUE set NESTOQRESERV = 3 where ACODPRODUTO = '000010' and SETOR_ID = 1; "
+                        "update PRODUTOS set NESTOQRESERV = 3 where ID = 1; commit;"));
+    TBaseProdutos produtos(nullptr, Connection().Database1, Connection().IBTransaction1, true, 0);
+    ASSERT_TRUE(produtos.OpenByKey(QStringLiteral("000010")));
+    produtos.SetSetor(1);
+    const struct {
+        double quantidade;
+        const char* resultado;  // available|reserved, sector and product alike
+    } cases[] = {{2, "5|1"}, {-1, "5|0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantidade);
+        produtos.BaixarReserv(c.quantidade);
+        EXPECT_EQ(Texto(QStringLiteral("select nestoqatual, nestoqreserv from produtos_estoque where acodproduto = "
+                                       "'000010' and setor_id = 1")),
+                  QLatin1String(c.resultado));
+        EXPECT_EQ(Texto(QStringLiteral("select nestoqatual, nestoqreserv from produtos where id = 1")),
+                  QLatin1String(c.resultado));
+    }
+    // A service holds no stock: nothing moves.
+    ASSERT_TRUE(produtos.OpenByKey(QStringLiteral("SRV1")));
+    EXPECT_NO_THROW(produtos.BaixarReserv(1));
+}
+
 TEST_F(BaseProdutosEstoqueTest, SectorsAndOrderReservationsFollowTheShopsSettings)
 {
     Exec(QStringLiteral(R"(

@@ -3,7 +3,9 @@
 #include <QDate>
 
 #include "core/criteria/Restricoes.h"
+#include "core/errors/Errors.h"
 #include "core/settings/LocalConfig.h"
+#include "platform/rtl/Variants.h"
 #include "products/produtos/dmBaseProdutos.h"
 
 namespace {
@@ -251,6 +253,65 @@ TEST_F(BaseProdutosTest, BarcodeMustBeNewOnlyWithinTheCompany)
     produtos.Edit();
     produtos.SetDescricao(QStringLiteral("FILTRO"));
     EXPECT_NO_THROW(produtos.Save());
+}
+
+// Edition 33, searching by reference with numbered codes: a barcode repeats across references of
+// one manufacturer, never across manufacturers.
+TEST_F(BaseProdutosTest, EditionThirtyThreeBarcodesGoWithTheReferenceAndTheManufacturer)
+{
+    Exec(QStringLiteral("insert into FORNECEDOR (ACODFORNECEDOR, ARAZAOSOCIAL) values (8, 'OUTRA FABRICA'); "
+                        "update TABPARAM set COD_CLIENTE = 33, LREFERENCIAOUCODIGO = 'T', QTDEDIGCODPRODUTO = 6; "
+                        "commit;"));
+    Config().Load();
+    const QString barras = QStringLiteral("7891000100103");  // "000010"'s, manufacturer 7, reference REF-1
+    const struct {
+        const char* codigo;
+        const char* referencia;
+        QVariant fabricante;
+        QString erro;  // empty: saved
+    } cases[] = {
+        {"000201", "REF-1", 7, QStringLiteral("Já existe um produto cadastrado com esse mesmo código de barras.")},
+        {"000202", "REF-2", 7, QString()},
+        {"000203", "REF-3", VarNull(),
+         QStringLiteral("Já existe um produto cadastrado com esse mesmo código de barras, porém de um fabricante "
+                        "diferente")},
+        {"000204", "REF-4", 8,
+         QStringLiteral("Já existe um produto cadastrado com esse mesmo código de barras, porém de um fabricante "
+                        "diferente")},
+    };
+    TBaseProdutos produtos;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codigo);
+        produtos.Insert();
+        produtos.SetCodProduto(QLatin1String(c.codigo));
+        produtos.SetDescricao(QStringLiteral("ITEM"));
+        produtos.FieldByName(QStringLiteral("AREFERENCIA")).SetAsString(QLatin1String(c.referencia));
+        produtos.FieldByName(QStringLiteral("FABRICANTE_ID")).SetValue(c.fabricante);
+        produtos.SetCodBarras(barras);
+        QString erro;
+        try {
+            produtos.Save();
+        } catch (const EValidationError& e) {
+            erro = e.Message();
+            produtos.Cancel();
+        }
+        EXPECT_EQ(erro, c.erro);
+    }
+    Commit();
+    EXPECT_EQ(Column(QStringLiteral("select acodproduto from produtos where acodbarras = '7891000100103' order by id")),
+              (QStringList{QStringLiteral("000010"), QStringLiteral("000202")}));
+
+    // Any other edition: the barcode alone decides.
+    Exec(QStringLiteral("update TABPARAM set COD_CLIENTE = 0; commit;"));
+    Config().Load();
+    produtos.Insert();
+    produtos.SetCodProduto(QStringLiteral("000205"));
+    produtos.SetDescricao(QStringLiteral("ITEM"));
+    produtos.FieldByName(QStringLiteral("AREFERENCIA")).SetAsString(QStringLiteral("REF-5"));
+    produtos.FieldByName(QStringLiteral("FABRICANTE_ID")).SetValue(7);
+    produtos.SetCodBarras(barras);
+    EXPECT_THROW(produtos.Save(), EValidationError);
+    produtos.Cancel();
 }
 
 TEST_F(BaseProdutosTest, PriceTableOfTheCurrentProduct)

@@ -298,6 +298,38 @@ TEST_F(CadClienteSimplificadoTest, FailedSaveKeepsTheDialogOpen)
     EXPECT_EQ(Clientes(), 3);
 }
 
+TEST_F(CadClienteSimplificadoTest, AFailingSupplierLeavesNoClientAndASecondOkStoresOne)
+{
+    Exec(QStringLiteral("alter table FORNECEDOR add constraint CK_TESTE_FORN check (ARAZAOSOCIAL <> 'FALHA'); commit;"));
+    TModalSeamScope seam;
+    bool aberto = false;
+    int clientesNoMeio = -1;
+    int fornecedoresNoMeio = -1;
+    seam->ReplyDialog([&](QDialog& shown) {
+        auto& d = Dialogo(shown);
+        Digitar(d.edtNomeCliente, QStringLiteral("FALHA"));
+        Digitar(d.edtTel, QStringLiteral("3333-0000"));
+        d.btnOk->Click();
+        aberto = d.isVisible();
+        clientesNoMeio = Clientes();
+        fornecedoresNoMeio = Scalar(QStringLiteral("select count(*) from fornecedor")).toInt();
+        d.edtNomeCliente->clear();
+        Digitar(d.edtNomeCliente, QStringLiteral("PAULO"));
+        d.btnOk->Click();
+    });
+    IBundlePtr resultado = TBundle::Create();
+    ASSERT_TRUE(TfrmDlgCadClienteSimplificado::Execute(resultado, QStringLiteral("11144477735"), true, true, false));
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(clientesNoMeio, 2);
+    EXPECT_EQ(fornecedoresNoMeio, 0);
+    EXPECT_EQ(Clientes(), 3);
+    const int codigo = resultado->GetInteger(QStringLiteral("codigo"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from fornecedor where cliente_id = %1 and arazaosocial = 'PAULO'")
+                         .arg(codigo))
+                  .toInt(),
+              1);
+}
+
 TEST_F(CadClienteSimplificadoTest, ExecuteFillsTheResultBundle)
 {
     TModalSeamScope seam;

@@ -211,6 +211,36 @@ TEST_F(ClientesMDTest, OpeningReadsNoAttachmentContentsAndKeepsThoseOfDeletedUse
               QStringLiteral("conteudo do RG"));
 }
 
+TEST_F(ClientesMDTest, ANewAttachmentShowsItsUsersNameBeforeTheClientIsReopened)
+{
+    TClientesMD c;
+    ASSERT_TRUE(c.OpenByKey(1));
+    const struct {
+        QVariant usuario;
+        const char* nome;  // nullptr: no name
+    } cases[] = {{2, "FERNANDA"}, {99, nullptr}, {VarNull(), nullptr}};
+    for (const auto& c2 : cases) {
+        SCOPED_TRACE(c2.usuario.toString().toStdString());
+        c.cdsAnexos.Append();
+        Set(c.cdsAnexos, "usuario_id", c2.usuario);
+        if (c2.nome)
+            EXPECT_EQ(Text(c.cdsAnexos, "anomeusuario"), QLatin1String(c2.nome));
+        else
+            EXPECT_TRUE(c.cdsAnexos.FieldByName(QStringLiteral("anomeusuario")).IsNull());
+        c.cdsAnexos.Cancel();
+    }
+    // Saved, the name is not written: the table has no such column.
+    c.cdsAnexos.Append();
+    Set(c.cdsAnexos, "usuario_id", 2);
+    Set(c.cdsAnexos, "descricao", QStringLiteral("COMPROVANTE"));
+    Set(c.cdsAnexos, "nome_arquivo", QStringLiteral("comprovante.pdf"));
+    Set(c.cdsAnexos, "conteudo", QByteArray("pdf"));
+    c.cdsAnexos.Post();
+    EXPECT_EQ(Text(c.cdsAnexos, "anomeusuario"), QStringLiteral("FERNANDA"));
+    Save(c);
+    EXPECT_EQ(Count("cliente_anexos", 1), 3);
+}
+
 TEST_F(ClientesMDTest, DeletingAClientLeavesNoDetailRows)
 {
     TClientesMD c;

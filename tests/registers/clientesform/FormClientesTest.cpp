@@ -10,13 +10,16 @@
 
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
+#include "platform/ui/ModalResult.h"
 #include "registers/clientes/dmClientesMD.h"
 #include "registers/clientesform/fmCadClientes.h"
 #include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/KeyboardRules.h"
+#include "shell/controls/kwButton.h"
 #include "shell/controls/kwDbValueCombobox.h"
 #include "shell/main/FormRegistry.h"
+#include "shell/search/fmDlgPesquisa.h"
 #include "tests/registers/clientesform/ClientesFormFixture.h"
 
 namespace {
@@ -358,6 +361,51 @@ TEST_F(FormClientesTest, GeralSalespersonBrokerAndFlagsAreSaved)
                   "and DNASCIMENTO = '1990-03-15' and INSCR_SUFRAMA = '12345678' and DOC_ESTRANGEIRO = 'P1234'")),
               1)
         << Texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(FormClientesTest, TheIeIndicatorIsListedAndSaved)
+{
+    SetRights(kTudo);
+    auto form = Show<TfrmCadClientes>();
+    EXPECT_EQ(form->cbxIndIE->Items(), (QStringList{"Contrib. ICMS", "Contrib. ISENTO", "Não Contribuinte"}));
+    ASSERT_TRUE(form->LocateByKey(10));
+    EXPECT_EQ(form->cbxIndIE->currentText(), QStringLiteral("Não Contribuinte"));  // the new client's "9"
+    const std::pair<int, const char*> cases[] = {{0, "1"}, {1, "2"}, {2, "9"}};
+    for (const auto& [indice, gravado] : cases) {
+        SCOPED_TRACE(gravado);
+        form->cbxIndIE->setFocus();
+        form->cbxIndIE->setCurrentIndex(indice);
+        emit form->cbxIndIE->activated(indice);
+        form->edtNome->setFocus();
+        EXPECT_TRUE(form->PostRecord()) << Texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("select IND_IE from CLIENTE where ACODCLIENTE = 10")).toString(),
+                  QLatin1String(gravado));
+    }
+}
+
+TEST_F(FormClientesTest, AClientPickedInTheSearchButNotOpenedIsToldAsATypedCode)
+{
+    OtherStationRun(*database_, QStringLiteral("insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME, ATIPO, "
+                                               "TIPO_CADASTRO) values (12, '1', 'BRUNO SAIU', 'F', 'N'); commit;"));
+    SetRights(kTudo);
+    auto form = Show<TfrmCadClientes>();
+    seam_->ReplyDialog([this](QDialog& shown) {
+        auto& dialog = static_cast<TfrmDlgPesquisa&>(shown);
+        dialog.SetCampo(1);
+        dialog.FieldChanged();
+        dialog.edtWhat->setText(QStringLiteral("BRUNO"));
+        dialog.Search();
+        // Gone for this form before the pick (another station's removal, or a row of another company).
+        OtherStationRun(*database_, QStringLiteral("delete from CLIENTE where ACODCLIENTE = 12; commit;"));
+        dialog.btnOk->Click();
+    });
+    form->edtCodigo->setFocus();
+    Key(form.get(), Qt::Key_F3);
+    ASSERT_EQ(seam_->Dialogs().size(), 1u);
+    EXPECT_EQ(seam_->Dialogs().back().Result, mrOk);
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_EQ(Texts().last(), QStringLiteral("Registro não encontrado"));
+    EXPECT_TRUE(form->edtCodigo->hasFocus());
 }
 
 TEST_F(FormClientesTest, ContatoFieldsAreSaved)

@@ -83,6 +83,26 @@ TEST_F(PlacesTest, CitiesOpenByKeyCodeAndName)
               QStringLiteral("SOBRAL"));
 }
 
+TEST_F(PlacesTest, StatesOpenInTheOrderAsked)
+{
+    const struct {
+        QString ordem;
+        QStringList ufs;
+    } cases[] = {
+        {QString(), {"CE", "EX", "RJ", "SP", "ZZ"}},
+        {QStringLiteral("ACODUF"), {"ZZ", "CE", "RJ", "SP", "EX"}},  // a state without code first
+    };
+    TRegioes regioes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ordem.toStdString());
+        ASSERT_TRUE(regioes.OpenAll(c.ordem, -1));
+        QStringList ufs;
+        for (regioes.First(); !regioes.Eof(); regioes.Next())
+            ufs << regioes.FieldByName(QStringLiteral("AUF")).AsString();
+        EXPECT_EQ(ufs, c.ufs);
+    }
+}
+
 TEST_F(PlacesTest, StateRatesAreCheckedPercentages)
 {
     TRegioes regioes;

@@ -1,6 +1,7 @@
 #include "registers/mecanicos/dmMecanicos.h"
 #include "registers/mecanicos/fmCadMecanicos.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwDbValueCombobox.h"
 #include "tests/registers/RegisterFormFixture.h"
 
 namespace {
@@ -9,9 +10,22 @@ class CadMecanicosTest : public RegisterFormFixture {
 protected:
     QString Seed() const override
     {
-        return QStringLiteral("set generator MECANICOS_IDGEN to 40;");
+        return QStringLiteral(R"(
+            set generator MECANICOS_IDGEN to 40;
+            insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('CE', '23', 'Ceará');
+            insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('AM', '13', 'Amazonas');
+            insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('AP', '16', 'Amapá');
+            insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('SP', '35', 'São Paulo');
+            insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('BA', '29', 'Bahia');)");
     }
 };
+
+TEST_F(CadMecanicosTest, TheStatesAreListedByName)
+{
+    auto form = Show<TfrmCadMecanicos>();
+    EXPECT_EQ(form->lkEditUF->Values(), (QStringList{"AP", "AM", "BA", "CE", "SP"}));
+    EXPECT_EQ(form->lkEditUF->Items().value(0), QStringLiteral("AP - Amapá"));
+}
 
 TEST_F(CadMecanicosTest, CpfCheckedBeforeSaving)
 {

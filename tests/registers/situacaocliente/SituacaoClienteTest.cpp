@@ -113,6 +113,45 @@ TEST_F(SituacaoClienteTest, FinanceiroCalculaJurosMultaEAndaPorTodasAsLinhas)
     EXPECT_TRUE(dialog->Campos[QStringLiteral("AFONE")]->isVisibleTo(dialog.get()));
 }
 
+TEST_F(SituacaoClienteTest, UmTituloEstaVencidoOuAVencerPelaMesmaData)
+{
+    // Today is 15/03: the real due date decides, so no title is in both lists.
+    TIBScript(Connection().GetDatabase()).ExecuteScript(QStringLiteral(R"(
+        insert into CONTASRECEBER (ID, DOCUMENTO, DESDOBRAMENTO, CLIENTE_ID, DATA_VENCTO, DATA_VENCTO_REAL, VALOR_NOMINAL, STATUS, TIPO_DOC)
+          values (901, 'PRORROGADO', 1, 2, '2026-03-14', '2026-03-16', 30, 'A', 'B');
+        insert into CONTASRECEBER (ID, DOCUMENTO, DESDOBRAMENTO, CLIENTE_ID, DATA_VENCTO, DATA_VENCTO_REAL, VALOR_NOMINAL, STATUS, TIPO_DOC)
+          values (902, 'VENCE HOJE', 1, 2, '2026-03-14', '2026-03-15', 40, 'A', 'B');
+        insert into CONTASRECEBER (ID, DOCUMENTO, DESDOBRAMENTO, CLIENTE_ID, DATA_VENCTO, DATA_VENCTO_REAL, VALOR_NOMINAL, STATUS, TIPO_DOC)
+          values (903, 'SEM REAL', 1, 2, '2026-03-14', null, 20, 'A', 'B');
+        insert into CONTASRECEBER (ID, DOCUMENTO, DESDOBRAMENTO, CLIENTE_ID, DATA_VENCTO, DATA_VENCTO_REAL, VALOR_NOMINAL, STATUS, TIPO_DOC)
+          values (904, 'ATRASADO', 1, 2, '2026-03-10', '2026-03-12', 100, 'A', 'B');
+        commit;
+    )"));
+    QString aVencer, vrAVencer, qtdeAtraso;
+    QStringList vencidos;
+    int diasAtraso = -1;
+    {
+        auto dialog = Aberto(2);
+        aVencer = dialog->edtQtdAVencer->text();
+        vrAVencer = dialog->edtVrAVencer->text();
+        qtdeAtraso = dialog->edtQtdeAtraso->text();
+        TIBQuery& titulos = dialog->Dados().qryTitulosAtraso;
+        for (titulos.First(); !titulos.Eof(); titulos.Next())
+            vencidos << titulos.FieldByName(QStringLiteral("DOCUMENTO")).AsString();
+        // Interest of a title overdue by its real date runs from its due date.
+        if (titulos.Locate(QStringLiteral("DOCUMENTO"), QStringLiteral("ATRASADO")))
+            diasAtraso = titulos.FieldByName(QStringLiteral("DIASATRASO")).AsInteger();
+    }
+    // The shop's other tests share the database.
+    TIBScript(Connection().GetDatabase())
+        .ExecuteScript(QStringLiteral("delete from CONTASRECEBER where ID between 901 and 904; commit;"));
+    EXPECT_EQ(aVencer, QStringLiteral("2"));
+    EXPECT_EQ(vrAVencer, QStringLiteral("70,00"));
+    EXPECT_EQ(vencidos, (QStringList{"ATRASADO", "SEM REAL"}));
+    EXPECT_EQ(qtdeAtraso, QStringLiteral("2"));
+    EXPECT_EQ(diasAtraso, 5);
+}
+
 TEST_F(SituacaoClienteTest, ClienteSemCpfNemCnpjNaoTemCredito)
 {
     auto dialog = Aberto(2);

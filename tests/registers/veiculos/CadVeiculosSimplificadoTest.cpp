@@ -1,6 +1,13 @@
 #include <QButtonGroup>
+#include <QDir>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
 
+#include "core/settings/LocalConfig.h"
+#include "platform/data/DataSet.h"
+#include "registers/cadsimplificado/fmDlgCadClienteSimplificado.h"
 #include "registers/veiculos/dmVeiculos.h"
 #include "registers/veiculos/fmCadVeiculosSimplificado.h"
 #include "shell/controls/CustomEdit.h"
@@ -158,28 +165,50 @@ TEST_F(CadVeiculosSimplificadoTest, RegisteredPlateIsRefusedOrTransferred)
     }
 }
 
-TEST_F(CadVeiculosSimplificadoTest, UnknownOwnerOffersTheQuickClient)
+TEST_F(CadVeiculosSimplificadoTest, UnknownOwnerOffersTheQuickClientWhichChecksTheAddress)
 {
-    int chamadas = 0;
-    DialogLaunchers().CreateClienteSimplificado = [&](QString&, QString&, QString&, QString&, QString&, int& codigo) {
-        ++chamadas;
-        codigo = 2;
-        return true;
-    };
+    // The quick client reads the station's settings.
+    static QTemporaryDir estacao;
+    ConfigFileName = QDir(estacao.path()).filePath(QStringLiteral("vd_config.ini"));
+    const auto semEstacao = qScopeGuard([] { ConfigFileName.clear(); });
+    GetLocalConfig().WriteBool(QStringLiteral("Miscelaneas.consultar_cep_auto"), false);
+    OtherStationRun(*database_, QStringLiteral("set generator CLIENTES_IDGEN to 100; commit;"));
     TModalSeamScope seam;
-    seam->ReplyMessage(QMessageBox::Yes);
+    // A new client? Yes. Without CPF? Yes, twice, around the refused address.
+    for (auto resposta : {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Yes})
+        seam->ReplyMessage(resposta);
     seam->ReplyDialog([&](QDialog& shown) {
         auto& d = Dialogo(shown);
         Preencher(d, QStringLiteral("77"), QStringLiteral("1"));
-        EXPECT_EQ(d.dbeClientes->text(), QStringLiteral("2"));
+        d.btnOk->Click();
+    });
+    QStringList recusas;
+    bool opcoes = false;
+    seam->ReplyDialog([&](QDialog& shown) {
+        auto& d = dynamic_cast<TfrmDlgCadClienteSimplificado&>(shown);
+        opcoes = d.ValidarEnderecoAoConfirmar && !d.CriarFornecedor && !d.DocumentoObrigatorio;
+        d.edtNomeCliente->setFocus();
+        QTest::keyClicks(d.edtNomeCliente, QStringLiteral("CLIENTE NOVO"));
+        d.edtTel->setFocus();
+        QTest::keyClicks(d.edtTel, QStringLiteral("3333-0000"));
+        // Without an address OK is refused and nothing is stored.
+        d.btnOk->Click();
+        recusas = Textos(seam.Seam());
+        if (!d.isVisible())
+            return;
+        TDataSet& e = d.Endereco();
+        e.FieldByName(QStringLiteral("UF")).SetAsString(QStringLiteral("EX"));
+        e.FieldByName(QStringLiteral("COD_PAIS")).SetAsString(QStringLiteral("1058"));
         d.btnOk->Click();
     });
     QString placa = QStringLiteral("QWE1R23");
     EXPECT_TRUE(CreateVeiculoSimplificado(placa));
-    DialogLaunchers().CreateClienteSimplificado = nullptr;
-    EXPECT_EQ(chamadas, 1);
-    EXPECT_EQ(Textos(seam.Seam()), QStringList{QStringLiteral("Deseja Cadastrar um Novo Cliente?")});
-    EXPECT_EQ(Veiculo(QStringLiteral("cliente_id"), placa).toInt(), 2);
+    EXPECT_TRUE(opcoes);
+    EXPECT_EQ(recusas, (QStringList{"Deseja Cadastrar um Novo Cliente?", "CPF não informado. Deseja continuar mesmo assim?",
+                                    "CEP inválido ou incompativel com a UF informada. Digite-o corretamente."}));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from cliente")).toInt(), 4);
+    EXPECT_EQ(Scalar(QStringLiteral("select acodcliente from cliente where anome = 'CLIENTE NOVO'")).toInt(), 101);
+    EXPECT_EQ(Veiculo(QStringLiteral("cliente_id"), placa).toInt(), 101);
 }
 
 }  // namespace

@@ -104,6 +104,26 @@ TEST_F(SearchDialogTest, MechanicSearchFindsWhatTheTextAsks)
     }
 }
 
+TEST_F(SearchDialogTest, MechanicsWithoutTheInactiveFlagAreListed)
+{
+    TIBScript(Connection().GetDatabase()).ExecuteScript(QStringLiteral(R"(
+        insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (20, 'JOCA SEM MARCA', 'JOCA', '01', null);
+        insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (21, 'JOEL EM BRANCO', 'JOEL', '01', '');
+        insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (22, 'JORGE INATIVO', 'JORGE', '01', 'T');
+        commit;
+    )"));
+    std::vector<int> codes;
+    {
+        auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+        Find(*dialog, 1, QStringLiteral("jo"));
+        codes = Codes(*dialog->Query1, QStringLiteral("ACODMECANICO"));
+    }
+    // The database is shared by the other searches.
+    TIBScript(Connection().GetDatabase())
+        .ExecuteScript(QStringLiteral("delete from MECANICOS where ACODMECANICO between 20 and 22; commit;"));
+    EXPECT_EQ(codes, (std::vector<int>{1, 20, 21, 2}));
+}
+
 TEST_F(SearchDialogTest, CodeSearchNeedsDigits)
 {
     TModalSeamScope seam;
