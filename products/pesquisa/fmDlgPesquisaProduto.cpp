@@ -648,6 +648,7 @@ void TfrmDlgPesquisaProduto::RunSearch()
             IBTransaction1->StartTransaction();
         TIBSQL projecao(IBTransaction1->DefaultDatabase(), IBTransaction1);
         projecao.SetSQL(QString::fromLatin1(kProjecaoPedidosCompraSQL));
+        projecao.ParamByName(QStringLiteral("acodempresa")).SetAsString(filtro_.Empresa);
         projecao.ExecQuery();
         if (OrderText().isEmpty())
             SetOrderText(QStringLiteral("p.adescricao"));

@@ -102,7 +102,7 @@ const char* const kProjecaoPedidosCompraSQL =
     "merge into tbl_tmp_proj_itens_ped_compra d\n"
     "using (\n"
     "  select ip.produto_id acodproduto, sum(ip.qtde * ip.nunid_trans) quant\n"
-    "  from (select id from pedidos p where (p.tipo = 'C') and (p.status = 'P')) p\n"
+    "  from (select id from pedidos p where (p.tipo = 'C') and (p.status = 'P') and (p.acodempresa = :acodempresa)) p\n"
     "    inner join itemspedido ip on (p.id = ip.pedido_id and ip.status = 'E')\n"
     "  group by 1) s on (d.acodproduto = s.acodproduto)\n"
     "when matched then update set quant = s.quant\n"
