@@ -4,6 +4,7 @@
 // Two searches: a description prefix and the blank search that lists every product.
 // The database is made once and kept in the temporary folder for the next runs.
 
+#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/settings/LocalConfig.h"
 #include "platform/data/DataSet.h"
@@ -239,6 +240,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
+    // The search reads the current company's products: the shop's company 1.
+    SetCodEmpresaAtualProvider([] { return QVariant(QStringLiteral("1")); });
     TIBDatabase database;
     OpenDatabase(database);
     TLocalConfig settings(dir.filePath(QStringLiteral("vd_config.ini")));
