@@ -8,6 +8,7 @@
 // The database is made once (set-based, a few minutes) and kept in the temporary folder.
 
 #include "bench/Alternating.h"
+#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/settings/LocalConfig.h"
 #include "platform/data/DataSet.h"
@@ -311,6 +312,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
+    // The search reads the current company's products: the shop's company 1.
+    SetCodEmpresaAtualProvider([] { return QVariant(QStringLiteral("1")); });
     TIBDatabase database;
     OpenDatabase(database);
     TLocalConfig settings(dir.filePath(QStringLiteral("vd_config.ini")));

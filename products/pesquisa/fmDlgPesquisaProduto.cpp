@@ -661,6 +661,7 @@ void TfrmDlgPesquisaProduto::RunSearch()
             IBTransaction1->StartTransaction();
         TIBSQL projecao(IBTransaction1->DefaultDatabase(), IBTransaction1);
         projecao.SetSQL(QString::fromLatin1(kProjecaoPedidosCompraSQL));
+        projecao.ParamByName(QStringLiteral("acodempresa")).SetAsString(filtro_.Empresa);
         projecao.ExecQuery();
         // A code search reads the code's index in its order; the others list by description.
         if (!ordemEscolhida_ || OrderText().isEmpty())

@@ -106,7 +106,7 @@ const char* const kProjecaoPedidosCompraSQL =
     "  select ip.produto_id acodproduto, sum(ip.qtde * ip.nunid_trans) quant\n"
     "  from pedidos p\n"
     "    left join itemspedido ip on (ip.pedido_id = p.id and ip.status = 'E')\n"
-    "  where (p.tipo = 'C') and (p.status = 'P') and (ip.produto_id is not null)\n"
+    "  where (p.tipo = 'C') and (p.status = 'P') and (p.acodempresa = :acodempresa) and (ip.produto_id is not null)\n"
     "  group by 1) s on (d.acodproduto = s.acodproduto)\n"
     "when matched then update set quant = s.quant\n"
     "when not matched then insert (acodproduto, quant) values (s.acodproduto, s.quant)";

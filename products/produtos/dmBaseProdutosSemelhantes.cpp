@@ -13,13 +13,14 @@ namespace {
 
 constexpr int kProfundidadeMaxima = 100;
 
-// Open purchase orders ("C" approved, items still expected) per product, into the projection. The
-// orders lead (the left join keeps them first), so the cost follows the open orders, not every item.
+// The company's open purchase orders ("C" approved, items still expected) per product, into the projection.
+// The orders lead (the left join keeps them first), so the cost follows the open orders, not every item.
 const QString kProjecaoCompras = QStringLiteral(
     "merge into tbl_tmp_proj_itens_ped_compra t\n"
     "using (select i.produto_id as acodproduto, sum(i.qtde * coalesce(i.nunid_trans, 1)) as quant\n"
     "       from pedidos p left join itemspedido i on i.pedido_id = p.id\n"
-    "       where p.tipo = 'C' and p.status = 'P' and i.status = 'E' and i.produto_id is not null\n"
+    "       where p.tipo = 'C' and p.status = 'P' and p.acodempresa = :empresa and i.status = 'E'\n"
+    "         and i.produto_id is not null\n"
     "       group by i.produto_id) s\n"
     "on t.acodproduto = s.acodproduto\n"
     "when matched then update set t.quant = s.quant\n"
@@ -82,6 +83,7 @@ void TBaseProdutos::CarregarSemelhantes(TDataSet& destino, const QString& codigo
     {
         TIBSQL projecao(sessao->GetDatabase(), sessao->GetTransaction());
         projecao.SetSQL(kProjecaoCompras);
+        projecao.ParamByName(QStringLiteral("empresa")).SetAsString(empresa);
         projecao.ExecQuery();
     }
 

@@ -98,7 +98,7 @@ void TChkProdPrecoDesatTask::Execute()
 void TChkProdSemSaidaTask::Execute()
 {
     Check(QStringLiteral("select count(*) from produtos p "
-                         "join produtos_estoque e on e.acodproduto = p.acodproduto "
+                         "join produtos_estoque e on e.acodproduto = p.acodproduto and e.acodempresa = p.acodempresa "
                          "join setores_emp s on e.setor_id = s.id and s.tipo = '01' "
                          "where (e.nestoqatual + e.nestoqreserv) > 0 and p.linativo = 'F' "
                          "and (p.dultimavenda is null or p.dultimavenda <= current_date - 60)"),

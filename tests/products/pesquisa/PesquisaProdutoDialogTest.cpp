@@ -126,19 +126,22 @@ TEST_F(PesquisaProdutoDialog, HideWithoutStockAndBarcodeClearsForTheNextRead)
     EXPECT_TRUE(dialog.edtWhat->text().isEmpty());
 }
 
+// Order 6 is the other company's purchase of the same code: not awaited in this company.
 TEST_F(PesquisaProdutoDialog, ProjectionOfApprovedPurchaseOrdersIsRefreshed)
 {
     Exec(R"(
-        insert into PEDIDOS (ID, TIPO, STATUS) values (1, 'C', 'P');
-        insert into PEDIDOS (ID, TIPO, STATUS) values (2, 'C', 'A');
+        insert into PEDIDOS (ID, TIPO, STATUS, ACODEMPRESA) values (1, 'C', 'P', '1');
+        insert into PEDIDOS (ID, TIPO, STATUS, ACODEMPRESA) values (2, 'C', 'A', '1');
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (1, 1, 'P20', 3, 'E', 2);
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (2, 2, 'P20', 5, 'E', 1);
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (3, 1, 'P20', 9, 'C', 1);
-        insert into PEDIDOS (ID, TIPO, STATUS) values (3, 'C', 'P');
+        insert into PEDIDOS (ID, TIPO, STATUS, ACODEMPRESA) values (3, 'C', 'P', '1');
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (4, 3, 'P21', 2, 'C', 1);
-        insert into PEDIDOS (ID, TIPO, STATUS) values (4, 'C', 'P');
-        insert into PEDIDOS (ID, TIPO, STATUS) values (5, 'R', 'P');
+        insert into PEDIDOS (ID, TIPO, STATUS, ACODEMPRESA) values (4, 'C', 'P', '1');
+        insert into PEDIDOS (ID, TIPO, STATUS, ACODEMPRESA) values (5, 'R', 'P', '1');
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (5, 5, 'P20', 7, 'E', 1);
+        insert into PEDIDOS (ID, TIPO, STATUS, ACODEMPRESA) values (6, 'C', 'P', '2');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (6, 6, 'P20', 100, 'E', 1);
         commit;
     )");
     // Orders 3 and 4 are open but expect nothing (an item received, no items); order 5 is a service order.

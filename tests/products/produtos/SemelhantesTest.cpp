@@ -81,6 +81,8 @@ TEST_F(SemelhantesTest, ATreeWithACycleListsEachProductOnceWithItsRoundedPricesA
             insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('1', 'D1', 1, 9);
             insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA) values (1, 1, 'C', 'P', '1');
             insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (1, 1, 'C1', 3, 'E', 12);
+            insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA) values (2, 2, 'C', 'P', '2');
+            insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (2, 2, 'C1', 50, 'E', 1);
             commit;
          )"));
     TBaseProdutos produtos;

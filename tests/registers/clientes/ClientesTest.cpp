@@ -460,6 +460,31 @@ TEST_F(ClientesTest, TwoStationsSavingTheSameDocumentAtOnceKeepOne)
     Shared().SetParamsText(DefaultSessionParams());
 }
 
+// A database saved before it held the rule keeps its twins: both still open and save, and one of them
+// moves to a document of its own, which it then holds.
+TEST_F(ClientesTest, OldTwinsStillSaveAndMayTakeADocumentOfTheirOwn)
+{
+    Exec(QStringLiteral("delete from CLIENTE_CNPJ_UNICO; "
+                        "insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME, ATIPO, TIPO_CADASTRO, ACGC) "
+                        "values (7, '1', 'BETA PECAS FILIAL', 'J', 'N', '11222333000181'); commit;"));
+    for (int codigo : {2, 7}) {
+        SCOPED_TRACE(codigo);
+        TClientes clientes;
+        ASSERT_TRUE(clientes.OpenByKey(codigo));
+        clientes.Edit();
+        clientes.SetApelido(QStringLiteral("BETA"));
+        EXPECT_NO_THROW(Save(clientes));
+    }
+    TClientes clientes;
+    ASSERT_TRUE(clientes.OpenByKey(7));
+    clientes.Edit();
+    clientes.SetCGC(QStringLiteral("04252011000110"));
+    EXPECT_NO_THROW(Save(clientes));
+    EXPECT_EQ(Column(QStringLiteral("select ACGC || '|' || ACODCLIENTE from CLIENTE_CNPJ_UNICO")),
+              QStringList{"04252011000110|7"});
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from CLIENTE where AAPELIDO = 'BETA'")).toInt(), 2);
+}
+
 TEST_F(ClientesTest, CNPJAndStateRegistrationTogetherAreUnique)
 {
     const QString refused = QStringLiteral("Já existe um registro com o mesmo CNPJ e IE. Verifique e tente novamente");

@@ -66,6 +66,26 @@ TEST_F(NotificacoesTest, ACheckKeepsOneUnreadNotificationPerUser)
                                            "1|NTF_TST_001|Atividades (1)|Existe(m) 1 atividade(s)|F"}));
 }
 
+// The same code in two companies, each with its own stock: two products stand still, not four.
+TEST_F(NotificacoesTest, ProductsStandingStillCountEachCompanysStockOnce)
+{
+    Exec(QStringLiteral(R"(
+        insert into SETORES_EMP (ID, ACODEMPRESA, NOME, TIPO) values (1, '1', 'LOJA', '01');
+        insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA) values (1, 'PARADO', 'PECA PARADA', 'UN', '1');
+        insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA) values (2, 'PARADO', 'PECA PARADA', 'UN', '2');
+        insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('1', 'PARADO', 1, 3);
+        insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('2', 'PARADO', 1, 5);
+        commit;
+    )"));
+    ASSERT_TRUE(Usuarios().OpenByKey(1));
+    TChkProdSemSaidaTask task;
+    GetBackgroundTaskRunner()->Run(&task, false);
+    GetBackgroundTaskRunner()->WaitAll();
+    ASSERT_EQ(task.GetState(), TTaskState::Done);
+    EXPECT_EQ(Notificacoes(), QStringList{"1|NTF_PRD_002|Existem produtos parados no estoque|"
+                                          "Existe(m) 2 produto(s) sem saída há mais de 60 dias|F"});
+}
+
 TEST_F(NotificacoesTest, TheFiveChecksAreRegisteredUnderTheirCodes)
 {
     FreeTaskRegistry();
