@@ -13,7 +13,9 @@
 #include "remote/images/ProductImagesServicesFactory.h"
 #include "shell/main/FormRegistry.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QWindow>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -364,6 +366,7 @@ bool TfrmDlgProductImageView::LinkProductId(const QString& id)
 void TfrmDlgProductImageView::showEvent(QShowEvent* event)
 {
     TfrmDlgGeneric::showEvent(event);
+    LinkNotification();
     ShowProduct();
 }
 
@@ -452,7 +455,15 @@ void TfrmDlgProductImageView::Notify(const QString& text, const QString& header)
         notificationText_ = new QLabel(notification_);
         notificationText_->setWordWrap(true);
         auto* close = new QPushButton(QStringLiteral("&Fechar"), notification_);
+        close->setObjectName(QStringLiteral("btnFecharNotificacao"));
+        close->setAutoDefault(true);  // Enter on it closes the notice
+        notification_->setFocusProxy(close);
         connect(close, &QPushButton::clicked, notification_, &QWidget::hide);
+        auto* esc = new QAction(notification_);
+        esc->setShortcut(QKeySequence(Qt::Key_Escape));
+        esc->setShortcutContext(Qt::WindowShortcut);
+        connect(esc, &QAction::triggered, notification_, &QWidget::hide);
+        notification_->addAction(esc);
         layout->addWidget(notificationHeader_);
         layout->addWidget(notificationText_, 1);
         layout->addWidget(close, 0, Qt::AlignRight);
@@ -460,6 +471,16 @@ void TfrmDlgProductImageView::Notify(const QString& text, const QString& header)
     notificationHeader_->setText(header);
     notificationText_->setText(text);
     notification_->show();
+    LinkNotification();
+    notification_->activateWindow();
+    notification_->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmDlgProductImageView::LinkNotification()
+{
+    if (!notification_ || !windowHandle() || !notification_->windowHandle())
+        return;
+    notification_->windowHandle()->setTransientParent(windowHandle());
 }
 
 QString TfrmDlgProductImageView::Notification() const
