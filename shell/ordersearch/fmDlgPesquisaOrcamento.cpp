@@ -476,7 +476,9 @@ TRowColors TfrmDlgPesquisaOrcamento::ColorsOfRow(int row) const
 void TfrmDlgPesquisaOrcamento::ApplyDisplayFormats()
 {
     const std::pair<const char*, const char*> formats[] = {
-        {"NUMERO", "000000"}, {"ACODCLIENTE", "00000"}, {"VALORPEDIDO", "##,###,##0.00"}};
+        {"NUMERO", "000000"}, {"ACODCLIENTE", "00000"}, {"VALORPEDIDO", "##,###,##0.00"},
+        // the day alone: the time of issue does not fit its column
+        {"DATAEMISSAO", "dd/mm/yyyy"}};
     for (const auto& [field, format] : formats)
         if (TField* found = Query1->FindField(QString::fromLatin1(field)))
             found->DisplayFormat = QString::fromLatin1(format);

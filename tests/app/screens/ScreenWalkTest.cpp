@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -24,9 +25,11 @@
 #include "shell/auth/SenhaPlaceholder.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
+#include "shell/forms/fmToolBarForm.h"
 #include "shell/logon/fmDlgLogon.h"
 #include "shell/main/fmMain.h"
 #include "shell/regsearch/fmDlgPesquisaCliente.h"
+#include "shell/search/SearchGrid.h"
 #include "shell/search/fmDlgPesquisa.h"
 #include "shell/controls/Hints.h"
 #include "shell/startup/AppLook.h"
@@ -103,11 +106,33 @@ void Walk(const QString& name, QWidget& window, QStringList& faults)
         pages->setCurrentIndex(shown);
     }
     if (search) {
-        QToolTip::hideText();
+        // As a clerk does: a key typed, then the search; the hint never lies over the result.
         search->edtWhat->clear();
+        QTest::keyClick(search->edtWhat, Qt::Key_Backspace);
         search->Search();
         QCoreApplication::processEvents();
         record(ScreenFaults(window));
+        if (QWidget* hint = ShownHint(); hint && search->HasResult()) {
+            const QRect grid(search->DBGrid1->mapToGlobal(QPoint(0, 0)), search->DBGrid1->size());
+            if (QRect(hint->pos(), hint->size()).intersects(grid))
+                faults << name + QStringLiteral(": the F-key hint covers the result");
+        }
+        QToolTip::hideText();
+    }
+    // A register form's toolbar pressed once: Incluir, Cancelar, then Fechar closes the whole window.
+    if (auto* form = qobject_cast<TfrmToolBarForm*>(&window)) {
+        for (QToolButton* button : {form->tbIncluir, form->tbCancelar}) {
+            if (!button->isEnabled())
+                continue;
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            record(ScreenFaults(window));
+        }
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        QTest::mouseClick(form->tbFechar, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (form->isVisible())
+            faults << name + QStringLiteral(": \"Fechar\" leaves the window open");
     }
 }
 
@@ -119,14 +144,8 @@ protected:
     {
         InstallApplicationLook();
         InstallHints(*qApp);
-        environment = new TScreenEnvironment();
+        SharedScreenEnvironment();
     }
-    static void TearDownTestSuite()
-    {
-        delete environment;
-        environment = nullptr;
-    }
-    static inline TScreenEnvironment* environment = nullptr;
     // Every message box and modal dialog is answered, none waits for a person.
     TModalSeamScope seam;
 };
@@ -170,11 +189,20 @@ TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
             Walk(screen.Name, *window, faults);
             window->close();
         } else {
+            // A modal screen shows its dialog, not a message in its place.
+            bool walked = false;
+            const auto messages = seam->Messages().size();
             seam->ReplyDialog([&](QDialog& dialog) {
+                walked = true;
                 QCoreApplication::processEvents();
                 Walk(screen.Name, dialog, faults);
             });
             screen.Open();
+            if (!walked)
+                faults << screen.Name + QStringLiteral(": the dialog does not open")
+                              + (seam->Messages().size() > messages
+                                     ? QStringLiteral(" (shows \"%1\")").arg(seam->Messages().back().Text)
+                                     : QString());
         }
         QCoreApplication::processEvents();
     }
@@ -184,6 +212,7 @@ TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
 TEST_F(ScreenWalk, LogonCompletedAndCancelledWithTheMouse)
 {
     QString placeholder;
+    QString echo;
     seam->ReplyDialog([&](QDialog& dialog) {
         auto& logon = dynamic_cast<TfrmDlgLogon&>(dialog);
         placeholder = logon.edtSenha->text();
@@ -192,10 +221,13 @@ TEST_F(ScreenWalk, LogonCompletedAndCancelledWithTheMouse)
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
         ClickAt(logon, *logon.edtSenha);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+        // The password shows as the program's password character.
+        echo = logon.edtSenha->displayText();
         ClickAt(logon, *logon.btnOk);
     });
     EXPECT_TRUE(TfrmDlgLogon::Execute(0));
     EXPECT_EQ(placeholder, QStringLiteral("Digite a senha aqui"));
+    EXPECT_EQ(echo, QStringLiteral("****"));
 
     seam->ReplyDialog([&](QDialog& dialog) { ClickAt(dialog, *dynamic_cast<TfrmDlgLogon&>(dialog).btnCancela); });
     EXPECT_FALSE(TfrmDlgLogon::Execute(0));
