@@ -76,6 +76,8 @@ public:
         setOption(QFileDialog::DontUseNativeDialog, true);
         setFileMode(QFileDialog::ExistingFiles);
         setNameFilter(QStringLiteral("Arquivos de imagens (*.png *.jpeg *.jpg *.webp *.bmp *.jfif)"));
+        // The corner grip would lie over "Cancelar"; the window frame still resizes it.
+        setSizeGripEnabled(false);
     }
 
     void accept() override
@@ -708,3 +710,4 @@ REGISTER_SCREEN_WITH("TfrmDlgProductImageView", []() -> QWidget* {
     data.Aplicacao = QStringLiteral("Motores 1.0 e 1.4");
     return new TfrmDlgProductImageView(nullptr, data, true, 1);
 });
+REGISTER_SCREEN_WITH("OpenPictureDialog", []() -> QWidget* { return new TDlgAbrirFotos(nullptr); });

@@ -11,7 +11,10 @@
 #include "app/programa/RegistroPrograma.h"
 #include "core/config/Config.h"
 #include "platform/ui/ScriptedModalSeam.h"
+#include "shell/main/FormCodes.h"
+#include "shell/main/FormRegistry.h"
 #include "shell/main/fmMain.h"
+#include "shell/main/uVD_Dialogs.h"
 #include "shell/users/dmUsuarios.h"
 
 namespace {
@@ -27,6 +30,16 @@ void Commands(QMenu& menu, QList<QAction*>& commands)
         else
             commands << action;
     }
+}
+
+// The main window as the program shows it on the smallest station screen.
+void ShowMainWindow(TfrmMain& window)
+{
+    frmMain = &window;
+    window.resize(1024, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
 }
 
 class MenuWalk : public ::testing::Test {
@@ -55,11 +68,7 @@ TEST_F(MenuWalk, DemoSupervisorHoldsEveryRight)
 TEST_F(MenuWalk, EveryEnabledItemOpensItsScreen)
 {
     TfrmMain window;
-    frmMain = &window;
-    window.resize(1024, 700);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QCoreApplication::processEvents();
+    ShowMainWindow(window);
 
     QList<QAction*> commands;
     for (QAction* top : window.menuBar()->actions()) {
@@ -106,6 +115,40 @@ TEST_F(MenuWalk, EveryEnabledItemOpensItsScreen)
                                  "actConVeiculos", "actMensagemGarantia"})
         EXPECT_TRUE(opened.contains(QLatin1String(expected))) << expected << " in " << opened.join(u' ').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    frmMain = nullptr;
+}
+
+// The forms other forms ask for by code (the fleet, the registers) open through the main window,
+// and the quick registrations behind the order forms' launchers open their dialogs.
+TEST_F(MenuWalk, FormsByCodeAndQuickRegistrationsOpen)
+{
+    TfrmMain window;
+    ShowMainWindow(window);
+    QStringList built;
+    for (const TFormCode& entry : FormCodes()) {
+        const QString formClass = QLatin1String(entry.FormClass);
+        if (!FormRegistry().HasForm(formClass))
+            continue;
+        built << formClass;
+        EXPECT_EQ(SendOpenForm(entry.Code, nullptr), 1);
+        QWidget* form = window.FormOfCode(entry.Code);
+        ASSERT_TRUE(form) << entry.FormClass;
+        EXPECT_EQ(QLatin1String(form->metaObject()->className()), formClass);
+        EXPECT_EQ(form->windowTitle(), entry.Caption);
+        for (QMdiSubWindow* frame : window.MdiArea()->subWindowList())
+            frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    for (const char* expected : {"TfrmCadClientes", "TfrmCadVeiculos_Tipos", "TfrmCadFrota", "TfrmCadMecanicos"})
+        EXPECT_TRUE(built.contains(QLatin1String(expected))) << expected;
+    EXPECT_TRUE(seam->Messages().empty());
+
+    QString placa = QStringLiteral("DEM9999");
+    EXPECT_FALSE(CreateVeiculoSimplificado(placa));
+    QString nome, fone, celular, cnpj, rg;
+    int novo = 0;
+    EXPECT_FALSE(CreateClienteSimplificado(nome, fone, celular, cnpj, rg, novo));
+    ASSERT_EQ(seam->Dialogs().size(), 2u);
     frmMain = nullptr;
 }
 
