@@ -127,6 +127,15 @@ void Walk(const QString& name, QWidget& window, QStringList& faults)
             QTest::mouseClick(button, Qt::LeftButton);
             QCoreApplication::processEvents();
             record(ScreenFaults(window));
+            // After "Incluir" the clerk types straight into the first field of the new record.
+            if (button == form->tbIncluir) {
+                auto* typing = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (!typing || typing->isReadOnly() || !typing->isVisible())
+                    faults << name + QStringLiteral(": after \"Incluir\" the focus is on %1, where typing is lost")
+                                         .arg(QApplication::focusWidget()
+                                                  ? QLatin1String(QApplication::focusWidget()->metaObject()->className())
+                                                  : QLatin1String("nothing"));
+            }
         }
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         QTest::mouseClick(form->tbFechar, Qt::LeftButton);
