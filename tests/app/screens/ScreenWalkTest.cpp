@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -22,6 +23,8 @@
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "platform/ui/ScriptedModalSeam.h"
+#include "app/programa/RegistroPrograma.h"
+#include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 #include "shell/auth/SenhaPlaceholder.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
@@ -215,6 +218,45 @@ TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
         }
         QCoreApplication::processEvents();
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The report preview, reached as a clerk reaches it (the client situation's "Imprimir"), and the
+// file dialog of its "Salvar PDF", each walked and pictured.
+TEST_F(ScreenWalk, ReportPreviewAndItsFileDialog)
+{
+    RegisterProgram();
+    QStringList faults;
+    QStringList walked;
+    seam->ReplyDialog([&](QDialog& situacao) {
+        auto* imprimir = situacao.findChild<QAbstractButton*>(QString(), Qt::FindChildrenRecursively);
+        for (QAbstractButton* button : situacao.findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("&Imprimir"))
+                imprimir = button;
+        ASSERT_TRUE(imprimir);
+        imprimir->click();
+    });
+    seam->ReplyDialog([&](QDialog& preview) {
+        QCoreApplication::processEvents();
+        walked << preview.objectName();
+        Walk(QStringLiteral("TfrmReportPreview"), preview, faults);
+        auto* pdf = preview.findChild<QAbstractButton*>(QStringLiteral("btnSalvarPdf"));
+        ASSERT_TRUE(pdf);
+        pdf->click();
+    });
+    seam->ReplyDialog([&](QDialog& save) {
+        QCoreApplication::processEvents();
+        walked << save.objectName();
+        Walk(QStringLiteral("dlgSalvarRelatorio"), save, faults);
+    });
+    TfrmDlgConsultaSituacaoCliente::Execute(1);
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("frmReportPreview"), QStringLiteral("dlgSalvarRelatorio")}))
+        << [&] {
+               QStringList shown;
+               for (const TMessageRequest& message : seam->Messages())
+                   shown << message.Text;
+               return shown.join(u'|').toStdString();
+           }();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
