@@ -228,29 +228,29 @@ TEST_F(ScreenWalk, ReportPreviewAndItsFileDialog)
     RegisterProgram();
     QStringList faults;
     QStringList walked;
-    seam->ReplyDialog([&](QDialog& situacao) {
-        auto* imprimir = situacao.findChild<QAbstractButton*>(QString(), Qt::FindChildrenRecursively);
-        for (QAbstractButton* button : situacao.findChildren<QAbstractButton*>())
-            if (button->text() == QStringLiteral("&Imprimir"))
-                imprimir = button;
-        ASSERT_TRUE(imprimir);
-        imprimir->click();
-    });
-    seam->ReplyDialog([&](QDialog& preview) {
-        QCoreApplication::processEvents();
-        walked << preview.objectName();
-        Walk(QStringLiteral("TfrmReportPreview"), preview, faults);
-        auto* pdf = preview.findChild<QAbstractButton*>(QStringLiteral("btnSalvarPdf"));
-        ASSERT_TRUE(pdf);
-        pdf->click();
-    });
-    seam->ReplyDialog([&](QDialog& save) {
-        QCoreApplication::processEvents();
-        walked << save.objectName();
-        Walk(QStringLiteral("dlgSalvarRelatorio"), save, faults);
-    });
+    // Each dialog in turn: walked under its name, then the button that opens the next one clicked.
+    const auto walkThenClick = [&](const QString& name, const QString& buttonText) {
+        seam->ReplyDialog([&, name, buttonText](QDialog& dialog) {
+            QCoreApplication::processEvents();
+            walked << dialog.objectName();
+            if (!name.isEmpty())
+                Walk(name, dialog, faults);
+            QAbstractButton* next = nullptr;
+            for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+                if (button->text() == buttonText)
+                    next = button;
+            if (!buttonText.isEmpty()) {
+                ASSERT_TRUE(next) << buttonText.toStdString();
+                next->click();
+            }
+        });
+    };
+    walkThenClick(QString(), QStringLiteral("&Imprimir"));
+    walkThenClick(QStringLiteral("TfrmReportPreview"), QStringLiteral("Salvar &PDF"));
+    walkThenClick(QStringLiteral("dlgSalvarRelatorio"), QString());
     TfrmDlgConsultaSituacaoCliente::Execute(1);
-    EXPECT_EQ(walked, (QStringList{QStringLiteral("frmReportPreview"), QStringLiteral("dlgSalvarRelatorio")}))
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("frmDlgConsultaSituacaoCliente"), QStringLiteral("frmReportPreview"),
+                                   QStringLiteral("dlgSalvarRelatorio")}))
         << [&] {
                QStringList shown;
                for (const TMessageRequest& message : seam->Messages())
