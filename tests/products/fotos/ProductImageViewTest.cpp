@@ -225,7 +225,10 @@ TEST_F(ProductImageViewTest, NoticeOfTheModalViewerCloses)
             QCoreApplication::processEvents();
             auto* notice = dialog.findChild<QWidget*>(QStringLiteral("notificacao"));
             ASSERT_TRUE(notice && notice->isVisible());
-            auto* close = notice->findChild<QPushButton*>(QStringLiteral("btnFecharNotificacao"));
+            QPushButton* close = nullptr;
+            for (QPushButton* button : notice->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("&Fechar"))
+                    close = button;
             ASSERT_TRUE(close);
             if (way == 0) {
                 const QPoint at = close->mapTo(notice, close->rect().center());
