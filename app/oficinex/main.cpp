@@ -1,32 +1,9 @@
 // Oficinex: the service-shop program.
 
-#include "platform/rtl/Variants.h"
-#include "products/cotacoes/uRegistroCotacao.h"
-#include "products/dialogs/fmDlgNovoProduto.h"
-#include "products/estoquelojas/fmDlgConEstoqueLojas.h"
-#include "products/fotos/fmDlgProductImageView.h"
-#include "products/estatisticas/uRegistroEstatisticaProduto.h"
-#include "products/inventario/uGeracaoInventarioTask.h"
-#include "products/pesquisa/fmDlgPesquisaProduto.h"
-#include "products/pesquisa/uRegistroPesquisaProduto.h"
-#include "products/produtos/dmBaseProdutos.h"
-#include "registers/clientesform/fmCadClientes.h"
-#include "registers/lugares/dmCEPs.h"
-#include "registers/mecanicos/fmCadMecanicos.h"
-#include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
-#include "registers/situacoes/fmCadSituacoes.h"
-#include "registers/veiculos/fmCadFrota.h"
-#include "registers/veiculos/fmCadVeiculos.h"
-#include "registers/veiculos/fmCadVeiculosSimplificado.h"
-#include "registers/cadsimplificado/fmDlgCadClienteSimplificado.h"
-#include "registers/veiculostipos/fmCadVeiculos_Tipos.h"
-#include "reports/impressoras/fmDlgConfigImpressoras.h"
-#include "reports/situacaocliente/repSituacaoCliente.h"
-#include "shell/main/uVD_Dialogs.h"
+#include "app/programa/RegistroPrograma.h"
 #include "shell/notifications/NotificationTasks.h"
 #include "shell/startup/AppLook.h"
 #include "shell/startup/MainProgram.h"
-#include "shell/startup/StartupRegistry.h"
 #include "shell/startup/kwApplication.h"
 
 int main(int argc, char** argv)
@@ -36,37 +13,7 @@ int main(int argc, char** argv)
     // The notification checks are registered once per process; nothing in this program starts them.
     RegisterNotificationTasks();
     InstallApplicationErrorBox();
-    RegisterFormVeiculosTipos();
-    RegisterFormSituacoes();
-    RegisterFormMecanicos();
-    RegisterFormVeiculos();
-    RegisterCadVeiculosSimplificado();
-    RegisterCadClienteSimplificado();
-    RegisterFormFrota();
-    // The client search's situation request opens the situation dialog, which prints its report.
-    RegisterSituacaoCliente();
-    RegisterRelatorioSituacaoCliente();
-    RegisterConfigImpressoras();
-    RegisterFormClientes();
-    DialogLaunchers().InputNovoProduto = ExecuteNovoProduto;
-    RegisterPesquisaProduto();
-    RegisterEnviarCotacao();
-    RegisterEstoqueLojas();
-    RegisterProductImageView();
-    RegisterEstatisticaProduto();
-    SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
-                                const QString& empresa) {
-        TBaseProdutos produtos;
-        produtos.CarregarSemelhantes(destino, codigo, nullptr, opcoes, empresa);
-    });
-    // The postal codes that the register forms fill addresses from, opened empty.
-    StartupRegistry().CEPS = {[] {
-                                  SetGlobalCEPS(std::make_unique<TCEPS>());
-                                  CEPS().OpenByKey(VarNull());
-                              },
-                              FreeGlobalCEPS};
-    // The monthly inventory of the current company, in the background.
-    StartupRegistry().CreateGeracaoInventarioTask = [] { return CreateGeracaoInventarioTask(); };
+    RegisterProgram();
     InstallTerminationSignals();
     return RunOficinex();
 }

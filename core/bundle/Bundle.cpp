@@ -118,7 +118,7 @@ bool TBundle::GetBoolean(const QString& key) const
     bool value = false;
     const QString text = RawValue(key, found);
     if (!TryTextToBool(text, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+        throw EConvertError(QStringLiteral("'%1' não é um valor lógico válido").arg(text));
     return value;
 }
 
@@ -217,7 +217,7 @@ void TBundle::SaveToStream(QIODevice& stream) const
 {
     const QByteArray bytes = GetText().toUtf8();
     if (stream.write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Stream write error"));
+        throw Exception(QStringLiteral("Erro de gravação do fluxo de dados"));
 }
 
 void TBundle::SetDelimitedText(const QString& text)

@@ -156,7 +156,7 @@ void TSubsetConfiguration::SaveToStream(QIODevice& stream) const
 {
     const QByteArray bytes = GetText().toUtf8();
     if (stream.write(bytes) != bytes.size())
-        throw Exception(QStringLiteral("Stream write error"));
+        throw Exception(QStringLiteral("Erro de gravação do fluxo de dados"));
 }
 
 void TSubsetConfiguration::SetDelimitedText(const QString& text)

@@ -43,7 +43,7 @@ constexpr double kMsecsPerDay = 86400000.0;
 
 [[noreturn]] void ReadError()
 {
-    throw Exception(QStringLiteral("Stream read error"));
+    throw Exception(QStringLiteral("Erro de leitura do fluxo de dados"));
 }
 
 // Day 0 of date-time numbers as the family's programs store them (30/12/1899).

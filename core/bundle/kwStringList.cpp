@@ -15,7 +15,7 @@ bool IsControl(QChar c)
 const QString& TkwStringList::Line(int index) const
 {
     if (index < 0 || index >= lines_.size())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw EListError(QStringLiteral("Índice fora dos limites da lista (%1)").arg(index));
     return lines_.at(index);
 }
 

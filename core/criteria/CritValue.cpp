@@ -30,7 +30,7 @@ qint32 ToInt32(const QVariant& value)
         double number = 0;
         if (TryStrToFloat(text, number))
             return qint32(std::nearbyint(number));
-        throw EConvertError(QStringLiteral("Could not convert variant of type (String) into type (Integer)"));
+        throw EConvertError(QStringLiteral("Não é possível converter um valor do tipo (Texto) para o tipo (Inteiro)"));
     }
     case QMetaType::Bool:
         return value.toBool() ? -1 : 0;
@@ -40,7 +40,7 @@ qint32 ToInt32(const QVariant& value)
     default:
         if (value.canConvert<qlonglong>())
             return qint32(value.toLongLong());
-        throw EConvertError(QStringLiteral("Could not convert variant of type (%1) into type (Integer)")
+        throw EConvertError(QStringLiteral("Não é possível converter um valor do tipo (%1) para o tipo (Inteiro)")
                                 .arg(QString::fromLatin1(value.typeName())));
     }
 }
@@ -54,7 +54,7 @@ double ToDouble(const QVariant& value)
     bool ok = false;
     const double number = value.toDouble(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("Could not convert variant of type (%1) into type (Double)")
+        throw EConvertError(QStringLiteral("Não é possível converter um valor do tipo (%1) para o tipo (Decimal)")
                                 .arg(QString::fromLatin1(value.typeName())));
     return number;
 }

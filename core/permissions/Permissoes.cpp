@@ -18,7 +18,7 @@ void TPermissoes::Clear()
 IPermissaoPtr TPermissoes::GetItem(int index) const
 {
     if (index < 0 || index >= Count())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw EListError(QStringLiteral("Índice fora dos limites da lista (%1)").arg(index));
     return items_[static_cast<size_t>(index)];
 }
 

@@ -26,6 +26,9 @@ void ShowDefaultBox(const Exception& e)
 
 void ApplicationShowException(const Exception& e)
 {
+    // The silent abort is never shown, whichever handler is installed.
+    if (dynamic_cast<const EAbort*>(&e))
+        return;
     if (CurrentHandler())
         CurrentHandler()(e);
     else

@@ -10,7 +10,7 @@ std::shared_ptr<IConjuntoStrings> TConjuntoStrings::Create(QChar separator)
 void TConjuntoStrings::CheckIndex(int index) const
 {
     if (index < 0 || index >= Count())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw EListError(QStringLiteral("Índice fora dos limites da lista (%1)").arg(index));
 }
 
 QString TConjuntoStrings::GetItem(int index) const

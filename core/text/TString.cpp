@@ -78,7 +78,7 @@ QStringList TString::Split(const QString& delimiterPattern, const QString& text)
 {
     const QRegularExpression delimiter(delimiterPattern);
     if (!delimiter.isValid())
-        throw EArgumentException(QStringLiteral("Invalid regular expression '%1': %2")
+        throw EArgumentException(QStringLiteral("Expressão regular inválida '%1': %2")
                                      .arg(delimiterPattern, delimiter.errorString()));
     return text.split(delimiter);
 }
@@ -100,12 +100,12 @@ QDateTime TString::StrToDateTimeFmt(const QString& text, const QString& pattern)
         default: continue;
         }
         if (*counter > 100000000)
-            throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+            throw EConvertError(QStringLiteral("'%1' não é uma data e hora válida").arg(text));
         *counter = *counter * 10 + (text[i].unicode() - 48);
     }
     const QTime time(hour, minute, second, msec);
     if (!time.isValid())
-        throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+        throw EConvertError(QStringLiteral("Hora inválida"));
     if (year == 0 && month == 0 && day == 0)
         return QDateTime(QDate(1899, 12, 30), time);  // a time alone sits on day zero
     if (year >= 0 && year < 100) {
@@ -119,6 +119,6 @@ QDateTime TString::StrToDateTimeFmt(const QString& text, const QString& pattern)
     }
     const QDate date(year, month, day);
     if (!date.isValid() || year < 1)
-        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+        throw EConvertError(QStringLiteral("Data inválida"));
     return QDateTime(date, time);
 }

@@ -93,7 +93,7 @@ VALUES (10, 'BALCAO', '1', 'F', 'F', 'T', 'G');
 INSERT INTO USUARIOS_GRUPOS (USUARIO_ID, GRUPO_ID) VALUES (2, 10);
 INSERT INTO USUARIOS_GRUPOS (USUARIO_ID, GRUPO_ID) VALUES (3, 10);
 
-/* supervisor: every right on the service program codes */
+/* supervisor: every right */
 INSERT INTO TABPERM VALUES (1, 'S_ABRIR_ORCA', 'T', 'T', 'T', 'T', 'T', 'T');
 INSERT INTO TABPERM VALUES (1, 'S_ABRIR_OS', 'T', 'T', 'T', 'T', 'T', 'T');
 INSERT INTO TABPERM VALUES (1, 'S_APROV_ORCA', 'T', 'T', 'T', 'T', 'T', 'T');
@@ -129,6 +129,35 @@ INSERT INTO TABPERM VALUES (1, 'DARDESCSUBTOTAL', 'T', 'T', 'T', 'T', 'T', 'T');
 INSERT INTO TABPERM VALUES (1, 'CLIENTES', 'T', 'T', 'T', 'T', 'T', 'T');
 INSERT INTO TABPERM VALUES (1, 'CEPS', 'T', 'T', 'T', 'T', 'T', 'T');
 INSERT INTO TABPERM VALUES (1, 'S_GARANTIA', 'T', 'T', 'T', 'T', 'T', 'T');
+/* and every right of the other screens: products, statistics, audit, client situation and reports */
+INSERT INTO TABPERM VALUES (1, 'ALTER_IDENT_PRD', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'ALT_TP_PROD', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'PRODUTOS', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'RAUDITORIA', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'VER_CONSUMO_PRD', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'VER_CV_PRD', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'VER_HIST_CP_PRD', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'VER_HIST_PR_PRD', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'VER_HIST_VD_PRD', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'ABA_CP_FP_STCLI', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'ABA_FINAC_STCLI', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'VER_FONECEL_CLI', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'CAD_CLI_S_CPF', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'CAD_CLI_S_CNPJ', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'APROVARCRED', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'ALT_CLASSE_CLI', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_COMSERVPRDSEP', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_INCID_PADRAO', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_LAN_INCID', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_OS_ITEM', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_RESUMO_DIARIO', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_RESU_OS_CLI', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_RESU_OS_VEND', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_SERVICO_EXEC', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_SERV_EXEC_2', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_SERV_EXEC_FP', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_SERV_EXEC_SMP', 'T', 'T', 'T', 'T', 'T', 'T');
+INSERT INTO TABPERM VALUES (1, 'S_TAB_PRECOS', 'T', 'T', 'T', 'T', 'T', 'T');
 
 /* service desk: service orders and registers, but no quotes */
 INSERT INTO TABPERM VALUES (2, 'S_ORDEM_SERV', 'T', 'T', 'T', 'F', 'T', 'T');

@@ -117,7 +117,7 @@ private:
     static int Checked(int index, qsizetype count)
     {
         if (index < 0 || index >= count)
-            throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+            throw EListError(QStringLiteral("Índice fora dos limites da lista (%1)").arg(index));
         return index;
     }
 

@@ -358,7 +358,7 @@ QDate StrToDate(const QString& text)
 {
     QDate value;
     if (!TryStrToDate(text, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(text));
     return value;
 }
 
@@ -390,6 +390,6 @@ QDateTime StrToDateTime(const QString& text)
 {
     QDateTime value;
     if (!TryStrToDateTime(text, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+        throw EConvertError(QStringLiteral("'%1' não é uma data e hora válida").arg(text));
     return value;
 }

@@ -20,6 +20,6 @@ void AbstractError()
 
 void Abort()
 {
-    throw EAbort(QStringLiteral("Operation aborted"));
+    throw EAbort(QStringLiteral("Operação cancelada"));
 }
 

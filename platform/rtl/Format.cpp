@@ -12,12 +12,12 @@ namespace {
 
 [[noreturn]] void InvalidFormat(const QString& specifier)
 {
-    throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(specifier));
+    throw EConvertError(QStringLiteral("Formato '%1' inválido ou incompatível com o argumento").arg(specifier));
 }
 
 [[noreturn]] void MissingArgument(const QString& specifier)
 {
-    throw EConvertError(QStringLiteral("No argument for format '%1'").arg(specifier));
+    throw EConvertError(QStringLiteral("Falta o argumento do formato '%1'").arg(specifier));
 }
 
 struct IntegerArg {

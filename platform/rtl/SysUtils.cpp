@@ -66,7 +66,7 @@ double StrToFloat(const QString& text)
 {
     double value = 0;
     if (!TryStrToFloat(text, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw EConvertError(QStringLiteral("'%1' não é um número válido").arg(text));
     return value;
 }
 
@@ -151,7 +151,7 @@ int StrToInt(const QString& text)
 {
     int value = 0;
     if (!TryStrToInt(text, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(QStringLiteral("'%1' não é um número inteiro válido").arg(text));
     return value;
 }
 
@@ -165,7 +165,7 @@ qint64 StrToInt64(const QString& text)
 {
     qint64 value = 0;
     if (!ReadInteger(text, 64, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(QStringLiteral("'%1' não é um número inteiro válido").arg(text));
     return value;
 }
 
@@ -203,7 +203,7 @@ bool StrToBool(const QString& text)
 {
     bool value = false;
     if (!TryStrToBool(text, value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+        throw EConvertError(QStringLiteral("'%1' não é um valor lógico válido").arg(text));
     return value;
 }
 

@@ -64,7 +64,7 @@ QString FormatDateTime(const QString& format, const QDate& value);
 
 QString FloatToStr(double value);        // shortest form with up to 15 significant digits, "," decimal
 QString CurrToStr(double value);
-double StrToFloat(const QString& text);  // raises EConvertError "'x' is not a valid floating point value"
+double StrToFloat(const QString& text);  // raises EConvertError "'x' não é um número válido"
 double StrToFloatDef(const QString& text, double defaultValue);
 bool TryStrToFloat(const QString& text, double& value);
 

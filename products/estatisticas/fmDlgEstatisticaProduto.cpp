@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QValueAxis>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -541,7 +542,12 @@ void TfrmDlgEstatisticaProduto::showEvent(QShowEvent* event)
     if (mostrado_)
         return;
     mostrado_ = true;
-    pgcPaginas->setCurrentWidget(tabComprasVendas);
+    // The first page the user may see: a locked page is never the one shown.
+    for (int i = 0; i < pgcPaginas->count(); ++i)
+        if (pgcPaginas->isTabEnabled(i)) {
+            pgcPaginas->setCurrentIndex(i);
+            break;
+        }
     pgcPaginas->setFocus();
     LoadProduto();
 }
@@ -880,6 +886,15 @@ void TfrmDlgEstatisticaProduto::OnGraficoComprasVendas(TCustomTaskEstatistica& t
         rotulos << mes.value(QStringLiteral("mes_ano")).toString();
     }
     axComprasVendas->append(rotulos);
+    // The quantity axis spans the largest bar, so every bar shows.
+    double maior = 0;
+    for (const QBarSet* set : {serCompras, serVendas})
+        for (int i = 0; i < set->count(); ++i)
+            maior = std::max(maior, set->at(i));
+    if (auto* eixo = qobject_cast<QValueAxis*>(chtComprasVendas->chart()->axes(Qt::Vertical).value(0))) {
+        eixo->setRange(0, maior > 0 ? maior * 1.1 : 1);
+        eixo->applyNiceNumbers();
+    }
 }
 
 void TfrmDlgEstatisticaProduto::OnGraficoHistPrecos(TCustomTaskEstatistica& task)

@@ -13,7 +13,9 @@
 #include "remote/images/ProductImagesServicesFactory.h"
 #include "shell/main/FormRegistry.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QWindow>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -74,6 +76,8 @@ public:
         setOption(QFileDialog::DontUseNativeDialog, true);
         setFileMode(QFileDialog::ExistingFiles);
         setNameFilter(QStringLiteral("Arquivos de imagens (*.png *.jpeg *.jpg *.webp *.bmp *.jfif)"));
+        // The corner grip would lie over "Cancelar"; the window frame still resizes it.
+        setSizeGripEnabled(false);
     }
 
     void accept() override
@@ -364,6 +368,7 @@ bool TfrmDlgProductImageView::LinkProductId(const QString& id)
 void TfrmDlgProductImageView::showEvent(QShowEvent* event)
 {
     TfrmDlgGeneric::showEvent(event);
+    LinkNotification();
     ShowProduct();
 }
 
@@ -452,7 +457,15 @@ void TfrmDlgProductImageView::Notify(const QString& text, const QString& header)
         notificationText_ = new QLabel(notification_);
         notificationText_->setWordWrap(true);
         auto* close = new QPushButton(QStringLiteral("&Fechar"), notification_);
+        close->setObjectName(QStringLiteral("btnFecharNotificacao"));
+        close->setAutoDefault(true);  // Enter on it closes the notice
+        notification_->setFocusProxy(close);
         connect(close, &QPushButton::clicked, notification_, &QWidget::hide);
+        auto* esc = new QAction(notification_);
+        esc->setShortcut(QKeySequence(Qt::Key_Escape));
+        esc->setShortcutContext(Qt::WindowShortcut);
+        connect(esc, &QAction::triggered, notification_, &QWidget::hide);
+        notification_->addAction(esc);
         layout->addWidget(notificationHeader_);
         layout->addWidget(notificationText_, 1);
         layout->addWidget(close, 0, Qt::AlignRight);
@@ -460,6 +473,16 @@ void TfrmDlgProductImageView::Notify(const QString& text, const QString& header)
     notificationHeader_->setText(header);
     notificationText_->setText(text);
     notification_->show();
+    LinkNotification();
+    notification_->activateWindow();
+    notification_->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmDlgProductImageView::LinkNotification()
+{
+    if (!notification_ || !windowHandle() || !notification_->windowHandle())
+        return;
+    notification_->windowHandle()->setTransientParent(windowHandle());
 }
 
 QString TfrmDlgProductImageView::Notification() const
@@ -687,3 +710,4 @@ REGISTER_SCREEN_WITH("TfrmDlgProductImageView", []() -> QWidget* {
     data.Aplicacao = QStringLiteral("Motores 1.0 e 1.4");
     return new TfrmDlgProductImageView(nullptr, data, true, 1);
 });
+REGISTER_SCREEN_WITH("OpenPictureDialog", []() -> QWidget* { return new TDlgAbrirFotos(nullptr); });

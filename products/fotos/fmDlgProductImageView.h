@@ -111,6 +111,8 @@ private:
     QCursor zoomIn_;
     QCursor zoomOut_;
     QWidget* notification_ = nullptr;
+    // The notice belongs to the viewer's window, so the viewer's modality never blocks it.
+    void LinkNotification();
     QLabel* notificationHeader_ = nullptr;
     QLabel* notificationText_ = nullptr;
     IProductImagesProviderPtr provider_;

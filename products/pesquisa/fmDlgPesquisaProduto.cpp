@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -186,7 +187,7 @@ TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* dat
         RefreshDetail();
         UpdateActions();
     };
-    resize(1180, 800);
+    resize(1180, 700);  // a 1366x768 screen less its task bar
 }
 
 TfrmDlgPesquisaProduto::~TfrmDlgPesquisaProduto()
@@ -385,8 +386,15 @@ void TfrmDlgPesquisaProduto::BuildControls()
 
 void TfrmDlgPesquisaProduto::BuildDetailPanel()
 {
-    detail_ = new QWidget(this);
+    // On a short screen the details scroll rather than crowd each other.
+    detailScroll_ = new QScrollArea(this);
+    detailScroll_->setObjectName(QStringLiteral("scbDetalhe"));
+    detailScroll_->setFrameShape(QFrame::NoFrame);
+    detailScroll_->setWidgetResizable(true);
+    detailScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    detail_ = new QWidget(detailScroll_);
     detail_->setObjectName(QStringLiteral("pnlDetalhe"));
+    detailScroll_->setWidget(detail_);
     auto* grid = new QGridLayout(detail_);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(4);
@@ -490,7 +498,7 @@ void TfrmDlgPesquisaProduto::resizeEvent(QResizeEvent* event)
     const QSize thumbs = fmeThumbnails->sizeHint();
     const int fotosLabel = lblFotos_->sizeHint().height();
     const int detailHeight = std::max(0, available - thumbs.height() - fotosLabel - 8);
-    detail_->setGeometry(rightLeft, top, rightWidth, detailHeight);
+    detailScroll_->setGeometry(rightLeft, top, rightWidth, detailHeight);
     lblFotos_->setGeometry(rightLeft, top + detailHeight + 4, rightWidth, fotosLabel);
     fmeThumbnails->setGeometry(rightLeft, top + detailHeight + 4 + fotosLabel + 2, thumbs.width(), thumbs.height());
 }

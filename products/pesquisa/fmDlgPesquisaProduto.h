@@ -12,6 +12,7 @@
 
 class QAction;
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
@@ -134,6 +135,7 @@ private:
     std::unique_ptr<TClientDataSet> semelhantes_;
     std::unique_ptr<TDataSource> semelhantesSource_;
     QWidget* detail_ = nullptr;
+    QScrollArea* detailScroll_ = nullptr;
     QWidget* barra_ = nullptr;
     QLabel* lblSemelhantes_ = nullptr;
     QLabel* lblFotos_ = nullptr;

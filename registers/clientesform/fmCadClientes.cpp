@@ -260,6 +260,7 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     chkInativo = marca("chkInativo", QStringLiteral("Inativo"), "LINATIVO");
     chkBloqueado = marca("chkBloqueado", QStringLiteral("Bloqueado"), "BLOQUEADO");
     edtDataNascimento = Edit(geral, "edtDataNascimento", "DNASCIMENTO", 10);
+    edtDataNascimento->SetEditStyle(esDateTime);
     edtDataNascimento->OnKeyPress = DataKeyPress;
     edtDocEstrangeiro = Edit(geral, "edtDocEstrangeiro", "DOC_ESTRANGEIRO", 20);
     edtAcrescimo = Edit(geral, "edtAcrescimo", "PERC_ACRESCIMO");
@@ -502,7 +503,7 @@ TClientesMD& TfrmCadClientes::Clientes() const
 
 QWidget* TfrmCadClientes::FirstDataField() const
 {
-    return cbxTipoPessoa;
+    return edtNome;
 }
 
 QVariant TfrmCadClientes::CodigoDigitado() const
@@ -579,6 +580,9 @@ void TfrmCadClientes::CompletarEndereco(const QString& sufixo)
 
 void TfrmCadClientes::ValidarDocumento(TkwEdit* edit, bool cpf)
 {
+    // A cancelled record is left without a word: none of it is kept.
+    if (!DataSetIsEditing(BizObj().GetDataSet()))
+        return;
     try {
         if (cpf)
             TCPF::Validate(edit->text(), false);
@@ -598,7 +602,8 @@ void TfrmCadClientes::InsertRecord()
     Clientes().IncluirFormasPgtoAVista();
     LimparAnexo();
     AjustarDocumento();
-    cbxTipoPessoa->setFocus();
+    // Typing starts with the name: the person type keeps its default until chosen.
+    edtNome->setFocus();
 }
 
 bool TfrmCadClientes::BeforeSave()
@@ -839,6 +844,21 @@ bool TfrmCadClientes::FormKeyDown(QKeyEvent& event)
     // The further-address grid keeps its own keys.
     if (GradeEnderecosComFoco())
         return false;
+    // Esc in a document puts back what the record held before it was typed, so a wrong number
+    // never holds the clerk in the edit.
+    QWidget* focused = focusWidget();
+    TDataSet& ds = BizObj().GetDataSet();
+    if (event.key() == Qt::Key_Escape && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+        && (focused == edtCPF || focused == edtCNPJ) && DataSetIsEditing(ds)) {
+        TField& campo = ds.FieldByName(focused == edtCPF ? QStringLiteral("ACPF") : QStringLiteral("ACGC"));
+        const QVariant antes = campo.OldValue();
+        if (VarIsClear(antes))
+            campo.Clear();
+        else
+            campo.SetValue(antes);
+        static_cast<TkwEdit*>(focused)->selectAll();
+        return true;
+    }
     return TfrmCadBizObj::FormKeyDown(event);
 }
 

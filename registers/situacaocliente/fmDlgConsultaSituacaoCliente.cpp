@@ -171,8 +171,9 @@ QWidget* TfrmDlgConsultaSituacaoCliente::CriarCabecalho()
     add(QStringLiteral("AFONE"), QStringLiteral("Telefone"), 14);
     add(QStringLiteral("AFAX"), QStringLiteral("Fax"), 14);
     add(QStringLiteral("ACELULAR"), QStringLiteral("Celular"), 14);
-    add(QStringLiteral("AEMAIL"), QStringLiteral("E-mail"), 28);
-    add(QStringLiteral("EMAIL_NFE"), QStringLiteral("E-mail NF-e"), 28);
+    // Narrower than a long address, so the header fits a 1024-pixel screen; the box scrolls.
+    add(QStringLiteral("AEMAIL"), QStringLiteral("E-mail"), 18);
+    add(QStringLiteral("EMAIL_NFE"), QStringLiteral("E-mail NF-e"), 18);
     add(QStringLiteral("DNASCIMENTO"), QStringLiteral("Data Nasc."), 10);
     if (coluna != 0) {
         coluna = 0;

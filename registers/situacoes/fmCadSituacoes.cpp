@@ -53,7 +53,9 @@ TfrmCadSituacoes::~TfrmCadSituacoes()
 QVariant TfrmCadSituacoes::CodigoDigitado() const
 {
     const QString texto = edtCodigo->text().trimmed();
-    if (texto.isEmpty())
+    // An empty code, or the "0" the form shows, asks for nothing: "..." opens the search.
+    bool numero = false;
+    if (texto.isEmpty() || (texto.toLongLong(&numero) == 0 && numero))
         return VarNull();
     try {
         const QString codigo = TSituacoes::FormatCodigo(texto);

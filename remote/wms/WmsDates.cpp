@@ -13,7 +13,7 @@ int WmsDatePart(const QString& text, int from, int length)
         if (!text.at(i).isDigit())
             ok = false;
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+        throw EConvertError(QStringLiteral("'%1' não é uma data e hora válida").arg(text));
     return value;
 }
 
@@ -22,11 +22,11 @@ int WmsDatePart(const QString& text, int from, int length)
 QDateTime WmsStrToDateTime(const QString& text)
 {
     if (text.size() < 19)
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+        throw EConvertError(QStringLiteral("'%1' não é uma data e hora válida").arg(text));
     const QDate date(WmsDatePart(text, 0, 4), WmsDatePart(text, 5, 2), WmsDatePart(text, 8, 2));
     const QTime time(WmsDatePart(text, 11, 2), WmsDatePart(text, 14, 2), WmsDatePart(text, 17, 2));
     if (!date.isValid() || !time.isValid())
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+        throw EConvertError(QStringLiteral("'%1' não é uma data e hora válida").arg(text));
     return QDateTime(date, time, Qt::UTC);
 }
 

@@ -31,6 +31,8 @@ QPushButton* MakeButton(QWidget* parent, QLayout* layout, const char* name, cons
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(tip);
     button->setAutoDefault(false);
+    // As narrow as its text allows, so the bar fits a 1024-pixel screen.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QString(text).remove(u'&')) + 16);
     layout->addWidget(button);
     return button;
 }
@@ -197,6 +199,7 @@ void TfrmReportPreview::AskFileAndSave(const QString& filter, const QString& suf
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setSizeGripEnabled(false);  // the grip would lie over "Cancelar"
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salvar"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));

@@ -25,6 +25,9 @@ TEditFieldLink::TEditFieldLink(TkwCustomEdit* edit) : QObject(edit), edit_(edit)
 void TEditFieldLink::ShowField()
 {
     TField* field = dataLink_.Field();
+    // A date field is typed in the date edit's way, whatever style the form left on its edit.
+    if (field && field->DataType == TFieldType::ftDate && edit_->EditStyle() == esGeneral)
+        edit_->SetEditStyle(esDateTime);
     if (!field || field->IsNull()) {
         edit_->setText(QString());
         if (field && field->StoreKind() == TStoreKind::Text && field->Size > 0)

@@ -8,6 +8,8 @@ void GuardedCall(const std::function<void()>& action)
 {
     try {
         action();
+    } catch (const EAbort&) {
+        // An abort ends the work without a word: whoever aborted has told the clerk already.
     } catch (const Exception& error) {
         ApplicationShowException(error);
     }
@@ -17,6 +19,8 @@ void GuardedModalCall(QWidget* form, const std::function<void()>& action)
 {
     try {
         action();
+    } catch (const EAbort&) {
+        SetModalResult(form, mrNone);
     } catch (const Exception& error) {
         SetModalResult(form, mrNone);
         ApplicationShowException(error);

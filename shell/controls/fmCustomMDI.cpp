@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 
 TfrmCustomMDI::TfrmCustomMDI(QWidget* parent) : QWidget(parent)
 {
@@ -31,4 +32,10 @@ void TfrmCustomMDI::closeEvent(QCloseEvent* event)
 {
     FormClose();
     QWidget::closeEvent(event);
+    // Inside the main window the frame made for the form goes with it: a frame left behind would
+    // come forward empty and swallow clicks and keys.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && event->isAccepted()) {
+        frame->hide();
+        frame->deleteLater();
+    }
 }

@@ -477,7 +477,7 @@ void TfrmDlgPesquisaOrcamento::ApplyDisplayFormats()
 {
     const std::pair<const char*, const char*> formats[] = {
         {"NUMERO", "000000"}, {"ACODCLIENTE", "00000"}, {"VALORPEDIDO", "##,###,##0.00"},
-        // The emission is stored with its time; the column shows the day.
+        // the day alone: the time of issue does not fit its column
         {"DATAEMISSAO", "dd/mm/yyyy"}};
     for (const auto& [field, format] : formats)
         if (TField* found = Query1->FindField(QString::fromLatin1(field)))

@@ -22,7 +22,7 @@ TfrmDlgPesquisaOrcamento_Nexo::TfrmDlgPesquisaOrcamento_Nexo(QWidget* parent, TI
                 {QStringLiteral("NOMECLIENTE"), QStringLiteral("Nome"), 200, true},
                 {QStringLiteral("DATAEMISSAO"), QStringLiteral("Data Emi."), 67, true},
                 {QStringLiteral("VALORPEDIDO"), QStringLiteral("Valor"), 80, true},
-                {QStringLiteral("ASTATUS"), QStringLiteral("Status"), 60, true},
+                {QStringLiteral("ASTATUS"), QStringLiteral("Status"), 62, true},
                 {QStringLiteral("ATIPO"), QStringLiteral("TP"), 100, true},
                 {QStringLiteral("ID"), QStringLiteral("Nº Anterior"), 60, true},
                 {QStringLiteral("NUM_CHASSI"), QStringLiteral("Chassi"), 120, false}});

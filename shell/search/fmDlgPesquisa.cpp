@@ -346,7 +346,22 @@ void TfrmDlgPesquisa::ShowPendingFieldHint()
         || QGuiApplication::focusWindow() != windowHandle())
         return;
     fieldHintPending_ = false;
+    // The hint lies over the top of the grid: it shows only while the grid holds no result.
+    if (HasResult())
+        return;
     QToolTip::showText(cboCampo->mapToGlobal(QPoint(2, 2)), WrappedHint(cboCampo->toolTip()), cboCampo);
+}
+
+void TfrmDlgPesquisa::HideFieldHint()
+{
+    fieldHintPending_ = false;
+    if (!QToolTip::isVisible() || QToolTip::text() != WrappedHint(cboCampo->toolTip()))
+        return;
+    QToolTip::hideText();
+    // Hiding fades the hint out after a pause; the typing goes on now.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("qtooltip_label") && window->isVisible())
+            window->hide();
 }
 
 void TfrmDlgPesquisa::changeEvent(QEvent* event)
@@ -359,6 +374,7 @@ void TfrmDlgPesquisa::changeEvent(QEvent* event)
 bool TfrmDlgPesquisa::FormKeyDown(QKeyEvent& event)
 {
     // In place of the dialog bases' keys: Enter acts through the default button only.
+    HideFieldHint();
     const int key = event.key();
     if (key < Qt::Key_F2 || key > Qt::Key_F8 || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
@@ -379,6 +395,8 @@ bool TfrmDlgPesquisa::eventFilter(QObject* watched, QEvent* event)
         QMetaObject::invokeMethod(this, [this] { ShowPendingFieldHint(); }, Qt::QueuedConnection);
     if (watched == edtWhat && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress)
+            HideFieldHint();
         switch (key->key()) {
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
@@ -402,6 +420,7 @@ bool TfrmDlgPesquisa::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmDlgPesquisa::Search()
 {
+    HideFieldHint();
     try {
         BeforeSearch();
     } catch (const EAbort&) {

@@ -130,4 +130,6 @@ private:
     bool shown_ = false;
     bool fieldHintPending_ = false;
     void ShowPendingFieldHint();
+    // Closes the field hint, shown or waiting: typing and results are never under it.
+    void HideFieldHint();
 };

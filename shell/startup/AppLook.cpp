@@ -53,4 +53,7 @@ void InstallApplicationLook()
         GetLogger()->Warn(QStringLiteral("Traduções do Qt não encontradas: %1/%2.qm").arg(folder, catalog));
     }
     QApplication::setWindowIcon(ProgramIcon());
+    // Passwords are echoed with "*".
+    application->setStyleSheet(application->styleSheet()
+                               + QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 }

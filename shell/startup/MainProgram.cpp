@@ -51,6 +51,8 @@ void ApplySignalHandlers()
 
 void ShowStartupError(const std::exception& e)
 {
+    // The box that ends a start-up carries the program's title, as every later one does.
+    QCoreApplication::setApplicationName(kTitulo);
     if (const auto* error = dynamic_cast<const Exception*>(&e))
         ApplicationShowException(*error);
     else

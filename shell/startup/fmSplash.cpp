@@ -180,3 +180,4 @@ TSplashForm* SplashForm()
 }
 
 REGISTER_SCREEN(TSplashForm);
+REGISTER_SCREEN_WITH("TfrmSplashRodamix", []() -> QWidget* { return new TfrmSplashRodamix(); });

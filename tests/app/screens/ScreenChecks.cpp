@@ -67,28 +67,37 @@ bool IsPanel(const QWidget* widget)
     return false;
 }
 
-void Collect(QWidget& window, QWidget& parent, std::vector<TControl>& controls)
+// `view`: the part of the window a scroll area shows; what is scrolled out of it is not on screen.
+void Collect(QWidget& window, QWidget& parent, std::vector<TControl>& controls, const QRect& view = QRect())
 {
     for (QObject* object : parent.children()) {
         auto* widget = qobject_cast<QWidget*>(object);
         if (!widget || widget->isWindow() || !widget->isVisibleTo(&window))
             continue;
         const QRect rect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        if (view.isValid() && !view.contains(rect) && !IsPanel(widget))
+            continue;
         if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
             controls.push_back({widget, rect, false});
             if (tabs->currentWidget())
-                Collect(window, *tabs->currentWidget(), controls);
+                Collect(window, *tabs->currentWidget(), controls, view);
             continue;
         }
         if (auto* scroll = qobject_cast<QScrollArea*>(widget); scroll && scroll->widget()) {
             controls.push_back({widget, rect, false});
-            Collect(window, *scroll->widget(), controls);
+            QWidget* port = scroll->viewport();
+            Collect(window, *scroll->widget(), controls, QRect(port->mapTo(&window, QPoint(0, 0)), port->size()));
             continue;
         }
         const bool panel = IsPanel(widget);
+        // A panel scrolled partly out of sight is no control of its own.
+        if (panel && view.isValid() && !view.contains(rect)) {
+            Collect(window, *widget, controls, view);
+            continue;
+        }
         controls.push_back({widget, rect, !panel});
         if (panel)
-            Collect(window, *widget, controls);
+            Collect(window, *widget, controls, view);
     }
 }
 
@@ -277,11 +286,45 @@ void CheckFocus(QWidget& window, const std::vector<TControl>& controls, QStringL
     }
 }
 
+// A control a clerk reads or uses holds nothing drawn over it; frames, bands and pictures may.
+bool HoldsNothing(const TControl& outer)
+{
+    if (!IsControl(outer.Widget))
+        return false;
+    if (auto* label = qobject_cast<QLabel*>(outer.Widget))
+        return !label->text().isEmpty() && label->pixmap().isNull();
+    return true;
+}
+
+// A field a clerk types or chooses in is at least one line of its text high.
+void CheckHeight(const TControl& control, QStringList& faults)
+{
+    QWidget* widget = control.Widget;
+    if (!qobject_cast<QLineEdit*>(widget) && !qobject_cast<QComboBox*>(widget)
+        && !qobject_cast<QAbstractSpinBox*>(widget))
+        return;
+    const int line = QFontMetrics(widget->font()).height();
+    if (widget->height() < line + 2)
+        faults << QStringLiteral("%1: %2 px high, its text needs %3").arg(Name(widget)).arg(widget->height()).arg(line + 2);
+}
+
 }  // namespace
 
 QStringList ScreenFaults(QWidget& window)
 {
     QStringList faults;
+    // Every window opens on a 1366x768 screen less its task bar and is usable at 1024x768.
+    if (window.isWindow() && !window.isMaximized()) {
+        if (window.width() > kLargestWindow.width() || window.height() > kLargestWindow.height())
+            faults << QStringLiteral("the window is %1x%2, larger than the screen (%3x%4)")
+                          .arg(window.width())
+                          .arg(window.height())
+                          .arg(kLargestWindow.width())
+                          .arg(kLargestWindow.height());
+        const QSize least = window.minimumSize();
+        if (least.width() > kSmallestScreen.width() || least.height() > kSmallestScreen.height())
+            faults << QStringLiteral("the window cannot be made smaller than %1x%2").arg(least.width()).arg(least.height());
+    }
     std::vector<TControl> controls;
     Collect(window, window, controls);
     const QRect inside = window.rect();
@@ -294,6 +337,7 @@ QStringList ScreenFaults(QWidget& window)
             faults << QStringLiteral("%1 lies outside %2").arg(Name(widget), Name(parent));
         if (control.Leaf) {
             CheckText(control, faults);
+            CheckHeight(control, faults);
             if (auto* view = qobject_cast<QAbstractItemView*>(widget))
                 CheckGrid(*view, faults);
         }
@@ -307,6 +351,11 @@ QStringList ScreenFaults(QWidget& window)
                 continue;
             if (!a.Rect.contains(b.Rect) && !b.Rect.contains(a.Rect))
                 faults << QStringLiteral("%1 overlaps %2").arg(Name(a.Widget), Name(b.Widget));
+            else if (a.Leaf && b.Leaf && HoldsNothing(a.Rect.contains(b.Rect) ? a : b))
+                // Only a panel holds controls: a control lying in another hides one of the two.
+                faults << QStringLiteral("%1 lies inside %2")
+                              .arg(Name(a.Rect.contains(b.Rect) ? b.Widget : a.Widget),
+                                   Name(a.Rect.contains(b.Rect) ? a.Widget : b.Widget));
         }
 
     // A control is reachable with the mouse: at its centre lies itself or something drawn inside it.

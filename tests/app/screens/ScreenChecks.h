@@ -1,12 +1,18 @@
 #pragma once
 
+#include <QSize>
 #include <QStringList>
 
 class QWidget;
 
+// The largest window: a 1366x768 screen less its task bar; every window is usable down to 1024x728.
+inline constexpr QSize kLargestWindow(1366, 728);
+inline constexpr QSize kSmallestScreen(1024, 728);
+
 // What a clerk would trip over on a window on screen, one line per fault naming the controls:
-// a control covering or overlapping another (a control may only lie whole inside another), a
-// control outside its window or its panel, a label or button too small for its text, a short
-// grid column cutting its values, and on a window with fields, the focus elsewhere than on a field
+// a control covering, overlapping or lying inside another (only panels hold controls; an empty
+// label over a picture is the exception), a control outside its window or its panel, a label or
+// button too small for its text, a short grid column cutting its values, a field lower than its
+// text, a window larger than the screen, and on a window with fields, the focus elsewhere than on a field
 // that takes typing, or Tab visiting Ok and Cancela before the fields that follow the first one.
 QStringList ScreenFaults(QWidget& window);

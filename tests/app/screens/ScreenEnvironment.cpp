@@ -12,6 +12,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBScript.h"
 #include "shell/controls/dmImageLists.h"
+#include "shell/forms/RegisterRights.h"
 #include "shell/empresas/dmEmpresas.h"
 #include "shell/main/fmMain.h"
 #include "shell/users/dmUsuarios.h"
@@ -50,10 +51,13 @@ TScreenEnvironment::TScreenEnvironment() : database_(std::make_unique<TestDataba
         [] { return Usuarios().GetNome(); },
         [](const QString& codigo) { return Usuarios().Permissoes().CanAcessar(codigo); },
     });
+    // The register forms ask the logged-on user's rights, as after the start-up.
+    SetRegisterRightsProvider([](const QString& codigo) { return Usuarios().Permissoes().Find(codigo); });
 }
 
 TScreenEnvironment::~TScreenEnvironment()
 {
+    SetRegisterRightsProvider(nullptr);
     SetMainWindowSession({});
     SetCodEmpresaAtualProvider({});
     SetCodUsuarioAtualProvider({});
@@ -61,4 +65,32 @@ TScreenEnvironment::~TScreenEnvironment()
     FreeGlobalEmpresas();
     FreeGlobalConfig();
     FreeGlobalConnection();
+}
+
+namespace {
+
+// Frees the shared environment after the last test of the run.
+class TSharedEnvironmentOwner : public ::testing::Environment {
+public:
+    explicit TSharedEnvironmentOwner(TScreenEnvironment* environment) : environment_(environment) {}
+    void TearDown() override
+    {
+        delete environment_;
+        environment_ = nullptr;
+    }
+
+private:
+    TScreenEnvironment* environment_;
+};
+
+}  // namespace
+
+TScreenEnvironment& SharedScreenEnvironment()
+{
+    static TScreenEnvironment* shared = [] {
+        auto* environment = new TScreenEnvironment();
+        ::testing::AddGlobalTestEnvironment(new TSharedEnvironmentOwner(environment));
+        return environment;
+    }();
+    return *shared;
 }

@@ -18,3 +18,6 @@ private:
     QTemporaryDir folder_;
     std::unique_ptr<TestDatabase> database_;
 };
+
+// One environment for every test of the run: the station settings stay on the first file made.
+TScreenEnvironment& SharedScreenEnvironment();

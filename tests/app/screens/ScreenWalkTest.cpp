@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -21,12 +23,16 @@
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "platform/ui/ScriptedModalSeam.h"
+#include "app/programa/RegistroPrograma.h"
+#include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 #include "shell/auth/SenhaPlaceholder.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
+#include "shell/forms/fmToolBarForm.h"
 #include "shell/logon/fmDlgLogon.h"
 #include "shell/main/fmMain.h"
 #include "shell/regsearch/fmDlgPesquisaCliente.h"
+#include "shell/search/SearchGrid.h"
 #include "shell/search/fmDlgPesquisa.h"
 #include "shell/controls/Hints.h"
 #include "shell/startup/AppLook.h"
@@ -103,11 +109,42 @@ void Walk(const QString& name, QWidget& window, QStringList& faults)
         pages->setCurrentIndex(shown);
     }
     if (search) {
-        QToolTip::hideText();
+        // As a clerk does: a key typed, then the search; the hint never lies over the result.
         search->edtWhat->clear();
+        QTest::keyClick(search->edtWhat, Qt::Key_Backspace);
         search->Search();
         QCoreApplication::processEvents();
         record(ScreenFaults(window));
+        if (QWidget* hint = ShownHint(); hint && search->HasResult()) {
+            const QRect grid(search->DBGrid1->mapToGlobal(QPoint(0, 0)), search->DBGrid1->size());
+            if (QRect(hint->pos(), hint->size()).intersects(grid))
+                faults << name + QStringLiteral(": the F-key hint covers the result");
+        }
+        QToolTip::hideText();
+    }
+    // A register form's toolbar pressed once: Incluir, Cancelar, then Fechar closes the whole window.
+    if (auto* form = qobject_cast<TfrmToolBarForm*>(&window)) {
+        for (QToolButton* button : {form->tbIncluir, form->tbCancelar}) {
+            if (!button->isEnabled())
+                continue;
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            record(ScreenFaults(window));
+            // After "Incluir" the clerk types straight into the first field of the new record.
+            if (button == form->tbIncluir) {
+                auto* typing = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (!typing || typing->isReadOnly() || !typing->isVisible())
+                    faults << name + QStringLiteral(": after \"Incluir\" the focus is on %1, where typing is lost")
+                                         .arg(QApplication::focusWidget()
+                                                  ? QLatin1String(QApplication::focusWidget()->metaObject()->className())
+                                                  : QLatin1String("nothing"));
+            }
+        }
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        QTest::mouseClick(form->tbFechar, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (form->isVisible())
+            faults << name + QStringLiteral(": \"Fechar\" leaves the window open");
     }
 }
 
@@ -119,14 +156,8 @@ protected:
     {
         InstallApplicationLook();
         InstallHints(*qApp);
-        environment = new TScreenEnvironment();
+        SharedScreenEnvironment();
     }
-    static void TearDownTestSuite()
-    {
-        delete environment;
-        environment = nullptr;
-    }
-    static inline TScreenEnvironment* environment = nullptr;
     // Every message box and modal dialog is answered, none waits for a person.
     TModalSeamScope seam;
 };
@@ -170,20 +201,69 @@ TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
             Walk(screen.Name, *window, faults);
             window->close();
         } else {
+            // A modal screen shows its dialog, not a message in its place.
+            bool walked = false;
+            const auto messages = seam->Messages().size();
             seam->ReplyDialog([&](QDialog& dialog) {
+                walked = true;
                 QCoreApplication::processEvents();
                 Walk(screen.Name, dialog, faults);
             });
             screen.Open();
+            if (!walked)
+                faults << screen.Name + QStringLiteral(": the dialog does not open")
+                              + (seam->Messages().size() > messages
+                                     ? QStringLiteral(" (shows \"%1\")").arg(seam->Messages().back().Text)
+                                     : QString());
         }
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// The report preview, reached as a clerk reaches it (the client situation's "Imprimir"), and the
+// file dialog of its "Salvar PDF", each walked and pictured.
+TEST_F(ScreenWalk, ReportPreviewAndItsFileDialog)
+{
+    RegisterProgram();
+    QStringList faults;
+    QStringList walked;
+    // Each dialog in turn: walked under its name, then the button that opens the next one clicked.
+    const auto walkThenClick = [&](const QString& name, const QString& buttonText) {
+        seam->ReplyDialog([&, name, buttonText](QDialog& dialog) {
+            QCoreApplication::processEvents();
+            walked << dialog.objectName();
+            if (!name.isEmpty())
+                Walk(name, dialog, faults);
+            QAbstractButton* next = nullptr;
+            for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+                if (button->text() == buttonText)
+                    next = button;
+            if (!buttonText.isEmpty()) {
+                ASSERT_TRUE(next) << buttonText.toStdString();
+                next->click();
+            }
+        });
+    };
+    walkThenClick(QString(), QStringLiteral("&Imprimir"));
+    walkThenClick(QStringLiteral("TfrmReportPreview"), QStringLiteral("Salvar &PDF"));
+    walkThenClick(QStringLiteral("dlgSalvarRelatorio"), QString());
+    TfrmDlgConsultaSituacaoCliente::Execute(1);
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("frmDlgConsultaSituacaoCliente"), QStringLiteral("frmReportPreview"),
+                                   QStringLiteral("dlgSalvarRelatorio")}))
+        << [&] {
+               QStringList shown;
+               for (const TMessageRequest& message : seam->Messages())
+                   shown << message.Text;
+               return shown.join(u'|').toStdString();
+           }();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 TEST_F(ScreenWalk, LogonCompletedAndCancelledWithTheMouse)
 {
     QString placeholder;
+    QString echo;
     seam->ReplyDialog([&](QDialog& dialog) {
         auto& logon = dynamic_cast<TfrmDlgLogon&>(dialog);
         placeholder = logon.edtSenha->text();
@@ -192,10 +272,13 @@ TEST_F(ScreenWalk, LogonCompletedAndCancelledWithTheMouse)
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
         ClickAt(logon, *logon.edtSenha);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+        // The password shows as the program's password character.
+        echo = logon.edtSenha->displayText();
         ClickAt(logon, *logon.btnOk);
     });
     EXPECT_TRUE(TfrmDlgLogon::Execute(0));
     EXPECT_EQ(placeholder, QStringLiteral("Digite a senha aqui"));
+    EXPECT_EQ(echo, QStringLiteral("****"));
 
     seam->ReplyDialog([&](QDialog& dialog) { ClickAt(dialog, *dynamic_cast<TfrmDlgLogon&>(dialog).btnCancela); });
     EXPECT_FALSE(TfrmDlgLogon::Execute(0));

@@ -112,7 +112,7 @@ TEST(VarSerialization, ArraysRoundTrip)
 TEST(VarSerialization, RefusesWhatItCannotWriteOrRead)
 {
     const QString invalidType = "Invalid streamed variant type";
-    const QString readError = "Stream read error";
+    const QString readError = "Erro de leitura do fluxo de dados";
     struct Case {
         std::function<void()> action;
         QString message;

@@ -27,7 +27,7 @@ TEST(StrToFloat, ReadsTheDecimalCommaOnly)
     for (const auto& [text, expected] : cases)
         EXPECT_DOUBLE_EQ(StrToFloat(text), expected) << text;
     ExpectConvertErrors({"1.5", "1.234,5", "", "abc", "1,5x", "e5", "1e", "-"}, StrToFloat,
-                        "is not a valid floating point value");
+                        "não é um número válido");
     EXPECT_DOUBLE_EQ(StrToFloatDef("x", 7.5), 7.5);
 }
 
@@ -41,7 +41,7 @@ TEST(StrToInt, ReadsDecimalAndHexadecimal)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(StrToInt(text), expected) << text;
     ExpectConvertErrors({"2147483648", "12 ", "", "1,5", "abc", "$", "0x", "$100000000"}, StrToInt,
-                        "is not a valid integer value");
+                        "não é um número inteiro válido");
     EXPECT_EQ(StrToIntDef("x", -1), -1);
     EXPECT_EQ(StrToInt64("9223372036854775807"), Q_INT64_C(9223372036854775807));
     EXPECT_EQ(StrToInt64("$FFFFFFFF"), Q_INT64_C(4294967295));
@@ -58,7 +58,7 @@ TEST(StrToBool, ReadsWordsAndNumbers)
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(StrToBool(text), expected) << text;
-    ExpectConvertErrors({"talvez", ""}, StrToBool, "is not a valid boolean value");
+    ExpectConvertErrors({"talvez", ""}, StrToBool, "não é um valor lógico válido");
     EXPECT_EQ(BoolToStr(true).toStdString(), "-1");
     EXPECT_EQ(BoolToStr(false, true).toStdString(), "False");
 }
@@ -104,7 +104,7 @@ TEST(StrToDate, ReadsDayMonthYear)
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(StrToDate(text), expected) << text;
     ExpectConvertErrors({"31/02/2024", "29/02/2023", "2024-03-05", "", "05/13/2024", "a/b/c"}, StrToDate,
-                        "is not a valid date");
+                        "não é uma data válida");
 
     const std::pair<const char*, QDateTime> times[] = {
         {"05/03/2024", QDateTime(QDate(2024, 3, 5), QTime(0, 0))},
@@ -115,7 +115,7 @@ TEST(StrToDate, ReadsDayMonthYear)
     for (const auto& [text, expected] : times)
         EXPECT_EQ(StrToDateTime(text), expected) << text;
     ExpectConvertErrors({"05/03/2024 25:00", "05/03/2024 x", "31/02/2024 10:00"}, StrToDateTime,
-                        "is not a valid date and time");
+                        "não é uma data e hora válida");
 }
 
 TEST(Strings, TrimAndQuote)

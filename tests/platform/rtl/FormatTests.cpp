@@ -59,14 +59,14 @@ TEST(Format, WritesEachSpecifierWithTheShopSeparators)
 TEST(Format, RejectsWrongOrMissingArguments)
 {
     const FormatCase cases[] = {
-        {"%d", {"abc"}, "Format '%d' invalid or incompatible with argument"},
-        {"%d", {1.5}, "Format '%d' invalid or incompatible with argument"},
-        {"%s", {5}, "Format '%s' invalid or incompatible with argument"},
-        {"%.2f", {"1,5"}, "Format '%.2f' invalid or incompatible with argument"},
-        {"%d %d", {1}, "No argument for format '%d'"},
-        {"%2:s", {"a"}, "No argument for format '%2:s'"},
-        {"%y", {1}, "Format '%y' invalid or incompatible with argument"},
-        {"abc %", {1}, "Format '%' invalid or incompatible with argument"},
+        {"%d", {"abc"}, "Formato '%d' inválido ou incompatível com o argumento"},
+        {"%d", {1.5}, "Formato '%d' inválido ou incompatível com o argumento"},
+        {"%s", {5}, "Formato '%s' inválido ou incompatível com o argumento"},
+        {"%.2f", {"1,5"}, "Formato '%.2f' inválido ou incompatível com o argumento"},
+        {"%d %d", {1}, "Falta o argumento do formato '%d'"},
+        {"%2:s", {"a"}, "Falta o argumento do formato '%2:s'"},
+        {"%y", {1}, "Formato '%y' inválido ou incompatível com o argumento"},
+        {"abc %", {1}, "Formato '%' inválido ou incompatível com o argumento"},
     };
     for (const auto& c : cases) {
         try {

@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QValueAxis>
+#include <algorithm>
 
 #include "core/bundle/Bundle.h"
 #include "platform/ui/ScriptedModalSeam.h"
@@ -92,6 +94,33 @@ TEST_F(DlgEstatisticaProduto, RightsDecideTasksStepsAndPages)
     EXPECT_TRUE(dialog->edtDataNFEntrada->text().isEmpty());
     EXPECT_EQ(dialog->cdsHistCompras.RecordCount(), 0);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
+}
+
+// Without the purchases-and-sales right the dialog opens on the first page the user may see; with
+// it, the quantity axis spans the tallest bar of the chart.
+TEST_F(DlgEstatisticaProduto, OpensOnAnAllowedPageAndTheChartShowsItsBars)
+{
+    Permitir(2, {"VER_CONSUMO_PRD"});
+    ASSERT_TRUE(Usuarios().FindByNome("FERNANDA"));
+    {
+        auto dialog = Abrir();
+        QTabWidget* paginas = dialog->pgcPaginas;
+        EXPECT_FALSE(paginas->isTabEnabled(paginas->indexOf(dialog->tabComprasVendas)));
+        EXPECT_TRUE(paginas->isTabEnabled(paginas->currentIndex()));
+        EXPECT_EQ(paginas->currentWidget(), dialog->tabConsumo);
+    }
+    ASSERT_TRUE(Usuarios().FindByNome("ADMIN"));
+    auto dialog = Abrir();
+    EXPECT_EQ(dialog->pgcPaginas->currentWidget(), dialog->tabComprasVendas);
+    double maior = 0;
+    for (const QBarSet* set : {dialog->serCompras, dialog->serVendas})
+        for (double valor : Valores(set))
+            maior = std::max(maior, valor);
+    ASSERT_GT(maior, 0);
+    auto* eixo = qobject_cast<QValueAxis*>(dialog->chtComprasVendas->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_TRUE(eixo);
+    EXPECT_EQ(eixo->min(), 0);
+    EXPECT_GE(eixo->max(), maior);
 }
 
 // With every right: nine tasks, twelve steps, and the figures of the product in their boxes.

@@ -10,7 +10,10 @@
 #include "tests/products/ProductsFixture.h"
 #include "tests/support/LoopbackHttpServer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
+#include <QWindow>
 #include <QFileDialog>
 #include <QImage>
 #include <QJsonDocument>
@@ -204,6 +207,45 @@ TEST_F(ProductImageViewTest, BlankEndPointOnlyNotifies)
     EXPECT_EQ(shown.notification, QStringLiteral("Servidor de fotos não informado"));
     EXPECT_TRUE(server_.Requests().isEmpty());
     EXPECT_EQ(StoredId(), QString());
+}
+
+// The notice of the modal viewer is closed by its "Fechar" clicked through the window system (as
+// a clerk's click arrives, subject to the viewer's modality), by Enter and by Esc.
+TEST_F(ProductImageViewTest, NoticeOfTheModalViewerCloses)
+{
+    SetEndPoint(QStringLiteral(""));
+    for (const int way : {0, 1, 2}) {
+        TModalSeamScope seam;
+        bool checked = false;
+        seam->ReplyDialog([&](QDialog& dialog) {
+            // As the real run shows it: application modal.
+            dialog.hide();
+            dialog.setWindowModality(Qt::ApplicationModal);
+            dialog.show();
+            QCoreApplication::processEvents();
+            auto* notice = dialog.findChild<QWidget*>(QStringLiteral("notificacao"));
+            ASSERT_TRUE(notice && notice->isVisible());
+            QPushButton* close = nullptr;
+            for (QPushButton* button : notice->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("&Fechar"))
+                    close = button;
+            ASSERT_TRUE(close);
+            if (way == 0) {
+                const QPoint at = close->mapTo(notice, close->rect().center());
+                QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            } else {
+                notice->activateWindow();
+                QApplication::setActiveWindow(notice);
+                QTest::keyClick(notice->windowHandle(), way == 1 ? Qt::Key_Return : Qt::Key_Escape);
+            }
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(notice->isVisible()) << "way " << way;
+            checked = true;
+        });
+        TfrmDlgProductImageView caller(nullptr, produto_, false, 1);
+        EXPECT_FALSE(caller.Execute());
+        EXPECT_TRUE(checked);
+    }
 }
 
 // The link commits its own short transaction: the caller's pending work on the shared one is

@@ -215,6 +215,28 @@ TEST_F(PesquisaProdutoDialog, BlankSearchReadsOnePageOnly)
     EXPECT_EQ(dialog.Query1->RecordCount(), 3000 + 8);
 }
 
+// The dialog opens inside a 1366x768 screen less its task bar, and at 1024x728 its buttons and the
+// navigator still lie whole inside the window.
+TEST_F(PesquisaProdutoDialog, FitsTheStationScreen)
+{
+    TfrmDlgPesquisaProduto dialog;
+    EXPECT_LE(dialog.width(), 1366);
+    EXPECT_LE(dialog.height(), 728);
+    for (const QSize size : {dialog.size(), QSize(1024, 728)}) {
+        dialog.resize(size);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.size(), size);
+        for (QWidget* control : std::initializer_list<QWidget*>{dialog.btnOk, dialog.btnCancela, dialog.btnAjuda,
+                                                                dialog.DBNavigator1, dialog.DBGrid1}) {
+            const QRect at(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(dialog.rect().contains(at)) << control->objectName().toStdString() << " at "
+                                                    << size.width() << "x" << size.height();
+        }
+    }
+    dialog.reject();
+}
+
 TEST_F(PesquisaProdutoDialog, OpensOnTheStationFieldOrTheLastSearch)
 {
     GetLocalConfig().WriteString("Pesquisas.DlgPesquisaProduto", EncodeLastSearch({6, "BOS"}));

@@ -77,7 +77,7 @@ TEST_F(FormClientesTest, InsertSaveLoadAndDeleteWithTheRights)
     ASSERT_EQ(form->BizObj().GetDataSet().State(), TDataSetState::dsInsert);
     EXPECT_EQ(form->edtCodigo->text(), QStringLiteral("(Auto)"));
     EXPECT_FALSE(form->edtCodigo->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(form->cbxTipoPessoa));
+    EXPECT_EQ(QApplication::focusWidget(), form->edtNome);
     EXPECT_TRUE(form->edtCPF->isVisible());
     EXPECT_FALSE(form->edtCNPJ->isVisible());
 
@@ -158,6 +158,50 @@ TEST_F(FormClientesTest, InsertSaveLoadAndDeleteWithTheRights)
               QStringLiteral("Cliente Excluído: 00010-ANA PESSOA CPF: 529.982.247-25 RG: 123456 Fone: 1133334444 / 11999998888").toStdString());
     EXPECT_EQ(Scalar(QStringLiteral("select TIPO from LOG_SYS")).toString().trimmed(), QStringLiteral("03"));
     EXPECT_EQ(form->edtCodigo->GetAsInteger(), 0);
+}
+
+// After "Incluir" the name typed next lands in the name; the birth date takes what the date edit
+// takes; and "Cancelar" leaves a new client whose CPF is wrong, without telling the CPF again.
+TEST_F(FormClientesTest, IncluirTypesTheNameDatesAndCancelWithAWrongCpf)
+{
+    auto form = Show<TfrmCadClientes>();
+    QTest::mouseClick(form->tbIncluir, Qt::LeftButton);
+    ASSERT_EQ(form->BizObj().GetDataSet().State(), TDataSetState::dsInsert);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    QTest::keyClicks(focused, QStringLiteral("joana"));
+    EXPECT_EQ(form->edtNome->text(), QStringLiteral("JOANA"));
+
+    form->pgcDados->setCurrentIndex(0);
+    TypeAndLeave(form->edtDataNascimento, QStringLiteral("15031985"), form->edtDocEstrangeiro);
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_EQ(Texts().last(), QStringLiteral("Data inválida"));
+    EXPECT_TRUE(form->BizObj().FieldByName(QStringLiteral("DNASCIMENTO")).IsNull());
+    form->edtDataNascimento->selectAll();
+    QTest::keyClicks(form->edtDataNascimento, QStringLiteral("15/03/1985"));
+    form->edtDocEstrangeiro->setFocus();
+    EXPECT_EQ(form->BizObj().FieldByName(QStringLiteral("DNASCIMENTO")).AsDateTime().date(), QDate(1985, 3, 15));
+
+    TypeAndLeave(form->edtCPF, QStringLiteral("52998224724"), form->edtIE);
+    ASSERT_EQ(QApplication::focusWidget(), form->edtCPF);
+    const auto told = seam_->Messages().size();
+    QTest::mouseClick(form->tbCancelar, Qt::LeftButton);
+    EXPECT_NE(form->BizObj().GetDataSet().State(), TDataSetState::dsInsert);
+    EXPECT_EQ(seam_->Messages().size(), told) << Texts().join(u'|').toStdString();
+    EXPECT_TRUE(form->edtNome->text().isEmpty());
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from CLIENTE where ANOME = 'JOANA'")), 0);
+
+    // Esc in the wrong CPF puts back what the record holds, and the CPF can be left.
+    QTest::mouseClick(form->tbIncluir, Qt::LeftButton);
+    TypeAndLeave(form->edtCPF, QStringLiteral("52998224724"), form->edtIE);
+    ASSERT_EQ(QApplication::focusWidget(), form->edtCPF);
+    QTest::keyClick(form->edtCPF, Qt::Key_Escape);
+    const auto afterEsc = seam_->Messages().size();
+    form->edtIE->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), form->edtIE);
+    EXPECT_EQ(seam_->Messages().size(), afterEsc);
+    QTest::mouseClick(form->tbCancelar, Qt::LeftButton);
+    EXPECT_NE(form->BizObj().GetDataSet().State(), TDataSetState::dsInsert);
 }
 
 TEST_F(FormClientesTest, AttachmentsRefusedSaveAndCancelLeaveTheDatabaseAlone)

@@ -1,8 +1,10 @@
 #include <QLabel>
+#include <QToolButton>
 
 #include "registers/situacoes/fmCadSituacoes.h"
 #include "registers/situacoes/dmSituacoes.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/main/uVD_Dialogs.h"
 #include "tests/registers/RegisterFormFixture.h"
 
 namespace {
@@ -39,6 +41,30 @@ TEST_F(CadSituacoesTest, CodesWithTwoDigitsInsertAndDelete)
     form->actDataSetDelete->trigger();
     EXPECT_EQ(Texts().last(), QStringLiteral("Confirma  exclusão do Registro?"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from situacoes where id = '11'")).toInt(), 0);
+}
+
+// A code of 0 asks for nothing: leaving it warns of nothing and "..." opens the search, whose
+// choice is shown.
+TEST_F(CadSituacoesTest, ZeroCodeAndTheSearchButton)
+{
+    int searches = 0;
+    auto previous = DialogLaunchers().FindSituacao;
+    DialogLaunchers().FindSituacao = [&](QString& codigo, QString& descricao) {
+        ++searches;
+        codigo = QStringLiteral("07");
+        descricao = QStringLiteral("AGUARDANDO PECAS");
+        return true;
+    };
+    auto form = Show<TfrmCadSituacoes>();
+    TypeAndLeave(form->edtCodigo, QStringLiteral("0"), form->edtDescricao);
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join(u'|').toStdString();
+    form->edtCodigo->setFocus();
+    QTest::mouseClick(form->spdPesquisa, Qt::LeftButton);
+    EXPECT_EQ(searches, 1);
+    EXPECT_TRUE(Texts().isEmpty()) << Texts().join(u'|').toStdString();
+    EXPECT_EQ(form->edtCodigo->text(), QStringLiteral("07"));
+    EXPECT_EQ(form->edtDescricao->text(), QStringLiteral("AGUARDANDO PECAS"));
+    DialogLaunchers().FindSituacao = previous;
 }
 
 TEST_F(CadSituacoesTest, FailedSaveRollsTheSharedTransactionBack)

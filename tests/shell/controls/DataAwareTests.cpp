@@ -6,6 +6,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/kwDbValueCombobox.h"
+#include "platform/ui/ScriptedModalSeam.h"
 #include "ActiveWindow.h"
 
 namespace {
@@ -158,3 +159,46 @@ TEST(ValueCombobox, EditableStyleWritesByTypedItemAndEmptyForUnknown)
 }
 
 }  // namespace
+
+// A date field takes what the date edit takes, whatever style its edit was given: digits alone are
+// refused with the date edit's Portuguese message and the field keeps its value; a typed date is stored.
+TEST(FieldLink, DateFieldTypedAsTheDateEditTakesIt)
+{
+    auto packet = std::make_shared<TDataPacket>();
+    packet->Fields = {{"NASCIMENTO", TFieldType::ftDate}};
+    packet->Store.Reset({TStoreKind::Date});
+    const int row = packet->Store.AddRow();
+    packet->Store.Set(row, 0, QVariant());
+    TRecord record;
+    record.id = 1;
+    record.base = record.cur = row;
+    packet->Records.push_back(record);
+    TClientDataSet data;
+    data.SetData(packet);
+    TDataSource source{&data};
+    QWidget window;
+    auto* nascimento = new TkwEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 30);
+    TEditFieldLink link{nascimento};
+    link.SetDataSource(&source);
+    link.SetDataField("NASCIMENTO");
+    ShowActive(window);
+    EXPECT_EQ(nascimento->EditStyle(), esDateTime);
+
+    TModalSeamScope seam;
+    nascimento->setFocus();
+    QTest::keyClicks(nascimento, "15031985");
+    other->setFocus();
+    ASSERT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(seam->Messages()[0].Text, "Data inválida");
+    EXPECT_TRUE(data.FieldByName("NASCIMENTO").IsNull());
+
+    nascimento->setFocus();
+    nascimento->selectAll();
+    QTest::keyClicks(nascimento, "15/03/1985");
+    other->setFocus();
+    EXPECT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(data.FieldByName("NASCIMENTO").AsDateTime().date(), QDate(1985, 3, 15));
+    EXPECT_EQ(nascimento->text(), "15/03/1985");
+}

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStatusBar>
 #include <QTest>
 
@@ -166,6 +167,34 @@ TEST_F(MainWindowTest, OpenFormReusesTheChildOfTheClassAndPassesTheLocator)
     // Codes outside the table open nothing.
     window.OpenForm('Z', nullptr);
     EXPECT_EQ(window.MdiArea()->subWindowList().size(), 1);
+}
+
+// A form closed from inside (its "Fechar") takes its frame with it, whether opened from the menu or
+// by code; the next form brought forward is a real one.
+TEST_F(MainWindowTest, ClosingTheFormRemovesItsFrame)
+{
+    RegisterTestForm<TfrmCadClientes>(QStringLiteral("TfrmCadClientes"));
+    RegisterTestForm<TfrmCadOrcamentos>(QStringLiteral("TfrmCadOrcamentos"));
+    Start(0, {QStringLiteral("S_CAD_CLIENTE"), QStringLiteral("S_ORCAMENTO")});
+    TfrmMain& window = Window();
+    QTest::keyClick(&window, Qt::Key_F10);
+    window.FindAction(QStringLiteral("actCadClientes"))->trigger();
+    ASSERT_EQ(window.MdiArea()->subWindowList().size(), 2);
+    for (QMdiSubWindow* frame : window.MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+        QPointer<QMdiSubWindow> watched(frame);
+        EXPECT_TRUE(frame->widget()->close());
+        EXPECT_FALSE(frame->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(watched.isNull());
+    }
+    EXPECT_TRUE(window.MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(window.FormOfCode('5'), nullptr);
+    // Closing the frame itself still closes the form once.
+    window.FindAction(QStringLiteral("actCadClientes"))->trigger();
+    ASSERT_EQ(window.MdiArea()->subWindowList().size(), 1);
+    window.MdiArea()->subWindowList().first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.MdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, ApprovalDialogByEditionAndDeniedWithoutRight)

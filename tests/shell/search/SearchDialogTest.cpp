@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "SearchFixture.h"
 #include "core/settings/LocalConfig.h"
@@ -177,6 +178,42 @@ TEST_F(SearchDialogTest, EnterSearchesThenConfirms)
     QTest::keyClick(dialog->edtWhat, Qt::Key_Return);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), mrOk);
+}
+
+// The F-key hint shows on opening over the empty grid, goes with the first key typed and never
+// comes back over a result.
+TEST_F(SearchDialogTest, FieldHintNeverCoversTyping)
+{
+    const auto hintShown = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("qtooltip_label") && widget->isVisible())
+                return QToolTip::text().contains(QStringLiteral("<F2>"));
+        return false;
+    };
+    for (const bool typing : {true, false}) {
+        auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+        dialog->activateWindow();
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(hintShown()) << "on opening";
+        dialog->SetCampo(1);
+        dialog->edtWhat->clear();
+        dialog->edtWhat->setFocus();
+        if (typing) {
+            QTest::keyClicks(dialog->edtWhat, QStringLiteral("jo"));
+            EXPECT_FALSE(hintShown()) << "while typing";
+            QTest::keyClick(dialog->edtWhat, Qt::Key_Return);
+        } else {
+            dialog->edtWhat->setText(QStringLiteral("JO"));
+            dialog->Search();
+        }
+        ASSERT_TRUE(dialog->HasResult());
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(hintShown()) << "over the result, typing " << typing;
+        dialog->reject();
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(SearchDialogTest, OkNeedsRows)
