@@ -7,6 +7,7 @@
 #include "products/fotos/fmDlgProductImageView.h"
 #include "products/estatisticas/uRegistroEstatisticaProduto.h"
 #include "products/inventario/uGeracaoInventarioTask.h"
+#include "products/pesquisa/fmDlgPesquisaProduto.h"
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
 #include "products/produtos/dmBaseProdutos.h"
 #include "products/solicitacoes/uRegistroSolicitacao.h"
