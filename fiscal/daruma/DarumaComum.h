@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include "fiscal/daruma/DarumaEntradas.h"
+
+// The entries of the Daruma library, bound while a driver instance lives.
+extern TEntradasDaruma Daruma;
+
+// Money as the library takes it: "0.00" in the process's number format, to the nearest cent or cut to it.
+QString ValorEcf(double valor);
+QString ValorTruncadoEcf(double valor);
+// Money as the library answers it, a text of cents; 0 for a text that is not a number.
+double CentavosEcf(const QString& texto);
