@@ -7,6 +7,9 @@
 // The entries of the Daruma library, bound while a driver instance lives.
 extern TEntradasDaruma Daruma;
 
+// A number with 2 or 3 decimal places ("0.00", "0.000") in the process's number format, to the
+// nearest last place.
+QString DecimalEcf(double valor, int casas);
 // Money as the library takes it: "0.00" in the process's number format, to the nearest cent or cut to it.
 QString ValorEcf(double valor);
 QString ValorTruncadoEcf(double valor);

@@ -1,6 +1,7 @@
 #include "fiscal/daruma/DarumaEcf.h"
 
 #include <QStringList>
+#include <cmath>
 
 #include "core/errors/Errors.h"
 #include "core/money/MoneyRules.h"
@@ -67,14 +68,35 @@ constexpr int kTextoLongo = 619;
 
 TEntradasDaruma Daruma;
 
+QString DecimalEcf(double valor, int casas)
+{
+    // An amount already on its places needs no rounding: it is written directly, which is what
+    // every item of a coupon sends. Any other goes through the run time's rounding.
+    const qint64 escala = casas == 3 ? 1000 : 100;
+    const double escalado = valor * double(escala);
+    const double inteiro = std::nearbyint(escalado);
+    if (std::abs(escalado) < 1e12 && std::abs(escalado - inteiro) < 1e-6) {
+        const qint64 n = qint64(inteiro);
+        const qint64 absoluto = n < 0 ? -n : n;
+        QString texto;
+        if (n < 0)
+            texto += u'-';
+        texto += QString::number(absoluto / escala);
+        texto += FormatSettings().DecimalSeparator;
+        texto += QString::number(absoluto % escala).rightJustified(casas, u'0');
+        return texto;
+    }
+    return FormatFloat(casas == 3 ? QStringLiteral("0.000") : QStringLiteral("0.00"), valor);
+}
+
 QString ValorEcf(double valor)
 {
-    return FormatFloat(QStringLiteral("0.00"), valor);
+    return DecimalEcf(valor, 2);
 }
 
 QString ValorTruncadoEcf(double valor)
 {
-    return FormatFloat(QStringLiteral("0.00"), double(TruncTo(static_cast<long double>(valor), -2)));
+    return DecimalEcf(double(TruncTo(static_cast<long double>(valor), -2)), 2);
 }
 
 double CentavosEcf(const QString& texto)
@@ -97,12 +119,6 @@ int TDarumaEcf::Instancias()
     return Carga().Instancias();
 }
 
-void TDarumaEcf::Repetir(const QString& operacao, const std::function<int()>& chamada)
-{
-    while (ChecarComRepeticao(operacao, chamada())) {
-    }
-}
-
 bool TDarumaEcf::PerguntarOuFalhar(const QString& texto, const QString& mensagem, int retorno)
 {
     if (!PerguntarRepetir)
@@ -119,8 +135,8 @@ bool TDarumaEcf::PerguntarOuFalhar(const QString& texto, const QString& mensagem
 
 bool TDarumaEcf::ChecarComRepeticao(const QString& operacao, int retorno)
 {
-    TBufferEcf erro(300);
     if (retorno < 0 && retorno != -1 && retorno != -12) {
+        TBufferEcf erro(300);
         Daruma.eInterpretarRetorno_ECF_Daruma(retorno, erro.Dados());
         const QString texto = Trim(erro.Texto());
         // Nobody could answer with the keyboard locked.
@@ -155,6 +171,7 @@ bool TDarumaEcf::ChecarComRepeticao(const QString& operacao, int retorno)
         return false;
 
     SairModoTEF();
+    TBufferEcf erro(300);
     Daruma.eInterpretarErro_ECF_Daruma(codigoErro, erro.Dados());
     const QString texto = Trim(erro.Texto());
     return PerguntarOuFalhar(
@@ -247,7 +264,7 @@ void TDarumaEcf::DoVenderItemCodAliquota(const QString& codigo, const QString& d
     const QString des = TString::PadRight(descricao, 29);
     const QString tt = TributacaoDaruma(tributacao, aliquota);
     const QString und = unidade.size() < 2 ? TString::PadRight(unidade, 2) : unidade.left(2);
-    const QString qtd = FormatFloat(QStringLiteral("0.000"), quantidade);
+    const QString qtd = DecimalEcf(quantidade, 3);
     const QString vr = ValorEcf(precoUnitario);
     const QString dv = ValorEcf(valorDescontoAcrescimo);
     const QString tipo = TipoDescontoAcrescimo(tipoDescontoAcrescimo);

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 
 #include "fiscal/framework/CustomECF.h"
 
@@ -133,7 +132,12 @@ private:
     // Judges the last command without asking.
     void Checar(int retorno);
     // Calls until ChecarComRepeticao lets it pass; the call prepares its arguments each time.
-    void Repetir(const QString& operacao, const std::function<int()>& chamada);
+    template <class TChamada>
+    void Repetir(const QString& operacao, const TChamada& chamada)
+    {
+        while (ChecarComRepeticao(operacao, chamada())) {
+        }
+    }
     // Asks to repeat (true) or ends silently, or raises EECFError when PerguntarRepetir is off.
     bool PerguntarOuFalhar(const QString& texto, const QString& mensagem, int retorno);
     // An information read of rRetornarInformacao_ECF_Daruma, repeated under its description.

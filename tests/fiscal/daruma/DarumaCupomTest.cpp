@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/errors/Errors.h"
+#include "fiscal/daruma/DarumaComum.h"
 #include "fiscal/framework/ECFError.h"
+#include "platform/rtl/SysUtils.h"
 #include "tests/fiscal/daruma/DarumaTestSupport.h"
 
 namespace {
@@ -212,6 +214,24 @@ TEST_F(DarumaCupomTest, PortDrawerCutterAndPaymentMethods)
     ecf->ProgramarFormasPgto({{QStringLiteral("Dinheiro"), true}, {QStringLiteral("Cheque"), false}});
     ecf->ProgramarFormasPgto({});
     EXPECT_EQ(Argumentos("confCadastrar_ECF_Daruma"), (QStringList{"FPGTO|Dinheiro|Cheque||", "FPGTO|||"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers of the commands read as the run time's "0.00" and "0.000" would write them.
+TEST(DecimalEcfTest, WritesAsTheRunTimesFormat)
+{
+    std::vector<double> valores = {0, -0.0, 0.01, -0.01, 0.005, 1.005, 2.675, 100.005, 99999.99, 100000, -12.5,
+                                   1e-9, 19.9, 0.1 + 0.2, 1234567.891, -0.004, 2.0004999};
+    for (int i = 0; i < 3000; ++i)
+        valores.push_back(i * 0.37 / 3.0);
+    for (const double valor : valores) {
+        SCOPED_TRACE(valor);
+        EXPECT_EQ(DecimalEcf(valor, 2), FormatFloat(QStringLiteral("0.00"), valor));
+        EXPECT_EQ(DecimalEcf(valor, 3), FormatFloat(QStringLiteral("0.000"), valor));
+    }
 }
 
 }  // namespace
