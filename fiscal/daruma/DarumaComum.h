@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "fiscal/daruma/DarumaEntradas.h"
@@ -10,6 +11,8 @@ extern TEntradasDaruma Daruma;
 // A number with 2 or 3 decimal places ("0.00", "0.000") in the process's number format, to the
 // nearest last place.
 QString DecimalEcf(double valor, int casas);
+// A text as the library takes it (TextoEcf), without the code-page table for plain ASCII.
+QByteArray TextoDaruma(const QString& texto);
 // Money as the library takes it: "0.00" in the process's number format, to the nearest cent or cut to it.
 QString ValorEcf(double valor);
 QString ValorTruncadoEcf(double valor);

@@ -76,17 +76,35 @@ QString DecimalEcf(double valor, int casas)
     const double escalado = valor * double(escala);
     const double inteiro = std::nearbyint(escalado);
     if (std::abs(escalado) < 1e12 && std::abs(escalado - inteiro) < 1e-6) {
-        const qint64 n = qint64(inteiro);
-        const qint64 absoluto = n < 0 ? -n : n;
-        QString texto;
-        if (n < 0)
-            texto += u'-';
-        texto += QString::number(absoluto / escala);
-        texto += FormatSettings().DecimalSeparator;
-        texto += QString::number(absoluto % escala).rightJustified(casas, u'0');
-        return texto;
+        qint64 n = qint64(inteiro);
+        const bool negativo = n < 0;
+        if (negativo)
+            n = -n;
+        char16_t texto[32];
+        int fim = 32;
+        for (int casa = 0; casa < casas; ++casa, n /= 10)
+            texto[--fim] = char16_t(u'0' + n % 10);
+        texto[--fim] = char16_t(FormatSettings().DecimalSeparator.unicode());
+        do {
+            texto[--fim] = char16_t(u'0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        if (negativo)
+            texto[--fim] = u'-';
+        return QString(reinterpret_cast<const QChar*>(texto + fim), 32 - fim);
     }
     return FormatFloat(casas == 3 ? QStringLiteral("0.000") : QStringLiteral("0.00"), valor);
+}
+
+QByteArray TextoDaruma(const QString& texto)
+{
+    // Plain ASCII is the same in code page 1252.
+    const ushort* c = texto.utf16();
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (c[i] >= 0x80)
+            return TextoEcf(texto);
+    return texto.toLatin1();
 }
 
 QString ValorEcf(double valor)
@@ -203,7 +221,7 @@ void TDarumaEcf::Checar(int retorno)
 void TDarumaEcf::DoAbrirPortaSerial(const QString& porta)
 {
     Daruma.regAlterarValor_Daruma("ECF/ArredondarTruncar", "T");
-    Daruma.regAlterarValor_Daruma("ECF/PortaSerial", TextoEcf(porta).constData());
+    Daruma.regAlterarValor_Daruma("ECF/PortaSerial", TextoDaruma(porta).constData());
 }
 
 void TDarumaEcf::DoFecharPortaSerial()
@@ -217,13 +235,19 @@ void TDarumaEcf::DoAbrirCupom(const IDadosConsumidorPtr& consumidor, QString& co
     const QString endereco = consumidor ? consumidor->Endereco() : QString();
     LogDebug(QStringLiteral("[DARUMA] Abrir Cupom. Dados Consumidor: CPF: %s; NOME: %s; END=%s;"), cpf, nome, endereco);
     Repetir(QStringLiteral("Abrir o Cupom Fiscal"), [&] {
-        return Daruma.iCFAbrir_ECF_Daruma(TextoEcf(cpf).constData(), TextoEcf(nome.left(kNomeConsumidor)).constData(),
-                                          TextoEcf(endereco).constData());
+        return Daruma.iCFAbrir_ECF_Daruma(TextoDaruma(cpf).constData(), TextoDaruma(nome.left(kNomeConsumidor)).constData(),
+                                          TextoDaruma(endereco).constData());
     });
     ObterNumeroCOO(coo);
 }
 
 namespace {
+
+QString DoisDigitos(int numero)
+{
+    return numero >= 0 && numero < 100 ? QString::number(numero).rightJustified(2, u'0')
+                                       : Format(QStringLiteral("%.2d"), {numero});
+}
 
 QString TributacaoDaruma(TTributacaoItem tributacao, const QString& aliquota)
 {
@@ -248,7 +272,7 @@ void TDarumaEcf::DoVenderItem(const QString& codigo, const QString& descricao, T
                               int aliquota, double quantidade, const QString& unidade, double precoUnitario,
                               TDescontoAcrescimo tipoDescontoAcrescimo, double valorDescontoAcrescimo, bool opcao)
 {
-    DoVenderItemCodAliquota(codigo, descricao, tributacao, Format(QStringLiteral("%.2d"), {aliquota}), quantidade,
+    DoVenderItemCodAliquota(codigo, descricao, tributacao, DoisDigitos(aliquota), quantidade,
                             unidade, precoUnitario, tipoDescontoAcrescimo, valorDescontoAcrescimo, opcao);
 }
 
@@ -271,17 +295,17 @@ void TDarumaEcf::DoVenderItemCodAliquota(const QString& codigo, const QString& d
     LogDebug(QStringLiteral("[DARUMA] Registrando item na ECF: COD=%s; DES=%s; TT=%s; QTD=%s; UND=%s; VR=%s; DV=%s"), cod,
              des, tt, qtd, und, vr, dv);
     Repetir(QStringLiteral("Vender Item"), [&] {
-        return Daruma.iCFVender_ECF_Daruma(TextoEcf(tt).constData(), TextoEcf(qtd).constData(),
-                                           TextoEcf(vr).constData(), TextoEcf(tipo).constData(),
-                                           TextoEcf(dv).constData(), TextoEcf(cod).constData(),
-                                           TextoEcf(und).constData(), TextoEcf(des).constData());
+        return Daruma.iCFVender_ECF_Daruma(TextoDaruma(tt).constData(), TextoDaruma(qtd).constData(),
+                                           TextoDaruma(vr).constData(), TextoDaruma(tipo).constData(),
+                                           TextoDaruma(dv).constData(), TextoDaruma(cod).constData(),
+                                           TextoDaruma(und).constData(), TextoDaruma(des).constData());
     });
 }
 
 void TDarumaEcf::DoCancelarItem(int item)
 {
     Repetir(QStringLiteral("Cancelar o item"),
-            [&] { return Daruma.iCFCancelarItem_ECF_Daruma(TextoEcf(IntToStr(item)).constData()); });
+            [&] { return Daruma.iCFCancelarItem_ECF_Daruma(TextoDaruma(IntToStr(item)).constData()); });
 }
 
 void TDarumaEcf::DoCancelarCupom()
@@ -294,8 +318,8 @@ void TDarumaEcf::DoEstornarVinculado(const QString&, const QString&, const QStri
                                      const QString& texto5, const QString& texto6, const QString& texto7)
 {
     Repetir(QStringLiteral("Estorno de cupom nao fiscal vinculado posterior"), [&] {
-        return Daruma.iCCDEstornar_ECF_Daruma(TextoEcf(texto4).constData(), TextoEcf(texto5).constData(),
-                                              TextoEcf(texto6).constData(), TextoEcf(texto7).constData());
+        return Daruma.iCCDEstornar_ECF_Daruma(TextoDaruma(texto4).constData(), TextoDaruma(texto5).constData(),
+                                              TextoDaruma(texto6).constData(), TextoDaruma(texto7).constData());
     });
 }
 
@@ -309,7 +333,7 @@ void TDarumaEcf::DoDescontoAcrescimoItem(int item, TDescontoAcrescimo tipo, doub
     const bool desconto = tipo == daDescontoValor || tipo == daDescontoPercentual;
     // Refused like any other coupon command, not passed over.
     Repetir(QStringLiteral("Aplicar acresc/desconto no item"), [&] {
-        const QByteArray a = TextoEcf(numero), b = TextoEcf(sinal), c = TextoEcf(texto);
+        const QByteArray a = TextoDaruma(numero), b = TextoDaruma(sinal), c = TextoDaruma(texto);
         return desconto ? Daruma.iCFLancarDescontoItem_ECF_Daruma(a.constData(), b.constData(), c.constData())
                         : Daruma.iCFLancarAcrescimoItem_ECF_Daruma(a.constData(), b.constData(), c.constData());
     });
@@ -320,8 +344,8 @@ void TDarumaEcf::DoEfetuarPagamento(const QString& formaPgto, double valor, cons
     const QString texto = ValorTruncadoEcf(valor);
     LogDebug(QStringLiteral("[DARUMA] Efetuando pagamento. FP=%s; VR=%s"), formaPgto, texto);
     Repetir(QStringLiteral("Efetuar Pgto"), [&] {
-        return Daruma.iCFEfetuarPagamentoFormatado_ECF_Daruma(TextoEcf(formaPgto).constData(),
-                                                             TextoEcf(texto).constData());
+        return Daruma.iCFEfetuarPagamentoFormatado_ECF_Daruma(TextoDaruma(formaPgto).constData(),
+                                                             TextoDaruma(texto).constData());
     });
 }
 
@@ -332,7 +356,7 @@ void TDarumaEcf::DoTotalizarCupom(TDescontoAcrescimo tipo, double valor)
     const QString sinal = TipoDescontoAcrescimo(tipo);
     const QString texto = ValorTruncadoEcf(valor);
     Repetir(QStringLiteral("Totalizar o Cupom"), [&] {
-        return Daruma.iCFTotalizarCupom_ECF_Daruma(TextoEcf(sinal).constData(), TextoEcf(texto).constData());
+        return Daruma.iCFTotalizarCupom_ECF_Daruma(TextoDaruma(sinal).constData(), TextoDaruma(texto).constData());
     });
 }
 
@@ -340,15 +364,15 @@ void TDarumaEcf::DoFecharCupom(const QString& mensagem)
 {
     LogDebug(QStringLiteral("[DARUMA] Fechando Cupom"));
     Repetir(QStringLiteral("Fechar o Cupom"),
-            [&] { return Daruma.iCFEncerrar_ECF_Daruma("0", TextoEcf(mensagem).constData()); });
+            [&] { return Daruma.iCFEncerrar_ECF_Daruma("0", TextoDaruma(mensagem).constData()); });
 }
 
 void TDarumaEcf::DoEstornarPagamento(const QString& formaOrigem, const QString& formaDestino, double valor)
 {
     const QString texto = ValorTruncadoEcf(valor);
     Repetir(QStringLiteral("Estornando Pgto"), [&] {
-        return Daruma.iEstornarPagamento_ECF_Daruma(TextoEcf(formaOrigem).constData(),
-                                                    TextoEcf(formaDestino).constData(), TextoEcf(texto).constData(),
+        return Daruma.iEstornarPagamento_ECF_Daruma(TextoDaruma(formaOrigem).constData(),
+                                                    TextoDaruma(formaDestino).constData(), TextoDaruma(texto).constData(),
                                                     nullptr);
     });
 }
@@ -366,15 +390,15 @@ void TDarumaEcf::DoReducaoZ()
     // The moment goes again with every attempt.
     Repetir(QStringLiteral("Fazer a Redução Z"), [] {
         const QDateTime agora = PrintingDeviceNow();
-        return Daruma.iReducaoZ_ECF_Daruma(TextoEcf(FormatDateTime(QStringLiteral("ddmmyy"), agora)).constData(),
-                                           TextoEcf(FormatDateTime(QStringLiteral("hhnnss"), agora)).constData());
+        return Daruma.iReducaoZ_ECF_Daruma(TextoDaruma(FormatDateTime(QStringLiteral("ddmmyy"), agora)).constData(),
+                                           TextoDaruma(FormatDateTime(QStringLiteral("hhnnss"), agora)).constData());
     });
 }
 
 void TDarumaEcf::DoReducaoZAjusteRelogio(const QDateTime& dataHora)
 {
-    const QByteArray data = TextoEcf(FormatDateTime(QStringLiteral("ddmmyy"), dataHora));
-    const QByteArray hora = TextoEcf(FormatDateTime(QStringLiteral("hhnnss"), dataHora));
+    const QByteArray data = TextoDaruma(FormatDateTime(QStringLiteral("ddmmyy"), dataHora));
+    const QByteArray hora = TextoDaruma(FormatDateTime(QStringLiteral("hhnnss"), dataHora));
     Repetir(QStringLiteral("Fazer a Redução Z com ajuste do relógio"), [&] {
         const QByteArray d = data, h = hora;
         return Daruma.iReducaoZ_ECF_Daruma(d.constData(), h.constData());
@@ -390,7 +414,7 @@ void TDarumaEcf::DoLeituraMFData(bool completa, bool viaSerial, const QDateTime&
     Repetir(viaSerial ? QStringLiteral("Efetuar Leitura MF por Data Via Serial")
                       : QStringLiteral("Efetuar Leitura MF por Data"),
             [&] {
-                const QByteArray a = TextoEcf(inicio), b = TextoEcf(fim);
+                const QByteArray a = TextoDaruma(inicio), b = TextoDaruma(fim);
                 return viaSerial ? Daruma.iMFLerSerial_ECF_Daruma(a.constData(), b.constData())
                                  : Daruma.iMFLer_ECF_Daruma(a.constData(), b.constData());
             });
@@ -403,7 +427,7 @@ void TDarumaEcf::DoLeituraMFReducao(const QString& reducaoInicial, const QString
     Repetir(viaSerial ? QStringLiteral("Efetuar Leitura MF por Redução Via Serial")
                       : QStringLiteral("Efetuar Leitura MF por Redução"),
             [&] {
-                const QByteArray a = TextoEcf(reducaoInicial), b = TextoEcf(reducaoFinal);
+                const QByteArray a = TextoDaruma(reducaoInicial), b = TextoDaruma(reducaoFinal);
                 return viaSerial ? Daruma.iMFLerSerial_ECF_Daruma(a.constData(), b.constData())
                                  : Daruma.iMFLer_ECF_Daruma(a.constData(), b.constData());
             });
@@ -413,7 +437,7 @@ void TDarumaEcf::DoSangria(double valor, const QString& observacao)
 {
     const QString texto = ValorEcf(valor);
     Repetir(QStringLiteral("Fazer Sangria"), [&] {
-        return Daruma.iSangria_ECF_Daruma(TextoEcf(texto).constData(), TextoEcf(observacao.left(kTextoLongo)).constData());
+        return Daruma.iSangria_ECF_Daruma(TextoDaruma(texto).constData(), TextoDaruma(observacao.left(kTextoLongo)).constData());
     });
 }
 
@@ -421,7 +445,7 @@ void TDarumaEcf::DoSuprimento(const QString& formaPgto, double valor)
 {
     const QString texto = ValorEcf(valor);
     Repetir(QStringLiteral("Fazer Suprimento"), [&] {
-        return Daruma.iSuprimento_ECF_Daruma(TextoEcf(texto).constData(), TextoEcf(formaPgto.left(kTextoLongo)).constData());
+        return Daruma.iSuprimento_ECF_Daruma(TextoDaruma(texto).constData(), TextoDaruma(formaPgto.left(kTextoLongo)).constData());
     });
 }
 
@@ -429,13 +453,13 @@ void TDarumaEcf::DoAbrirRelatorioGerencial(int indice)
 {
     const QString texto = Format(QStringLiteral("%.2d"), {indice});
     Repetir(QStringLiteral("Abrir Relatório Gerencial"),
-            [&] { return Daruma.iRGAbrir_ECF_Daruma(TextoEcf(texto).constData()); });
+            [&] { return Daruma.iRGAbrir_ECF_Daruma(TextoDaruma(texto).constData()); });
 }
 
 void TDarumaEcf::DoImprimirTextoGerencial(const QString& texto)
 {
     Repetir(QStringLiteral("Imprimir o Relatório Gerencial"),
-            [&] { return Daruma.iRGImprimirTexto_ECF_Daruma(TextoEcf(texto.left(kTextoLongo)).constData()); });
+            [&] { return Daruma.iRGImprimirTexto_ECF_Daruma(TextoDaruma(texto.left(kTextoLongo)).constData()); });
 }
 
 void TDarumaEcf::DoFecharRelatorioGerencial()
@@ -451,8 +475,8 @@ void TDarumaEcf::DoAbrirVinculado(const QString& formaPgto, int numeroParcelas, 
     const QString parcelas = Format(QStringLiteral("%.2d"), {numeroParcelas});
     const QString texto = ValorEcf(valor);
     Repetir(QStringLiteral("Abrir Comprovante Não-Fiscal Vinculado"), [&] {
-        return Daruma.iCCDAbrirSimplificado_ECF_Daruma(TextoEcf(formaPgto).constData(), TextoEcf(parcelas).constData(),
-                                                       TextoEcf(coo).constData(), TextoEcf(texto).constData());
+        return Daruma.iCCDAbrirSimplificado_ECF_Daruma(TextoDaruma(formaPgto).constData(), TextoDaruma(parcelas).constData(),
+                                                       TextoDaruma(coo).constData(), TextoDaruma(texto).constData());
     });
 }
 
@@ -460,7 +484,7 @@ void TDarumaEcf::DoImprimirTextoVinculado(const QString& texto)
 {
     LogDebug(QStringLiteral("[DARUMA] Imprimindo Comprovante NF. Texto = %s"), texto);
     Repetir(QStringLiteral("Imprimir Comprovante Não-Fiscal Vinculado"),
-            [&] { return Daruma.iCCDImprimirTexto_ECF_Daruma(TextoEcf(texto).constData()); });
+            [&] { return Daruma.iCCDImprimirTexto_ECF_Daruma(TextoDaruma(texto).constData()); });
 }
 
 void TDarumaEcf::DoFecharVinculado()
@@ -478,8 +502,8 @@ void TDarumaEcf::DoSegundaViaVinculado()
 void TDarumaEcf::DoAbrirRecebimentoNaoFiscal(const QString& cpf, const QString& nome, const QString& endereco)
 {
     Repetir(QStringLiteral("Abre Recebimento Não-Fiscal MFD"), [&] {
-        return Daruma.iCNFAbrir_ECF_Daruma(TextoEcf(cpf).constData(), TextoEcf(nome).constData(),
-                                           TextoEcf(endereco).constData());
+        return Daruma.iCNFAbrir_ECF_Daruma(TextoDaruma(cpf).constData(), TextoDaruma(nome).constData(),
+                                           TextoDaruma(endereco).constData());
     });
 }
 
@@ -489,7 +513,7 @@ void TDarumaEcf::DoEfetuarRecebimentoNaoFiscal(int indice, double valor)
     const QString texto = ValorTruncadoEcf(valor);
     LogDebug(QStringLiteral("[DARUMA] Efetuando Recebimento Não-Fiscal MFD. IND = %s; VR = %s"), numero, texto);
     Repetir(QStringLiteral("Efetua Recebimento Não-Fiscal MFD"), [&] {
-        return Daruma.iCNFReceberSemDesc_ECF_Daruma(TextoEcf(numero).constData(), TextoEcf(texto).constData());
+        return Daruma.iCNFReceberSemDesc_ECF_Daruma(TextoDaruma(numero).constData(), TextoDaruma(texto).constData());
     });
 }
 
@@ -501,7 +525,7 @@ void TDarumaEcf::DoIniciarFechamentoRecebimento(TDescontoAcrescimo tipo, double 
     const QString sinal = TipoDescontoAcrescimo(tipo);
     const QString texto = ValorTruncadoEcf(valor);
     Repetir(QStringLiteral("Inicia Fechamento Recebimento"), [&] {
-        return Daruma.iCFTotalizarCupom_ECF_Daruma(TextoEcf(sinal).constData(), TextoEcf(texto).constData());
+        return Daruma.iCFTotalizarCupom_ECF_Daruma(TextoDaruma(sinal).constData(), TextoDaruma(texto).constData());
     });
 }
 
@@ -511,8 +535,8 @@ void TDarumaEcf::DoEfetuarPagamentoRecebimento(const QString& formaPgto, double 
     const QString texto = ValorTruncadoEcf(valor);
     LogDebug(QStringLiteral("[DARUMA] Efetuando pagamento. FP=%s; VR=%s; MSG=%s"), formaPgto, texto, mensagem);
     Repetir(QStringLiteral("Efetuar Pgto"), [&] {
-        return Daruma.iCNFEfetuarPagamento_ECF_Daruma(TextoEcf(formaPgto).constData(), TextoEcf(texto).constData(),
-                                                      TextoEcf(mensagem).constData());
+        return Daruma.iCNFEfetuarPagamento_ECF_Daruma(TextoDaruma(formaPgto).constData(), TextoDaruma(texto).constData(),
+                                                      TextoDaruma(mensagem).constData());
     });
 }
 
@@ -520,7 +544,7 @@ void TDarumaEcf::DoFecharRecebimento(const QString& mensagem)
 {
     LogDebug(QStringLiteral("[DARUMA] Fechando Recebimento"));
     Repetir(QStringLiteral("Fecha Recebimento Não-Fiscal MFD"),
-            [&] { return Daruma.iCNFEncerrar_ECF_Daruma(TextoEcf(mensagem).constData()); });
+            [&] { return Daruma.iCNFEncerrar_ECF_Daruma(TextoDaruma(mensagem).constData()); });
 }
 
 void TDarumaEcf::DoCancelarRecebimento(const QString&, const QString&, const QString&)
@@ -554,7 +578,7 @@ void TDarumaEcf::DoProgramarFormasPgto(const TFormasPgtoEcfArray& formas)
         nomes << forma.Descricao;
     const QString juntos = nomes.join(u'|');
     Repetir(QStringLiteral("Cadastrar Forma de Pgto"),
-            [&] { return Daruma.confCadastrar_ECF_Daruma("FPGTO", TextoEcf(juntos).constData(), "|"); });
+            [&] { return Daruma.confCadastrar_ECF_Daruma("FPGTO", TextoDaruma(juntos).constData(), "|"); });
 }
 
 void TDarumaEcf::DoProgramarLinhasEntreCupons(int)
@@ -589,7 +613,7 @@ void TDarumaEcf::DoDownloadSB()
 void TDarumaEcf::DoDownloadMF(const QString& arquivo)
 {
     Repetir(QStringLiteral("Fazer o download do arquivo MF"),
-            [&] { return Daruma.rEfetuarDownloadMF_ECF_Daruma(TextoEcf(arquivo).constData()); });
+            [&] { return Daruma.rEfetuarDownloadMF_ECF_Daruma(TextoDaruma(arquivo).constData()); });
 }
 
 void TDarumaEcf::DoGerarIdentificacaoPAFECF(const QVariantList&)
@@ -598,8 +622,8 @@ void TDarumaEcf::DoGerarIdentificacaoPAFECF(const QVariantList&)
 
 void TDarumaEcf::DoConfigurarPortaSerial(const QString& porta, const QString& velocidade)
 {
-    Daruma.regAlterarValor_Daruma("ECF/PortaSerial", TextoEcf(porta).constData());
-    Daruma.regAlterarValor_Daruma("ECF/Velocidade", TextoEcf(velocidade).constData());
+    Daruma.regAlterarValor_Daruma("ECF/PortaSerial", TextoDaruma(porta).constData());
+    Daruma.regAlterarValor_Daruma("ECF/Velocidade", TextoDaruma(velocidade).constData());
 }
 
 int TDarumaEcf::DoObterCodigoFabricante()

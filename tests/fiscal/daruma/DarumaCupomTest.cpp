@@ -3,6 +3,7 @@
 
 #include "core/errors/Errors.h"
 #include "fiscal/daruma/DarumaComum.h"
+#include "fiscal/framework/BibliotecaEcf.h"
 #include "fiscal/framework/ECFError.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/fiscal/daruma/DarumaTestSupport.h"
@@ -232,6 +233,17 @@ TEST(DecimalEcfTest, WritesAsTheRunTimesFormat)
         EXPECT_EQ(DecimalEcf(valor, 2), FormatFloat(QStringLiteral("0.00"), valor));
         EXPECT_EQ(DecimalEcf(valor, 3), FormatFloat(QStringLiteral("0.000"), valor));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextoDarumaTest, SameBytesAsTheCodePageTable)
+{
+    for (const QString& texto : {QString(), QStringLiteral("Filtro 123"), QStringLiteral("Peça nº 5 – €"),
+                                 QStringLiteral("\x7f~"), QStringLiteral("日本")})
+        EXPECT_EQ(TextoDaruma(texto), TextoEcf(texto)) << texto.toStdString();
 }
 
 }  // namespace
