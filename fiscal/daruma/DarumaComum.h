@@ -11,7 +11,7 @@ extern TEntradasDaruma Daruma;
 // A number with 2 or 3 decimal places ("0.00", "0.000") in the process's number format, to the
 // nearest last place.
 QString DecimalEcf(double valor, int casas);
-// A text as the library takes it (TextoEcf), without the code-page table for plain ASCII.
+// A text as the library takes it (TextoEcf), without the code-page table for Latin-1 texts.
 QByteArray TextoDaruma(const QString& texto);
 // Money as the library takes it: "0.00" in the process's number format, to the nearest cent or cut to it.
 QString ValorEcf(double valor);

@@ -98,11 +98,12 @@ QString DecimalEcf(double valor, int casas)
 
 QByteArray TextoDaruma(const QString& texto)
 {
-    // Plain ASCII is the same in code page 1252.
+    // Code page 1252 is Latin-1 but for 0x80..0x9F: a text without those, and without
+    // characters beyond Latin-1, has the same bytes in both.
     const ushort* c = texto.utf16();
     const qsizetype n = texto.size();
     for (qsizetype i = 0; i < n; ++i)
-        if (c[i] >= 0x80)
+        if (c[i] >= 0x80 && (c[i] < 0xA0 || c[i] > 0xFF))
             return TextoEcf(texto);
     return texto.toLatin1();
 }

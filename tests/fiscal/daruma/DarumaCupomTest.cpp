@@ -242,7 +242,8 @@ namespace {
 TEST(TextoDarumaTest, SameBytesAsTheCodePageTable)
 {
     for (const QString& texto : {QString(), QStringLiteral("Filtro 123"), QStringLiteral("Peça nº 5 – €"),
-                                 QStringLiteral("\x7f~"), QStringLiteral("日本")})
+                                 QStringLiteral("\x7f~"), QStringLiteral("日本"), QStringLiteral("Açúcar ÿ ° ª"),
+                                 QString(QChar(0x85)), QString(QChar(0xA0))})
         EXPECT_EQ(TextoDaruma(texto), TextoEcf(texto)) << texto.toStdString();
 }
 
