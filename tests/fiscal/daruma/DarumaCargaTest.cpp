@@ -60,11 +60,11 @@ TEST_F(DarumaCargaTest, TwoInstancesShareOneLoadAndTheLastFreesIt)
 TEST_F(DarumaCargaTest, AFailedLoadCountsNothingAndARetrySucceeds)
 {
     Usar(QStringLiteral("/nao/existe/libDarumaFramework.so"));
-    EXPECT_EQ(MensagemDe([] { TDarumaEcf ecf; }), QStringLiteral("Impossível carregar DLL: DarumaFramework.dll"));
+    EXPECT_EQ(MessageOf([] { TDarumaEcf ecf; }), QStringLiteral("Impossível carregar DLL: DarumaFramework.dll"));
     EXPECT_EQ(TDarumaEcf::Instancias(), 0);
 
     Usar(QStringLiteral(SIM_DARUMA_INCOMPLETA));
-    EXPECT_EQ(MensagemDe([] { TDarumaEcf ecf; }),
+    EXPECT_EQ(MessageOf([] { TDarumaEcf ecf; }),
               QStringLiteral("Impossivel carregar função rCodigoModeloFiscal_ECF_Daruma"));
     EXPECT_EQ(TDarumaEcf::Instancias(), 0);
     EXPECT_FALSE(TSimuladorEcf::Carregado(QStringLiteral(SIM_DARUMA_INCOMPLETA)));

@@ -25,7 +25,7 @@ TEST_F(DarumaChecagemTest, MinusOneAndMinusTwelveAreJudgedByTheLastCommandsStatu
 
     Sim().Roteirizar("iCFCancelar_ECF_Daruma", Retorno(-12));
     Sim().Roteirizar("rStatusUltimoCmdInt_ECF_Daruma", Status(88, 0));
-    EXPECT_EQ(MensagemDe([&] { ecf->CancelarCupom(); }), QStringLiteral("Erro 88 da impressora"));
+    EXPECT_EQ(MessageOf([&] { ecf->CancelarCupom(); }), QStringLiteral("Erro 88 da impressora"));
     Sim().Roteirizar("iCFCancelar_ECF_Daruma", Retorno(-12));
     Sim().Roteirizar("rStatusUltimoCmdInt_ECF_Daruma", Status(88, 0));
     EXPECT_EQ(CodigoDe([&] { ecf->CancelarCupom(); }), -12);
@@ -33,7 +33,7 @@ TEST_F(DarumaChecagemTest, MinusOneAndMinusTwelveAreJudgedByTheLastCommandsStatu
     // Any other negative code is the library refusing the call: its own text, no status read.
     Sim()->Reiniciar();
     Sim().Roteirizar("iCFCancelar_ECF_Daruma", Retorno(-5));
-    EXPECT_EQ(MensagemDe([&] { ecf->CancelarCupom(); }), QStringLiteral("Retorno -5 da biblioteca"));
+    EXPECT_EQ(MessageOf([&] { ecf->CancelarCupom(); }), QStringLiteral("Retorno -5 da biblioteca"));
     EXPECT_TRUE(Sim().Chamadas("rStatusUltimoCmdInt_ECF_Daruma").empty());
     EXPECT_TRUE(telas->Messages().empty());
 }
@@ -63,7 +63,7 @@ TEST_F(DarumaChecagemTest, PrinterOffNoEndsSilentlyAndWithoutQuestionsRaises)
     EXPECT_EQ(Sim().Chamadas("eAbrirGaveta_ECF_Daruma").size(), 1u);
 
     ecf->SetPerguntarRepetir(false);
-    EXPECT_EQ(MensagemDe([&] { ecf->AbrirGaveta(); }), QStringLiteral("Impressora Desligada"));
+    EXPECT_EQ(MessageOf([&] { ecf->AbrirGaveta(); }), QStringLiteral("Impressora Desligada"));
     EXPECT_EQ(CodigoDe([&] { ecf->AbrirGaveta(); }), 1);
     EXPECT_EQ(telas->Messages().size(), 1u);
 }
@@ -129,11 +129,11 @@ TEST_F(DarumaChecagemTest, ChecarRefusesAFailedReadBeforeItsZerosPassForData)
 {
     TDoubleArray aliquotas{7};
     Sim().Roteirizar("rLerAliquotas_ECF_Daruma", Texto(1, "T1800", -4));
-    EXPECT_EQ(MensagemDe([&] { ecf->LerAliquotas(aliquotas); }), QStringLiteral("Retorno -4 da biblioteca"));
+    EXPECT_EQ(MessageOf([&] { ecf->LerAliquotas(aliquotas); }), QStringLiteral("Retorno -4 da biblioteca"));
     EXPECT_EQ(aliquotas, TDoubleArray{7});
 
     Sim().Roteirizar("rStatusUltimoCmdInt_ECF_Daruma", Status(12, 0));
-    EXPECT_EQ(MensagemDe([&] { ecf->LerAliquotas(aliquotas); }), QStringLiteral("Erro 12 da impressora"));
+    EXPECT_EQ(MessageOf([&] { ecf->LerAliquotas(aliquotas); }), QStringLiteral("Erro 12 da impressora"));
     EXPECT_EQ(aliquotas, TDoubleArray{7});
 }
 

@@ -82,7 +82,7 @@ TEST_F(DarumaCupomTest, ItemSaleTable)
     // Out of range: nothing sent.
     Sim()->Reiniciar();
     for (double preco : {-0.01, 100000.00}) {
-        EXPECT_EQ(MensagemDe([&] {
+        EXPECT_EQ(MessageOf([&] {
                       ecf->VenderItem(QStringLiteral("1"), QStringLiteral("X"), ttICMS, 1, 1, QStringLiteral("UN"), preco,
                                       daDescontoValor, 0, false);
                   }),

@@ -15,19 +15,9 @@
 #include "platform/ui/WorkstationSeam.h"
 #include "tests/fiscal/framework/EcfTestSupport.h"
 #include "tests/fiscal/simkit/SimuladorEcf.h"
+#include "tests/support/ErrorMessage.h"
 
 inline const QString kDaruma = QStringLiteral("DarumaFramework.dll");
-
-// The message of the exception the action raises; empty when it raises none.
-inline QString MensagemDe(const std::function<void()>& acao)
-{
-    try {
-        acao();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return QString();
-}
 
 // A driver over the simulator, its calls cleared, the questions scripted, a clock of its own and
 // the report folder of the library in a temporary folder.
