@@ -81,6 +81,30 @@ TEST_F(DarumaLeiturasTest, InformationReadsTable)
     }
 }
 
+TEST_F(DarumaLeiturasTest, PendingReductionSubtotalAndBasicSoftware)
+{
+    Sim().Roteirizar("rVerificarReducaoZ_ECF_Daruma", Texto(1, "1"));
+    EXPECT_TRUE(ecf->VerificarRZPendente());
+    Sim().Roteirizar("rVerificarReducaoZ_ECF_Daruma", Texto(1, "0"));
+    EXPECT_FALSE(ecf->VerificarRZPendente());
+
+    Sim().Roteirizar("rCFSubTotal_ECF_Daruma", Texto(1, "000000012345"));
+    EXPECT_DOUBLE_EQ(ecf->ObterSubtotalCupom(), 123.45);
+    Sim().Roteirizar("rCFSubTotal_ECF_Daruma", Texto(1, "sem valor"));
+    EXPECT_DOUBLE_EQ(ecf->ObterSubtotalCupom(), 0);
+
+    Sim().Roteirizar("rRetornarInformacao_ECF_Daruma", Texto(2, "01022024083000"));
+    EXPECT_EQ(ecf->ObterDataSB(), QDateTime(QDate(2024, 2, 1), QTime(8, 30)));
+    Sim().Roteirizar("rRetornarInformacao_ECF_Daruma", Texto(2, " 01.02"));
+    QString versao;
+    ecf->ObterVersaoSB(versao);
+    EXPECT_EQ(versao, QStringLiteral("01.02"));
+    EXPECT_EQ(Argumentos("rRetornarInformacao_ECF_Daruma"), (QStringList{"85|", "83|"}));
+
+    ecf->DownloadMF(QStringLiteral("/tmp/mf.bin"));
+    EXPECT_EQ(Argumentos("rEfetuarDownloadMF_ECF_Daruma"), QStringList{"/tmp/mf.bin"});
+}
+
 TEST_F(DarumaLeiturasTest, FirstAndLastCooOfTheDay)
 {
     Sim().Roteirizar("rRetornarInformacao_ECF_Daruma", Texto(2, "000150000101" + std::string(55, '0')));
@@ -211,6 +235,10 @@ TEST_F(DarumaLeiturasTest, GeneratedFilesAreMovedToTheProgramFolder)
     ASSERT_TRUE(espelho.open(QIODevice::ReadOnly));
     EXPECT_EQ(espelho.readAll(), QByteArray("ESPELHO 1 010326 090326"));
     EXPECT_FALSE(QFile::exists(QDir(relatorios.path()).filePath(QStringLiteral("espelho_mfd.txt"))));
+
+    ecf->GerarEspelhoMFDCOO(arquivo, QStringLiteral("000010"), QStringLiteral("000020"), QString());
+    EXPECT_EQ(arquivo, QDir(relatorios.path()).filePath(QStringLiteral("espelho_mfd.txt")));
+    EXPECT_EQ(Argumentos("rGerarEspelhoMFD_ECF_Daruma").last(), QStringLiteral("2|000010|000020"));
 
     ecf->GerarArquivoMFDCOO(arquivo, QStringLiteral("10"), QStringLiteral("20"), QString(), 1);
     EXPECT_EQ(arquivo, programa.filePath(QStringLiteral("ato_mfd_coo.bin")));
