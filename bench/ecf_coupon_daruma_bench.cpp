@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "bench/Alternating.h"
@@ -64,8 +65,9 @@ bool Julgar(int retorno)
     puro.rStatusUltimoCmdInt_ECF_Daruma(&erro, &aviso);
     int ligada = puro.rVerificarImpressoraLigada_ECF_Daruma();
     if (ligada == 1) {
-        TBufferEcf status(14);
-        ligada = puro.rStatusImpressora_ECF_Daruma(status.Dados());
+        char status[14 + kFolgaRespostaEcf + 1];
+        std::memset(status, 0, 15);
+        ligada = puro.rStatusImpressora_ECF_Daruma(status);
     }
     return retorno >= 0 && erro == 0 && ligada != -6;
 }

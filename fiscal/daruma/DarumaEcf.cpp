@@ -1,10 +1,8 @@
 #include "fiscal/daruma/DarumaEcf.h"
 
 #include <QStringList>
-#include <cmath>
 
 #include "core/errors/Errors.h"
-#include "core/money/MoneyRules.h"
 #include "core/text/TString.h"
 #include "fiscal/daruma/DarumaComum.h"
 #include "fiscal/framework/BibliotecaEcf.h"
@@ -67,61 +65,6 @@ constexpr int kTextoLongo = 619;
 }  // namespace
 
 TEntradasDaruma Daruma;
-
-QString DecimalEcf(double valor, int casas)
-{
-    // An amount already on its places needs no rounding: it is written directly, which is what
-    // every item of a coupon sends. Any other goes through the run time's rounding.
-    const qint64 escala = casas == 3 ? 1000 : 100;
-    const double escalado = valor * double(escala);
-    const double inteiro = std::nearbyint(escalado);
-    if (std::abs(escalado) < 1e12 && std::abs(escalado - inteiro) < 1e-6) {
-        qint64 n = qint64(inteiro);
-        const bool negativo = n < 0;
-        if (negativo)
-            n = -n;
-        char16_t texto[32];
-        int fim = 32;
-        for (int casa = 0; casa < casas; ++casa, n /= 10)
-            texto[--fim] = char16_t(u'0' + n % 10);
-        texto[--fim] = char16_t(FormatSettings().DecimalSeparator.unicode());
-        do {
-            texto[--fim] = char16_t(u'0' + n % 10);
-            n /= 10;
-        } while (n > 0);
-        if (negativo)
-            texto[--fim] = u'-';
-        return QString(reinterpret_cast<const QChar*>(texto + fim), 32 - fim);
-    }
-    return FormatFloat(casas == 3 ? QStringLiteral("0.000") : QStringLiteral("0.00"), valor);
-}
-
-QByteArray TextoDaruma(const QString& texto)
-{
-    // Code page 1252 is Latin-1 but for 0x80..0x9F: a text without those, and without
-    // characters beyond Latin-1, has the same bytes in both.
-    const ushort* c = texto.utf16();
-    const qsizetype n = texto.size();
-    for (qsizetype i = 0; i < n; ++i)
-        if (c[i] >= 0x80 && (c[i] < 0xA0 || c[i] > 0xFF))
-            return TextoEcf(texto);
-    return texto.toLatin1();
-}
-
-QString ValorEcf(double valor)
-{
-    return DecimalEcf(valor, 2);
-}
-
-QString ValorTruncadoEcf(double valor)
-{
-    return DecimalEcf(double(TruncTo(static_cast<long double>(valor), -2)), 2);
-}
-
-double CentavosEcf(const QString& texto)
-{
-    return StrToFloatDef(Trim(texto), 0) / 100.0;
-}
 
 TDarumaEcf::TDarumaEcf()
 {
@@ -246,8 +189,10 @@ namespace {
 
 QString DoisDigitos(int numero)
 {
-    return numero >= 0 && numero < 100 ? QString::number(numero).rightJustified(2, u'0')
-                                       : Format(QStringLiteral("%.2d"), {numero});
+    if (numero < 0 || numero > 99)
+        return Format(QStringLiteral("%.2d"), {numero});
+    const QChar digitos[2] = {QChar(u'0' + numero / 10), QChar(u'0' + numero % 10)};
+    return QString(digitos, 2);
 }
 
 QString TributacaoDaruma(TTributacaoItem tributacao, const QString& aliquota)
@@ -285,21 +230,24 @@ void TDarumaEcf::DoVenderItemCodAliquota(const QString& codigo, const QString& d
 {
     if (precoUnitario < -0.0001 || precoUnitario >= 100000 - 0.0001)
         throw EArgumentoInvalido(QStringLiteral("Valor unitário fora da faixa 0,01 .. 99.999,99"));
-    const QString cod = TString::PadLeft(codigo, 14);
-    const QString des = TString::PadRight(descricao, 29);
     const QString tt = TributacaoDaruma(tributacao, aliquota);
-    const QString und = unidade.size() < 2 ? TString::PadRight(unidade, 2) : unidade.left(2);
-    const QString qtd = DecimalEcf(quantidade, 3);
-    const QString vr = ValorEcf(precoUnitario);
-    const QString dv = ValorEcf(valorDescontoAcrescimo);
     const QString tipo = TipoDescontoAcrescimo(tipoDescontoAcrescimo);
-    LogDebug(QStringLiteral("[DARUMA] Registrando item na ECF: COD=%s; DES=%s; TT=%s; QTD=%s; UND=%s; VR=%s; DV=%s"), cod,
-             des, tt, qtd, und, vr, dv);
+    if (DebugAtivo())
+        LogDebug(QStringLiteral("[DARUMA] Registrando item na ECF: COD=%s; DES=%s; TT=%s; QTD=%s; UND=%s; VR=%s; DV=%s"),
+                 TString::PadLeft(codigo, 14), TString::PadRight(descricao, 29), tt, DecimalEcf(quantidade, 3),
+                 TString::PadRight(unidade, 2), DecimalEcf(precoUnitario, 2), DecimalEcf(valorDescontoAcrescimo, 2));
     Repetir(QStringLiteral("Vender Item"), [&] {
-        return Daruma.iCFVender_ECF_Daruma(TextoDaruma(tt).constData(), TextoDaruma(qtd).constData(),
-                                           TextoDaruma(vr).constData(), TextoDaruma(tipo).constData(),
-                                           TextoDaruma(dv).constData(), TextoDaruma(cod).constData(),
-                                           TextoDaruma(und).constData(), TextoDaruma(des).constData());
+        TTextosDaruma t;
+        const char* tt8 = t.Texto(tt);
+        const char* qtd = t.Decimal(quantidade, 3);
+        const char* vr = t.Decimal(precoUnitario, 2);
+        const char* tipo8 = t.Texto(tipo);
+        const char* dv = t.Decimal(valorDescontoAcrescimo, 2);
+        const char* cod8 = t.Alinhado(codigo, 14, true);
+        // The unit in two characters: blank-padded when shorter, its first two otherwise.
+        const char* und8 = t.Alinhado(unidade, 2, false);
+        const char* des8 = t.Alinhado(descricao, 29, false);
+        return Daruma.iCFVender_ECF_Daruma(tt8, qtd, vr, tipo8, dv, cod8, und8, des8);
     });
 }
 

@@ -2,6 +2,8 @@
 // reduction and the report files of the library.
 
 
+#include <cstring>
+
 #include "core/logger/ProgramFolder.h"
 #include "core/text/TString.h"
 #include "fiscal/daruma/DarumaComum.h"
@@ -258,8 +260,10 @@ bool TDarumaEcf::DoVerificarLigada()
 {
     int retorno = Daruma.rVerificarImpressoraLigada_ECF_Daruma();
     if (retorno == 1) {
-        TBufferEcf status(14);
-        retorno = Daruma.rStatusImpressora_ECF_Daruma(status.Dados());
+        // Asked after every command: on the stack, and only the logical length cleared.
+        char status[14 + kFolgaRespostaEcf + 1];
+        std::memset(status, 0, 15);
+        retorno = Daruma.rStatusImpressora_ECF_Daruma(status);
     }
     return retorno != -6;
 }

@@ -5,6 +5,7 @@
 #include "fiscal/daruma/DarumaComum.h"
 #include "fiscal/framework/BibliotecaEcf.h"
 #include "fiscal/framework/ECFError.h"
+#include "core/text/TString.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/fiscal/daruma/DarumaTestSupport.h"
 
@@ -245,6 +246,35 @@ TEST(TextoDarumaTest, SameBytesAsTheCodePageTable)
                                  QStringLiteral("\x7f~"), QStringLiteral("日本"), QStringLiteral("Açúcar ÿ ° ª"),
                                  QString(QChar(0x85)), QString(QChar(0xA0))})
         EXPECT_EQ(TextoDaruma(texto), TextoEcf(texto)) << texto.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextosDarumaTest, AlignedTextsAndLongOnesAsTheGeneralRoutines)
+{
+    TTextosDaruma t;
+    const QString longo(700, u'á');
+    struct TCaso {
+        QString Texto;
+        int Largura;
+        bool ADireita;
+    };
+    const std::vector<TCaso> casos = {{"123", 14, true},         {"123456789012345", 14, true}, {"Óleo", 29, false},
+                                      {QString(40, u'x'), 29, false}, {"U", 2, false},       {"KG1", 2, false},
+                                      {"Peça – nova", 29, false},    {"", 2, false},            {longo, 14, true}};
+    std::vector<std::pair<const char*, QByteArray>> feitos;
+    for (const TCaso& caso : casos)
+        feitos.emplace_back(t.Alinhado(caso.Texto, caso.Largura, caso.ADireita),
+                            TextoEcf(caso.ADireita ? TString::PadLeft(caso.Texto, caso.Largura)
+                                                   : TString::PadRight(caso.Texto, caso.Largura)));
+    feitos.emplace_back(t.Texto(longo), TextoEcf(longo));  // past the local space
+    feitos.emplace_back(t.Decimal(1234.5, 2), QByteArray("1234,50"));
+    feitos.emplace_back(t.Decimal(100.005, 2), TextoEcf(FormatFloat(QStringLiteral("0.00"), 100.005)));
+    // Every text still holds once all are made.
+    for (const auto& [feito, esperado] : feitos)
+        EXPECT_EQ(QByteArray(feito), esperado);
 }
 
 }  // namespace
