@@ -7,7 +7,6 @@
 #include "fiscal/daruma/DarumaComum.h"
 #include "fiscal/framework/BibliotecaEcf.h"
 #include "fiscal/framework/ECFError.h"
-#include "fiscal/framework/EcfFramework.h"
 #include "platform/devices/DeviceSeam.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ModalSeam.h"
@@ -50,12 +49,6 @@ bool TipoValido(TDescontoAcrescimo tipo)
 {
     return quint8(tipo) <= quint8(daAcrescimoPercentual);
 }
-
-// The program offers the driver from its start.
-[[maybe_unused]] const bool registrado = [] {
-    GetEcfFramework()->RegisterEcfClass(EcfClassOf<TDarumaEcf>(QStringLiteral("TDarumaEcf")));
-    return true;
-}();
 
 // The name sent with the coupon: the first 30 characters.
 constexpr int kNomeConsumidor = 30;

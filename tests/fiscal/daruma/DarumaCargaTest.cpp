@@ -4,6 +4,7 @@
 
 #include "fiscal/daruma/DarumaEcf.h"
 #include "fiscal/daruma/DarumaEntradas.h"
+#include "fiscal/daruma/RegistroDaruma.h"
 #include "fiscal/framework/EcfFramework.h"
 #include "tests/fiscal/daruma/DarumaTestSupport.h"
 
@@ -85,9 +86,11 @@ TEST_F(DarumaCargaTest, AFailedLoadCountsNothingAndARetrySucceeds)
 
 namespace {
 
-TEST_F(DarumaCargaTest, TheDriverIsRegisteredWhenTheProgramStarts)
+TEST_F(DarumaCargaTest, TheDriverIsRegisteredOnceInTheRegistry)
 {
     Usar(QStringLiteral(SIM_DARUMA));
+    RegistrarEcfDaruma();
+    RegistrarEcfDaruma();
     const QList<TEcfClass>& classes = GetEcfFramework()->EcfClasses;
     const auto daruma = std::find_if(classes.begin(), classes.end(),
                                      [](const TEcfClass& c) { return c.ClassName == QStringLiteral("TDarumaEcf"); });
