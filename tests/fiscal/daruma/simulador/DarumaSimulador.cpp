@@ -1,6 +1,9 @@
 // The Daruma library as the tests see it: every entry of the driver's list recorded and scripted by
 // the kit, with the library's settings store, the printer-on answer and the report files it writes.
 //
+// The (erro, aviso) pair of each command is scripted on rStatusUltimoCmdInt_ECF_Daruma (numbers 1
+// and 2); unscripted, both stay as the driver set them (0).
+//
 // Settings of the simulator (ISimulador::Configurar):
 //   "desligada" = "1": the printer is off (rVerificarImpressoraLigada answers -6).
 //   any "<product>\<key>" or "<key>": a value regRetornaValorChave answers when nothing stored it.
