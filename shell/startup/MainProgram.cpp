@@ -13,6 +13,7 @@
 #include "core/tasks/ApplicationErrorBox.h"
 #include "core/tasks/BackgroundTaskRunner.h"
 #include "core/text/kwFunc.h"
+#include "fiscal/daruma/RegistroDaruma.h"
 #include "fiscal/framework/EcfFramework.h"
 #include "platform/ui/ModalSeam.h"
 #include "shell/controls/dmImageLists.h"
@@ -122,6 +123,8 @@ void InstallTerminationSignals()
 int RunOficinex()
 {
     ResetApplicationTermination();
+    // The fiscal-printer drivers the program contains.
+    RegistrarEcfDaruma();
     // The date and number formats are fixed for the whole process (platform/rtl FormatSettings).
     try {
         PrepareStation();
