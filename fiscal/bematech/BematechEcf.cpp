@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 #include "core/errors/Errors.h"
 #include "core/logger/ProgramFolder.h"
@@ -103,14 +104,33 @@ QByteArray T(const QString& texto)
     return TextoEcf(texto);
 }
 
+// A number on `casas` decimal places with the decimal comma, as FormatFloat("0.00") or ("0.000")
+// writes it. A value already on its places (a price in cents, a whole quantity) is written from its
+// integer, since every rounding gives the same there; any other goes through FormatFloat.
+QString Decimal(double valor, int casas)
+{
+    const double escala = casas == 3 ? 1000.0 : 100.0;
+    const double escalado = valor * escala;
+    const double inteiro = std::round(escalado);
+    if (std::fabs(escalado - inteiro) > 1e-6 || std::fabs(inteiro) >= 1e15)
+        return FormatFloat(casas == 3 ? QStringLiteral("0.000") : QStringLiteral("0.00"), valor);
+    const qint64 unidades = qint64(std::fabs(inteiro));
+    const qint64 divisor = casas == 3 ? 1000 : 100;
+    QString texto = inteiro < 0 ? QStringLiteral("-") : QString();
+    texto += QString::number(unidades / divisor);
+    texto += u',';
+    texto += QString::number(unidades % divisor).rightJustified(casas, u'0');
+    return texto;
+}
+
 QString Valor(double valor)
 {
-    return FormatFloat(QStringLiteral("0.00"), valor);
+    return Decimal(valor, 2);
 }
 
 QString ValorTruncado(double valor)
 {
-    return FormatFloat(QStringLiteral("0.00"), double(TruncTo(valor, -2)));
+    return Decimal(double(TruncTo(valor, -2)), 2);
 }
 
 // The pieces a mask "00/00/00 00:00:00" puts the digits in; missing digits become `vazio`.
@@ -228,12 +248,6 @@ QString TBematechEcf::CaminhoIni()
     return caminho;
 }
 
-void TBematechEcf::Repetir(const QString& operacao, const std::function<int()>& chamada)
-{
-    while (checador_.ChecarComRepeticao(operacao, chamada())) {
-    }
-}
-
 void TBematechEcf::PerguntarUmaVez(const QString& operacao, int retorno)
 {
     checador_.ChecarComRepeticao(operacao, retorno);
@@ -248,7 +262,9 @@ void TBematechEcf::DoAbrirPortaSerial(const QString&)
         throw EECFError(QStringLiteral("O arquivo de inicialização BemaFI32.ini não foi encontrado"));
     LogDebug(QStringLiteral("Habilitando retorno extendido"));
     try {
-        Bema.Bematech_FI_HabilitaDesabilitaRetornoEstendidoMFD("1");
+        // A library that refuses the extended status keeps the three-byte status read.
+        if (Bema.Bematech_FI_HabilitaDesabilitaRetornoEstendidoMFD("1") != 1)
+            throw EECFError(QStringLiteral("Retorno estendido recusado"));
         int ack = 0, st1 = 0, st2 = 0;
         Bema.Bematech_FI_VerificaEstadoImpressora(&ack, &st1, &st2);
         checador_.RetornoEstendido = true;
@@ -287,7 +303,7 @@ void TBematechEcf::Vender(const QString& codigo, const QString& descricao, const
         const QByteArray cod = T(TString::PadLeft(codigo, 13));
         const QByteArray desc = T(TString::PadRight(descricao, 29));
         const QByteArray tributo = T(codigoTributo);
-        const QByteArray qtd = T(FormatFloat(QStringLiteral("0.000"), quantidade));
+        const QByteArray qtd = T(Decimal(quantidade, 3));
         const QByteArray preco = T(Valor(precoUnitario));
         const QByteArray tipoDesconto = T(tipo == daDescontoPercentual ? QStringLiteral("%") : QStringLiteral("$"));
         const QByteArray desconto = T(Valor(acrescimo ? 0 : valor));
@@ -598,43 +614,42 @@ void TBematechEcf::DoCancelarRecebimento(const QString& cpf, const QString& nome
     });
 }
 
-QDateTime TBematechEcf::DoObterDataMudancaSBUsuario()
+void TBematechEcf::SoftwareBasico(const QString& operacao, QString& dataUsuario, QString& dataSB,
+                                  QString& mfAdicional)
 {
     TBufferEcf usuario(21, ' '), sb(21, ' '), adicional(2, ' ');
-    Repetir(QStringLiteral("Obter a Data da modifição do Software Básico feita pelo usuário"), [&] {
+    Repetir(operacao, [&] {
         usuario.Preencher(' ');
         sb.Preencher(' ');
         adicional.Preencher(' ');
         return Bema.Bematech_FI_DataHoraGravacaoUsuarioSWBasicoMFAdicional(usuario.Dados(), sb.Dados(),
                                                                            adicional.Dados());
     });
-    return LerDataHora(Trim(usuario.Texto()));
+    dataUsuario = usuario.Texto();
+    dataSB = sb.Texto();
+    mfAdicional = adicional.Texto();
+}
+
+QDateTime TBematechEcf::DoObterDataMudancaSBUsuario()
+{
+    QString usuario, sb, adicional;
+    SoftwareBasico(QStringLiteral("Obter a Data da modifição do Software Básico feita pelo usuário"), usuario, sb,
+                   adicional);
+    return LerDataHora(Trim(usuario));
 }
 
 QDateTime TBematechEcf::DoObterDataSB()
 {
-    TBufferEcf usuario(21, ' '), sb(21, ' '), adicional(2, ' ');
-    Repetir(QStringLiteral("Obter a Data do Software Básico"), [&] {
-        usuario.Preencher(' ');
-        sb.Preencher(' ');
-        adicional.Preencher(' ');
-        return Bema.Bematech_FI_DataHoraGravacaoUsuarioSWBasicoMFAdicional(usuario.Dados(), sb.Dados(),
-                                                                           adicional.Dados());
-    });
-    return LerDataHora(Trim(sb.Texto()));
+    QString usuario, sb, adicional;
+    SoftwareBasico(QStringLiteral("Obter a Data do Software Básico"), usuario, sb, adicional);
+    return LerDataHora(Trim(sb));
 }
 
 void TBematechEcf::DoObterMFAdicional(QString& mfAdicional)
 {
-    TBufferEcf usuario(21, ' '), sb(21, ' '), adicional(2, ' ');
-    Repetir(QStringLiteral("Obter o MF Adicional"), [&] {
-        usuario.Preencher(' ');
-        sb.Preencher(' ');
-        adicional.Preencher(' ');
-        return Bema.Bematech_FI_DataHoraGravacaoUsuarioSWBasicoMFAdicional(usuario.Dados(), sb.Dados(),
-                                                                           adicional.Dados());
-    });
-    mfAdicional = Trim(adicional.Texto());
+    QString usuario, sb;
+    SoftwareBasico(QStringLiteral("Obter o MF Adicional"), usuario, sb, mfAdicional);
+    mfAdicional = Trim(mfAdicional);
 }
 
 void TBematechEcf::MarcaModeloTipo(QString& marca, QString& modelo, QString& tipo)

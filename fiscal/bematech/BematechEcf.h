@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <functional>
 #include <memory>
 
 #include "fiscal/framework/CustomECF.h"
@@ -134,12 +133,19 @@ private:
     friend class TFonte;
 
     // The repeating call: made again, its arguments prepared again, while the check answers true.
-    void Repetir(const QString& operacao, const std::function<int()>& chamada);
+    template <class TChamada>
+    void Repetir(const QString& operacao, TChamada&& chamada)
+    {
+        while (checador_.ChecarComRepeticao(operacao, chamada())) {
+        }
+    }
     // The single call with the question: a "Yes" does not repeat it.
     void PerguntarUmaVez(const QString& operacao, int retorno);
     void Vender(const QString& codigo, const QString& descricao, const QString& codigoTributo, double quantidade,
                 double precoUnitario, TDescontoAcrescimo tipo, double valor, bool opcao);
     void MarcaModeloTipo(QString& marca, QString& modelo, QString& tipo);
+    // The dates of the basic software and the additional fiscal memory, one call for all three.
+    void SoftwareBasico(const QString& operacao, QString& dataUsuario, QString& dataSB, QString& mfAdicional);
     // A counter or text read into a blank buffer of tamanho characters, repeating.
     QString Contador(const QString& operacao, int (*entrada)(char*), int tamanho);
     void ChavesAssinatura(QByteArray& chave1, QByteArray& chave2);

@@ -10,6 +10,7 @@
 #include "fiscal/bematech/BematechEcf.h"
 #include "fiscal/framework/ECFError.h"
 #include "platform/ini/IniFile.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "platform/ui/WorkstationSeam.h"
 #include "tests/fiscal/framework/EcfTestSupport.h"
@@ -230,6 +231,20 @@ TEST_F(BematechEcfTest, PortOpeningSwitchesTheExtendedStatusOnAndItsBytesAreJudg
               QStringLiteral("Erro ao abrir a porta de comunicação"));
 }
 
+TEST_F(BematechEcfTest, ALibraryRefusingTheExtendedStatusKeepsTheThreeByteReadAndRaisesNothing)
+{
+    TBematechEcf& bema = Criar();
+    bemafi32->Roteirizar("Bematech_FI_HabilitaDesabilitaRetornoEstendidoMFD", Retorno(0));
+    bemafi32->Roteirizar("Bematech_FI_AbrePortaSerial", Retorno(-2));  // only -4 and -5 stop the opening
+    EXPECT_EQ(Mensagem([&] { bema.AbrirPortaSerial(QStringLiteral("COM1")); }), QString());
+    EXPECT_FALSE(bema.GetRetornoEstendido());
+    const auto chamadas = Chamadas("Bematech_FI_HabilitaDesabilitaRetornoEstendidoMFD");
+    ASSERT_EQ(chamadas.size(), 2u);
+    EXPECT_EQ(Argumentos(chamadas[1]), QStringList{QStringLiteral("0")});
+    bema.AbrirGaveta();
+    EXPECT_EQ(Chamadas("Bematech_FI_RetornoImpressora").size(), 1u);
+}
+
 TEST_F(BematechEcfTest, WithoutTheExtendedStatusOnlyThreeBytesAreRead)
 {
     TBematechEcf& bema = Criar();
@@ -302,6 +317,59 @@ TEST_F(BematechEcfTest, PaymentIsTruncatedWithdrawalRoundedAndTheReportTextCut)
     bema.ImprimirRelatorioGerencial(QStringLiteral("<B>Total</b><c>") + QString(700, u'x'));
     const QStringList texto = Argumentos(Chamadas("Bematech_FI_UsaRelatorioGerencialMFD").front());
     EXPECT_EQ(texto, QStringList{QStringLiteral("Total") + QString(613, u'x')});
+}
+
+TEST_F(BematechEcfTest, AmountsAreWrittenAsFormatFloatWritesThem)
+{
+    TBematechEcf& bema = Criar();
+    const double valores[] = {0, 0.01, 19.9, 99999.99, 1.115, 0.125, 2.675, 10.009, -2.5, 1234567.8};
+    for (double valor : valores)
+        bema.Sangria(valor, QString());
+    const auto sangrias = Chamadas("Bematech_FI_Sangria");
+    ASSERT_EQ(sangrias.size(), std::size(valores));
+    for (std::size_t i = 0; i < sangrias.size(); ++i)
+        EXPECT_EQ(Argumentos(sangrias[i]).front(), FormatFloat(QStringLiteral("0.00"), valores[i])) << valores[i];
+
+    const double quantidades[] = {1, 2.5, 0.001, 1.0005, 12.3456};
+    for (double quantidade : quantidades)
+        bema.VenderItem(QStringLiteral("1"), QStringLiteral("Parafuso"), ttICMS, 1, quantidade, QString(), 1,
+                        daDescontoValor, 0, false);
+    const auto vendas = Chamadas("Bematech_FI_VendeItem");
+    ASSERT_EQ(vendas.size(), std::size(quantidades));
+    for (std::size_t i = 0; i < vendas.size(); ++i)
+        EXPECT_EQ(Argumentos(vendas[i]).at(4), FormatFloat(QStringLiteral("0.000"), quantidades[i]))
+            << quantidades[i];
+}
+
+TEST_F(BematechEcfTest, PaymentMethodsAreProgrammedInOrderAndAnErrorStopsAtItsEntry)
+{
+    TBematechEcf& bema = Criar();
+    const TFormasPgtoEcfArray formas{{QStringLiteral("Dinheiro"), false},
+                                     {QStringLiteral("Cartão de crédito parcelado"), true},
+                                     {QStringLiteral("Cheque"), false}};
+    bema.ProgramarFormasPgto(formas);
+    auto programadas = Chamadas("Bematech_FI_ProgramaFormaPagamentoMFD");
+    ASSERT_EQ(programadas.size(), 3u);
+    EXPECT_EQ(Argumentos(programadas[0]), (QStringList{"Dinheiro        ", "0"}));
+    EXPECT_EQ(Argumentos(programadas[1]), (QStringList{"Cartão de crédit", "1"}));
+
+    bemafi32->Controle().Reiniciar();
+    bemafi32->DefinirPadrao("Bematech_FI_ProgramaFormaPagamentoMFD", Retorno(1));
+    bemafi32->Roteirizar("Bematech_FI_ProgramaFormaPagamentoMFD", Retorno(1));
+    bemafi32->Roteirizar("Bematech_FI_ProgramaFormaPagamentoMFD", Retorno(-24));
+    bema.SetPerguntarRepetir(true);  // judged once: no question
+    EXPECT_EQ(Mensagem([&] { bema.ProgramarFormasPgto(formas); }),
+              QStringLiteral("Forma de pagamento não programada."));
+    EXPECT_EQ(Chamadas("Bematech_FI_ProgramaFormaPagamentoMFD").size(), 2u);
+    EXPECT_TRUE(modal->Messages().empty());
+
+    bemafi32->Controle().Reiniciar();
+    bemafi32->Roteirizar("Bematech_FI_ProgramaFormaPagamentoMFD", Retorno(-24));
+    bema.SetPerguntarRepetirFormasPgto(true);
+    modal->ReplyMessage(QMessageBox::Yes);
+    bema.ProgramarFormasPgto(formas);
+    EXPECT_EQ(Chamadas("Bematech_FI_ProgramaFormaPagamentoMFD").size(), 4u);
+    EXPECT_EQ(modal->Messages().size(), 1u);
 }
 
 TEST_F(BematechEcfTest, CountersAndRangesAsTheLibraryGivesThem)
