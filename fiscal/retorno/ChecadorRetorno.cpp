@@ -1,6 +1,7 @@
 #include "fiscal/retorno/ChecadorRetorno.h"
 
 #include <QMessageBox>
+#include <cstddef>
 
 #include "fiscal/framework/ECFError.h"
 #include "fiscal/retorno/TabelaST3.h"
@@ -17,6 +18,16 @@ struct TBitErro {
     int Bit;
     const char16_t* Texto;
 };
+
+// The text of the first bit of the table set in valor, in the table's order; empty when none is.
+template <std::size_t N>
+QString PrimeiroErro(int valor, const TBitErro (&bits)[N])
+{
+    for (const TBitErro& erro : bits)
+        if (valor & erro.Bit)
+            return QString::fromUtf16(erro.Texto);
+    return QString();
+}
 
 }  // namespace
 
@@ -60,9 +71,9 @@ void TChecadorRetorno::AnalisarST1(int st1) const
         {4, u": Comando Inexistente"},
         {1, u": Nº de Parâmetros Inválidos"},
     };
-    for (const TBitErro& erro : bits)
-        if (st1 & erro.Bit)
-            throw EECFError(QString::number(st1) + QString::fromUtf16(erro.Texto));
+    const QString texto = PrimeiroErro(st1, bits);
+    if (!texto.isEmpty())
+        throw EECFError(QString::number(st1) + texto);
 }
 
 void TChecadorRetorno::AnalisarST2(int st2) const
@@ -76,9 +87,9 @@ void TChecadorRetorno::AnalisarST2(int st2) const
         {4, u"Cancelamento não permitido"},
         {2, u"CNPJ/IE não programados"},
     };
-    for (const TBitErro& erro : bits)
-        if (st2 & erro.Bit)
-            throw EECFError(QString::fromUtf16(erro.Texto));
+    const QString texto = PrimeiroErro(st2, bits);
+    if (!texto.isEmpty())
+        throw EECFError(texto);
     if ((st2 & 1) && perfil_.ST2ComandoNaoExecutado)
         throw EECFError(QStringLiteral("Comando não Executado"));
 }
