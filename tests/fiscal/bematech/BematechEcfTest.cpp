@@ -372,6 +372,45 @@ TEST_F(BematechEcfTest, PaymentMethodsAreProgrammedInOrderAndAnErrorStopsAtItsEn
     EXPECT_EQ(modal->Messages().size(), 1u);
 }
 
+TEST_F(BematechEcfTest, StatusFlagsOpenDocumentAndPowerFromTheLibrary)
+{
+    TBematechEcf& bema = Criar();
+    TResposta flags;
+    flags.Inteiros = {{1, 1 | 128}};
+    bemafi32->DefinirPadrao("Bematech_FI_FlagsFiscais", flags);
+    TResposta estado;
+    estado.Inteiros = {{1, 6}, {2, 128 | 64 | 2}, {3, 0}};
+    bemafi32->Roteirizar("Bematech_FI_VerificaEstadoImpressora", estado);
+    bemafi32->Roteirizar("Bematech_FI_VerificaZPendente", Escrevendo({{1, "1"}}));
+    EXPECT_EQ(bema.ObterStatus(), TFlagsFiscais(4 | 1024 | 128 | 256 | flgGavetaAberta | flgRZPendente));
+
+    const std::pair<int, TDocumentoAberto> documentos[] = {
+        {1, docRecebimentoNaoFiscal}, {3, docRecebimentoNaoFiscal}, {2, docVinculado}, {4, docRelatorioGerencial},
+        {0, docCupomFiscal}};
+    for (const auto& [bits, documento] : documentos) {
+        TResposta estendido;
+        estendido.Inteiros = {{1, bits}};
+        bemafi32->Roteirizar("Bematech_FI_StatusEstendidoMFD", estendido);
+        EXPECT_EQ(bema.ObterDocumentoAtual(), documento) << bits;
+    }
+
+    const std::pair<int, const char*> ligada[] = {{1, ""},
+                                                  {2, "desligada"},
+                                                  {0, "Erro de Comunicação com a ECF"},
+                                                  {-5, "Erro ao Abrir a Porta de Comunicação"},
+                                                  {-4, "O arquivo de inicialização BemaFI32.ini não foi encontrado"},
+                                                  {-1, "Erro de Execução na Função. Verifique"}};
+    for (const auto& [retorno, esperado] : ligada) {
+        bemafi32->Roteirizar("Bematech_FI_VerificaImpressoraLigada", Retorno(retorno));
+        const QString mensagem = Mensagem([&, r = retorno] {
+            if (!bema.VerificarLigada())
+                throw Exception(QStringLiteral("desligada"));
+            EXPECT_EQ(r, 1);
+        });
+        EXPECT_EQ(mensagem, QString::fromUtf8(esperado)) << retorno;
+    }
+}
+
 TEST_F(BematechEcfTest, CountersAndRangesAsTheLibraryGivesThem)
 {
     TBematechEcf& bema = Criar();
