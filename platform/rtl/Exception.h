@@ -44,6 +44,7 @@ OFICINEX_DECLARE_EXCEPTION(EAbort, Exception);             // the silent abort: 
 OFICINEX_DECLARE_EXCEPTION(EListError, Exception);         // index out of a list's bounds
 OFICINEX_DECLARE_EXCEPTION(EDatabaseError, Exception);     // data-set layer errors ("field not found"...)
 OFICINEX_DECLARE_EXCEPTION(EAbstractError, Exception);     // an operation a class leaves unimplemented
+OFICINEX_DECLARE_EXCEPTION(EFOpenError, Exception);        // a file that cannot be opened
 
 // Raises the abstract-call error of an operation a class does not implement.
 [[noreturn]] void AbstractError();
