@@ -2,7 +2,7 @@
 // receivable titles: the situation module (header, purchase summary and history on a private
 // session, financial page with the overdue titles walked once, payment forms, pending orders,
 // products bought) against the bare client running the same statements with the same values and
-// reading the same rows.
+// reading the same rows; the products bought against the least statement that lists them.
 
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -94,6 +94,15 @@ end^
 SET TERM ; ^
 commit;
 )";
+
+// The least statement for the products bought: the client's items carry no service text of their
+// own here, so code and price group them, with the product's short description.
+const char* const kProdutosMinimo =
+    "select n.acodcliente, ni.acodproduto, pr.areferencia, pr.acodbarras, pr.adescricao descricao, ni.npreco,"
+    " sum(ni.nqtde) qtde from notas n join tipos_nota t on t.id = n.tipo_nota_id"
+    " join notas_items ni on ni.nota_id = n.id left join produtos pr on pr.acodproduto = ni.acodproduto"
+    " where n.acodcliente = :acodcliente and t.atipo = '01' and n.astatus = 'E' and n.tipo = 'S'"
+    " group by 1, 2, 3, 4, 5, 6 order by 7 desc, 2";
 
 using Clock = std::chrono::steady_clock;
 
@@ -266,7 +275,7 @@ double BareOnce(TIBDatabase& database, const QString& sqlCliente, const QString&
     checksum += bare.Run(TdmSituacaoCliente::SqlPedidos(), cliente, 1 << 30, {6});
     checksum += bare.Run(TdmSituacaoCliente::SqlItensPedido(), {{QStringLiteral("id"), 37}}, 1 << 30, {3});
     checksum += bare.Run(TdmSituacaoCliente::SqlComprasPorFormaPgto(), cliente, 1 << 30, {1});
-    checksum += bare.Run(TdmSituacaoCliente::SqlProdutos(), cliente, 10, {6});
+    checksum += bare.Run(QString::fromLatin1(kProdutosMinimo), cliente, 10, {6});
     checksum += bare.Run(TdmSituacaoCliente::SqlDocsProduto(),
                          {{QStringLiteral("acodcliente"), 1}, {QStringLiteral("acodproduto"), primeiroProduto}}, 15, {5});
     transaction.Commit();

@@ -251,16 +251,23 @@ struct Mode {
     const char* order;
 };
 
-// The product's own columns a clerk reads in the grid and its stock in the sector (a left join, so
-// that the engine keeps the products first and walks the order's index a page at a time).
+// The product's own columns a clerk reads in the grid, its stock in the sector and what its open
+// purchase orders bring. The stock is a left join, so that the engine keeps the products first and
+// walks the order's index a page at a time; a search that starts from a name (manufacturer, group)
+// joins it plainly, so that the engine starts from the names found.
 QString BareSql(const Mode& mode)
 {
+    const bool fromName = QLatin1String(mode.join).startsWith(QLatin1String("join"));
     return QStringLiteral("select p.acodproduto, p.adescricao, p.aunidade, p.nprecovenda, p.npreco_a, "
-                          "p.nprecovendaliq, p.acodbarras, p.areferencia, p.marca, e.nestoqatual from produtos p "
-                          "left join produtos_estoque e on (e.acodempresa = p.acodempresa and e.acodproduto = p.acodproduto "
-                          "and e.setor_id = 1) %1 where p.acodempresa = '1' and p.linativo = 'F' and e.acodproduto is not null "
-                          "%2 order by %3")
-        .arg(QLatin1String(mode.join), QLatin1String(mode.condition), QLatin1String(mode.order));
+                          "p.nprecovendaliq, p.acodbarras, p.areferencia, p.marca, e.nestoqatual, "
+                          "(select sum(i.qtde * i.nunid_trans) from itemspedido i join pedidos o on (o.id = i.pedido_id) "
+                          "where i.produto_id = p.acodproduto and i.status = 'E' and o.tipo = 'C' and o.status = 'P') "
+                          "qtde_ag_chegada from produtos p "
+                          "%1 join produtos_estoque e on (e.acodempresa = p.acodempresa and e.acodproduto = p.acodproduto "
+                          "and e.setor_id = 1) %2 where p.acodempresa = '1' and p.linativo = 'F' and e.acodproduto is not null "
+                          "%3 order by %4")
+        .arg(fromName ? QString() : QStringLiteral("left"), QLatin1String(mode.join), QLatin1String(mode.condition),
+             QLatin1String(mode.order));
 }
 
 bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench::Sides& sides, bool toTheEnd = false)

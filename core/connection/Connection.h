@@ -68,7 +68,8 @@ TConnection& Connection();
 bool ConnectionAssigned();
 // The engine's page cache the station asks for: "Database.CachePages" of the station settings, or
 // 65,536 pages (512 MB of 8 KB pages) when missing or not a positive number. The engine's own 2,048
-// pages make stock exits and large orders slow down past about ten thousand rows.
+// pages make stock exits and large orders slow down past about ten thousand rows. A server with one
+// cache per database keeps the size set on the database instead.
 constexpr int kDefaultCachePages = 65536;
 int StationCachePages();
 

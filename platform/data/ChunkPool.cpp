@@ -1,9 +1,27 @@
 #include "platform/data/ChunkPool.h"
 
+#include <sys/mman.h>
+
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
+
+// Chunks are mapped pages of their own, so a chunk given back beyond the kept ones goes back to the
+// system at once: a closed result of a million rows leaves no heap behind it.
+unsigned char* NewChunk()
+{
+    void* at = mmap(nullptr, TChunkPool::kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED)
+        throw std::bad_alloc();
+    return static_cast<unsigned char*>(at);
+}
+
+void FreeChunk(unsigned char* chunk)
+{
+    munmap(chunk, TChunkPool::kChunkBytes);
+}
 
 struct KeptChunks {
     std::mutex lock;
@@ -30,7 +48,7 @@ TChunkPool::Chunk TChunkPool::Take()
             return Chunk(chunk);
         }
     }
-    return Chunk(new unsigned char[kChunkBytes]);
+    return Chunk(NewChunk());
 }
 
 void TChunkPool::Give(unsigned char* chunk)
@@ -45,5 +63,5 @@ void TChunkPool::Give(unsigned char* chunk)
             return;
         }
     }
-    delete[] chunk;
+    FreeChunk(chunk);
 }

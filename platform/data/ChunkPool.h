@@ -5,7 +5,8 @@
 
 // Memory for data-set rows and texts in chunks of one size. Chunks given back by a closed data
 // set are kept, up to a limit, for the next one: reopening or refreshing a large data set then
-// reuses memory the program already has instead of taking fresh pages from the system.
+// reuses memory the program already has instead of taking fresh pages from the system. Chunks
+// beyond that limit go back to the system at once.
 class TChunkPool {
 public:
     static constexpr size_t kChunkBytes = 256 * 1024;

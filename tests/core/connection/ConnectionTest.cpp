@@ -23,19 +23,27 @@ void InsertPessoa(IConnectionSession& session, int id, const QString& nome)
     insert->Execute();
 }
 
-TEST_F(ConnectionTest, GlobalConnectionTakesServerPathAndTransactionParamsOfTheStation)
+// The page cache is asked for when the connection attaches (a server whose connections keep their own
+// cache gives it; one with a cache per database keeps the size set on the database).
+TEST_F(ConnectionTest, GlobalConnectionTakesServerPathTransactionParamsAndPageCacheOfTheStation)
 {
     QTemporaryDir folder;
     const QString ini = folder.filePath(QStringLiteral("vd_config.ini"));
     if (ConfigFileName.isEmpty())
         ConfigFileName = ini;
+    QDir().mkpath(QFileInfo(ConfigFileName).absolutePath());  // another test's folder may be gone
+    const QStringList padrao = {"read_committed", "no_rec_version", "wait"};
     struct Case {
         QByteArray file;
         QStringList params;
+        int pages;
     } cases[] = {
-        {"[Data Location]\nvendaria=x\n", {"read_committed", "no_rec_version", "wait"}},
+        {"[Data Location]\nvendaria=x\n", padrao, kDefaultCachePages},
         {"[Transaction]\nParams=read_committed, rec_version,nowait read\n",
-         {"read_committed", "rec_version", "nowait", "read"}},
+         {"read_committed", "rec_version", "nowait", "read"}, kDefaultCachePages},
+        {"[Database]\nCachePages=4000\n", padrao, 4000},
+        {"[Database]\nCachePages=-5\n", padrao, kDefaultCachePages},
+        {"[Database]\nCachePages=muitas\n", padrao, kDefaultCachePages},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -51,36 +59,7 @@ TEST_F(ConnectionTest, GlobalConnectionTakesServerPathAndTransactionParamsOfTheS
         ASSERT_TRUE(Connection().GetDefaultSession());
         EXPECT_EQ(Connection().GetDefaultSession()->GetTransaction(), Connection().IBTransaction1);
         EXPECT_TRUE(Connection().IBTransaction1->InTransaction());
-    }
-}
-
-// The connection asks the engine for the station's page cache when it attaches (a server whose
-// connections keep their own cache gives it; a shared cache keeps the size of its first attachment).
-TEST_F(ConnectionTest, GlobalConnectionAsksForTheStationPageCache)
-{
-    QTemporaryDir folder;
-    if (ConfigFileName.isEmpty())
-        ConfigFileName = folder.filePath(QStringLiteral("vd_config.ini"));
-    QDir().mkpath(QFileInfo(ConfigFileName).absolutePath());  // another test's folder may be gone
-    const struct {
-        QByteArray file;
-        int pages;
-    } cases[] = {
-        {"[Data Location]\nvendaria=x\n", kDefaultCachePages},
-        {"[Database]\nCachePages=4000\n", 4000},
-        {"[Database]\nCachePages=-5\n", kDefaultCachePages},
-        {"[Database]\nCachePages=muitas\n", kDefaultCachePages},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file.toStdString());
-        QFile file(ConfigFileName);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.file);
-        file.close();
-        FreeGlobalConnection();
-        CreateGlobalConnection();
         EXPECT_EQ(StationCachePages(), c.pages);
-        EXPECT_TRUE(Connection().Database1->Connected());
         EXPECT_EQ(Connection().Database1->Params.filter(QStringLiteral("num_buffers=")),
                   QStringList{QStringLiteral("num_buffers=%1").arg(c.pages)});
     }
