@@ -1,6 +1,5 @@
 #include "platform/data/IBUpdateSQL.h"
 
-#include <atomic>
 
 #include "core/errors/Errors.h"
 #include "platform/data/IBQuery.h"
@@ -138,11 +137,16 @@ void TIBUpdateSQL::Apply(TUpdateKind kind)
 TSavepoint::TSavepoint(TIBDatabase* database, TIBTransaction* transaction)
     : database_(database), transaction_(transaction)
 {
-    static std::atomic<int> counter{0};
-    name_ = QStringLiteral("OFX_SP_%1").arg(++counter);
     if (!transaction_->InTransaction())
         transaction_->StartTransaction();
-    Run(QStringLiteral("SAVEPOINT ") + name_);
+    // Named by nesting level: the same few statements serve every apply.
+    name_ = QStringLiteral("OFX_SP_%1").arg(transaction_->EnterSavepoint());
+    try {
+        Run(QStringLiteral("SAVEPOINT ") + name_);
+    } catch (...) {
+        transaction_->LeaveSavepoint();
+        throw;
+    }
 }
 
 TSavepoint::~TSavepoint()
@@ -157,9 +161,7 @@ TSavepoint::~TSavepoint()
 
 void TSavepoint::Run(const QString& sql)
 {
-    TIBSQL statement(database_, transaction_);
-    statement.SetSQL(sql);
-    statement.ExecQuery();
+    transaction_->KeptStatement(database_, sql).ExecQuery();
 }
 
 void TSavepoint::Rollback()
@@ -167,6 +169,7 @@ void TSavepoint::Rollback()
     if (!open_)
         return;
     open_ = false;
+    transaction_->LeaveSavepoint();
     if (transaction_->InTransaction())
         Run(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_);
 }
@@ -176,6 +179,7 @@ void TSavepoint::Release()
     if (!open_)
         return;
     open_ = false;
+    transaction_->LeaveSavepoint();
     if (transaction_->InTransaction())
         Run(QStringLiteral("RELEASE SAVEPOINT ") + name_ + QStringLiteral(" ONLY"));
 }

@@ -9,6 +9,9 @@
 
 #include <QRegularExpression>
 
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 struct TIBTransaction::Impl {
@@ -19,12 +22,16 @@ struct TIBTransaction::Impl {
     QStringList tpbParams;
     std::vector<unsigned char> tpbTags;
     bool tpbBuilt = false;
+    int savepointDepth = 0;
+    std::map<std::pair<TIBDatabase*, QString>, std::unique_ptr<TIBSQL>> kept;
 };
 
 TIBTransaction::TIBTransaction(QObject* owner) : QObject(owner), d(std::make_unique<Impl>()) {}
 
 TIBTransaction::~TIBTransaction()
 {
+    // The kept statements unregister from this transaction while it is still whole.
+    d->kept.clear();
     if (d->transaction) {
         ib::Status status;
         for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
@@ -186,3 +193,24 @@ void TIBTransaction::AddSQLObject(TIBSQL* sql)
 }
 
 void TIBTransaction::RemoveSQLObject(TIBSQL* sql) { std::erase(d->statements, sql); }
+
+int TIBTransaction::EnterSavepoint() { return ++d->savepointDepth; }
+
+void TIBTransaction::LeaveSavepoint()
+{
+    if (d->savepointDepth > 0)
+        --d->savepointDepth;
+}
+
+TIBSQL& TIBTransaction::KeptStatement(TIBDatabase* database, const QString& sql)
+{
+    std::unique_ptr<TIBSQL>& kept = d->kept[{database, sql}];
+    // A connection freed and another made at the same address: the old statement knows none.
+    if (kept && kept->Database() != database)
+        kept.reset();
+    if (!kept) {
+        kept = std::make_unique<TIBSQL>(database, this);
+        kept->SetSQL(sql);
+    }
+    return *kept;
+}

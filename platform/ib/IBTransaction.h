@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
 #include <memory>
 
@@ -38,6 +39,12 @@ public:
     // Statements working on this transaction register themselves: their cursors close when it ends.
     void AddSQLObject(TIBSQL* sql);
     void RemoveSQLObject(TIBSQL* sql);
+
+    // Savepoints nest on a transaction. Each level has one name, so the statements of a level repeat and
+    // stay prepared here: every apply of a data set opens one, and preparing costs more than running.
+    int EnterSavepoint();  // the new level, from 1
+    void LeaveSavepoint();
+    TIBSQL& KeptStatement(TIBDatabase* database, const QString& sql);
 
 signals:
     // Before a commit or rollback that ends the transaction (not the retaining forms).

@@ -173,3 +173,36 @@ TEST_F(CachedUpdatesTest, UpdateRecordEventWritesInsteadOfTheUpdateObject)
 }
 
 }  // namespace
+
+// Savepoints are named by nesting level and their statements kept: a level reused after a release or a
+// rollback still undoes exactly its own writes, and the outer level keeps what the inner ones released.
+TEST_F(CachedUpdatesTest, NestedSavepointsReuseTheirLevelsAndUndoOnlyTheirOwnWrites)
+{
+    tr->StartTransaction();
+    auto write = [&](int id) {
+        TIBSQL insert(db.get(), tr.get());
+        insert.SetSQL(QStringLiteral("insert into ITEM (ID, NOME) values (%1, 'sp')").arg(id));
+        insert.ExecQuery();
+    };
+    for (int round = 0; round < 2; ++round) {
+        TSavepoint outer(db.get(), tr.get());
+        write(100 + round * 10);
+        {
+            TSavepoint inner(db.get(), tr.get());
+            write(101 + round * 10);
+            inner.Rollback();
+        }
+        {
+            TSavepoint inner(db.get(), tr.get());
+            write(102 + round * 10);
+            inner.Release();
+        }
+        if (round == 0)
+            outer.Release();
+        // round 1: the outer level is left without a release, so its destructor rolls it back
+    }
+    tr->Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select list(ID, ',') from (select ID from ITEM where NOME = 'sp' order by ID)"))
+                  .toString(),
+              QStringLiteral("100,102"));
+}
