@@ -59,7 +59,7 @@ QDate DataDoRegistro(const QString& texto, const QDate& hoje)
     const int ano = texto.mid(4, 2).toInt(&anoOk);
     const QDate data(hoje.year() / 100 * 100 + ano, mes, dia);
     if (texto.size() != 6 || !diaOk || !mesOk || !anoOk || !data.isValid())
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(mascarada));
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(mascarada));
     return data;
 }
 

@@ -205,7 +205,7 @@ TEST_F(LeitorUltimaRZTest, ElginReadsAnEmptyWithdrawalAsZeroBematechRaisesAndHan
 
     IDadosUltimaRZPtr anterior = std::make_shared<TDadosUltimaRZ>();
     IDadosUltimaRZPtr dados = anterior;
-    EXPECT_EQ(Erro(PerfilBematech(), p, dados), QStringLiteral("EConvertError '' is not a valid floating point value"));
+    EXPECT_EQ(Erro(PerfilBematech(), p, dados), QStringLiteral("EConvertError '' não é um número válido"));
     EXPECT_EQ(dados, anterior);
 }
 
@@ -220,13 +220,13 @@ TEST_F(LeitorUltimaRZTest, BadRecordsRaiseAndLeaveTheCallerAsItWas)
     const TCaso casos[] = {
         {"curto", [](QStringList& p) { p.removeLast(); }, &PerfilElgin(), "EListError List index out of bounds (36)"},
         {"contador", [](QStringList& p) { p[2] = QStringLiteral("01A5"); }, &PerfilElgin(),
-         "EConvertError '01A5' is not a valid integer value"},
+         "EConvertError '01A5' não é um número inteiro válido"},
         {"tolerancia-so-nos-ultimos", [](QStringList& p) { p[23] = QString(); }, &PerfilElgin(),
-         "EConvertError '' is not a valid floating point value"},
+         "EConvertError '' não é um número válido"},
         {"data", [](QStringList& p) { p[36] = QStringLiteral("310226"); }, &PerfilBematech(),
-         "EConvertError '31/02/26' is not a valid date"},
+         "EConvertError '31/02/26' não é uma data válida"},
         {"aliquota", [](QStringList& p) { p[35] = QStringLiteral("18"); }, &PerfilBematech(),
-         "EConvertError '' is not a valid floating point value"},
+         "EConvertError '' não é um número válido"},
     };
     for (const TCaso& caso : casos) {
         QStringList p = PecasDoDia();
