@@ -20,8 +20,9 @@
 #include "registers/veiculos/fmCadVeiculos.h"
 #include "registers/veiculos/fmCadVeiculosSimplificado.h"
 #include "registers/cadsimplificado/fmDlgCadClienteSimplificado.h"
+#include "registers/vendedores/VendedorSenha.h"
 #include "registers/veiculostipos/fmCadVeiculos_Tipos.h"
-#include "reports/situacaocliente/repSituacaoCliente.h"
+#include "registers/situacaocliente/repSituacaoCliente.h"
 #include "shell/main/uVD_Dialogs.h"
 #include "shell/notifications/NotificationTasks.h"
 #include "shell/startup/AppLook.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     InstallApplicationErrorBox();
     RegisterFormVeiculosTipos();
     RegisterFormSituacoes();
+    RegisterVendedorSenha();
     RegisterFormMecanicos();
     RegisterFormVeiculos();
     RegisterCadVeiculosSimplificado();

@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "core/errors/Errors.h"
 #include "platform/data/IBQuery.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
@@ -124,7 +123,7 @@ void TIBUpdateSQL::ExecSQL(TUpdateKind kind)
     int rows = statement.RowsAffected();
     statement.Close();
     if (checked && rows == 0)
-        throw EOperationError(RecordChangedByAnotherUserMessage());
+        throw ELostUpdateError(RecordChangedByAnotherUserMessage());
 }
 
 void TIBUpdateSQL::Apply(TUpdateKind kind)

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
 #include "core/text/DataSetUtils.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
@@ -41,7 +42,9 @@ bool TfrmCadDataSet::PostRecord()
 {
     if (!DataSetIsEditing(*tblDados))
         return true;
-    const bool posted = TryRecordAction([this] { tblDados->Post(); }, [](const EIBError& error) {
+    // The post and its commit are one save: a refused commit leaves the database as it was.
+    const auto save = [this] { TSaveGuard::Run(*tblDados->Transaction(), [this] { tblDados->Post(); }); };
+    const bool posted = TryRecordAction(save, [](const EIBError& error) {
         if (error.SQLCode() != kUniqueKeyViolation)
             return false;
         ShowWarning(QStringLiteral("Há um outro registro com o mesmo código\nMens. Orig.: ") + error.Message());
@@ -49,7 +52,6 @@ bool TfrmCadDataSet::PostRecord()
     });
     if (!posted)
         return false;
-    tblDados->Transaction()->CommitRetaining();
     tblDados->Refresh();
     return true;
 }
@@ -58,14 +60,12 @@ bool TfrmCadDataSet::DeleteRecord()
 {
     if (!AskYesNo(QStringLiteral("Quer realmente excluí-lo dos arquivos?"), QStringLiteral("Confirme")))
         return false;
-    const bool deleted = TryRecordAction([this] { tblDados->Delete(); }, [](const EIBError& error) {
+    const auto remove = [this] { TSaveGuard::Run(*tblDados->Transaction(), [this] { tblDados->Delete(); }); };
+    const bool deleted = TryRecordAction(remove, [](const EIBError& error) {
         if (error.SQLCode() != kForeignKeyViolation)
             return false;
         ShowWarning(QStringLiteral("Não é possível excluir este registro. Ele está sendo usado em outras tabelas"));
         return true;
     });
-    if (!deleted)
-        return false;
-    tblDados->Transaction()->CommitRetaining();
-    return true;
+    return deleted;
 }
