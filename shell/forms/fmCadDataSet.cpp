@@ -42,6 +42,10 @@ bool TfrmCadDataSet::PostRecord()
 {
     if (!DataSetIsEditing(*tblDados))
         return true;
+    const bool inserting = tblDados->State() == TDataSetState::dsInsert;
+    QVariantList typed;
+    for (int i = 0; i < tblDados->FieldCount(); ++i)
+        typed << tblDados->Field(i).Value();
     // The post and its commit are one save: a refused commit leaves the database as it was.
     const auto save = [this] { TSaveGuard::Run(*tblDados->Transaction(), [this] { tblDados->Post(); }); };
     const bool posted = TryRecordAction(save, [](const EIBError& error) {
@@ -50,10 +54,29 @@ bool TfrmCadDataSet::PostRecord()
         ShowWarning(QStringLiteral("Há um outro registro com o mesmo código\nMens. Orig.: ") + error.Message());
         return true;
     });
-    if (!posted)
+    if (!posted) {
+        if (!DataSetIsEditing(*tblDados))
+            TypeAgain(inserting, typed);
         return false;
+    }
     tblDados->Refresh();
     return true;
+}
+
+// The record went in but its commit was refused: the rows follow the database again, and what was
+// typed waits in the record for another try.
+void TfrmCadDataSet::TypeAgain(bool inserting, const QVariantList& typed)
+{
+    tblDados->Refresh();  // back on the record of the same key
+    if (inserting)
+        tblDados->Insert();
+    else
+        tblDados->Edit();
+    for (int i = 0; i < tblDados->FieldCount() && i < typed.size(); ++i) {
+        TField& field = tblDados->Field(i);
+        if (!field.IsCalculated() && !field.ReadOnly)
+            field.SetValue(typed[i]);
+    }
 }
 
 bool TfrmCadDataSet::DeleteRecord()

@@ -388,7 +388,8 @@ TEST(RegisterFormKeys, FiltersLetThroughWhatTheFieldTakes)
 }
 
 // A save the database refuses at its commit leaves the database as it was: the refused row is
-// neither kept nor carried into the next save, which commits on its own.
+// neither kept nor carried into the next save, which commits on its own; what was typed waits in
+// the record for correction.
 TEST_F(RegisterFormTest, ASaveRefusedAtCommitLeavesTheDatabaseAsItWas)
 {
     auto form = Form(QStringLiteral("TST_GRUPO"));
@@ -402,9 +403,10 @@ TEST_F(RegisterFormTest, ASaveRefusedAtCommitLeavesTheDatabaseAsItWas)
     EXPECT_TRUE(seam->Messages()[0].Text.contains(QStringLiteral("Gravação recusada pelo servidor")))
         << seam->Messages()[0].Text.toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from TST_GRUPO where ID = 5")).toInt(), 0);
+    EXPECT_EQ(table.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("ID")).AsInteger(), 5);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("RECUSADO"));
 
-    table.Refresh();
-    form->tbIncluir->click();
     table.FieldByName(QStringLiteral("ID")).SetValue(6);
     table.FieldByName(QStringLiteral("NOME")).SetValue(QStringLiteral("ESCAPAMENTO"));
     form->tbSalvar->click();
@@ -415,3 +417,23 @@ TEST_F(RegisterFormTest, ASaveRefusedAtCommitLeavesTheDatabaseAsItWas)
     EXPECT_FALSE(table.Locate(QStringLiteral("ID"), 5));
 }
 
+TEST_F(RegisterFormTest, AnEditRefusedAtCommitKeepsTheStoredRowAndTheTypedText)
+{
+    auto form = Form(QStringLiteral("TST_GRUPO"));
+    TIBTable& table = *form->tblDados;
+    TModalSeamScope seam;
+    ASSERT_TRUE(table.Locate(QStringLiteral("ID"), 2));
+    table.Edit();
+    table.FieldByName(QStringLiteral("NOME")).SetValue(QStringLiteral("RECUSADO"));
+    form->tbSalvar->click();
+    ASSERT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(Scalar(QStringLiteral("select NOME from TST_GRUPO where ID = 2")).toString(), QStringLiteral("MOTOR"));
+    EXPECT_EQ(table.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("RECUSADO"));
+
+    table.FieldByName(QStringLiteral("NOME")).SetValue(QStringLiteral("MOTOR E CAMBIO"));
+    form->tbSalvar->click();
+    EXPECT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(Scalar(QStringLiteral("select NOME from TST_GRUPO where ID = 2")).toString(), QStringLiteral("MOTOR E CAMBIO"));
+}
