@@ -1,9 +1,11 @@
-// A data set over 100,000 rows of 20 mixed columns; the cached-update apply of 1,000 changed rows
-// spread over a 100,000-row data set, some at its end; and the save of a 100-row order in one
-// apply of a client data set. Each against the bare client doing the same work on the same
-// connection and transaction: reading every value into memory, one prepared update per changed
-// row, and one prepared insert per new row followed by the same commit.
+// A data set over 100,000 rows of 20 mixed columns; the cached-update apply and the cancel of 1,000
+// changes (edits, deletes and inserts) spread over a 100,000-row data set, some at its end; and the
+// save of a 100-row order in one apply of a client data set. Each against the bare client doing the
+// same work on the same connection and transaction: reading every value into memory, one prepared
+// statement per changed row (and, to drop them, a rollback to the savepoint taken before them), and
+// one prepared insert per new row followed by the same commit.
 
+#include "bench/Alternating.h"
 #include "bench/BenchSupport.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSetProvider.h"
@@ -33,21 +35,40 @@ constexpr int kAtTheEnd = 200;  // of the changed rows, the last ones of the dat
 constexpr int kOrderItems = 100;
 constexpr int kRounds = 5;
 
-// The ids of the changed rows: spread over the data set, then its last rows.
-std::vector<int> ChangedIds()
+// The changed rows: spread over the data set, then its last rows. Of each five, three are edited,
+// one deleted, and one gets a new row inserted after it.
+enum class Change { Edit, Delete, Insert };
+
+struct Changed {
+    int id;
+    Change change;
+};
+
+std::vector<Changed> Changes()
 {
-    std::vector<int> ids;
+    std::vector<Changed> changes;
     const int spread = kChanged - kAtTheEnd;
+    auto add = [&changes](int id) {
+        const int kind = static_cast<int>(changes.size()) % 5;
+        changes.push_back({id, kind < 3 ? Change::Edit : kind == 3 ? Change::Delete : Change::Insert});
+    };
     for (int i = 0; i < spread; ++i)
-        ids.push_back(i * ((kRows - kAtTheEnd) / spread));
+        add(i * ((kRows - kAtTheEnd) / spread));
     for (int id = kRows - kAtTheEnd; id < kRows; ++id)
-        ids.push_back(id);
-    return ids;
+        add(id);
+    return changes;
+}
+
+int NewId(int id)
+{
+    return kRows + id;
 }
 
 const std::string kSelect = std::string(bench::kSelectAll) + " order by id";
 
 const char* const kUpdate = "update bench_rows set c_name = ?, c_qty = ? where id = ?";
+const char* const kInsert = "insert into bench_rows (id, c_name, c_qty) values (?, ?, ?)";
+const char* const kDelete = "delete from bench_rows where id = ?";
 
 // Rows held in memory by the bare loop: numbers in 64-bit slots, texts in one arena.
 struct BareRows {
@@ -142,66 +163,118 @@ double BareOpen(TIBDatabase& database, TIBTransaction& transaction, BareRows& ro
     return Since(start);
 }
 
-// Our apply: a query with cached updates over every row and its modify statement; the edits are
-// not timed, the apply and the cancel of the same edits are.
-double OursApply(TIBDatabase& database, TIBTransaction& transaction, double& cancelMs)
-{
-    TIBQuery query(&database, &transaction);
-    TIBUpdateSQL update;
-    update.ModifySQL = QStringLiteral("update bench_rows set c_name = :C_NAME, c_qty = :C_QTY where id = :OLD_ID");
-    query.SetSQL(QStringLiteral("select id, c_name, c_qty from bench_rows order by id"));
-    query.CachedUpdates = true;
-    query.SetUpdateObject(&update);
-    query.Open();
-    query.FetchAll();
-    auto edit = [&query] {
-        for (int id : ChangedIds()) {
-            query.SetRecNo(id + 1);
-            query.Edit();
-            query.FieldByName(QStringLiteral("C_NAME")).SetAsString(QStringLiteral("Alterado ") + QString::number(id));
-            query.FieldByName(QStringLiteral("C_QTY")).SetAsInteger(1);
-            query.Post();
-        }
-    };
-    edit();
-    auto start = Clock::now();
-    query.CancelUpdates();
-    cancelMs = Since(start);
-    edit();
-    start = Clock::now();
-    query.ApplyUpdates();
-    return Since(start);
-}
+// Our side: a query with cached updates over every row and its statements; the changes are made
+// untimed, their apply or their cancel is timed.
+class OursChanges {
+public:
+    OursChanges(TIBDatabase& database, TIBTransaction& transaction) : query_(&database, &transaction)
+    {
+        update_.ModifySQL = QStringLiteral("update bench_rows set c_name = :C_NAME, c_qty = :C_QTY where id = :OLD_ID");
+        update_.InsertSQL = QStringLiteral("insert into bench_rows (id, c_name, c_qty) values (:ID, :C_NAME, :C_QTY)");
+        update_.DeleteSQL = QStringLiteral("delete from bench_rows where id = :OLD_ID");
+        query_.SetSQL(QStringLiteral("select id, c_name, c_qty from bench_rows order by id"));
+        query_.CachedUpdates = true;
+        query_.SetUpdateObject(&update_);
+        query_.Open();
+        query_.FetchAll();
+    }
 
-double BareApply(TIBDatabase& database, TIBTransaction& transaction)
+    // The changes, last row first so that the positions of the rows still to change stay put.
+    void Make()
+    {
+        const std::vector<Changed> changes = Changes();
+        for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+            query_.SetRecNo(it->id + 1);
+            switch (it->change) {
+            case Change::Edit:
+                query_.Edit();
+                query_.FieldByName(QStringLiteral("C_NAME")).SetAsString(QStringLiteral("Alterado ") + QString::number(it->id));
+                query_.FieldByName(QStringLiteral("C_QTY")).SetAsInteger(1);
+                query_.Post();
+                break;
+            case Change::Delete:
+                query_.Delete();
+                break;
+            case Change::Insert:
+                query_.Next();
+                query_.Insert();
+                query_.FieldByName(QStringLiteral("ID")).SetAsInteger(NewId(it->id));
+                query_.FieldByName(QStringLiteral("C_NAME")).SetAsString(QStringLiteral("Novo ") + QString::number(it->id));
+                query_.FieldByName(QStringLiteral("C_QTY")).SetAsInteger(2);
+                query_.Post();
+                break;
+            }
+        }
+    }
+
+    TIBQuery& Query() { return query_; }
+
+private:
+    TIBQuery query_;
+    TIBUpdateSQL update_;
+};
+
+// The bare client: one prepared statement per kind, executed per changed row.
+void BareChanges(TIBDatabase& database, TIBTransaction& transaction)
 {
     using namespace Firebird;
-    const auto start = Clock::now();
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper status(master->getStatus());
-    IStatement* statement = database.Handle()->prepare(&status, transaction.Handle(), 0, kUpdate, 3, 0);
-    IMessageMetadata* meta = statement->getInputMetadata(&status);
-    std::vector<unsigned char> buffer(meta->getMessageLength(&status), 0);
-    const unsigned nameOffset = meta->getOffset(&status, 0);
-    const unsigned qtyOffset = meta->getOffset(&status, 1);
-    const unsigned idOffset = meta->getOffset(&status, 2);
-    for (unsigned i = 0; i < 3; ++i)
-        std::memset(buffer.data() + meta->getNullOffset(&status, i), 0, sizeof(short));
-    for (int id : ChangedIds()) {
-        const std::string name = "Alterado " + std::to_string(id);
-        const quint16 size = static_cast<quint16>(name.size());
-        std::memcpy(buffer.data() + nameOffset, &size, 2);
-        std::memcpy(buffer.data() + nameOffset + 2, name.data(), size);
-        const qint32 qty = 1;
-        std::memcpy(buffer.data() + qtyOffset, &qty, 4);
-        const qint32 key = id;
-        std::memcpy(buffer.data() + idOffset, &key, 4);
-        statement->execute(&status, transaction.Handle(), meta, buffer.data(), nullptr, nullptr);
+    IStatement* update = database.Handle()->prepare(&status, transaction.Handle(), 0, kUpdate, 3, 0);
+    IStatement* insert = database.Handle()->prepare(&status, transaction.Handle(), 0, kInsert, 3, 0);
+    IStatement* remove = database.Handle()->prepare(&status, transaction.Handle(), 0, kDelete, 3, 0);
+    IMessageMetadata* updateMeta = update->getInputMetadata(&status);
+    IMessageMetadata* insertMeta = insert->getInputMetadata(&status);
+    IMessageMetadata* removeMeta = remove->getInputMetadata(&status);
+    std::vector<unsigned char> updateBuffer(updateMeta->getMessageLength(&status), 0);
+    std::vector<unsigned char> insertBuffer(insertMeta->getMessageLength(&status), 0);
+    std::vector<unsigned char> removeBuffer(removeMeta->getMessageLength(&status), 0);
+    for (unsigned i = 0; i < 3; ++i) {
+        std::memset(updateBuffer.data() + updateMeta->getNullOffset(&status, i), 0, sizeof(short));
+        std::memset(insertBuffer.data() + insertMeta->getNullOffset(&status, i), 0, sizeof(short));
     }
-    meta->release();
-    statement->free(&status);
+    std::memset(removeBuffer.data() + removeMeta->getNullOffset(&status, 0), 0, sizeof(short));
+    auto put = [&status](IMessageMetadata* meta, std::vector<unsigned char>& buffer, unsigned at, qint32 value) {
+        std::memcpy(buffer.data() + meta->getOffset(&status, at), &value, 4);
+    };
+    auto text = [&status](IMessageMetadata* meta, std::vector<unsigned char>& buffer, unsigned at, const std::string& value) {
+        const quint16 size = static_cast<quint16>(value.size());
+        std::memcpy(buffer.data() + meta->getOffset(&status, at), &size, 2);
+        std::memcpy(buffer.data() + meta->getOffset(&status, at) + 2, value.data(), size);
+    };
+    for (const Changed& changed : Changes()) {
+        switch (changed.change) {
+        case Change::Edit:
+            text(updateMeta, updateBuffer, 0, "Alterado " + std::to_string(changed.id));
+            put(updateMeta, updateBuffer, 1, 1);
+            put(updateMeta, updateBuffer, 2, changed.id);
+            update->execute(&status, transaction.Handle(), updateMeta, updateBuffer.data(), nullptr, nullptr);
+            break;
+        case Change::Delete:
+            put(removeMeta, removeBuffer, 0, changed.id);
+            remove->execute(&status, transaction.Handle(), removeMeta, removeBuffer.data(), nullptr, nullptr);
+            break;
+        case Change::Insert:
+            put(insertMeta, insertBuffer, 0, NewId(changed.id));
+            text(insertMeta, insertBuffer, 1, "Novo " + std::to_string(changed.id));
+            put(insertMeta, insertBuffer, 2, 2);
+            insert->execute(&status, transaction.Handle(), insertMeta, insertBuffer.data(), nullptr, nullptr);
+            break;
+        }
+    }
+    for (IMessageMetadata* meta : {updateMeta, insertMeta, removeMeta})
+        meta->release();
+    for (IStatement* statement : {update, insert, remove})
+        statement->free(&status);
     status.dispose();
-    return Since(start);
+}
+
+// The engine's way of dropping changes it holds: back to the savepoint taken before them.
+void BareSql(TIBDatabase& database, TIBTransaction& transaction, const char* sql)
+{
+    TIBSQL statement(&database, &transaction);
+    statement.SetSQL(QString::fromLatin1(sql));
+    statement.ExecQuery();
 }
 
 const char* const kOrderTable = R"(
@@ -303,18 +376,31 @@ int main(int argc, char** argv)
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
     transaction.StartTransaction();
 
-    std::vector<double> oursOpen, bareOpen, oursApply, bareApply, oursCancel, oursOrder, bareOrder;
+    std::vector<double> oursOpen, bareOpen, oursOrder, bareOrder;
+    bench::Sides apply, cancel;
     qint64 storeBytes = 0, checksum = 0;
+    int cancelled = 0;
     BareRows rows;
     for (int round = 0; round < kRounds; ++round) {
         bareOpen.push_back(BareOpen(database, transaction, rows));
         oursOpen.push_back(OursOpen(database, transaction, storeBytes, checksum));
-        bareApply.push_back(BareApply(database, transaction));
+
+        {
+            OursChanges ours(database, transaction);
+            ours.Make();
+            cancel.ours.push_back(bench::TimeMs([&] { ours.Query().CancelUpdates(); }));
+            cancelled = ours.Query().RecordCount();
+            ours.Make();
+            apply.ours.push_back(bench::TimeMs([&] { ours.Query().ApplyUpdates(); }));
+        }
         transaction.RollbackRetaining();
-        double cancel = 0;
-        oursApply.push_back(OursApply(database, transaction, cancel));
-        oursCancel.push_back(cancel);
+        apply.bare.push_back(bench::TimeMs([&] { BareChanges(database, transaction); }));
         transaction.RollbackRetaining();
+        BareSql(database, transaction, "savepoint before_changes");
+        BareChanges(database, transaction);
+        cancel.bare.push_back(bench::TimeMs([&] { BareSql(database, transaction, "rollback to savepoint before_changes"); }));
+        transaction.RollbackRetaining();
+
         bareOrder.push_back(BareOrderSave(database, transaction, 2 * round + 1));
         oursOrder.push_back(OursOrderSave(database, transaction, 2 * round + 2));
     }
@@ -327,20 +413,24 @@ int main(int argc, char** argv)
     }
     const double open = bench::Best(oursOpen);
     const double openBare = bench::Best(bareOpen);
-    const double apply = bench::Best(oursApply);
-    const double applyBare = bench::Best(bareApply);
+    if (cancelled != kRows) {
+        std::fprintf(stderr, "dataset-cancel: %d rows after the cancel, not %d\n", cancelled, kRows);
+        return 1;
+    }
     std::printf("opening the set before the changes (resident memory: bench_dataset_open): %d rows x 20 columns, best of %d: ours %.1f ms, bare %.1f ms\n", kRows, kRounds, open,
                 openBare);
-    std::printf("dataset-apply: %d changed rows of %d (%d at the end), best of %d: ours %.1f ms, bare %.1f ms; "
-                "cancelling them: %.2f ms\n",
-                kChanged, kRows, kAtTheEnd, kRounds, apply, applyBare, bench::Best(oursCancel));
+    std::printf("changes: %d rows of %d (%d at the end), edited, deleted and inserted 3:1:1\n", kChanged, kRows,
+                kAtTheEnd);
+    bench::PrintSpread("dataset-apply", apply);
+    bench::PrintSpread("dataset-cancel (bare: back to a savepoint)", cancel);
     const double order = bench::Best(oursOrder);
     const double orderBare = bench::Best(bareOrder);
     std::printf("order-insert-save: %d new rows in one apply and commit, best of %d: ours %.1f ms, bare %.1f ms\n",
                 kOrderItems, kRounds, order, orderBare);
     std::printf("row store: %.1f MB held for %.1f MB of raw row data (%.2f times)\n", storeBytes / 1e6,
                 rows.RawBytes() / 1e6, static_cast<double>(storeBytes) / rows.RawBytes());
-    std::printf("ratio dataset-apply %.2f\n", apply / applyBare);
+    bench::PrintRatio("dataset-apply", apply);
+    bench::PrintRatio("dataset-cancel", cancel);
     std::printf("ratio order-insert-save %.2f\n", order / orderBare);
     return 0;
 }

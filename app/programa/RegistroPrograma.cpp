@@ -15,14 +15,15 @@
 #include "registers/lugares/dmCEPs.h"
 #include "registers/mecanicos/fmCadMecanicos.h"
 #include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
+#include "registers/situacaocliente/repSituacaoCliente.h"
 #include "registers/situacoes/fmCadSituacoes.h"
 #include "registers/veiculos/fmCadFrota.h"
 #include "registers/veiculos/fmCadVeiculos.h"
 #include "registers/veiculos/fmCadVeiculosSimplificado.h"
 #include "registers/cadsimplificado/fmDlgCadClienteSimplificado.h"
+#include "registers/vendedores/VendedorSenha.h"
 #include "registers/veiculostipos/fmCadVeiculos_Tipos.h"
 #include "reports/impressoras/fmDlgConfigImpressoras.h"
-#include "reports/situacaocliente/repSituacaoCliente.h"
 #include "shell/main/uVD_Dialogs.h"
 #include "shell/startup/StartupRegistry.h"
 
@@ -34,6 +35,7 @@ void RegisterProgram()
     registered = true;
     RegisterFormVeiculosTipos();
     RegisterFormSituacoes();
+    RegisterVendedorSenha();
     RegisterFormMecanicos();
     RegisterFormVeiculos();
     RegisterCadVeiculosSimplificado();

@@ -3,11 +3,11 @@
 #include "core/bundle/AppConfig.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/ConsultaFactory.h"
+#include "core/connection/SaveGuard.h"
 #include "core/settings/LocalConfig.h"
 #include "core/updater/TableDataUpdater.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
-#include "remote/images/ProductImagesServicesFactory.h"
 
 namespace {
 
@@ -15,6 +15,12 @@ std::unique_ptr<TConfig>& GlobalConfig()
 {
     static std::unique_ptr<TConfig> config;
     return config;
+}
+
+TProductImagesMaker& ProductImagesMaker()
+{
+    static TProductImagesMaker maker;
+    return maker;
 }
 
 // A web-service address is kept without its query part.
@@ -78,11 +84,10 @@ void TConfig::Load()
     if (TField* appConfig = Tab_Param.FindField(QStringLiteral("app_config")))
         AppConfig()->SetDelimitedText(appConfig->AsString());
 
-    if (Tab_Param.FindField(QStringLiteral("api_key_wms"))) {
+    if (Tab_Param.FindField(QStringLiteral("api_key_wms")) && ProductImagesMaker()) {
         // The global parameters give the server; while they are being made, this module is them.
         const TConfig& global = ConfigAssigned() ? Config() : *this;
-        SetProductImagesServicesFactory(
-            TProductImagesServicesFactory::Create(global.GetEndPointWms(), global.GetApiKeyWms()));
+        ProductImagesMaker()(global.GetEndPointWms(), global.GetApiKeyWms());
     }
 }
 
@@ -231,16 +236,14 @@ void TConfig::SetCodCliente(int value)
 {
     if (!IBTransaction1.InTransaction())
         IBTransaction1.StartTransaction();
-    try {
+    {
+        TSaveGuard guard(IBTransaction1);
         IBSQL2.SetSQL(QStringLiteral(
             "update tabparam set cod_cliente = :cod_cliente where acodempresa = :acodempresa"));
         IBSQL2.ParamByName(QStringLiteral("cod_cliente")).SetAsInteger(value);
         IBSQL2.ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
         IBSQL2.ExecQuery();
-        IBTransaction1.CommitRetaining();
-    } catch (...) {
-        IBTransaction1.RollbackRetaining();
-        throw;
+        guard.Commit();
     }
     Tab_Param.Refresh();
 }
@@ -288,4 +291,9 @@ void SetGlobalConfig(std::unique_ptr<TConfig> config)
 void FreeGlobalConfig()
 {
     GlobalConfig().reset();
+}
+
+void SetProductImagesMaker(TProductImagesMaker maker)
+{
+    ProductImagesMaker() = std::move(maker);
 }

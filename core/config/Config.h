@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 #include "core/bizobj/BizObj.h"
@@ -26,7 +27,8 @@ public:
                      TIBTransaction* transaction = nullptr);
     ~TConfig() override;
 
-    // (Re)opens the row, merges app_config into AppConfig and rebuilds the product-images factory.
+    // (Re)opens the row, merges app_config into AppConfig and hands the warehouse server's address and
+    // key to the product-images maker (SetProductImagesMaker).
     void Load();
 
     TEmailAccount& GetEmailAccountGeral() { return *emailGeral_; }
@@ -155,3 +157,9 @@ void CreateGlobalConfig();
 // Makes the given module the global one (freeing a previous one); it is not loaded here.
 void SetGlobalConfig(std::unique_ptr<TConfig> config);
 void FreeGlobalConfig();
+
+// What rebuilds the product-image services from the warehouse server's address and key each time
+// the parameters load; the program hands it in at start-up (the services live in remote/images).
+// Main thread only; none: nothing is rebuilt.
+using TProductImagesMaker = std::function<void(const QString& endPoint, const QString& apiKey)>;
+void SetProductImagesMaker(TProductImagesMaker maker);

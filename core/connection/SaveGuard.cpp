@@ -1,8 +1,11 @@
 #include "core/connection/SaveGuard.h"
 
+#include "core/connection/ConnectionSession.h"
 #include "platform/ib/IBTransaction.h"
 
-TSaveGuard::TSaveGuard(TIBTransaction& transaction) : transaction_(transaction) {}
+TSaveGuard::TSaveGuard(TIBTransaction& transaction, TSaveEnd end) : transaction_(transaction), end_(end) {}
+
+TSaveGuard::TSaveGuard(IConnectionSession& session) : TSaveGuard(*session.GetTransaction(), TSaveEnd::Ending) {}
 
 TSaveGuard::~TSaveGuard()
 {
@@ -10,13 +13,22 @@ TSaveGuard::~TSaveGuard()
         RollbackQuietly();
 }
 
-void TSaveGuard::RollbackQuietly()
+void TSaveGuard::RollbackNow()
 {
     done_ = true;
+    if (!transaction_.InTransaction())
+        return;
+    if (end_ == TSaveEnd::Ending)
+        transaction_.Rollback();
+    else
+        transaction_.RollbackRetaining();
+}
+
+void TSaveGuard::RollbackQuietly()
+{
     // A destructor must not raise: the error being passed on is the one that counts.
     try {
-        if (transaction_.InTransaction())
-            transaction_.RollbackRetaining();
+        RollbackNow();
     } catch (...) {
     }
 }
@@ -26,8 +38,12 @@ void TSaveGuard::Commit()
     if (done_)
         return;
     try {
-        if (transaction_.InTransaction())
-            transaction_.CommitRetaining();
+        if (transaction_.InTransaction()) {
+            if (end_ == TSaveEnd::Ending)
+                transaction_.Commit();
+            else
+                transaction_.CommitRetaining();
+        }
         done_ = true;
     } catch (...) {
         RollbackQuietly();
@@ -39,14 +55,12 @@ void TSaveGuard::Rollback()
 {
     if (done_)
         return;
-    done_ = true;
-    if (transaction_.InTransaction())
-        transaction_.RollbackRetaining();
+    RollbackNow();
 }
 
-void TSaveGuard::Run(TIBTransaction& transaction, const std::function<void()>& writes)
+void TSaveGuard::Run(TIBTransaction& transaction, const std::function<void()>& writes, TSaveEnd end)
 {
-    TSaveGuard guard(transaction);
+    TSaveGuard guard(transaction, end);
     writes();
     guard.Commit();
 }

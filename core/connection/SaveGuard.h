@@ -2,7 +2,12 @@
 
 #include <functional>
 
+class IConnectionSession;
 class TIBTransaction;
+
+// How a guard ends its transaction: keeping it open (the session a form works in) or ending it (a
+// transaction started for this one piece of work, such as a session of its own).
+enum class TSaveEnd { Retaining, Ending };
 
 // How every form and dialog saves on the session it works in: write (apply the modules' changes),
 // then commit retaining; on any error roll back retaining and pass the error on. A guard left
@@ -14,25 +19,34 @@ class TIBTransaction;
 //   guard.Commit();
 //
 // or, in one call: TSaveGuard::Run(transaction, [&] { modulo->Save(); });
+//
+// Work done in a session of its own ends it: TSaveGuard guard(*session) commits or rolls back
+// without retaining.
 class TSaveGuard {
 public:
-    explicit TSaveGuard(TIBTransaction& transaction);
+    explicit TSaveGuard(TIBTransaction& transaction, TSaveEnd end = TSaveEnd::Retaining);
+    // The session's transaction, ended.
+    explicit TSaveGuard(IConnectionSession& session);
     ~TSaveGuard();
     TSaveGuard(const TSaveGuard&) = delete;
     TSaveGuard& operator=(const TSaveGuard&) = delete;
 
-    // Commit retaining; a failing commit rolls back retaining and raises its error.
+    // Commit; a failing commit rolls back and raises its error.
     void Commit();
-    // Roll back retaining now (the guard is then done).
+    // Roll back now (the guard is then done).
     void Rollback();
     bool Done() const { return done_; }
 
     // Runs the writes and commits them; any error rolls back retaining and is raised again.
-    static void Run(TIBTransaction& transaction, const std::function<void()>& writes);
+    static void Run(TIBTransaction& transaction, const std::function<void()>& writes,
+                    TSaveEnd end = TSaveEnd::Retaining);
 
 private:
     void RollbackQuietly();
 
+    void RollbackNow();
+
     TIBTransaction& transaction_;
+    TSaveEnd end_;
     bool done_ = false;
 };

@@ -18,7 +18,7 @@ public:
 
     // exclusion: a text naming columns a modify never writes ("ID,UPDATED"); a field whose name
     // occurs anywhere in it is left out. keyNames: one key column name or a list of them.
-    // A modify or delete that finds no row raises EOperationError; the change stays cached.
+    // A modify or delete that finds no row raises ELostUpdateError; the change stays cached.
     static void UpdateRecord(const QString& tableName, TDataSet& dataSet, const QString& exclusion,
                              const QVariant& keyNames, TUpdateAction& updateAction, TUpdateKind updateKind);
     // The same through the caller's update object, which keeps each statement text prepared: a

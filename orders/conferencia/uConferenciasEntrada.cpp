@@ -5,6 +5,7 @@
 
 #include "core/connection/Connection.h"
 #include "orders/conferencia/WmsConferenciaMercadoriasServicos.h"
+#include "platform/ib/IBTransaction.h"
 
 bool ProcessarConferenciasEntrada(int pedidoId, int& sucessos, int& falhas)
 {

@@ -11,6 +11,7 @@
 #include "orders/model/dmPedidos_Items.h"
 #include "orders/model/dmPedidos_Pgtos.h"
 #include "orders/model/uDigesto.h"
+#include "platform/data/IBUpdateSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
@@ -160,7 +161,7 @@ void TBasePedidos::ChangeStatus(const QString& status)
     modify.SetAsFloat(modify.AsFloat() + 1);
     try {
         Save();
-    } catch (const EOperationError&) {
+    } catch (const ELostUpdateError&) {
         CancelUpdates();
         throw EOperacaoInvalida(kFalhaStatus);
     }

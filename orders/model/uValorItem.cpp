@@ -1,8 +1,8 @@
 #include "orders/model/uValorItem.h"
 
+#include "core/money/Descontos.h"
 #include "core/money/MoneyRules.h"
 #include "platform/data/DataSet.h"
-#include "products/utilidades/uUtilidades.h"
 
 double CalcValorLiquidoItem(TDataSet& itens)
 {

@@ -1,6 +1,9 @@
 #include "platform/data/DataSet.h"
 
 #include <algorithm>
+#include <iterator>
+#include <list>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/rtl/Exception.h"
@@ -830,6 +833,7 @@ void TDataSet::CacheDelete()
     entry.index = cur_;
     records_.erase(records_.begin() + cur_);
     RecordsMovedFrom(cur_);
+    entry.next = cur_ < static_cast<int>(records_.size()) ? records_[cur_].id : 0;
     if (record.status == TUpdateStatus::usInserted) {
         RemovePending(record.id);
     } else {
@@ -978,10 +982,93 @@ void TDataSet::CommitCache()
     CommitCache(all);
 }
 
+// Undoes every change in one pass over the rows: the changes are undone newest first against the
+// rows as they stand (an insert dropped, a modify given back its record, a delete put back before
+// the record that followed it), then the rows are laid out again once.
+bool TDataSet::CancelCacheAtOnce()
+{
+    constexpr int kTail = -1;
+    // A record deleted at the end of a set still fetching has no known follower.
+    if (!fetchedAll_ && std::any_of(undo_.begin(), undo_.end(), [](const UndoEntry& e) {
+            return e.kind == TUpdateKind::ukDelete && e.next == 0;
+        }))
+        return false;
+    // Records put back, by the visible row they go before (kTail: after the last).
+    std::unordered_map<int, std::list<TRecord>> before;
+    std::unordered_map<qint64, std::pair<int, std::list<TRecord>::iterator>> putBack;
+    std::vector<bool> dropped(records_.size(), false);
+    std::unordered_map<int, TRecord> givenBack;  // visible rows' records as they were read
+    auto chainOf = [&](qint64 id, int& row) -> std::list<TRecord>* {
+        auto found = putBack.find(id);
+        if (found != putBack.end()) {
+            row = found->second.first;
+            return &before[row];
+        }
+        row = PositionOf(id);
+        return nullptr;
+    };
+    for (size_t i = undo_.size(); i-- > 0;) {
+        const UndoEntry& entry = undo_[i];
+        int row = -1;
+        std::list<TRecord>* chain = chainOf(entry.id, row);
+        switch (entry.kind) {
+        case TUpdateKind::ukInsert:
+            if (chain) {
+                chain->erase(putBack[entry.id].second);
+                putBack.erase(entry.id);
+            } else if (row >= 0) {
+                dropped[static_cast<size_t>(row)] = true;
+            }
+            break;
+        case TUpdateKind::ukModify:
+            if (chain)
+                *putBack[entry.id].second = entry.before;
+            else if (row >= 0)
+                givenBack[row] = entry.before;
+            break;
+        case TUpdateKind::ukDelete: {
+            int nextRow = kTail;
+            std::list<TRecord>* nextChain = entry.next ? chainOf(entry.next, nextRow) : nullptr;
+            if (entry.next && !nextChain && nextRow < 0)
+                return false;  // the follower is gone: cannot happen unless rows were moved around
+            if (nextChain) {
+                auto at = nextChain->insert(putBack[entry.next].second, entry.before);
+                putBack[entry.id] = {nextRow, at};
+            } else {
+                std::list<TRecord>& target = before[nextRow];
+                target.push_back(entry.before);
+                putBack[entry.id] = {nextRow, std::prev(target.end())};
+            }
+            break;
+        }
+        }
+    }
+    std::vector<TRecord> rows;
+    rows.reserve(records_.size() + putBack.size());
+    for (size_t row = 0; row < records_.size(); ++row) {
+        auto chain = before.find(static_cast<int>(row));
+        if (chain != before.end())
+            rows.insert(rows.end(), chain->second.begin(), chain->second.end());
+        if (dropped[row])
+            continue;
+        auto given = givenBack.find(static_cast<int>(row));
+        rows.push_back(given != givenBack.end() ? given->second : records_[row]);
+    }
+    auto tail = before.find(kTail);
+    if (tail != before.end())
+        rows.insert(rows.end(), tail->second.begin(), tail->second.end());
+    records_ = std::move(rows);
+    RecordsMovedFrom(0);
+    undo_.clear();
+    return true;
+}
+
 void TDataSet::CancelCache()
 {
-    while (!undo_.empty())
-        UndoLast();
+    if (!CancelCacheAtOnce()) {
+        while (!undo_.empty())
+            UndoLast();
+    }
     pending_.clear();
     pendingSet_.clear();
     stalePending_ = 0;

@@ -155,6 +155,7 @@ protected:
         TRecord before;  // the record before the change (unused for an insert)
         qint64 id = 0;
         int index = -1;  // where the record sat when it was deleted
+        qint64 next = 0;  // the record that followed it then (0: none), where a cancel puts it back
     };
 
     // Descendants describe the fields (DefineField) and prepare their source.
@@ -224,6 +225,7 @@ private:
     void AddPending(qint64 id);
     void CachePost();
     void CacheDelete();
+    bool CancelCacheAtOnce();
     bool MatchRow(int row, const std::vector<TField*>& keys, const QVariantList& values,
                   TLocateOptions options) const;
     int FindRow(const QString& keyFields, const QVariant& keyValues, TLocateOptions options);

@@ -1,7 +1,6 @@
 #include "platform/data/IBUpdateSQL.h"
 
 
-#include "core/errors/Errors.h"
 #include "platform/data/IBQuery.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
@@ -123,7 +122,7 @@ void TIBUpdateSQL::ExecSQL(TUpdateKind kind)
     int rows = statement.RowsAffected();
     statement.Close();
     if (checked && rows == 0)
-        throw EOperationError(RecordChangedByAnotherUserMessage());
+        throw ELostUpdateError(RecordChangedByAnotherUserMessage());
 }
 
 void TIBUpdateSQL::Apply(TUpdateKind kind)

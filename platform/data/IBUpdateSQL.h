@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/data/DataSet.h"
+#include "platform/rtl/Exception.h"
 
 class TIBDatabase;
 class TIBSQL;
@@ -12,6 +13,9 @@ class TIBTransaction;
 
 // The text raised when a modify or delete finds its row no longer as it was read.
 QString RecordChangedByAnotherUserMessage();
+
+// The lost update: a modify or delete found its row changed or deleted by another station.
+OFICINEX_DECLARE_EXCEPTION(ELostUpdateError, Exception);
 
 // The insert, modify, delete and refresh statements of one table. Parameters take their values
 // from the data set's record being applied: ":x" the field's new value, ":OLD_x" its value as
@@ -42,7 +46,7 @@ public:
     TIBSQL& RefreshQuery();
     void SetParams(TUpdateKind kind);
     void SetParams(TIBSQL& statement);
-    // Runs the statement. A modify or delete that changes no row raises EOperationError: the row
+    // Runs the statement. A modify or delete that changes no row raises ELostUpdateError: the row
     // was changed or deleted by another station since it was read.
     void ExecSQL(TUpdateKind kind);
     void Apply(TUpdateKind kind);

@@ -32,7 +32,7 @@ public:
     // The statement text, or an empty text when a modify has nothing to write.
     static QString BuildSQL(TDataSet& dataSet, TUpdateKind kind, const TResolveRequest& request);
     // Writes the record the data set is applying; false when a modify had nothing to write.
-    // A modify or delete that matches no row raises EOperationError (through the update object).
+    // A modify or delete that matches no row raises ELostUpdateError (through the update object).
     static bool Apply(TDataSet& dataSet, TUpdateKind kind, const TResolveRequest& request,
                       TIBUpdateSQL& executor);
 };

@@ -10,6 +10,7 @@
 #include "core/text/kwFunc.h"
 #include "core/validators/Validador.h"
 #include "platform/ib/IBSQL.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "products/produtos/dmBaseProdutos.h"
 #include "shell/controls/fmDlgStatus.h"

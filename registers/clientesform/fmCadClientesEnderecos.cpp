@@ -3,6 +3,7 @@
 
 #include <QGridLayout>
 
+#include "core/bizobj/DataSetBizObj.h"
 #include "core/connection/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"

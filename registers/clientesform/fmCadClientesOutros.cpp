@@ -38,6 +38,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/controls/kwDialogs.h"
 #include "shell/forms/FieldControls.h"
 #include "shell/forms/RegisterRights.h"
 #include "shell/regsearch/fmDlgPesquisaCliente.h"

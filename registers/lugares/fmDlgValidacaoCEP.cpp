@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalResult.h"
@@ -77,17 +78,15 @@ void TfrmDlgValidacaoCEP::DesativarAviso()
 {
     if (!transaction_->InTransaction())
         transaction_->StartTransaction();
-    try {
+    TSaveGuard guard(*transaction_);
+    {
         TIBSQL update(transaction_->DefaultDatabase(), transaction_.get());
         update.SetSQL(QStringLiteral("update ceps set aviso_desativado = 'T' where acep = :acep"));
         update.ParamByName(QStringLiteral("acep")).SetAsString(cep_);
         update.ExecQuery();
         update.Close();
-        transaction_->CommitRetaining();
-    } catch (...) {
-        transaction_->RollbackRetaining();
-        throw;
     }
+    guard.Commit();
 }
 
 bool TfrmDlgValidacaoCEP::Execute(const QString& cep, const QString& uf, bool& naoAvisar)

@@ -2,11 +2,11 @@
 
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
+#include "core/money/Descontos.h"
 #include "core/syslog/DescricoesCodigos.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Variants.h"
-#include "products/utilidades/uUtilidades.h"
 #include "registers/situacaocliente/SituacaoClienteTextos.h"
 
 namespace {

@@ -13,6 +13,7 @@
 
 #include "core/connection/Connection.h"
 #include "core/connection/SaveGuard.h"
+#include "core/errors/Errors.h"
 #include "platform/data/DataLink.h"
 #include "platform/data/Field.h"
 #include "platform/ib/IBSQL.h"

@@ -6,7 +6,8 @@
 #include <algorithm>
 
 // Held by the provider alone; its tasks keep weak references, so a completion after the provider
-// is gone finds it expired and does nothing.
+// is gone finds it expired and does nothing. A completion already running holds the token: the
+// provider, freed meanwhile by a handler it called, empties it on its way out.
 class TCustomImagesProvider::TLiveToken {
 public:
     explicit TLiveToken(TCustomImagesProvider* provider) : provider(provider) {}
@@ -18,7 +19,10 @@ TCustomImagesProvider::TCustomImagesProvider(bool online)
 {
 }
 
-TCustomImagesProvider::~TCustomImagesProvider() = default;
+TCustomImagesProvider::~TCustomImagesProvider()
+{
+    live_->provider = nullptr;
+}
 
 void TCustomImagesProvider::RunTasks(const QString& productKey, const std::vector<TPhotoRequest>& photos, bool thumbnail)
 {
@@ -34,9 +38,12 @@ void TCustomImagesProvider::RunTasks(const QString& productKey, const std::vecto
         if (!token)
             return;
         auto* task = static_cast<TGetCachedImagesTask*>(done);
-        for (const TGetCachedImagesTask::TFound& found : task->GetFound())
+        for (const TGetCachedImagesTask::TFound& found : task->GetFound()) {
+            if (!token->provider)
+                return;
             token->provider->Deliver(found.image, found.index);
-        if (!token->provider->online_)
+        }
+        if (!token->provider || !token->provider->online_)
             return;
         std::vector<TPhotoRequest> missing;
         for (const TPhotoRequest& photo : photos)
@@ -45,7 +52,7 @@ void TCustomImagesProvider::RunTasks(const QString& productKey, const std::vecto
         token->provider->Download(factory, productKey, missing, thumbnail);
     });
     cached->SetOnError([live](TCustomTask*, const Exception& error) {
-        if (const auto token = live.lock())
+        if (const auto token = live.lock(); token && token->provider)
             token->provider->ImageFailed(error);
     });
     GetBackgroundTaskRunner()->Run(cached, true);
@@ -60,11 +67,11 @@ void TCustomImagesProvider::Download(const IProductImagesServicesFactoryPtr& fac
         auto* task = new TGetImageDataTask(factory, productKey, photo.index, QStringLiteral("jpg"), photo.width,
                                            thumbnail, online_);
         task->SetOnComplete([live](TCustomTask* done) {
-            if (const auto token = live.lock())
+            if (const auto token = live.lock(); token && token->provider)
                 token->provider->ImageReady(static_cast<TGetImageDataTask*>(done));
         });
         task->SetOnError([live](TCustomTask*, const Exception& error) {
-            if (const auto token = live.lock())
+            if (const auto token = live.lock(); token && token->provider)
                 token->provider->ImageFailed(error);
         });
         tasks.push_back(task);
@@ -84,8 +91,10 @@ void TCustomImagesProvider::Download(const IProductImagesServicesFactoryPtr& fac
 
 void TCustomImagesProvider::Deliver(const QImage& image, int index)
 {
-    if (!image.isNull() && onImage_)
-        onImage_(this, std::make_shared<TProductImage>(image, index));
+    // A copy: the handler may free this provider, and with it the handler kept here.
+    const TProductImageEvent handler = onImage_;
+    if (!image.isNull() && handler)
+        handler(this, std::make_shared<TProductImage>(image, index));
 }
 
 void TCustomImagesProvider::ImageReady(TGetImageDataTask* task)
@@ -95,8 +104,9 @@ void TCustomImagesProvider::ImageReady(TGetImageDataTask* task)
 
 void TCustomImagesProvider::ImageFailed(const Exception& error)
 {
-    if (onError_)
-        onError_(this, error);
+    const TProductImageErrorEvent handler = onError_;
+    if (handler)
+        handler(this, error);
 }
 
 void TThumbnailImagesProvider::LoadImages(const QString& productKey, bool firstOnly)

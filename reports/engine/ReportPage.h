@@ -14,7 +14,8 @@
 
 #include "reports/engine/ReportChartData.h"
 
-// The parts' lengths are screen pixels at 96 dpi; the page model works in millimetres.
+// Band heights and control positions and sizes given in screen pixels (96 dpi) convert to the page
+// model's millimetres.
 constexpr double PxToMm(double px) { return px * 25.4 / 96.0; }
 constexpr double MmToPt(double mm) { return mm * 72.0 / 25.4; }
 

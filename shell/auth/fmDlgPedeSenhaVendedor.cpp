@@ -11,14 +11,14 @@
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ModalSeam.h"
-#include "registers/vendedores/dmVendedores.h"
 #include "shell/auth/CamposCredenciais.h"
+#include "shell/auth/VendedorSenha.h"
 #include "shell/regsearch/fmDlgPesquisaVendedor.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
 
 TfrmDlgPedeSenhaVendedor::TfrmDlgPedeSenhaVendedor(QWidget* parent)
-    : TfrmDlgOkCancelHelpApp(parent), vendedores_(std::make_unique<TVendedores>())
+    : TfrmDlgOkCancelHelpApp(parent)
 {
     setObjectName(QStringLiteral("frmDlgPedeSenhaVendedor"));
     setWindowTitle(QStringLiteral("Senha do Vendedor/Recepcionista"));
@@ -53,7 +53,9 @@ TfrmDlgPedeSenhaVendedor::~TfrmDlgPedeSenhaVendedor() = default;
 bool TfrmDlgPedeSenhaVendedor::AbrirVendedor()
 {
     const QString texto = edtCodVendedor->text().trimmed();
-    return vendedores_->OpenByKey(texto.isEmpty() ? VarNull() : QVariant(texto.toInt()));
+    if (!vendedores_)
+        vendedores_ = CreateVendedorSenha();
+    return vendedores_->Abrir(texto.isEmpty() ? VarNull() : QVariant(texto.toInt()));
 }
 
 void TfrmDlgPedeSenhaVendedor::edtCodVendedorExit()
@@ -62,7 +64,7 @@ void TfrmDlgPedeSenhaVendedor::edtCodVendedorExit()
         edtNomeVendedor->clear();
         throw ERecNotFoundError(QStringLiteral("Registro não localizado"));
     }
-    edtNomeVendedor->setText(vendedores_->GetNome());
+    edtNomeVendedor->setText(vendedores_->Nome());
 }
 
 // The password is checked against the salesperson of the code typed now, the one returned.
@@ -72,8 +74,8 @@ void TfrmDlgPedeSenhaVendedor::btnOkClick()
         edtNomeVendedor->clear();
         throw EValidationError(QStringLiteral("Informe seu codigo de vendedor e tente novamente"));
     }
-    edtNomeVendedor->setText(vendedores_->GetNome());
-    if (!vendedores_->CheckSenha(edtSenha->text())) {
+    edtNomeVendedor->setText(vendedores_->Nome());
+    if (!vendedores_->ConfereSenha(edtSenha->text())) {
         ::SetModalResult(this, mrNone);
         ShowMessageBox({QStringLiteral("Senha do Vendedor"),
                         QStringLiteral("Senha não confere. Por favor, verifique se está digitando corretamente e "

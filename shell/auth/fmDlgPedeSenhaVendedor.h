@@ -7,7 +7,7 @@
 class QLineEdit;
 class QToolButton;
 class TkwEdit;
-class TVendedores;
+class IVendedorSenha;
 
 // "Senha do Vendedor/Recepcionista": a salesperson or receptionist gives code and password.
 class TfrmDlgPedeSenhaVendedor : public TfrmDlgOkCancelHelpApp {
@@ -34,5 +34,6 @@ public:
 private:
     bool AbrirVendedor();
 
-    std::unique_ptr<TVendedores> vendedores_;
+    // Made on first use.
+    std::unique_ptr<IVendedorSenha> vendedores_;
 };

@@ -5,6 +5,7 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/RangeCalendar.h"
 #include "shell/controls/fmDlgGeneric.h"
+#include "shell/controls/kwDialogs.h"
 #include "shell/controls/kwButton.h"
 
 bool PickDateRange(QDate& first, QDate& last)

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QStringList>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QVariantList>
+#include <memory>
+
 #include "shell/forms/fmToolBarForm.h"
 
 class TIBDatabase;
 class TIBTable;
 
 // The register form over one table (tblDados) on the shared connection and its transaction: every
-// save and delete is committed at once (keeping the transaction's context), a delete is confirmed
-// first, and the refusals of a foreign key and of a unique key are told in Portuguese.
+// save and delete is committed at once (keeping the transaction's context) through the save guard,
+// so a refused commit leaves the database as it was; a delete is confirmed first, and the refusals
+// of a foreign key and of a unique key are told in Portuguese.
 class TfrmCadDataSet : public TfrmToolBarForm {
     Q_OBJECT
 public:
@@ -23,5 +27,7 @@ public:
     bool DeleteRecord() override;
 
 private:
+    void TypeAgain(bool inserting, const QVariantList& typed);
+
     std::unique_ptr<TIBTable> table_;
 };

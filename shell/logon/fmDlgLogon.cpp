@@ -14,6 +14,7 @@
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
 #include "core/email/SendEmail.h"
 #include "core/errors/Errors.h"
 #include "core/logger/Logger.h"
@@ -311,6 +312,7 @@ void TfrmDlgLogon::CompletarInstancia()
     IConnectionSessionPtr session = Connection().NewSession(DefaultSessionParams());
     try {
         session->StartTransaction();
+        TSaveGuard guard(*session);
         TIBSQL update(session->GetDatabase(), session->GetTransaction());
         update.SetSQL(QStringLiteral(
             "update mon_attachments set mon_username = :mon_username, cod_empresa = :cod_empresa, "
@@ -320,10 +322,8 @@ void TfrmDlgLogon::CompletarInstancia()
         update.ParamByName(QStringLiteral("cod_usuario")).SetAsString(Usuarios().GetCodigo().toString());
         update.ParamByName(QStringLiteral("mon_attachment_id")).SetAsInteger(attachmentId_);
         update.ExecQuery();
-        session->Commit();
+        guard.Commit();
     } catch (const Exception& error) {
-        if (session->GetTransaction()->InTransaction())
-            session->Rollback();
         GetLogger()->LogException(error);
     }
 }
@@ -334,13 +334,13 @@ void TfrmDlgLogon::hypAlterarSenhaClick()
     if (!TfrmDlgAlterarSenha::Execute(true, *usuarios_, novaSenha))
         return;
     try {
+        TSaveGuard guard(*Connection().IBTransaction1);
         usuarios_->Edit();
         usuarios_->SetSenha(novaSenha);
         usuarios_->Save();
-        Connection().IBTransaction1->CommitRetaining();
+        guard.Commit();
     } catch (const Exception& error) {
         usuarios_->Cancel();
-        Connection().IBTransaction1->RollbackRetaining();
         ApplicationShowException(error);
     }
 }
@@ -378,7 +378,8 @@ void TfrmDlgLogon::GuardarNovaSenha(const QString& novaSenha)
 {
     IConnectionSessionPtr session = Connection().NewSession();
     session->StartTransaction();
-    try {
+    TSaveGuard guard(*session);
+    {
         TUsuarios usuario(nullptr, session->GetDatabase(), session->GetTransaction());
         usuario.SetLoadPermissoes(false);
         if (!usuario.OpenByKey(usuarios_->GetCodigo()))
@@ -392,11 +393,8 @@ void TfrmDlgLogon::GuardarNovaSenha(const QString& novaSenha)
                        {}, QStringLiteral("A senha solicitada é: ") + novaSenha))
             throw EOperationError(QStringLiteral("Não foi possível enviar o email: o servidor de envio (SMTP) não "
                                                  "está configurado."));
-        session->Commit();
-    } catch (...) {
-        session->Rollback();
-        throw;
     }
+    guard.Commit();
 }
 
 void TfrmDlgLogon::FindUsuario()

@@ -7,6 +7,7 @@
 
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/kwButton.h"
@@ -53,15 +54,15 @@ void TfrmDlgMensagemGarantia::Execute()
     if (dialog.ShowModal() != mrOk)
         return;
     try {
+        TSaveGuard guard(*Connection().IBTransaction1);
         const TDataSetState state = config.Tab_Param.State();
         if (state != TDataSetState::dsEdit && state != TDataSetState::dsInsert)
             config.Tab_Param.Edit();
         config.SetObsGarantiaOS(dialog.memGarantia->toPlainText());
         config.Tab_Param.ApplyUpdates();
-        Connection().IBTransaction1->CommitRetaining();
+        guard.Commit();
     } catch (...) {
         // The row is put back as stored, so the next reading does not show the text that failed.
-        Connection().IBTransaction1->RollbackRetaining();
         if (config.Tab_Param.State() == TDataSetState::dsEdit)
             config.Tab_Param.Cancel();
         config.Tab_Param.CancelUpdates();

@@ -1,6 +1,7 @@
 #include "shell/notifications/NotificacoesUtils.h"
 
 #include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 
@@ -13,7 +14,8 @@ void TNotificacoesUtils::AddNotificacao(int usuario, const QString& nomeNotif, c
         session->StartTransaction();
         transaction = session->GetTransaction();
     }
-    try {
+    TSaveGuard guard(*transaction, TSaveEnd::Ending);
+    {
         TIBSQL insert(Connection().Database1, transaction);
         insert.SetSQL(QStringLiteral(
             "insert into usuarios_notificacoes (usuario_id, nome_notif, assunto, conteudo) "
@@ -23,10 +25,6 @@ void TNotificacoesUtils::AddNotificacao(int usuario, const QString& nomeNotif, c
         insert.ParamByName(QStringLiteral("assunto")).SetAsString(assunto);
         insert.ParamByName(QStringLiteral("conteudo")).SetAsString(conteudo);
         insert.ExecQuery();
-        transaction->Commit();
-    } catch (...) {
-        if (transaction->InTransaction())
-            transaction->Rollback();
-        throw;
     }
+    guard.Commit();
 }

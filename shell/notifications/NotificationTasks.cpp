@@ -5,6 +5,7 @@
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
 #include "core/tasks/TaskRegistry.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
@@ -33,19 +34,7 @@ void TVendariaNotificationSimpleTask::Check(const QString& countSQL, const TPara
     transaction.SetDefaultDatabase(&database);
     database.Open();
     transaction.StartTransaction();
-    // Committed in every case: a failed check leaves nothing half done to keep.
-    struct CommitAtEnd {
-        TIBTransaction& transaction;
-        ~CommitAtEnd()
-        {
-            try {
-                if (transaction.InTransaction())
-                    transaction.Commit();
-            } catch (const Exception&) {
-                transaction.Rollback();
-            }
-        }
-    } commit{transaction};
+    TSaveGuard guard(transaction, TSaveEnd::Ending);
 
     TIBSQL count(&database, &transaction);
     count.SetSQL(countSQL);
@@ -80,6 +69,7 @@ void TVendariaNotificationSimpleTask::Check(const QString& countSQL, const TPara
     write.ParamByName(QStringLiteral("assunto")).SetAsString(assunto);
     write.ParamByName(QStringLiteral("conteudo")).SetAsString(conteudo);
     write.ExecQuery();
+    guard.Commit();
 }
 
 void TChkProdPrecoDesatTask::Execute()

@@ -8,6 +8,7 @@
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
 #include "core/logger/Logger.h"
 #include "core/logger/ProgramFolder.h"
 #include "core/procedures/StoredProcedures.h"
@@ -92,9 +93,11 @@ void Tdm1::dm1Create()
     RegistrarInstancia();
 
     SetSplashMessage(QStringLiteral("Configurando os parametros do sistema..."));
+    // Each load of the parameters rebuilds the product-image services from the server they name.
+    SetProductImagesMaker([](const QString& endPoint, const QString& apiKey) {
+        SetProductImagesServicesFactory(TProductImagesServicesFactory::Create(endPoint, apiKey));
+    });
     CreateGlobalConfig();
-    SetProductImagesServicesFactory(
-        TProductImagesServicesFactory::Create(Config().GetEndPointWms(), Config().GetApiKeyWms()));
     SetTabEnterSource([] { return Config().GetTabEnter(); });
 
     SetSplashMessage(QStringLiteral("Checando versão do Banco de Dados..."));
@@ -156,6 +159,7 @@ void Tdm1::RegistrarInstancia()
     IConnectionSessionPtr session = Connection().NewSession(kSessaoCurta);
     try {
         session->StartTransaction();
+        TSaveGuard guard(*session);
         TIBSQL query(session->GetDatabase(), session->GetTransaction());
         query.SetSQL(QStringLiteral("select gen_id(gen_mon_attachments_id, 1) from rdb$database"));
         query.ExecQuery();
@@ -177,11 +181,9 @@ void Tdm1::RegistrarInstancia()
         insert.ParamByName(QStringLiteral("mon_remote_pid")).SetAsInteger(int(QCoreApplication::applicationPid()));
         insert.ParamByName(QStringLiteral("mon_username")).SetIsNull(true);
         insert.ExecQuery();
-        session->Commit();
+        guard.Commit();
         attachmentId = id;
     } catch (const Exception& e) {
-        if (session->GetTransaction()->InTransaction())
-            session->Rollback();
         GetLogger()->LogException(e);
         ApplicationShowException(e);
         TerminateApplication();
@@ -206,15 +208,14 @@ void Tdm1::RegistrarSaida()
     IConnectionSessionPtr session = Connection().NewSession(kSessaoCurta);
     session->StartTransaction();
     try {
+        TSaveGuard guard(*session);
         TIBSQL update(session->GetDatabase(), session->GetTransaction());
         update.SetSQL(QStringLiteral("update mon_attachments set mon_detachment_timestamp = current_timestamp "
                                      "where mon_attachment_id = :mon_attachment_id"));
         update.ParamByName(QStringLiteral("mon_attachment_id")).SetAsInteger(attachmentId);
         update.ExecQuery();
-        session->Commit();
+        guard.Commit();
     } catch (const Exception& e) {
-        if (session->GetTransaction()->InTransaction())
-            session->Rollback();
         GetLogger()->LogException(e);
     }
 }

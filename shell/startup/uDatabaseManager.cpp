@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
 #include "core/logger/Logger.h"
 #include "core/text/FileUtils.h"
 #include "platform/rtl/SysUtils.h"
@@ -16,7 +17,8 @@ TVDDatabaseManager::TVDDatabaseManager(TConnection& connection)
 void TVDDatabaseManager::ReadDbVersion(int& major, int& minor, int& build)
 {
     session_->StartTransaction();
-    try {
+    TSaveGuard guard(*session_);
+    {
         IConsultaPtr query = session_->CreateConsulta();
         query->GetSQL().SetText(QStringLiteral("select ver_major, ver_minor, ver_build from tabparam"));
         query->Open();
@@ -24,11 +26,8 @@ void TVDDatabaseManager::ReadDbVersion(int& major, int& minor, int& build)
         minor = query->Fields(1).AsInteger();
         build = query->Fields(2).AsInteger();
         query->Close();
-    } catch (...) {
-        session_->Commit();
-        throw;
     }
-    session_->Commit();
+    guard.Commit();
 }
 
 void TVDDatabaseManager::Check(bool admitDifferent)

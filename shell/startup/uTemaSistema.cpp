@@ -1,6 +1,7 @@
 #include "shell/startup/uTemaSistema.h"
 
 #include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
 #include "core/logger/Logger.h"
 #include "core/settings/LocalConfig.h"
 #include "core/tasks/ApplicationErrorBox.h"
@@ -23,16 +24,15 @@ int TTemaSistema::ReadTema()
     int tema = 0;
     try {
         transaction.StartTransaction();
+        TSaveGuard guard(transaction, TSaveEnd::Ending);
         TIBSQL query(&database, &transaction);
         query.SetSQL(QStringLiteral("select tema_sistema from tabparam"));
         query.ExecQuery();
         if (!query.Eof())
             tema = query.Fields()[0].AsInteger();
         query.Close();
-        transaction.Commit();
+        guard.Commit();
     } catch (const Exception& e) {
-        if (transaction.InTransaction())
-            transaction.Rollback();
         GetLogger()->LogException(e);
         ApplicationShowException(e);
         TerminateApplication();

@@ -4,6 +4,7 @@
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
 #include "core/email/CryptService.h"
 #include "core/errors/Errors.h"
 #include "core/permissions/PermissoesCatalogo.h"
@@ -186,7 +187,8 @@ void TCustomUsuarios::LoadPermissoes()
 
     IConnectionSessionPtr session = Connection().NewSession();
     session->StartTransaction();
-    try {
+    TSaveGuard guard(*session);
+    {
         TIBSQL query(session->GetDatabase(), session->GetTransaction());
         query.SetSQL(kPermissoesSQL);
         query.ParamByName(QStringLiteral("acodusuario")).SetAsInteger(codigo.toInt());
@@ -207,11 +209,8 @@ void TCustomUsuarios::LoadPermissoes()
             permissao->SetRights(permissao->GetRights() | mask);
         }
         query.Close();
-    } catch (...) {
-        session->Commit();
-        throw;
     }
-    session->Commit();
+    guard.Commit();
 }
 
 void TCustomUsuarios::qryDadosNewRecord(TDataSet& dataSet)

@@ -1,9 +1,7 @@
 #include "core/cep/LookupCEP.h"
 #include "platform/net/NetError.h"
-#include "tests/platform/net/PeerProcess.h"
+#include "tests/support/LoopbackHttpServer.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,30 +10,24 @@ class LookupCEPTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root_.isValid());
-        Write(QStringLiteral("ws_01001000_json.body"),
-              R"({"cep": "01001-000", "logradouro": "Praça da Sé", "complemento": "lado ímpar",)"
-              R"( "bairro": "Sé", "localidade": "São Paulo", "uf": "SP", "ibge": "3550308"})");
-        Write(QStringLiteral("ws_99999999_json.body"), R"({"erro": "true"})");
-        Write(QStringLiteral("ws_12345678_json.body"), R"({"logradouro": "Rua Sem Bairro", "uf": "MG"})");
-        server_ = std::make_unique<PeerProcess>(QStringLiteral("http_server.py"), QStringList{root_.path()});
-        SetCepServiceBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_->Port()));
+        Answer("01001000", R"({"cep": "01001-000", "logradouro": "Praça da Sé", "complemento": "lado ímpar",)"
+                           R"( "bairro": "Sé", "localidade": "São Paulo", "uf": "SP", "ibge": "3550308"})");
+        Answer("99999999", R"({"erro": "true"})");
+        Answer("12345678", R"({"logradouro": "Rua Sem Bairro", "uf": "MG"})");
+        SetCepServiceBaseUrl(server_.BaseUrl());
     }
 
     void TearDown() override { SetCepServiceBaseUrl(defaultUrl_); }
 
-    void Write(const QString& name, const QByteArray& content)
+    void Answer(const char* cep, const QByteArray& body)
     {
-        QFile file(root_.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        server_.Route("GET", "/ws/" + QByteArray(cep) + "/json", HttpScriptedReply{200, "application/json; charset=utf-8", body});
     }
 
-    bool AnyRequestMade() const { return QFile::exists(root_.filePath(QStringLiteral("requests.log"))); }
+    bool AnyRequestMade() const { return !server_.Requests().isEmpty(); }
 
     QString defaultUrl_ = CepServiceBaseUrl();
-    QTemporaryDir root_;
-    std::unique_ptr<PeerProcess> server_;
+    LoopbackHttpServer server_;
 };
 
 TEST_F(LookupCEPTest, KnownCodeFillsTheAddress)
@@ -75,7 +67,7 @@ TEST_F(LookupCEPTest, AnythingButEightDigitsMakesNoRequest)
 
 TEST_F(LookupCEPTest, UnreachableServiceRaises)
 {
-    SetCepServiceBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+    SetCepServiceBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(LoopbackClosedPort()));
     EXPECT_THROW(LookupCEP(QStringLiteral("01001000")), ENetError);
 }
 

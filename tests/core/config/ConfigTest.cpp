@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "core/bundle/AppConfig.h"
+#include "core/config/Config.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 #include "remote/images/ProductImagesServicesFactory.h"
@@ -8,6 +9,17 @@
 #include "shell/controls/CustomEdit.h"
 
 namespace {
+
+// The maker the program hands in at start-up, for one test.
+struct ProductImagesMakerInstalled {
+    ProductImagesMakerInstalled()
+    {
+        SetProductImagesMaker([](const QString& endPoint, const QString& apiKey) {
+            SetProductImagesServicesFactory(TProductImagesServicesFactory::Create(endPoint, apiKey));
+        });
+    }
+    ~ProductImagesMakerInstalled() { SetProductImagesMaker(nullptr); }
+};
 
 struct Getter {
     const char* name;
@@ -215,6 +227,7 @@ TEST_F(ConfigTest, LoadFillsAppConfigAndReplacesTheImagesFactory)
     Run(QStringLiteral("update TABPARAM set APP_CONFIG = 'limite_itens=40;modo=rapido'; commit;"));
     SetProductImagesServicesFactory(TProductImagesServicesFactory::Create(QStringLiteral("antigo"), QStringLiteral("k0")));
     std::weak_ptr<IProductImagesServicesFactory> previous = GetProductImagesServicesFactory();
+    const ProductImagesMakerInstalled maker;
 
     CreateGlobalConfig();
     EXPECT_EQ(AppConfig()->GetInteger(QStringLiteral("limite_itens")), 40);
@@ -231,6 +244,7 @@ TEST_F(ConfigTest, LoadToleratesATableWithoutTheOptionalColumns)
     AppConfig()->SetString(QStringLiteral("marca"), QStringLiteral("antes"));
     auto factory = TProductImagesServicesFactory::Create(QStringLiteral("antigo"), QStringLiteral("k0"));
     SetProductImagesServicesFactory(factory);
+    const ProductImagesMakerInstalled maker;
 
     ASSERT_NO_THROW(CreateGlobalConfig());
     EXPECT_EQ(AppConfig()->GetString(QStringLiteral("marca")), QStringLiteral("antes"));

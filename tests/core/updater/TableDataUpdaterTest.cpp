@@ -1,8 +1,8 @@
 #include "tests/platform/data/DataFixture.h"
 
-#include "core/errors/Errors.h"
 #include "core/updater/TableDataUpdater.h"
 #include "platform/data/IBQuery.h"
+#include "platform/data/IBUpdateSQL.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
@@ -138,7 +138,7 @@ TEST_F(TableDataUpdaterTest, AStaleCopyGetsTheConflictMessageAndLosesNothing)
     try {
         second->query.Post();
         ADD_FAILURE() << "a stale change was written";
-    } catch (const EOperationError& e) {
+    } catch (const ELostUpdateError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Registro alterado ou excluído por outro usuário. Atualize os dados e "
                                               "repita a operação."));
     }

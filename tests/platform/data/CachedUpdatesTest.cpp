@@ -1,6 +1,5 @@
 #include "DataFixture.h"
 
-#include "core/errors/Errors.h"
 #include "platform/data/IBQuery.h"
 #include "platform/data/IBUpdateSQL.h"
 #include "platform/ib/IBError.h"
@@ -141,7 +140,7 @@ TEST_F(CachedUpdatesTest, AChangeMadeFirstByAnotherStationIsNotOverwritten)
         try {
             q.ApplyUpdates();
             ADD_FAILURE() << c.name << ": no error";
-        } catch (const EOperationError& e) {
+        } catch (const ELostUpdateError& e) {
             EXPECT_EQ(e.Message(), QStringLiteral("Registro alterado ou excluído por outro usuário. Atualize os "
                                                   "dados e repita a operação.")) << c.name;
         }

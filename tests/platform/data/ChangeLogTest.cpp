@@ -96,6 +96,20 @@ TEST(ChangeLogTest, UndoCancelAndMergeFollowRowsThatMoved)
              EditAt(c, 1, QStringLiteral("primeiro"));
          },
          {"92:primeiro", "1:n1", "2:n2", "3:n3", "4:n4", "5:n5", "6:n6"}},
+        {"an edited row deleted, a run of deletes, the last row deleted and one added at the end",
+         [](TClientDataSet& c) {
+             EditAt(c, 2, QStringLiteral("mudou"));
+             DeleteAt(c, 2);  // row 2, edited
+             DeleteAt(c, 2);  // row 3
+             DeleteAt(c, 4);  // row 6, the last
+             c.Last();
+             c.Append();
+             c.FieldByName(QStringLiteral("ID")).SetAsInteger(95);
+             c.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("novo"));
+             c.Post();
+             EditAt(c, 2, QStringLiteral("quatro"));
+         },
+         {"1:n1", "4:quatro", "5:n5", "95:novo"}},
         {"every row deleted from the front",
          [](TClientDataSet& c) {
              for (int i = 0; i < 6; ++i)

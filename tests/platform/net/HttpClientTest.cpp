@@ -1,9 +1,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetError.h"
-#include "tests/platform/net/PeerProcess.h"
+#include "tests/support/LoopbackHttpServer.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,33 +10,15 @@ class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(root_.isValid());
-        Write(QStringLiteral("data.body"), R"({"ok": true})");
-        Write(QStringLiteral("broken.body"), "falhou");
-        Write(QStringLiteral("broken.status"), "500");
-        server_ = std::make_unique<PeerProcess>(QStringLiteral("http_server.py"), QStringList{root_.path()});
+        server_.Route("GET", "/data", HttpScriptedReply{200, "application/json; charset=utf-8", R"({"ok": true})"});
+        server_.Route("GET", "/broken", HttpScriptedReply{500, "application/json; charset=utf-8", "falhou"});
+        server_.Route("GET", "/redirect/data",
+                      HttpScriptedReply{302, {}, {}, HttpReplyFraming::ContentLength, {{"Location", "/data"}}});
     }
 
-    void Write(const QString& name, const QByteArray& content)
-    {
-        QFile file(root_.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    QString Url(const QString& path) const { return server_.BaseUrl() + path; }
 
-    QString Url(const QString& path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_->Port()).arg(path);
-    }
-
-    QString RequestLog() const
-    {
-        QFile file(root_.filePath(QStringLiteral("requests.log")));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    QTemporaryDir root_;
-    std::unique_ptr<PeerProcess> server_;
+    LoopbackHttpServer server_;
 };
 
 TEST_F(HttpClientTest, AnswersCarryStatusAndBody)
@@ -51,7 +31,7 @@ TEST_F(HttpClientTest, AnswersCarryStatusAndBody)
     const Case cases[] = {
         {QStringLiteral("/data"), 200, R"({"ok": true})"},
         {QStringLiteral("/redirect/data"), 200, R"({"ok": true})"},
-        {QStringLiteral("/missing"), 404, "not found"},
+        {QStringLiteral("/missing"), 404, ""},
         {QStringLiteral("/broken"), 500, "falhou"},
     };
     THttpClient client;
@@ -70,17 +50,24 @@ TEST_F(HttpClientTest, SendsUserAgentAndHeaders)
     client.SetHeader("Accept", "text/plain");
     client.SetHeader("accept", "application/json");  // the same header, replaced
     client.Get(Url(QStringLiteral("/data")));
-    const QString log = RequestLog();
-    EXPECT_TRUE(log.contains(QStringLiteral("User-Agent: Oficinex-Teste/1.0"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("Accept: application/json"), Qt::CaseInsensitive)) << log.toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("text/plain"))) << log.toStdString();
+    const QList<HttpCapturedRequest> requests = server_.Requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].Header("User-Agent"), QByteArray("Oficinex-Teste/1.0"));
+    int accepts = 0;
+    for (const auto& [name, value] : requests[0].Headers) {
+        if (name.compare("Accept", Qt::CaseInsensitive) != 0)
+            continue;
+        ++accepts;
+        EXPECT_EQ(value, QByteArray("application/json"));
+    }
+    EXPECT_EQ(accepts, 1);
 }
 
 TEST(HttpClient, UnreachableServerRaises)
 {
     THttpClient client;
     client.SetConnectTimeout(5000);
-    const QString url = QStringLiteral("http://127.0.0.1:%1/x").arg(ClosedLocalPort());
+    const QString url = QStringLiteral("http://127.0.0.1:%1/x").arg(LoopbackClosedPort());
     EXPECT_THROW(client.Get(url), ENetError);
     EXPECT_THROW(client.Get(QStringLiteral("file:///etc/passwd")), ENetError);
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/ModalResult.h"
 #include "registers/clientes/dmClientesMD.h"
 #include "registers/clientesform/fmCadClientes.h"
+#include "shell/controls/CustomEdit.h"
 #include "shell/controls/KeyboardRules.h"
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwDBGrid.h"

@@ -12,6 +12,7 @@
 #include "registers/clientes/dmClientesMD.h"
 #include "registers/clientesform/fmCadClientes.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwButton.h"
 #include "shell/search/fmDlgPesquisa.h"
 #include "tests/registers/clientesform/ClientesFormFixture.h"
 

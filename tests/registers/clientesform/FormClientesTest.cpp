@@ -12,6 +12,7 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "platform/ui/ModalResult.h"
 #include "registers/clientes/dmClientesMD.h"
+#include "registers/clientesform/AnexosCliente.h"
 #include "registers/clientesform/fmCadClientes.h"
 #include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 #include "shell/controls/CustomEdit.h"

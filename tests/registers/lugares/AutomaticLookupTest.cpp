@@ -1,21 +1,18 @@
 #include "PlacesFixture.h"
 
-#include <QFile>
-
 #include "core/cep/LookupCEP.h"
 #include "platform/rtl/Exception.h"
 #include "registers/lugares/dmCEPs.h"
-#include "tests/platform/net/PeerProcess.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 namespace {
 
-// The postal-code service on 127.0.0.1, answering from canned files.
+// The postal-code service on 127.0.0.1, answering with scripted replies.
 class AutomaticLookupTest : public PlacesFixture {
 protected:
     void SetUp() override
     {
         PlacesFixture::SetUp();
-        ASSERT_TRUE(root_.isValid());
         Answer("01001000", R"({"cep": "01001-000", "logradouro": "avenida São João", "complemento": "lado ímpar",)"
                            R"( "bairro": "Sé", "localidade": "São Paulo", "uf": "SP", "ibge": "3550308"})");
         Answer("13015000", R"({"cep": "13015-000", "logradouro": "Rua Avenida Nova", "bairro": "Centro",)"
@@ -36,10 +33,8 @@ protected:
                                + QByteArray(100, 'L') + R"("})");
         Answer("13131313", R"({"cep": "13131-313", "logradouro": "Rua H", "bairro": "Copacabana",)"
                            R"( "localidade": "Rio de Janeiro", "uf": "RJ", "ibge": "3304557"})");
-        Answer("55555555", R"({"cep": "55555-555"})");
-        Status("55555555", "500");
-        server_ = std::make_unique<PeerProcess>(QStringLiteral("http_server.py"), QStringList{root_.path()});
-        SetCepServiceBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_->Port()));
+        Answer("55555555", R"({"cep": "55555-555"})", 500);
+        SetCepServiceBaseUrl(server_.BaseUrl());
     }
 
     void TearDown() override
@@ -48,23 +43,17 @@ protected:
         PlacesFixture::TearDown();
     }
 
-    void Answer(const char* cep, const QByteArray& body) { Write(QStringLiteral("ws_%1_json.body").arg(cep), body); }
-    void Status(const char* cep, const QByteArray& status) { Write(QStringLiteral("ws_%1_json.status").arg(cep), status); }
-    void Write(const QString& name, const QByteArray& content)
+    void Answer(const char* cep, const QByteArray& body, int status = 200)
     {
-        QFile file(root_.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        server_.Route("GET", "/ws/" + QByteArray(cep) + "/json", HttpScriptedReply{status, "application/json; charset=utf-8", body});
     }
 
+    // The paths asked, in order.
     QStringList Requests() const
     {
-        QFile log(root_.filePath(QStringLiteral("requests.log")));
         QStringList paths;
-        if (log.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : log.readAll().split('\n'))
-                if (line.startsWith('/'))
-                    paths << QString::fromLatin1(line);
+        for (const HttpCapturedRequest& request : server_.Requests())
+            paths << QString::fromLatin1(request.Target);
         return paths;
     }
 
@@ -74,8 +63,7 @@ protected:
     }
 
     QString defaultUrl_ = CepServiceBaseUrl();
-    QTemporaryDir root_;
-    std::unique_ptr<PeerProcess> server_;
+    LoopbackHttpServer server_;
 };
 
 TEST_F(AutomaticLookupTest, OnlyEightDigitsWithTheSettingOnAreAsked)
@@ -172,7 +160,7 @@ TEST_F(AutomaticLookupTest, UnsoundOrMissingAnswersStoreNothing)
     EXPECT_EQ(Count("bairro"), bairros);
 
     // A service out of reach is no answer either.
-    SetCepServiceBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(ClosedLocalPort()));
+    SetCepServiceBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(LoopbackClosedPort()));
     EXPECT_FALSE(modulo.OpenByKey(QStringLiteral("01001000")));
     EXPECT_EQ(Count("ceps_ce"), 0);
 }

@@ -27,8 +27,7 @@ public:
     static void SetUpTestSuite()
     {
         database = new TestDatabase();
-        folder = new QTemporaryDir();
-        ConfigFileName = QDir(folder->path()).filePath(QStringLiteral("vd_config.ini"));
+        ConfigFileName = QDir(Folder().path()).filePath(QStringLiteral("vd_config.ini"));
         OpenGlobalConnection(*database);
         SetCodEmpresaAtualProvider([] { return QVariant(QStringLiteral("1")); });
         SetHojeSituacaoProvider([] { return Hoje; });
@@ -44,7 +43,6 @@ public:
         FreeGlobalConnection();
         SetHojeSituacaoProvider(nullptr);
         SetCodEmpresaAtualProvider(nullptr);
-        delete folder;
         delete database;
     }
 
@@ -160,5 +158,10 @@ insert into NOTAS_ITEMS (ID, NOTA_ID, ACODPRODUTO, NQTDE, NPRECO) values (3, 1, 
     }
 
     static inline TestDatabase* database = nullptr;
-    static inline QTemporaryDir* folder = nullptr;
+    // One folder for every suite of the executable: the station settings are made once per process.
+    static QTemporaryDir& Folder()
+    {
+        static QTemporaryDir folder;
+        return folder;
+    }
 };

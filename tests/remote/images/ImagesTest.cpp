@@ -219,6 +219,30 @@ TEST_F(ProductImagesTest, ProviderGoneBeforeItsTasksEndGetsNoCallback)
     EXPECT_TRUE(QFile::exists(CacheFile(QStringLiteral("p-5"), QStringLiteral("1_thumbnail.json"))));
 }
 
+// A handler that frees the provider on the first cached photo ends the delivery there: nothing
+// more reaches it, and no download starts for the photos not cached (checked under the address
+// sanitizer too: -DOFICINEX_ASAN=ON).
+TEST_F(ProductImagesTest, ProviderFreedByItsHandlerDuringTheCachePassStopsThere)
+{
+    for (int index : {2, 3, 5})
+        TImageCacheProvider().Save(QStringLiteral("p-8"), index, true,
+                                   QJsonDocument::fromJson(ImageReply(index, JpegBase64(24, Qt::blue))).object().value("data").toObject());
+    int images = 0;
+    int errors = 0;
+    IProductImagesProviderPtr provider = GetProductImagesProviderFactory()->CreateProvider(true, true);
+    provider->SetOnImage([&](IProductImagesProvider*, const IProductImagePtr&) {
+        ++images;
+        provider.reset();
+    });
+    provider->SetOnError([&](IProductImagesProvider*, const Exception&) { ++errors; });
+    provider->Load(QStringLiteral("p-8"), false);
+    GetBackgroundTaskRunner()->WaitAll();
+    EXPECT_EQ(provider, nullptr);
+    EXPECT_EQ(images, 1);
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(server_.Requests().isEmpty());
+}
+
 TEST_F(ProductImagesTest, CacheRoundTripAndItsRefusals)
 {
     TImageCacheProvider cache;

@@ -7,6 +7,7 @@
 
 #include "core/errors/Errors.h"
 #include "platform/ui/ScriptedModalSeam.h"
+#include "registers/vendedores/VendedorSenha.h"
 #include "shell/auth/SenhaForm.h"
 #include "shell/auth/SenhaPlaceholder.h"
 #include "shell/auth/SupervisorConsent.h"
@@ -19,6 +20,12 @@ namespace {
 
 class AutorizacaoTest : public ShellFixture {
 protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        RegisterVendedorSenha();
+    }
+
     // Types code and password (or leaves the hint when senha is null) and presses OK.
     static void Credenciais(QDialog& dialog, const QString& codigo, const QString& senha)
     {

@@ -39,14 +39,25 @@ public:
     static void SetUpTestSuite()
     {
         database = new TestDatabase(TestDatabase::Schema::Empty);
-        OpenGlobalConnection(*database);
         other = database->Connect().release();
+        // A commit holding a group named RECUSADO is refused, as a lost connection or a server rule
+        // would refuse it after the row was written.
         TIBScript(other).ExecuteScript(QStringLiteral(R"(
             create table TST_GRUPO (ID integer not null primary key, NOME varchar(30));
             create table TST_ITEM (ID integer not null primary key, CODIGO varchar(10) not null unique,
               NOME varchar(40), GRUPO_ID integer references TST_GRUPO (ID), TOTAL computed by (ID * 2));
+            create exception TST_RECUSA 'Gravação recusada pelo servidor';
+            commit;
+            set term ^;
+            create trigger TST_RECUSA_COMMIT on transaction commit as
+            begin
+              if (exists(select 1 from TST_GRUPO where NOME = 'RECUSADO')) then
+                exception TST_RECUSA;
+            end^
+            set term ;^
             commit;
         )"));
+        OpenGlobalConnection(*database);
     }
 
     static void TearDownTestSuite()
@@ -374,4 +385,55 @@ TEST(RegisterFormKeys, FiltersLetThroughWhatTheFieldTakes)
         }
         EXPECT_EQ(passed, c.passed) << c.typed.toStdString();
     }
+}
+
+// A save the database refuses at its commit leaves the database as it was: the refused row is
+// neither kept nor carried into the next save, which commits on its own; what was typed waits in
+// the record for correction.
+TEST_F(RegisterFormTest, ASaveRefusedAtCommitLeavesTheDatabaseAsItWas)
+{
+    auto form = Form(QStringLiteral("TST_GRUPO"));
+    TIBTable& table = *form->tblDados;
+    TModalSeamScope seam;
+    form->tbIncluir->click();
+    table.FieldByName(QStringLiteral("ID")).SetValue(5);
+    table.FieldByName(QStringLiteral("NOME")).SetValue(QStringLiteral("RECUSADO"));
+    form->tbSalvar->click();
+    ASSERT_EQ(seam->Messages().size(), 1u);
+    EXPECT_TRUE(seam->Messages()[0].Text.contains(QStringLiteral("Gravação recusada pelo servidor")))
+        << seam->Messages()[0].Text.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from TST_GRUPO where ID = 5")).toInt(), 0);
+    EXPECT_EQ(table.State(), TDataSetState::dsInsert);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("ID")).AsInteger(), 5);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("RECUSADO"));
+
+    table.FieldByName(QStringLiteral("ID")).SetValue(6);
+    table.FieldByName(QStringLiteral("NOME")).SetValue(QStringLiteral("ESCAPAMENTO"));
+    form->tbSalvar->click();
+    EXPECT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(table.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(Scalar(QStringLiteral("select NOME from TST_GRUPO where ID = 6")).toString(), QStringLiteral("ESCAPAMENTO"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from TST_GRUPO where ID = 5")).toInt(), 0);
+    EXPECT_FALSE(table.Locate(QStringLiteral("ID"), 5));
+}
+
+TEST_F(RegisterFormTest, AnEditRefusedAtCommitKeepsTheStoredRowAndTheTypedText)
+{
+    auto form = Form(QStringLiteral("TST_GRUPO"));
+    TIBTable& table = *form->tblDados;
+    TModalSeamScope seam;
+    ASSERT_TRUE(table.Locate(QStringLiteral("ID"), 2));
+    table.Edit();
+    table.FieldByName(QStringLiteral("NOME")).SetValue(QStringLiteral("RECUSADO"));
+    form->tbSalvar->click();
+    ASSERT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(Scalar(QStringLiteral("select NOME from TST_GRUPO where ID = 2")).toString(), QStringLiteral("MOTOR"));
+    EXPECT_EQ(table.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("RECUSADO"));
+
+    table.FieldByName(QStringLiteral("NOME")).SetValue(QStringLiteral("MOTOR E CAMBIO"));
+    form->tbSalvar->click();
+    EXPECT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(Scalar(QStringLiteral("select NOME from TST_GRUPO where ID = 2")).toString(), QStringLiteral("MOTOR E CAMBIO"));
 }

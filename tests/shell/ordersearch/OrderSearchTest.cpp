@@ -18,6 +18,7 @@
 #include "platform/ib/IBScript.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScriptedModalSeam.h"
+#include "registers/vendedores/VendedorSenha.h"
 #include "shell/auth/fmDlgPedeSenhaVendedor.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
@@ -50,6 +51,7 @@ public:
         settings = new TLocalConfig(QDir(folder->path()).filePath(QStringLiteral("vd_config.ini")));
         OpenGlobalConnection(*database);
         SetCodEmpresaAtualProvider([] { return QVariant(1); });
+        RegisterVendedorSenha();
         QString script = QStringLiteral(R"(
             insert into TABPARAM (ACODEMPRESA, USARSENHAPARAVENDEDOR) values ('1', 'F');
             insert into USUARIOS (ACODUSUARIO, ANOMEUSUARIO, LSUPERVISOR, ACODEMPRESA, TIPO) values (1, 'SUPERVISOR', 'T', '1', 'U');

@@ -1,4 +1,4 @@
-#include "reports/situacaocliente/repSituacaoCliente.h"
+#include "registers/situacaocliente/repSituacaoCliente.h"
 
 #include <QCoreApplication>
 

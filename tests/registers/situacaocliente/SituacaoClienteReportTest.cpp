@@ -6,8 +6,8 @@
 #include "shell/controls/kwButton.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
+#include "registers/situacaocliente/repSituacaoCliente.h"
 #include "reports/base/UtilitariosImpressao.h"
-#include "reports/situacaocliente/repSituacaoCliente.h"
 #include "shell/empresas/dmEmpresas.h"
 #include "tests/registers/situacaocliente/SituacaoClienteFixture.h"
 
