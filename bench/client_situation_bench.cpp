@@ -4,6 +4,7 @@
 // products bought) against the bare client running the same statements with the same values and
 // reading the same rows; the products bought against the least statement that lists them.
 
+#include "bench/Alternating.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -340,11 +342,15 @@ int main(int argc, char** argv)
     bareDatabase.Close();
     FreeGlobalConfig();
     FreeGlobalConnection();
-    const double bestOurs = *std::min_element(ours.begin(), ours.end());
-    const double bestBare = *std::min_element(bare.begin(), bare.end());
-    std::printf("client-situation-open: 5000 documents, 500 titles of the client, best of %d rounds: "
-                "ours %.2f ms, bare %.2f ms (checksums %.2f / %.2f)\n",
-                kRounds, bestOurs, bestBare, oursSum, bareSum);
-    std::printf("ratio client-situation-open %.2f\n", bestOurs / bestBare);
+    // Both sides must have read the same figures: a difference is a fault, not a timing.
+    if (oursSum == 0 || std::fabs(oursSum - bareSum) > 1e-6 * std::fabs(bareSum)) {
+        std::fprintf(stderr, "client-situation-open: the two sides read different figures (%.2f / %.2f)\n", oursSum,
+                     bareSum);
+        return 1;
+    }
+    const bench::Sides sides{ours, bare};
+    std::printf("client-situation-open: 5000 documents, 500 titles of the client (checksum %.2f)\n", oursSum);
+    bench::PrintSpread("client-situation-open", sides);
+    bench::PrintRatio("client-situation-open", sides);
     return 0;
 }

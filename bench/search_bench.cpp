@@ -7,6 +7,7 @@
 // search-data: the same without painting: the dialog's search and the first page's rows read as
 // text from its data set, against the same bare side.
 
+#include "bench/Alternating.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
 #include "core/settings/LocalConfig.h"
@@ -281,16 +282,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "search: the two searches showed different rows\n");
         return 1;
     }
-    const double bestOurs = *std::min_element(ours.begin(), ours.end());
-    const double bestBare = *std::min_element(bare.begin(), bare.end());
-    const double bestOursData = *std::min_element(oursData.begin(), oursData.end());
-    const double bestBareData = *std::min_element(bareData.begin(), bareData.end());
-    std::printf("search-first-page: 200000 clients, a new text each round, first page of %d rows, best of %d "
-                "rounds: ours %.2f ms, bare (prepared once) %.2f ms\n",
-                rows, kRounds, bestOurs, bestBare);
-    std::printf("search-data: the same without painting, %d rows read as text: ours %.2f ms, bare %.2f ms\n",
-                dataRows, bestOursData, bestBareData);
-    std::printf("ratio search-first-page %.2f\n", bestOurs / bestBare);
-    std::printf("ratio search-data %.2f\n", bestOursData / bestBareData);
+    const bench::Sides page{ours, bare}, data{oursData, bareData};
+    std::printf("search-first-page: 200000 clients, a new text each round, first page of %d rows, the bare side "
+                "prepared once\n",
+                rows);
+    bench::PrintSpread("search-first-page", page);
+    std::printf("search-data: the same without painting, %d rows read as text\n", dataRows);
+    bench::PrintSpread("search-data", data);
+    bench::PrintRatio("search-first-page", page);
+    bench::PrintRatio("search-data", data);
     return 0;
 }

@@ -2,6 +2,7 @@
 // data set, field validators attached on open) against the bare client running one prepared
 // statement with the plate as its parameter, on the same database.
 
+#include "bench/Alternating.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
@@ -142,10 +143,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vehicle-by-plate: the two look-ups found different vehicles\n");
         return 1;
     }
-    const double bestOurs = *std::min_element(ours.begin(), ours.end());
-    const double bestBare = *std::min_element(bare.begin(), bare.end());
-    std::printf("vehicle-by-plate: 200000 vehicles, %d look-ups, best of %d rounds: ours %.2f ms, bare %.2f ms\n",
-                kLookups, kRounds, bestOurs, bestBare);
-    std::printf("ratio vehicle-by-plate %.2f\n", bestOurs / bestBare);
+    const bench::Sides sides{ours, bare};
+    std::printf("vehicle-by-plate: 200000 vehicles, %d look-ups a round\n", kLookups);
+    bench::PrintSpread("vehicle-by-plate", sides);
+    bench::PrintRatio("vehicle-by-plate", sides);
     return 0;
 }
