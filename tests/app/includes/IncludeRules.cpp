@@ -44,7 +44,8 @@ QList<Module> Modules(const QDir& root, QStringList& violations)
                 violations << folder + QStringLiteral("/CMakeLists.txt: the module's library cannot be read");
                 continue;
             }
-            if (!kAreas.contains(area)) {
+            // The program's own modules (app/) stand on top of every area.
+            if (!kAreas.contains(area) && area != QLatin1String("app")) {
                 violations << folder + QStringLiteral("/CMakeLists.txt: module in \"%1\", which is no known area").arg(area);
                 continue;
             }
@@ -78,7 +79,7 @@ QStringList IncludeViolations(const QString& rootPath)
     static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])"));
     for (const Module& module : modules) {
         const QString area = module.folder.section(u'/', 0, 0);
-        const qsizetype rank = kAreas.indexOf(area);
+        const qsizetype rank = area == QLatin1String("app") ? kAreas.size() : kAreas.indexOf(area);
         QSet<QString> named;
         for (const QString& dep : module.deps)
             if (folderOfTarget.contains(dep))
@@ -101,14 +102,14 @@ QStringList IncludeViolations(const QString& rootPath)
                 const QString path = match.captured(1);
                 const QString first = path.section(u'/', 0, 0);
                 const QString where = file + u':' + QString::number(lineNumber) + QStringLiteral(": ");
-                if (kTopFolders.contains(first)) {
+                if (kTopFolders.contains(first) && !(first == area && first == QLatin1String("app"))) {
                     violations << where + QStringLiteral("\"%1\" runs upward (%2 is on top of every area)").arg(path, first);
                     continue;
                 }
-                if (!kAreas.contains(first) || !path.contains(u'/'))
+                if ((!kAreas.contains(first) && first != area) || !path.contains(u'/'))
                     continue;  // a library's header, or a file of the same folder
                 const QString target = path.section(u'/', 0, 1);
-                if (kAreas.indexOf(first) > rank) {
+                if (first != area && kAreas.indexOf(first) > rank) {
                     violations << where + QStringLiteral("\"%1\" runs upward (%2 is above %3)").arg(path, first, area);
                 } else if (target != module.folder && !named.contains(target)) {
                     violations << where + (folders.contains(target)

@@ -91,3 +91,22 @@ TEST_F(IncludeRulesTreeTest, AModuleOutsideTheKnownAreasIsReported)
 }
 
 }  // namespace
+
+namespace {
+
+// The program's own modules (app/) stand on every area but still reach only what their library names.
+TEST_F(IncludeRulesTreeTest, AProgramModuleStandsOnEveryAreaAndNamesWhatItReaches)
+{
+    Write(QStringLiteral("app/programa/CMakeLists.txt"), "oficinex_module(app_programa DEPS shell_main)\n");
+    Write(QStringLiteral("app/programa/Registro.cpp"),
+          "#include \"app/programa/Registro.h\"\n#include \"shell/main/Main.h\"\n");
+    Write(QStringLiteral("app/programa/Registro.h"), "#pragma once\n");
+    EXPECT_EQ(IncludeViolations(dir_.path()), QStringList());
+
+    Write(QStringLiteral("app/programa/Registro.cpp"), "#include \"core/money/Money.h\"\n");
+    EXPECT_EQ(IncludeViolations(dir_.path()),
+              QStringList{QStringLiteral("app/programa/Registro.cpp:1: \"core/money/Money.h\" reaches core/money, which "
+                                         "the library app_programa does not name")});
+}
+
+}  // namespace
