@@ -1,6 +1,10 @@
 #include "core/logger/Layout.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QRegularExpression>
+#include <QString>
+#include <QTime>
 
 #include "core/logger/LoggingEvent.h"
 #include "platform/rtl/SysUtils.h"
@@ -11,7 +15,19 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 QString TimeStampText(const QDateTime& timeStamp, const QString& format)
 {
-    return format.isEmpty() ? DateTimeToStr(timeStamp) : FormatDateTime(format, timeStamp);
+    // Lines logged within one millisecond share their stamp, and formatting it is most of a line's cost.
+    thread_local QDate lastDate;
+    thread_local QTime lastTime;
+    thread_local QString lastFormat, lastText;
+    const QDate date = timeStamp.date();
+    const QTime time = timeStamp.time();
+    if (date == lastDate && time == lastTime && format == lastFormat && !lastText.isEmpty())
+        return lastText;
+    lastText = format.isEmpty() ? DateTimeToStr(timeStamp) : FormatDateTime(format, timeStamp);
+    lastDate = date;
+    lastTime = time;
+    lastFormat = format;
+    return lastText;
 }
 
 QString Padded(const QString& text, int width, bool leftAlign)
@@ -35,7 +51,7 @@ bool IsConversionLetter(QChar ch)
 
 QString TSimpleLayout::Format(const ILoggingEvent& event) const
 {
-    return FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss,zzz"), event.GetTimeStamp()) + QStringLiteral(" [")
+    return TimeStampText(event.GetTimeStamp(), QStringLiteral("dd/mm/yyyy hh:nn:ss,zzz")) + QStringLiteral(" [")
          + Padded(LogLevelToStr(event.GetLevel()), 5, false) + QStringLiteral("] ") + event.GetMessage() + kLineBreak;
 }
 

@@ -79,3 +79,27 @@ TEST_F(LayoutTest, MessageIsIndentedByTheLoggersDepth)
 }
 
 } // namespace
+
+namespace {
+
+// Stamps are formatted once per millisecond and format: the next millisecond, another day with the same
+// time, and another format of the same moment each get their own text.
+TEST(LayoutStampTest, EachMomentAndFormatGetsItsOwnText)
+{
+    TLoggingEvent event{nullptr, TLogLevel::Info, QStringLiteral("x")};
+    const TPatternLayout segundos(QStringLiteral("%d{hh:nn:ss,zzz}")), dia(QStringLiteral("%d{dd/mm}"));
+    struct Case { QDateTime stamp; const TPatternLayout* layout; const char* expected; };
+    for (const Case& c : std::vector<Case>{
+             {QDateTime(QDate(2024, 1, 31), QTime(13, 45, 10, 123)), &segundos, "13:45:10,123"},
+             {QDateTime(QDate(2024, 1, 31), QTime(13, 45, 10, 123)), &segundos, "13:45:10,123"},
+             {QDateTime(QDate(2024, 1, 31), QTime(13, 45, 10, 124)), &segundos, "13:45:10,124"},
+             {QDateTime(QDate(2024, 2, 1), QTime(13, 45, 10, 124)), &dia, "01/02"},
+             {QDateTime(QDate(2024, 2, 1), QTime(13, 45, 10, 124)), &segundos, "13:45:10,124"},
+             {QDateTime(QDate(2024, 2, 2), QTime(13, 45, 10, 124)), &dia, "02/02"},
+         }) {
+        event.SetTimeStamp(c.stamp);
+        EXPECT_EQ(c.layout->Format(event), QString::fromLatin1(c.expected)) << c.expected;
+    }
+}
+
+}  // namespace
