@@ -1,5 +1,6 @@
 #include "app/programa/RegistroPrograma.h"
 
+#include "orders/relatorios/uRegistroResumoPedidos.h"
 #include "platform/rtl/Variants.h"
 #include "products/cotacoes/uRegistroCotacao.h"
 #include "products/dialogs/fmDlgNovoProduto.h"
@@ -7,6 +8,7 @@
 #include "products/fotos/fmDlgProductImageView.h"
 #include "products/estatisticas/uRegistroEstatisticaProduto.h"
 #include "products/inventario/uGeracaoInventarioTask.h"
+#include "products/pesquisa/fmDlgPesquisaProduto.h"
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
 #include "products/produtos/dmBaseProdutos.h"
 #include "products/solicitacoes/uRegistroSolicitacao.h"
@@ -64,4 +66,6 @@ void RegisterProgram()
     StartupRegistry().CreateGeracaoInventarioTask = [] { return CreateGeracaoInventarioTask(); };
     // "Arquivo > Solicitação de Compra".
     RegisterSolicitacaoCompra();
+    // "Relatórios": the order summaries.
+    RegisterResumoPedidos();
 }

@@ -1,0 +1,16 @@
+#include "orders/relatorios/uRegistroResumoPedidos.h"
+
+#include "orders/relatorios/fmResumoPedidos.h"
+#include "orders/relatorios/fmResumoPedidos2.h"
+#include "orders/relatorios/fmResumoPedidos3.h"
+#include "shell/main/FormRegistry.h"
+
+void RegisterResumoPedidos()
+{
+    FormRegistry().RegisterDialog(QStringLiteral("TfrmResumoPedidos"),
+                                  [] { return std::make_unique<TfrmResumoPedidos>(); });
+    FormRegistry().RegisterDialog(QStringLiteral("TfrmResumoPedidos2"),
+                                  [] { return std::make_unique<TfrmResumoPedidos2>(); });
+    FormRegistry().RegisterDialog(QStringLiteral("TfrmResumoPedidos3"),
+                                  [] { return std::make_unique<TfrmResumoPedidos3>(); });
+}
