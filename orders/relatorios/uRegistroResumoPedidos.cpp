@@ -3,6 +3,7 @@
 #include "orders/relatorios/fmResumoPedidos.h"
 #include "orders/relatorios/fmResumoPedidos2.h"
 #include "orders/relatorios/fmResumoPedidos3.h"
+#include "orders/relatorios/fmServExecutados.h"
 #include "shell/main/FormRegistry.h"
 
 void RegisterResumoPedidos()
@@ -13,4 +14,6 @@ void RegisterResumoPedidos()
                                   [] { return std::make_unique<TfrmResumoPedidos2>(); });
     FormRegistry().RegisterDialog(QStringLiteral("TfrmResumoPedidos3"),
                                   [] { return std::make_unique<TfrmResumoPedidos3>(); });
+    FormRegistry().RegisterDialog(QStringLiteral("TfrmServExecutados"),
+                                  [] { return std::make_unique<TfrmServExecutados>(); });
 }

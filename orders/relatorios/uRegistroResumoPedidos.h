@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the order summary dialogs with the main window's registry.
+// Registers the order summary and services-performed dialogs with the main window's registry.
 void RegisterResumoPedidos();

@@ -50,20 +50,20 @@ QVariant UsuarioRestrito()
     return QVariant();
 }
 
-void CondicoesComuns(TkwIBQuery& query, const QString& campoData)
+void CondicoesComuns(TkwIBQuery& query, const QString& campoData, bool restringirUsuario)
 {
     query.Where << QStringLiteral("p.acodempresa = :acodempresa")
                 << QStringLiteral("%1 between :inicio and :fim").arg(campoData);
-    if (!UsuarioRestrito().isNull())
+    if (restringirUsuario && !UsuarioRestrito().isNull())
         query.Where << QStringLiteral("p.acodusuario = :acodusuario");
 }
 
-void BindComuns(TkwIBQuery& query, const QDate& inicio, const QDate& fim)
+void BindComuns(TkwIBQuery& query, const QDate& inicio, const QDate& fim, bool restringirUsuario)
 {
     query.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
     query.ParamByName(QStringLiteral("inicio")).SetAsVariant(InicioDoPeriodo(inicio));
     query.ParamByName(QStringLiteral("fim")).SetAsVariant(FimDoPeriodo(fim));
-    const QVariant usuario = UsuarioRestrito();
+    const QVariant usuario = restringirUsuario ? UsuarioRestrito() : QVariant();
     if (!usuario.isNull())
         query.ParamByName(QStringLiteral("acodusuario")).SetAsVariant(usuario);
 }

@@ -37,8 +37,9 @@ QVariant UsuarioRestrito();
 // Adds the conditions every summary applies to the order alias `p`: the current company, the
 // period over `campoData` (":inicio", ":fim") and the salesperson's own orders. The caller binds
 // the parameters with BindComuns after BuildSQL.
-void CondicoesComuns(TkwIBQuery& query, const QString& campoData);
-void BindComuns(TkwIBQuery& query, const QDate& inicio, const QDate& fim);
+// Without `restringirUsuario` every user sees every order.
+void CondicoesComuns(TkwIBQuery& query, const QString& campoData, bool restringirUsuario = true);
+void BindComuns(TkwIBQuery& query, const QDate& inicio, const QDate& fim, bool restringirUsuario = true);
 
 // The period dialog's check: false, with the message and the focus on the start date, when the end
 // date is before the start date.
