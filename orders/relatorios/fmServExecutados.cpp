@@ -15,6 +15,7 @@
 #include "core/connection/Connection.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/repServExecNexo.h"
 #include "orders/relatorios/repServExecTecnico.h"
 #include "orders/relatorios/repServExecutados.h"
 #include "orders/relatorios/uResumoPedidos.h"
@@ -83,6 +84,8 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
     lblPlaca->setBuddy(edtPLACA);
     campos->addWidget(lblPlaca, 1, 0);
     campos->addWidget(edtPLACA, 1, 1);
+    lblPlaca->setHidden(EdicaoNexo());
+    edtPLACA->setHidden(EdicaoNexo());
     auto* lblItem = new QLabel(QStringLiteral("Item:"), this);
     edtItem = edit("edtItem", QString());
     edtItem->setMaximumWidth(100);
@@ -180,6 +183,12 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
 
 TfrmServExecutados::~TfrmServExecutados() = default;
 
+bool TfrmServExecutados::EdicaoNexo()
+{
+    const int edicao = Config().GetCodCliente();
+    return edicao == 10 || edicao == 22;
+}
+
 TTipoTecnico TfrmServExecutados::TipoTecnico() const
 {
     return rbRecepcionista->isChecked()    ? TTipoTecnico::Recepcionista
@@ -213,6 +222,14 @@ void TfrmServExecutados::btnImprimirClick()
     if (!chkFiltrarPorDescricao->isChecked() && !edtItemExit())
         return;
     TParametros parametros = Parametros();
+    if (EdicaoNexo()) {
+        parametros.Titulo = QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO");
+        auto relatorio = std::make_unique<TqrServicosExecutados_Nexo>();
+        relatorio->Montar(parametros);
+        relatorio_ = std::move(relatorio);
+        relatorio_->Preview();
+        return;
+    }
     if (parametros.Tecnico > 0) {
         parametros.Titulo = QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO - POR TÉCNICO");
         auto relatorio = std::make_unique<TqrServExec_Tecnico>();

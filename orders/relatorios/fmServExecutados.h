@@ -57,6 +57,9 @@ public slots:
     void chkFiltrarPorDescricaoClick();
     void TipoTecnicoClick();
 
+    // Editions 10 and 22 print the edition report and hide the plate.
+    static bool EdicaoNexo();
+
 private:
     ServicosExecutados::TTipoTecnico TipoTecnico() const;
     std::unique_ptr<TReport> relatorio_;

@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 
 #include "core/connection/Connection.h"
+#include "core/config/Config.h"
 #include "orders/relatorios/fmServExecutados.h"
+#include "orders/relatorios/repServExecNexo.h"
 #include "orders/relatorios/repServExecTecnico.h"
 #include "orders/relatorios/repServExecutados.h"
 #include "platform/ui/ScriptedModalSeam.h"
@@ -225,6 +227,41 @@ TEST_F(ServExecutadosTest, DialogRefusals)
     EXPECT_EQ(seam->Messages()[3].Text, QStringLiteral("A data inicial não pode ser maior do que a final!"));
     EXPECT_EQ(dialog.focusWidget(), dialog.fmePeriodo->edtDataIni);
     EXPECT_EQ(dialog.Relatorio(), nullptr);
+}
+
+TEST_F(ServExecutadosTest, EditionReportRunsItsTotalOverTheDays)
+{
+    for (int edicao : {10, 22}) {
+        SCOPED_TRACE(edicao);
+        Exec(QStringLiteral("update TABPARAM set COD_CLIENTE = %1; commit;").arg(edicao));
+        Config().Load();
+        TfrmServExecutados dialog;
+        EXPECT_TRUE(dialog.edtPLACA->isHidden());
+        dialog.fmePeriodo->SetDataIni(QDateTime(Dia(1), QTime()));
+        dialog.fmePeriodo->SetDataFin(QDateTime(Dia(7), QTime()));
+        TModalSeamScope seam;
+        dialog.btnImprimir->click();
+        auto* report = dynamic_cast<TqrServicosExecutados_Nexo*>(dialog.Relatorio());
+        ASSERT_NE(report, nullptr);
+        const TReportDocument& document = report->Document();
+        // Cancelled orders too (304 on the 4th); each day's total runs from the first line.
+        EXPECT_EQ(Textos(document, QStringLiteral("qrlDia")),
+                  QStringList({QStringLiteral("DATA EMISSAO: - 01/12/2026"), QStringLiteral("DATA EMISSAO: - 02/12/2026"),
+                               QStringLiteral("DATA EMISSAO: - 03/12/2026"), QStringLiteral("DATA EMISSAO: - 04/12/2026")}));
+        EXPECT_EQ(Textos(document, QStringLiteral("qrlTotal")),
+                  QStringList({QStringLiteral("65,50"), QStringLiteral("115,50"), QStringLiteral("205,50"),
+                               QStringLiteral("215,50")}));
+        EXPECT_EQ(Textos(document, QStringLiteral("qrlSubTotal")),
+                  QStringList({QStringLiteral("65,50"), QStringLiteral("50,00"), QStringLiteral("90,00"),
+                               QStringLiteral("10,00")}));
+        EXPECT_EQ(Textos(document, QStringLiteral("qrlTipo")).first(), QStringLiteral("S E R V I Ç O S"));
+        EXPECT_TRUE(Textos(document, QStringLiteral("qrlTipo")).contains(QStringLiteral("P R O D U T O S / P E Ç A S")));
+    }
+    TParametros parametros = Parametros();
+    parametros.Tecnico = 7;
+    TkwIBQuery query(Connection().GetDatabase(), Connection().GetTransaction());
+    TqrServicosExecutados_Nexo::MontarSelecao(query, parametros);
+    EXPECT_EQ(Linhas(query), QStringList{QStringLiteral("302 SRV1")});
 }
 
 }  // namespace
