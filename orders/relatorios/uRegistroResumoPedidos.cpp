@@ -1,5 +1,6 @@
 #include "orders/relatorios/uRegistroResumoPedidos.h"
 
+#include "orders/relatorios/fmDlgServicosExecutados_Tecnico.h"
 #include "orders/relatorios/fmResumoPedidos.h"
 #include "orders/relatorios/fmResumoPedidos2.h"
 #include "orders/relatorios/fmResumoPedidos3.h"
@@ -16,4 +17,8 @@ void RegisterResumoPedidos()
                                   [] { return std::make_unique<TfrmResumoPedidos3>(); });
     FormRegistry().RegisterDialog(QStringLiteral("TfrmServExecutados"),
                                   [] { return std::make_unique<TfrmServExecutados>(); });
+    FormRegistry().RegisterDialog(QStringLiteral("TfrmDlgServicosExecutados_Tecnico"),
+                                  [] { return std::make_unique<TfrmDlgServicosExecutados_Tecnico>(); });
+    FormRegistry().RegisterCommand(QStringLiteral("TqrTabPrecosServ"),
+                                   [](const IBundlePtr&) { TqrTabPrecosServ::Visualizar(); });
 }

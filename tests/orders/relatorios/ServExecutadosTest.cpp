@@ -8,7 +8,11 @@
 
 #include "core/connection/Connection.h"
 #include "core/config/Config.h"
+#include "core/errors/Errors.h"
+#include "orders/relatorios/fmDlgServicosExecutados_Tecnico.h"
 #include "orders/relatorios/fmServExecutados.h"
+#include "orders/relatorios/uRegistroResumoPedidos.h"
+#include "shell/main/FormRegistry.h"
 #include "orders/relatorios/repServExecNexo.h"
 #include "orders/relatorios/repServExecTecnico.h"
 #include "orders/relatorios/repServExecutados.h"
@@ -262,6 +266,161 @@ TEST_F(ServExecutadosTest, EditionReportRunsItsTotalOverTheDays)
     TkwIBQuery query(Connection().GetDatabase(), Connection().GetTransaction());
     TqrServicosExecutados_Nexo::MontarSelecao(query, parametros);
     EXPECT_EQ(Linhas(query), QStringList{QStringLiteral("302 SRV1")});
+}
+
+using TParametrosTecnico = TqrServicosExecutados_Tecnico::TParametros;
+using TStatusTecnico = TqrServicosExecutados_Tecnico::TStatus;
+using TTipoPedido = TqrServicosExecutados_Tecnico::TTipoPedido;
+
+TParametrosTecnico ParametrosTecnico(TTipoTecnico tipo, TTipoPedido pedido, TStatusTecnico status)
+{
+    TParametrosTecnico parametros;
+    parametros.Inicio = QDate(2026, 12, 1);
+    parametros.Fim = QDate(2026, 12, 7);
+    parametros.TipoTecnico = tipo;
+    parametros.TipoPedido = pedido;
+    parametros.Status = status;
+    return parametros;
+}
+
+TEST_F(ServExecutadosTest, ByTechnicianSelection)
+{
+    struct Caso {
+        const char* nome;
+        TParametrosTecnico parametros;
+        QStringList linhas;
+    };
+    std::vector<Caso> casos = {
+        {"tecnico da OS", ParametrosTecnico(TTipoTecnico::Pedido, TTipoPedido::OS, TStatusTecnico::Todas), {"301 SRV1"}},
+        {"tecnico do item", ParametrosTecnico(TTipoTecnico::Item, TTipoPedido::OS, TStatusTecnico::Todas), {"302 SRV1"}},
+        {"tecnico do orcamento", ParametrosTecnico(TTipoTecnico::Pedido, TTipoPedido::Orcamentos, TStatusTecnico::Todas),
+         {"100 SRV1", "100 000010"}},
+        {"tecnico do item no orcamento",
+         ParametrosTecnico(TTipoTecnico::Item, TTipoPedido::Orcamentos, TStatusTecnico::Todas), {"100 SRV1"}},
+        {"pendentes", ParametrosTecnico(TTipoTecnico::Pedido, TTipoPedido::OS, TStatusTecnico::Pendentes), {"301 SRV1"}},
+        {"faturadas", ParametrosTecnico(TTipoTecnico::Item, TTipoPedido::OS, TStatusTecnico::Faturadas), {"302 SRV1"}},
+        {"concluidas", ParametrosTecnico(TTipoTecnico::Item, TTipoPedido::OS, TStatusTecnico::Concluidas), {}},
+    };
+    Caso outro{"outro tecnico", ParametrosTecnico(TTipoTecnico::Pedido, TTipoPedido::OS, TStatusTecnico::Todas), {}};
+    outro.parametros.Tecnico = 12;
+    casos.push_back(outro);
+    Caso item{"item sem produto", ParametrosTecnico(TTipoTecnico::Pedido, TTipoPedido::Orcamentos, TStatusTecnico::Todas),
+              {"100 SRV1", "100 000010"}};
+    item.parametros.Item = QStringLiteral("999999");
+    casos.push_back(item);
+    Caso produto{"item", ParametrosTecnico(TTipoTecnico::Pedido, TTipoPedido::Orcamentos, TStatusTecnico::Todas),
+                 {"100 000010"}};
+    produto.parametros.Item = QStringLiteral("000010");
+    casos.push_back(produto);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TkwIBQuery query(Connection().GetDatabase(), Connection().GetTransaction());
+        TqrServicosExecutados_Tecnico::MontarSelecao(query, caso.parametros);
+        EXPECT_EQ(Linhas(query), caso.linhas);
+    }
+    // "Faturadas" needs LFATURADO "T".
+    Exec(QStringLiteral("update PEDIDOS set LFATURADO = 'F' where ID = 21; commit;"));
+    TkwIBQuery query(Connection().GetDatabase(), Connection().GetTransaction());
+    TqrServicosExecutados_Tecnico::MontarSelecao(
+        query, ParametrosTecnico(TTipoTecnico::Item, TTipoPedido::OS, TStatusTecnico::Faturadas));
+    EXPECT_TRUE(Linhas(query).isEmpty());
+    // The salesperson sees his own orders.
+    EntrarComoVendedora();
+    TqrServicosExecutados_Tecnico::MontarSelecao(
+        query, ParametrosTecnico(TTipoTecnico::Pedido, TTipoPedido::Orcamentos, TStatusTecnico::Todas));
+    EXPECT_TRUE(Linhas(query).isEmpty());
+}
+
+TEST_F(ServExecutadosTest, ByTechnicianSumsAndOneGroupPerConclusionDay)
+{
+    TqrServicosExecutados_Tecnico report;
+    TParametrosTecnico parametros = ParametrosTecnico(TTipoTecnico::Pedido, TTipoPedido::OS, TStatusTecnico::Todas);
+    parametros.Titulo = TqrServicosExecutados_Tecnico::TituloPara(parametros.TipoTecnico, parametros.TipoPedido);
+    report.Montar(parametros);
+    const TReportDocument& document = report.Prepare();
+    EXPECT_EQ(Textos(document, QStringLiteral("qrlTecnico")), QStringList{QStringLiteral("TÉCNICO: 0007 - PAULO MECANICO")});
+    // 2 x 50,00 at 10 % adds 90,00 to every footer.
+    for (const char* rodape : {"qrlSubTotal", "qrlTotalOS", "qrlTotalDia", "qrlTotalTecnico", "qrlTotalGeral"})
+        EXPECT_EQ(Textos(document, QLatin1String(rodape)), QStringList{QStringLiteral("90,00")}) << rodape;
+    const QString pdf = TextoPdf(report);
+    EXPECT_TRUE(pdf.contains(QStringLiteral("SERVIÇOS EXECUTADOS - POR TÉCNICO DA OS"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("SRV1 - MAO DE OBRA\\s+2\\s+10,00\\s+50,00"))))
+        << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("Sub Total \\(Diário\\):\\s+90,00"))));
+
+    // Concluded orders emitted in one order and concluded in another: one group per conclusion day.
+    Exec(QStringLiteral(R"(
+        insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, DATAEMISSAO, DATACONCLUSAO, CLIENTE_ID,
+            NOMECLIENTE, MECANICO_ID, VALORPEDIDO)
+          values (40, 311, 'R', 'P', '1', '2026-12-01 08:00:00', '2026-12-06 08:00:00', 13, 'MARIA SOUZA', 7, 10);
+        insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, DATAEMISSAO, DATACONCLUSAO, CLIENTE_ID,
+            NOMECLIENTE, MECANICO_ID, VALORPEDIDO)
+          values (41, 312, 'R', 'Y', '1', '2026-12-03 08:00:00', '2026-12-05 08:00:00', 13, 'MARIA SOUZA', 7, 10);
+        update PEDIDOS set MECANICO_ID = 7 where ID = 27;
+        insert into ITEMSPEDIDO (PEDIDO_ID, ITEM_ID, ACODEMPRESA, PRODUTO_ID, DESCR_SERVICO, QTDE, VALORUNIT, DESCONTO)
+          values (40, 1, '1', 'SRV1', 'REVISAO', 1, 10, 0);
+        insert into ITEMSPEDIDO (PEDIDO_ID, ITEM_ID, ACODEMPRESA, PRODUTO_ID, DESCR_SERVICO, QTDE, VALORUNIT, DESCONTO)
+          values (41, 1, '1', 'SRV1', 'REVISAO', 1, 20, 0);
+        insert into ITEMSPEDIDO (PEDIDO_ID, ITEM_ID, ACODEMPRESA, PRODUTO_ID, DESCR_SERVICO, QTDE, VALORUNIT, DESCONTO)
+          values (27, 1, '1', 'SRV1', 'REVISAO', 1, 30, 0);
+        commit;
+    )"));
+    parametros.Status = TStatusTecnico::Concluidas;
+    report.Montar(parametros);
+    report.Prepare();
+    EXPECT_EQ(Textos(report.Document(), QStringLiteral("qrlDia")),
+              QStringList({QStringLiteral("CONCLUIDO EM: 05/12/2026"), QStringLiteral("CONCLUIDO EM: 06/12/2026"),
+                           QStringLiteral("CONCLUIDO EM: 07/12/2026")}));
+    EXPECT_EQ(Textos(report.Document(), QStringLiteral("qrlTotalDia")),
+              QStringList({QStringLiteral("20,00"), QStringLiteral("10,00"), QStringLiteral("30,00")}));
+}
+
+TEST_F(ServExecutadosTest, ByTechnicianDialog)
+{
+    RegisterResumoPedidos();
+    auto criado = FormRegistry().CreateDialog(QStringLiteral("TfrmDlgServicosExecutados_Tecnico"));
+    auto& dialog = dynamic_cast<TfrmDlgServicosExecutados_Tecnico&>(*criado);
+    EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("lblTitulo")), nullptr);
+    EXPECT_NE(dialog.findChild<QLabel*>(QStringLiteral("lblTecServico")), nullptr);
+    TModalSeamScope seam;
+    dialog.edtTecServico->setText(QStringLiteral("12"));  // a mechanic of the other company
+    EXPECT_THROW(dialog.edtTecServicoExit(), EValidationError);
+    EXPECT_EQ(dialog.edtTecServico->text(), QStringLiteral("0"));
+    dialog.edtTecServico->setText(QStringLiteral("7"));
+    dialog.edtTecServicoExit();
+    EXPECT_EQ(dialog.lblNomeTecnico->text(), QStringLiteral("PAULO"));
+
+    dialog.fmePeriodo->SetDataIni(QDateTime(Dia(7), QTime()));
+    dialog.fmePeriodo->SetDataFin(QDateTime(Dia(1), QTime()));
+    dialog.btnImprimir->click();
+    ASSERT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(seam->Messages()[0].Text, QStringLiteral("A data inicial não pode ser maior do que a final!"));
+    EXPECT_EQ(dialog.focusWidget(), dialog.fmePeriodo->edtDataIni);
+    EXPECT_EQ(dialog.Relatorio(), nullptr);
+
+    dialog.fmePeriodo->SetDataIni(QDateTime(Dia(1), QTime()));
+    dialog.fmePeriodo->SetDataFin(QDateTime(Dia(7), QTime()));
+    dialog.rbTecnicoServico->setChecked(true);
+    dialog.rbOrcamentos->setChecked(true);
+    dialog.btnImprimir->click();
+    ASSERT_NE(dialog.Relatorio(), nullptr);
+    EXPECT_EQ(Textos(dialog.Relatorio()->Document(), QStringLiteral("qrlTitulo")),
+              QStringList{QStringLiteral("SERVIÇOS EXECUTADOS - POR TÉCNICO DO SERVICO NO ORÇAMENTO")});
+}
+
+TEST_F(ServExecutadosTest, ServicePriceTable)
+{
+    RegisterResumoPedidos();
+    EXPECT_TRUE(FormRegistry().HasCommand(QStringLiteral("TqrTabPrecosServ")));
+    EXPECT_TRUE(FormRegistry().HasDialog(QStringLiteral("TfrmServExecutados")));
+    TqrTabPrecosServ report;
+    const TReportDocument& document = report.Prepare();
+    // The services of the current company only.
+    EXPECT_EQ(Textos(document, QStringLiteral("qrdbADESCRICAO")), QStringList{QStringLiteral("MAO DE OBRA")});
+    EXPECT_EQ(Textos(document, QStringLiteral("qrdbNPRECOVENDA")), QStringList{QStringLiteral("50,00")});
+    const QString pdf = TextoPdf(report);
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Tabela de Preços - Serviços"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("SRV1\\s+MAO DE OBRA\\s+50,00")))) << pdf.toStdString();
 }
 
 }  // namespace
