@@ -1,5 +1,6 @@
 #include "orders/relatorios/uRegistroResumoPedidos.h"
 
+#include "orders/relatorios/fmDlgParamRelServicosExecPeriodoSintetico.h"
 #include "orders/relatorios/fmDlgServicosExecutados_Tecnico.h"
 #include "orders/relatorios/fmResumoPedidos.h"
 #include "orders/relatorios/fmResumoPedidos2.h"
@@ -21,4 +22,6 @@ void RegisterResumoPedidos()
                                   [] { return std::make_unique<TfrmDlgServicosExecutados_Tecnico>(); });
     FormRegistry().RegisterCommand(QStringLiteral("TqrTabPrecosServ"),
                                    [](const IBundlePtr&) { TqrTabPrecosServ::Visualizar(); });
+    FormRegistry().RegisterCommand(QStringLiteral("TfrmServicosExecPeriodoSintetico"),
+                                   [](const IBundlePtr&) { TfrmServicosExecPeriodoSintetico::Execute(); });
 }

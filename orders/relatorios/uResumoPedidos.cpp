@@ -68,12 +68,12 @@ void BindComuns(TkwIBQuery& query, const QDate& inicio, const QDate& fim, bool r
         query.ParamByName(QStringLiteral("acodusuario")).SetAsVariant(usuario);
 }
 
-bool ValidarPeriodo(TfmePeriodo& periodo)
+bool ValidarPeriodo(TfmePeriodo& periodo, const QString& mensagem)
 {
     const QVariant inicio = periodo.GetDataIni();
     const QVariant fim = periodo.GetDataFin();
     if (!inicio.isNull() && !fim.isNull() && fim.toDate() < inicio.toDate()) {
-        ShowWarning(QStringLiteral("A data inicial não pode ser maior do que a final!"));
+        ShowWarning(mensagem);
         periodo.edtDataIni->setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -43,7 +43,8 @@ void BindComuns(TkwIBQuery& query, const QDate& inicio, const QDate& fim, bool r
 
 // The period dialog's check: false, with the message and the focus on the start date, when the end
 // date is before the start date.
-bool ValidarPeriodo(TfmePeriodo& periodo);
+bool ValidarPeriodo(TfmePeriodo& periodo,
+                    const QString& mensagem = QStringLiteral("A data inicial não pode ser maior do que a final!"));
 
 // The header band of a summary: company legal name, date and time, title and the period line.
 TReportBand& CriarCabecalho(TReport& report, const QString& titulo, const QString& periodo);
