@@ -1,6 +1,7 @@
 #include "orders/relatorios/uRegistroResumoPedidos.h"
 
 #include "orders/relatorios/fmDlgParamRelServicosExecPeriodoSintetico.h"
+#include "orders/relatorios/fmDlgServicosExecutadosNoPeriodoSimplificado.h"
 #include "orders/relatorios/fmDlgServicosExecutados_Tecnico.h"
 #include "orders/relatorios/fmResumoPedidos.h"
 #include "orders/relatorios/fmResumoPedidos2.h"
@@ -24,4 +25,6 @@ void RegisterResumoPedidos()
                                    [](const IBundlePtr&) { TqrTabPrecosServ::Visualizar(); });
     FormRegistry().RegisterCommand(QStringLiteral("TfrmServicosExecPeriodoSintetico"),
                                    [](const IBundlePtr&) { TfrmServicosExecPeriodoSintetico::Execute(); });
+    FormRegistry().RegisterCommand(QStringLiteral("TfrmDlgServicosExecutadosNoPeriodoSimplificado"),
+                                   [](const IBundlePtr&) { TfrmDlgServicosExecutadosNoPeriodoSimplificado::Execute(); });
 }
