@@ -1,5 +1,6 @@
 #include "orders/relatorios/uRegistroResumoPedidos.h"
 
+#include "orders/relatorios/fmDlgParamRelServicosExecNoPeriodoPorFormaDePgto.h"
 #include "orders/relatorios/fmDlgParamRelServicosExecPeriodoSintetico.h"
 #include "orders/relatorios/fmDlgServicosExecutadosNoPeriodoSimplificado.h"
 #include "orders/relatorios/fmDlgServicosExecutados_Tecnico.h"
@@ -27,4 +28,7 @@ void RegisterResumoPedidos()
                                    [](const IBundlePtr&) { TfrmServicosExecPeriodoSintetico::Execute(); });
     FormRegistry().RegisterCommand(QStringLiteral("TfrmDlgServicosExecutadosNoPeriodoSimplificado"),
                                    [](const IBundlePtr&) { TfrmDlgServicosExecutadosNoPeriodoSimplificado::Execute(); });
+    FormRegistry().RegisterCommand(QStringLiteral("TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto"), [](const IBundlePtr&) {
+        TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::Execute();
+    });
 }
