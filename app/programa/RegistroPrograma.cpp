@@ -1,5 +1,6 @@
 #include "app/programa/RegistroPrograma.h"
 
+#include "orders/relatorios/uRegistroResumoPedidos.h"
 #include "platform/rtl/Variants.h"
 #include "products/cotacoes/uRegistroCotacao.h"
 #include "products/dialogs/fmDlgNovoProduto.h"
@@ -67,4 +68,6 @@ void RegisterProgram()
     StartupRegistry().CreateGeracaoInventarioTask = [] { return CreateGeracaoInventarioTask(); };
     // "Arquivo > Solicitação de Compra".
     RegisterSolicitacaoCompra();
+    // "Relatórios": the order summaries.
+    RegisterResumoPedidos();
 }

@@ -1,0 +1,181 @@
+#include "orders/relatorios/fmDlgParamRelServicosExecNoPeriodoPorFormaDePgto.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/config/EmpresaUsuarioAtual.h"
+#include "core/connection/Connection.h"
+#include "core/errors/Errors.h"
+#include "orders/relatorios/uResumoPedidos.h"
+#include "platform/ui/ModalSeam.h"
+#include "platform/ui/ScreenCatalog.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/GuardedCall.h"
+#include "shell/controls/frPeriodo.h"
+#include "shell/controls/kwDialogs.h"
+
+TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDlgParamRelServicosExecNoPeriodoPorFormaDePgto"));
+    setWindowTitle(QStringLiteral("Serviços executados no periodo por forma de pagamento"));
+    auto* principal = new QVBoxLayout(this);
+    fmePeriodo1 = new TfmePeriodo(this);
+    fmePeriodo1->setObjectName(QStringLiteral("fmePeriodo1"));
+    principal->addWidget(fmePeriodo1);
+    auto* campos = new QGridLayout;
+    auto* lblCliente = new QLabel(QStringLiteral("&Cliente:"), this);
+    edtCliente = new TkwEdit(this);
+    edtCliente->setObjectName(QStringLiteral("edtCliente"));
+    edtCliente->setText(QStringLiteral("000000"));
+    edtCliente->setMaximumWidth(100);
+    lblCliente->setBuddy(edtCliente);
+    edtNomeCliente = new QLabel(this);
+    edtNomeCliente->setObjectName(QStringLiteral("edtNomeCliente"));
+    edtNomeCliente->setMinimumWidth(260);
+    auto* lblItem = new QLabel(QStringLiteral("&Item:"), this);
+    edtCodProduto = new TkwEdit(this);
+    edtCodProduto->setObjectName(QStringLiteral("edtCodProduto"));
+    edtCodProduto->setMaximumWidth(100);
+    lblItem->setBuddy(edtCodProduto);
+    edtDescricaoProduto = new QLabel(this);
+    edtDescricaoProduto->setObjectName(QStringLiteral("edtDescricaoProduto"));
+    campos->addWidget(lblCliente, 0, 0);
+    campos->addWidget(edtCliente, 0, 1);
+    campos->addWidget(edtNomeCliente, 0, 2);
+    campos->addWidget(lblItem, 1, 0);
+    campos->addWidget(edtCodProduto, 1, 1);
+    campos->addWidget(edtDescricaoProduto, 1, 2);
+    principal->addLayout(campos);
+    principal->addWidget(
+        new QLabel(QStringLiteral("OBS: Informe o código correspondente ou deixe Vazio para listar todos"), this));
+
+    auto* linha = new QHBoxLayout;
+    auto* rgTipoRel = new QGroupBox(QStringLiteral("Tipo de Relatório"), this);
+    rgTipoRel->setObjectName(QStringLiteral("rgTipoRel"));
+    auto* tipos = new QVBoxLayout(rgTipoRel);
+    const char* const textos[] = {"Serviços", "Peças", "Ambos"};
+    for (int i = 0; i < 3; ++i) {
+        rbTipo[i] = new QRadioButton(QString::fromUtf8(textos[i]), rgTipoRel);
+        tipos->addWidget(rbTipo[i]);
+    }
+    rbTipo[2]->setChecked(true);
+    linha->addWidget(rgTipoRel);
+    auto* pagamento = new QVBoxLayout;
+    pagamento->addWidget(new QLabel(QStringLiteral("Pagamento:"), this));
+    ckbFormasPgto = new QListWidget(this);
+    ckbFormasPgto->setObjectName(QStringLiteral("ckbFormasPgto"));
+    ckbFormasPgto->setFlow(QListView::TopToBottom);
+    ckbFormasPgto->setWrapping(true);
+    ckbFormasPgto->setMinimumSize(420, 120);
+    ckbFormasPgto->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const auto acao = [this](const QString& texto, std::function<Qt::CheckState(Qt::CheckState)> novo) {
+        auto* action = new QAction(texto, ckbFormasPgto);
+        connect(action, &QAction::triggered, this, [this, novo] {
+            for (int i = 0; i < ckbFormasPgto->count(); ++i)
+                ckbFormasPgto->item(i)->setCheckState(novo(ckbFormasPgto->item(i)->checkState()));
+        });
+        ckbFormasPgto->addAction(action);
+    };
+    acao(QStringLiteral("Marcar Todos"), [](Qt::CheckState) { return Qt::Checked; });
+    acao(QStringLiteral("Desmarcar Todos"), [](Qt::CheckState) { return Qt::Unchecked; });
+    acao(QStringLiteral("Inverter Seleção"),
+         [](Qt::CheckState s) { return s == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
+    // The active forms that are not restricted, by code; only the first ticked.
+    TkwIBQuery formas(Connection().GetDatabase(), Connection().GetTransaction());
+    formas.SetSQL(QStringLiteral(
+        "select codigo, descricao from formas_pgto where coalesce(linativo, 'F') <> 'T' "
+        "and bin_and(coalesce(flags, 0), 2) = 0 order by codigo"));
+    formas.Open();
+    for (; !formas.Eof(); formas.Next()) {
+        const QString codigo = formas.FieldByName(QStringLiteral("CODIGO")).AsString().left(2);
+        const QString descricao = formas.FieldByName(QStringLiteral("DESCRICAO")).AsString().left(30);
+        auto* item = new QListWidgetItem(QStringLiteral("%1 - %2").arg(codigo, -2).arg(descricao, -30), ckbFormasPgto);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(ckbFormasPgto->count() == 1 ? Qt::Checked : Qt::Unchecked);
+    }
+    pagamento->addWidget(ckbFormasPgto);
+    linha->addLayout(pagamento, 1);
+    principal->addLayout(linha);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancela = new QPushButton(QStringLiteral("Cancela"), this);
+    btnCancela->setObjectName(QStringLiteral("btnCancela"));
+    botoes->addWidget(btnOk);
+    botoes->addWidget(btnCancela);
+    principal->addLayout(botoes);
+    connect(btnOk, &QPushButton::clicked, this, [this] { GuardedCall([this] { btnOkClick(); }); });
+    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edtCodProduto, &QLineEdit::editingFinished, this,
+            &TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::edtCodProdutoExit);
+    new ResumoPedidos::TTeclasDialogo(*this, {});
+}
+
+void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::Execute()
+{
+    TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto dialog;
+    ExecModal(dialog);
+}
+
+QString TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::ProdutoDoCodigo() const
+{
+    const QString codigo = edtCodProduto->text().trimmed();
+    if (codigo.isEmpty())
+        return QString();
+    TkwIBQuery produto(Connection().GetDatabase(), Connection().GetTransaction());
+    produto.SetSQL(QStringLiteral(
+        "select acodproduto, adescricao from produtos where acodproduto = :codigo and acodempresa = :acodempresa"));
+    produto.ParamByName(QStringLiteral("codigo")).SetAsVariant(codigo);
+    produto.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
+    produto.Open();
+    return produto.Eof() ? QString() : produto.FieldByName(QStringLiteral("ACODPRODUTO")).AsString();
+}
+
+void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::edtCodProdutoExit()
+{
+    if (edtCodProduto->text().trimmed().isEmpty()) {
+        edtDescricaoProduto->clear();
+        return;
+    }
+    if (ProdutoDoCodigo().isEmpty()) {
+        edtDescricaoProduto->clear();
+        ShowWarning(QStringLiteral("Produto não cadastrado"));
+    }
+}
+
+TqrServicosExecNoPeriodoPorFormaDePgto::TFiltros TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::GetFiltros() const
+{
+    TFiltros filtros;
+    filtros.Inicio = fmePeriodo1->GetDataIni().toDate();
+    filtros.Fim = fmePeriodo1->GetDataFin().toDate();
+    filtros.Tipo = rbTipo[0]->isChecked() ? 0 : rbTipo[1]->isChecked() ? 1 : 2;
+    for (int i = 0; i < ckbFormasPgto->count(); ++i)
+        if (ckbFormasPgto->item(i)->checkState() == Qt::Checked)
+            filtros.Formas << ckbFormasPgto->item(i)->text().left(2).trimmed();
+    if (filtros.Formas.isEmpty())
+        throw EValidationError(QStringLiteral("Selecione pelo menos uma forma de pgto."));
+    filtros.Produto = ProdutoDoCodigo();
+    filtros.Cliente = edtCliente->text().trimmed().toInt();
+    return filtros;
+}
+
+void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::btnOkClick()
+{
+    if (!ResumoPedidos::ValidarPeriodo(*fmePeriodo1))
+        return;
+    const TFiltros filtros = GetFiltros();
+    if (ReportProc)
+        ReportProc(filtros);
+}
+
+REGISTER_SCREEN(TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto);

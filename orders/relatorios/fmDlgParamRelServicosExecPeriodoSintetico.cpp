@@ -1,0 +1,184 @@
+#include "orders/relatorios/fmDlgParamRelServicosExecPeriodoSintetico.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/config/EmpresaUsuarioAtual.h"
+#include "core/connection/Connection.h"
+#include "orders/relatorios/uResumoPedidos.h"
+#include "platform/ui/ModalSeam.h"
+#include "platform/ui/ScreenCatalog.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/frPeriodo.h"
+#include "shell/main/uVD_Dialogs.h"
+
+TfrmServicosExecPeriodoSintetico::TfrmServicosExecPeriodoSintetico(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmServicosExecPeriodoSintetico"));
+    setWindowTitle(QStringLiteral("Serviços Executados no Período Por Mecânico - Sintético"));
+    auto* principal = new QVBoxLayout(this);
+    fmePeriodo = new TfmePeriodo(this);
+    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo1"));
+    principal->addWidget(fmePeriodo);
+    auto* campos = new QGridLayout;
+    const auto linha = [this, campos](int row, const QString& rotulo, const char* nome, TkwEdit*& edit, QLabel*& nomeLabel,
+                                      const char* nomeDescricao) {
+        auto* label = new QLabel(rotulo, this);
+        edit = new TkwEdit(this);
+        edit->setObjectName(QLatin1String(nome));
+        edit->setMaximumWidth(100);
+        edit->setToolTip(QStringLiteral("F3 pesquisa"));
+        label->setBuddy(edit);
+        nomeLabel = new QLabel(this);
+        nomeLabel->setObjectName(QLatin1String(nomeDescricao));
+        nomeLabel->setMinimumWidth(260);
+        campos->addWidget(label, row, 0);
+        campos->addWidget(edit, row, 1);
+        campos->addWidget(nomeLabel, row, 2);
+    };
+    linha(0, QStringLiteral("&Serviço:"), "edtCodServico", edtCodServico, edtDescricao, "edtDescricao");
+    linha(1, QStringLiteral("Mecânico"), "edtCodMecanico", edtCodMecanico, edtNomeMecanico, "edtNomeMecanico");
+    edtCodMecanico->setText(QStringLiteral("0"));
+    principal->addLayout(campos);
+
+    auto* grupos = new QHBoxLayout;
+    auto* rgpStatus = new QGroupBox(QStringLiteral("Status"), this);
+    rgpStatus->setObjectName(QStringLiteral("rgpStatus"));
+    auto* status = new QVBoxLayout(rgpStatus);
+    rbPendentes = new QRadioButton(QStringLiteral("Pendentes"), rgpStatus);
+    rbConcluidas = new QRadioButton(QStringLiteral("Concluidas"), rgpStatus);
+    rbFaturadas = new QRadioButton(QStringLiteral("Faturadas"), rgpStatus);
+    rbTodas = new QRadioButton(QStringLiteral("Todas"), rgpStatus);
+    for (QRadioButton* rb : {rbPendentes, rbConcluidas, rbFaturadas, rbTodas})
+        status->addWidget(rb);
+    rbTodas->setChecked(true);
+    auto* rgpTipoRel = new QGroupBox(QStringLiteral("Tipo de Relatório..."), this);
+    rgpTipoRel->setObjectName(QStringLiteral("rgpTipoRel"));
+    auto* tipos = new QVBoxLayout(rgpTipoRel);
+    rbOS = new QRadioButton(QStringLiteral("Ordem de Serviço"), rgpTipoRel);
+    rbOrcamentos = new QRadioButton(QStringLiteral("Orçamentos"), rgpTipoRel);
+    rbAmbos = new QRadioButton(QStringLiteral("Ambos"), rgpTipoRel);
+    for (QRadioButton* rb : {rbOS, rbOrcamentos, rbAmbos})
+        tipos->addWidget(rb);
+    rbOS->setChecked(true);
+    grupos->addWidget(rgpStatus);
+    grupos->addWidget(rgpTipoRel);
+    principal->addLayout(grupos);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancela = new QPushButton(QStringLiteral("Cancela"), this);
+    btnCancela->setObjectName(QStringLiteral("btnCancela"));
+    botoes->addWidget(btnOk);
+    botoes->addWidget(btnCancela);
+    principal->addLayout(botoes);
+
+    connect(btnOk, &QPushButton::clicked, this, &TfrmServicosExecPeriodoSintetico::btnOkClick);
+    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edtCodMecanico, &QLineEdit::editingFinished, this, &TfrmServicosExecPeriodoSintetico::edtCodMecanicoExit);
+    connect(edtCodServico, &QLineEdit::editingFinished, this, &TfrmServicosExecPeriodoSintetico::edtCodServicoExit);
+    new ResumoPedidos::TTeclasDialogo(*this, [this](QWidget* focado) {
+        if (focado == edtCodMecanico) {
+            int codigo = 0;
+            QString nome;
+            const bool ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
+            edtCodMecanico->setText(QString::number(ok ? codigo : 0));
+            edtNomeMecanico->setText(ok ? nome : QStringLiteral("Mecânico não cadastrado ou inativo"));
+        } else if (focado == edtCodServico) {
+            QString codigo, barras, referencia, descricao;
+            double estoque = 0, preco = 0;
+            if (DialogLaunchers().FindProduto &&
+                DialogLaunchers().FindProduto(6, codigo, barras, referencia, descricao, estoque, preco)) {
+                edtCodServico->setText(codigo);
+                edtCodServicoExit();
+            }
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+void TfrmServicosExecPeriodoSintetico::Execute()
+{
+    TfrmServicosExecPeriodoSintetico dialog;
+    ExecModal(dialog);
+}
+
+TqrServicosExecNoPeriodoSintetico::TParametros TfrmServicosExecPeriodoSintetico::Parametros() const
+{
+    TqrServicosExecNoPeriodoSintetico::TParametros parametros;
+    parametros.Inicio = fmePeriodo->GetDataIni().toDate();
+    parametros.Fim = fmePeriodo->GetDataFin().toDate();
+    parametros.Mecanico = std::max(0, edtCodMecanico->text().trimmed().toInt());
+    parametros.Status = rbPendentes->isChecked() ? 0 : rbConcluidas->isChecked() ? 1 : rbFaturadas->isChecked() ? 2 : 3;
+    parametros.TipoPedido = rbOrcamentos->isChecked() ? 1 : rbAmbos->isChecked() ? 2 : 0;
+    // A service code that opens no product adds no filter.
+    const QString servico = edtCodServico->text().trimmed();
+    if (!servico.isEmpty()) {
+        TkwIBQuery produto(Connection().GetDatabase(), Connection().GetTransaction());
+        produto.SetSQL(QStringLiteral(
+            "select 1 from produtos where acodproduto = :acodproduto and acodempresa = :acodempresa"));
+        produto.ParamByName(QStringLiteral("acodproduto")).SetAsVariant(servico);
+        produto.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
+        produto.Open();
+        if (!produto.Eof())
+            parametros.Servico = servico;
+    }
+    return parametros;
+}
+
+void TfrmServicosExecPeriodoSintetico::btnOkClick()
+{
+    if (!ResumoPedidos::ValidarPeriodo(*fmePeriodo, QStringLiteral("A data inicial não pode ser maior do que a final")))
+        return;
+    if (Imprimir)
+        Imprimir(Parametros());
+}
+
+void TfrmServicosExecPeriodoSintetico::edtCodMecanicoExit()
+{
+    const int codigo = edtCodMecanico->text().trimmed().toInt();
+    if (codigo == 0) {
+        edtNomeMecanico->clear();
+        return;
+    }
+    TkwIBQuery mecanico(Connection().GetDatabase(), Connection().GetTransaction());
+    mecanico.SetSQL(QStringLiteral(
+        "select anome from mecanicos where coalesce(inativo, 'F') <> 'T' and acodmecanico = :acodmecanico"));
+    mecanico.ParamByName(QStringLiteral("acodmecanico")).SetAsVariant(codigo);
+    mecanico.Open();
+    if (mecanico.Eof()) {
+        edtNomeMecanico->setText(QStringLiteral("Mecânico não cadastrado ou inativo"));
+        edtCodMecanico->setText(QStringLiteral("0"));
+        return;
+    }
+    edtNomeMecanico->setText(mecanico.FieldByName(QStringLiteral("ANOME")).AsString());
+}
+
+void TfrmServicosExecPeriodoSintetico::edtCodServicoExit()
+{
+    const QString codigo = edtCodServico->text().trimmed();
+    if (codigo.isEmpty()) {
+        edtDescricao->clear();
+        return;
+    }
+    TkwIBQuery produto(Connection().GetDatabase(), Connection().GetTransaction());
+    produto.SetSQL(QStringLiteral(
+        "select adescricao from produtos where acodproduto = :acodproduto and acodempresa = :acodempresa"));
+    produto.ParamByName(QStringLiteral("acodproduto")).SetAsVariant(codigo);
+    produto.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
+    produto.Open();
+    edtDescricao->setText(produto.Eof() ? QStringLiteral("Serviço não cadastrado")
+                                        : produto.FieldByName(QStringLiteral("ADESCRICAO")).AsString());
+}
+
+REGISTER_SCREEN(TfrmServicosExecPeriodoSintetico);

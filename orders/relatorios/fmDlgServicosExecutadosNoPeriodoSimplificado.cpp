@@ -1,0 +1,149 @@
+#include "orders/relatorios/fmDlgServicosExecutadosNoPeriodoSimplificado.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/connection/Connection.h"
+#include "orders/relatorios/uResumoPedidos.h"
+#include "platform/ui/ModalSeam.h"
+#include "platform/ui/ScreenCatalog.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/frPeriodo.h"
+#include "shell/main/uVD_Dialogs.h"
+
+namespace {
+
+const char* const kSemTecnico = "Técnico não cadastrado ou inativo!";
+
+template <std::size_t N>
+QGroupBox* Opcoes(QWidget* pai, const QString& titulo, const char* nome, QRadioButton* (&botoes)[N],
+                  const char* const (&textos)[N], std::size_t marcado)
+{
+    auto* grupo = new QGroupBox(titulo, pai);
+    grupo->setObjectName(QLatin1String(nome));
+    auto* layout = new QVBoxLayout(grupo);
+    for (std::size_t i = 0; i < N; ++i) {
+        botoes[i] = new QRadioButton(QString::fromUtf8(textos[i]), grupo);
+        layout->addWidget(botoes[i]);
+    }
+    botoes[marcado]->setChecked(true);
+    return grupo;
+}
+
+int Marcado(QRadioButton* const* botoes, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (botoes[i]->isChecked())
+            return i;
+    return 0;
+}
+
+}  // namespace
+
+TfrmDlgServicosExecutadosNoPeriodoSimplificado::TfrmDlgServicosExecutadosNoPeriodoSimplificado(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDlgServicosExecutadosNoPeriodoSimplificado"));
+    setWindowTitle(QStringLiteral("Serviços Executados no Período - Simplificado"));
+    auto* principal = new QVBoxLayout(this);
+    fmePeriodo = new TfmePeriodo(this);
+    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo1"));
+    principal->addWidget(fmePeriodo);
+    auto* tecnico = new QHBoxLayout;
+    auto* rotulo = new QLabel(QStringLiteral("Técnico:"), this);
+    edtVendedor = new TkwEdit(this);
+    edtVendedor->setObjectName(QStringLiteral("edtVendedor"));
+    edtVendedor->setText(QStringLiteral("0"));
+    edtVendedor->setMaximumWidth(100);
+    edtVendedor->setToolTip(QStringLiteral("F3 pesquisa o técnico"));
+    rotulo->setBuddy(edtVendedor);
+    edtNomeVendedor = new QLabel(this);
+    edtNomeVendedor->setObjectName(QStringLiteral("edtNomeVendedor"));
+    edtNomeVendedor->setMinimumWidth(260);
+    tecnico->addWidget(rotulo);
+    tecnico->addWidget(edtVendedor);
+    tecnico->addWidget(edtNomeVendedor, 1);
+    principal->addLayout(tecnico);
+    static const char* const status[] = {"Pendentes", "Concluidas", "Faturadas", "Todas"};
+    static const char* const ordens[] = {"Numero ", "Descrição", "Placa", "Status"};
+    static const char* const tipos[] = {"Serviços", "Peças", "Ambos"};
+    auto* grupos = new QHBoxLayout;
+    grupos->addWidget(Opcoes(this, QStringLiteral("Status"), "rgpStatus", rbStatus, status, 3));
+    grupos->addWidget(Opcoes(this, QStringLiteral("Ordenar por..."), "rgpOrdem", rbOrdem, ordens, 0));
+    grupos->addWidget(Opcoes(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel", rbTipo, tipos, 2));
+    principal->addLayout(grupos);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnOk = new QPushButton(QStringLiteral("OK"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancela = new QPushButton(QStringLiteral("Cancela"), this);
+    btnCancela->setObjectName(QStringLiteral("btnCancela"));
+    botoes->addWidget(btnOk);
+    botoes->addWidget(btnCancela);
+    principal->addLayout(botoes);
+
+    connect(btnOk, &QPushButton::clicked, this, &TfrmDlgServicosExecutadosNoPeriodoSimplificado::btnOkClick);
+    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edtVendedor, &QLineEdit::editingFinished, this,
+            &TfrmDlgServicosExecutadosNoPeriodoSimplificado::edtVendedorExit);
+    new ResumoPedidos::TTeclasDialogo(*this, [this](QWidget* focado) {
+        if (focado != edtVendedor)
+            return false;
+        int codigo = 0;
+        QString nome;
+        const bool ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
+        edtVendedor->setText(QString::number(ok ? codigo : 0));
+        edtNomeVendedor->setText(ok ? nome : QString::fromUtf8(kSemTecnico));
+        return true;
+    });
+}
+
+void TfrmDlgServicosExecutadosNoPeriodoSimplificado::Execute()
+{
+    TfrmDlgServicosExecutadosNoPeriodoSimplificado dialog;
+    ExecModal(dialog);
+}
+
+TqrServicosExecutadosNoPeriodoSimplificado::TParametros TfrmDlgServicosExecutadosNoPeriodoSimplificado::Parametros() const
+{
+    TParametros parametros;
+    parametros.Mecanico = std::max(0, edtVendedor->text().trimmed().toInt());
+    parametros.Ordem = Marcado(rbOrdem, 4);
+    parametros.Status = Marcado(rbStatus, 4);
+    parametros.Inicio = fmePeriodo->GetDataIni().toDate();
+    parametros.Fim = fmePeriodo->GetDataFin().toDate();
+    const int tipo = Marcado(rbTipo, 3);
+    parametros.TipoProduto = tipo == 0 ? QStringLiteral("3") : tipo == 1 ? QStringLiteral("1") : QString();
+    return parametros;
+}
+
+void TfrmDlgServicosExecutadosNoPeriodoSimplificado::btnOkClick()
+{
+    if (!ResumoPedidos::ValidarPeriodo(*fmePeriodo, QStringLiteral("A data inicial não pode ser maior do que a final")))
+        return;
+    if (Imprimir)
+        Imprimir(Parametros());
+}
+
+void TfrmDlgServicosExecutadosNoPeriodoSimplificado::edtVendedorExit()
+{
+    const int codigo = edtVendedor->text().trimmed().toInt();
+    TkwIBQuery mecanico(Connection().GetDatabase(), Connection().GetTransaction());
+    mecanico.SetSQL(QStringLiteral(
+        "select anome from mecanicos where coalesce(inativo, 'F') <> 'T' and acodmecanico = :acodmecanico"));
+    mecanico.ParamByName(QStringLiteral("acodmecanico")).SetAsVariant(codigo);
+    mecanico.Open();
+    if (mecanico.Eof()) {
+        edtNomeVendedor->setText(QString::fromUtf8(kSemTecnico));
+        edtVendedor->setText(QStringLiteral("0"));
+        return;
+    }
+    edtNomeVendedor->setText(mecanico.FieldByName(QStringLiteral("ANOME")).AsString());
+}
+
+REGISTER_SCREEN(TfrmDlgServicosExecutadosNoPeriodoSimplificado);

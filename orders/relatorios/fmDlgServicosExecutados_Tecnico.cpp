@@ -1,0 +1,200 @@
+#include "orders/relatorios/fmDlgServicosExecutados_Tecnico.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/config/Config.h"
+#include "core/config/EmpresaUsuarioAtual.h"
+#include "core/connection/Connection.h"
+#include "core/errors/Errors.h"
+#include "orders/relatorios/uResumoPedidos.h"
+#include "platform/ui/ScreenCatalog.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/GuardedCall.h"
+#include "shell/controls/frPeriodo.h"
+#include "shell/main/uVD_Dialogs.h"
+
+using namespace ServicosExecutados;
+using TParametrosTecnico = TqrServicosExecutados_Tecnico::TParametros;
+
+namespace {
+
+QGroupBox* GrupoOpcoes(QWidget* pai, const QString& titulo, const char* nome,
+                       std::initializer_list<std::pair<QRadioButton**, const char*>> botoes)
+{
+    auto* grupo = new QGroupBox(titulo, pai);
+    grupo->setObjectName(QLatin1String(nome));
+    auto* layout = new QVBoxLayout(grupo);
+    for (const auto& [botao, texto] : botoes) {
+        *botao = new QRadioButton(QString::fromUtf8(texto), grupo);
+        layout->addWidget(*botao);
+    }
+    return grupo;
+}
+
+}  // namespace
+
+TfrmDlgServicosExecutados_Tecnico::TfrmDlgServicosExecutados_Tecnico(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDlgServicosExecutados_Tecnico"));
+    setWindowTitle(QStringLiteral("Serviços Executados no Período - Por Técnico"));
+    auto* principal = new QVBoxLayout(this);
+    lblTitulo = new QLabel(QStringLiteral("Serviços Executados no Período - Por Técnico"), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont fonte = lblTitulo->font();
+    fonte.setBold(true);
+    fonte.setPointSize(fonte.pointSize() + 2);
+    lblTitulo->setFont(fonte);
+    principal->addWidget(lblTitulo);
+    fmePeriodo = new TfmePeriodo(this);
+    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo"));
+    principal->addWidget(fmePeriodo);
+
+    auto* grupos = new QHBoxLayout;
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Técnico..."), "rgpTipoTecnico",
+                                  {{&rbTecnicoOS, "Orçamento/OS"}, {&rbTecnicoServico, "Serviço Exec."}}));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório..."), "rgTipoRel",
+                                  {{&rbOS, "Ordem de Servico"}, {&rbOrcamentos, "Orcamentos"}}));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgStatus",
+                                  {{&rbPendentes, "Pendentes"},
+                                   {&rbConcluidas, "Concluidas"},
+                                   {&rbFaturadas, "Faturadas"},
+                                   {&rbTodas, "Todas"}}));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Exibir..."), "rgServicosOuPecas",
+                                  {{&rbServicos, "Serviços"}, {&rbPecas, "Peças"}, {&rbAmbos, "Ambos"}}));
+    rbTecnicoOS->setChecked(true);
+    rbOS->setChecked(true);
+    rbTodas->setChecked(true);
+    rbAmbos->setChecked(true);
+    principal->addLayout(grupos);
+
+    auto* campos = new QGridLayout;
+    lblTecServico = new QLabel(QStringLiteral("Técnico/Mecânico"), this);
+    lblTecServico->setObjectName(QStringLiteral("lblTecServico"));
+    edtTecServico = new TkwEdit(this);
+    edtTecServico->setObjectName(QStringLiteral("edtTecServico"));
+    edtTecServico->setMaximumWidth(100);
+    edtTecServico->setToolTip(QStringLiteral("F3 pesquisa o técnico"));
+    lblTecServico->setBuddy(edtTecServico);
+    lblNomeTecnico = new QLabel(this);
+    lblNomeTecnico->setObjectName(QStringLiteral("lblNomeTecnico"));
+    lblNomeTecnico->setMinimumWidth(260);
+    campos->addWidget(lblTecServico, 0, 0);
+    campos->addWidget(edtTecServico, 0, 1);
+    campos->addWidget(lblNomeTecnico, 0, 2);
+    auto* lblItem = new QLabel(QStringLiteral("Item:"), this);
+    edtItem = new TkwEdit(this);
+    edtItem->setObjectName(QStringLiteral("edtItem"));
+    edtItem->setMaximumWidth(100);
+    edtItem->setToolTip(QStringLiteral("F3 pesquisa o produto"));
+    const int digitos = Config().GetQtdeDigCodProduto();
+    if (digitos > 0) {
+        edtItem->setMaxLength(digitos);
+        edtItem->setAlignment(Qt::AlignRight);
+    }
+    lblItem->setBuddy(edtItem);
+    lblDescItem = new QLabel(this);
+    lblDescItem->setObjectName(QStringLiteral("lblDescItem"));
+    campos->addWidget(lblItem, 1, 0);
+    campos->addWidget(edtItem, 1, 1);
+    campos->addWidget(lblDescItem, 1, 2);
+    principal->addLayout(campos);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    botoes->addWidget(btnImprimir);
+    botoes->addWidget(btnFechar);
+    principal->addLayout(botoes);
+
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { GuardedCall([this] { btnImprimirClick(); }); });
+    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edtTecServico, &QLineEdit::editingFinished, this, [this] { GuardedCall([this] { edtTecServicoExit(); }); });
+    new ResumoPedidos::TTeclasDialogo(*this, [this](QWidget* focado) {
+        if (focado == edtTecServico) {
+            int codigo = 0;
+            QString nome;
+            const bool ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
+            edtTecServico->setText(QString::number(ok ? codigo : 0));
+            lblNomeTecnico->setText(ok ? nome : QString());
+        } else if (focado == edtItem) {
+            QString codigo, barras, referencia, descricao;
+            double estoque = 0, preco = 0;
+            if (DialogLaunchers().FindProduto &&
+                DialogLaunchers().FindProduto(6, codigo, barras, referencia, descricao, estoque, preco)) {
+                edtItem->setText(codigo);
+                lblDescItem->setText(descricao);
+            }
+        } else {
+            return false;
+        }
+        return true;
+    });
+}
+
+TfrmDlgServicosExecutados_Tecnico::~TfrmDlgServicosExecutados_Tecnico() = default;
+
+TParametrosTecnico TfrmDlgServicosExecutados_Tecnico::Parametros() const
+{
+    using TStatus = TqrServicosExecutados_Tecnico::TStatus;
+    using TTipoPedido = TqrServicosExecutados_Tecnico::TTipoPedido;
+    TParametrosTecnico parametros;
+    parametros.Inicio = fmePeriodo->GetDataIni().toDate();
+    parametros.Fim = fmePeriodo->GetDataFin().toDate();
+    parametros.Status = rbPendentes->isChecked()    ? TStatus::Pendentes
+                        : rbConcluidas->isChecked() ? TStatus::Concluidas
+                        : rbFaturadas->isChecked()  ? TStatus::Faturadas
+                                                    : TStatus::Todas;
+    parametros.TipoTecnico = rbTecnicoServico->isChecked() ? TTipoTecnico::Item : TTipoTecnico::Pedido;
+    parametros.Tecnico = std::max(0, edtTecServico->text().trimmed().toInt());
+    parametros.Item = edtItem->text().trimmed();
+    parametros.TipoPedido = rbOrcamentos->isChecked() ? TTipoPedido::Orcamentos : TTipoPedido::OS;
+    parametros.TipoProduto = rbServicos->isChecked() ? TTipoProduto::Servicos
+                             : rbPecas->isChecked()  ? TTipoProduto::Pecas
+                                                     : TTipoProduto::Ambos;
+    parametros.Titulo = TqrServicosExecutados_Tecnico::TituloPara(parametros.TipoTecnico, parametros.TipoPedido);
+    return parametros;
+}
+
+void TfrmDlgServicosExecutados_Tecnico::btnImprimirClick()
+{
+    if (!ResumoPedidos::ValidarPeriodo(*fmePeriodo))
+        return;
+    relatorio_ = std::make_unique<TqrServicosExecutados_Tecnico>();
+    relatorio_->Montar(Parametros());
+    relatorio_->Preview();
+}
+
+void TfrmDlgServicosExecutados_Tecnico::edtTecServicoExit()
+{
+    if (edtTecServico->text().trimmed().isEmpty())
+        edtTecServico->setText(QStringLiteral("0"));
+    const int codigo = edtTecServico->text().trimmed().toInt();
+    if (codigo == 0) {
+        lblNomeTecnico->clear();
+        return;
+    }
+    TkwIBQuery mecanico(Connection().GetDatabase(), Connection().GetTransaction());
+    mecanico.SetSQL(QStringLiteral(
+        "select aapelido from mecanicos where acodempresa = :acodempresa and coalesce(inativo, 'F') <> 'T' "
+        "and acodmecanico = :codigo"));
+    mecanico.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
+    mecanico.ParamByName(QStringLiteral("codigo")).SetAsVariant(codigo);
+    mecanico.Open();
+    if (mecanico.Eof()) {
+        edtTecServico->setText(QStringLiteral("0"));
+        lblNomeTecnico->clear();
+        throw EValidationError(QStringLiteral("Técnico não cadastrado, ou inativo!"));
+    }
+    lblNomeTecnico->setText(mecanico.FieldByName(QStringLiteral("AAPELIDO")).AsString());
+}
+
+REGISTER_SCREEN(TfrmDlgServicosExecutados_Tecnico);

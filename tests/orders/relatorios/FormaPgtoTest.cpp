@@ -1,0 +1,120 @@
+#include "tests/orders/relatorios/RelatoriosFixture.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/connection/Connection.h"
+#include "core/errors/Errors.h"
+#include "orders/relatorios/fmDlgParamRelServicosExecNoPeriodoPorFormaDePgto.h"
+#include "platform/ui/ScriptedModalSeam.h"
+#include "shell/controls/frPeriodo.h"
+
+namespace {
+
+using TFiltrosForma = TqrServicosExecNoPeriodoPorFormaDePgto::TFiltros;
+
+// Order 301 and the cancelled 304 paid "00", order 302 paid "01" with a part of type "2" besides its
+// part of type "1" and its service; form "02" is restricted.
+class FormaPgtoTest : public RelatoriosFixture {
+protected:
+    void SetUp() override
+    {
+        RelatoriosFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Exec(QStringLiteral(R"(
+            insert into FORMAS_PGTO (CODIGO, DESCRICAO) values ('01', 'CARTAO');
+            insert into FORMAS_PGTO (CODIGO, DESCRICAO, FLAGS) values ('02', 'PIX', 2);
+            insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, NPRECOVENDA, TIPOPRODUTO)
+              values (6, 'P2', 'OLEO 5W30', 'LT', '1', 'P2', 30, '2');
+            insert into ITEMSPEDIDO (PEDIDO_ID, ITEM_ID, ACODEMPRESA, PRODUTO_ID, DESCR_SERVICO, QTDE, VALORUNIT, DESCONTO,
+                VR_DESCONTO) values (21, 3, '1', 'P2', 'OLEO 5W30', 4, 30, 0, 7);
+            update PEDIDOS set FORMAPGTO = '00' where ID in (20, 23);
+            update PEDIDOS set FORMAPGTO = '01' where ID = 21;
+            commit;
+        )"));
+    }
+
+    static TFiltrosForma Filtros(const QStringList& formas, int tipo = 2)
+    {
+        TFiltrosForma filtros;
+        filtros.Inicio = QDate(2026, 12, 1);
+        filtros.Fim = QDate(2026, 12, 7);
+        filtros.Formas = formas;
+        filtros.Tipo = tipo;
+        return filtros;
+    }
+};
+
+TEST_F(FormaPgtoTest, OnlyTickedFormsAndServiceOrders)
+{
+    struct Caso {
+        const char* nome;
+        TFiltrosForma filtros;
+        QStringList numeros;
+    };
+    std::vector<Caso> casos = {
+        {"a vista, cancelada inclusive", Filtros({QStringLiteral("00")}), {"301", "304"}},
+        {"cartao", Filtros({QStringLiteral("01")}), {"302", "302", "302"}},
+        {"servicos", Filtros({QStringLiteral("00"), QStringLiteral("01")}, 0), {"301", "304", "302"}},
+        {"pecas", Filtros({QStringLiteral("00"), QStringLiteral("01")}, 1), {"302"}},
+        {"nenhuma", Filtros({}), {}},
+    };
+    Caso cliente{"cliente", Filtros({QStringLiteral("01")}), {}};
+    cliente.filtros.Cliente = 12;
+    casos.push_back(cliente);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TkwIBQuery query(Connection().GetDatabase(), Connection().GetTransaction());
+        TqrServicosExecNoPeriodoPorFormaDePgto::MontarSelecao(query, caso.filtros);
+        EXPECT_EQ(Coluna(query, QStringLiteral("NUMERO")), caso.numeros);
+    }
+}
+
+TEST_F(FormaPgtoTest, TwoProductBlocksInOneOrder)
+{
+    TqrServicosExecNoPeriodoPorFormaDePgto report;
+    report.Montar(Filtros({QStringLiteral("01")}));
+    const TReportDocument& document = report.Prepare();
+    EXPECT_EQ(Textos(document, QStringLiteral("qrdbTipo")),
+              QStringList({QStringLiteral("Produtos"), QStringLiteral("Produtos"), QStringLiteral("Serviços")}));
+    // The discount in VR_DESCONTO alone does not lower the value.
+    EXPECT_EQ(Textos(document, QStringLiteral("qrlTotalTipo")),
+              QStringList({QStringLiteral("25,50"), QStringLiteral("120,00"), QStringLiteral("40,00")}));
+    EXPECT_EQ(Textos(document, QStringLiteral("qrlTotalOS")), QStringList{QStringLiteral("185,50")});
+    EXPECT_EQ(Textos(document, QStringLiteral("qrlTotalForma")), QStringList{QStringLiteral("185,50")});
+    const QString pdf = TextoPdf(report);
+    EXPECT_TRUE(pdf.contains(QStringLiteral("FORMA PGTO: 01 CARTAO"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO POR FORMA DE PGTO"))) << pdf.toStdString();
+}
+
+TEST_F(FormaPgtoTest, DialogNeedsAFormAndAPeriod)
+{
+    TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto dialog;
+    std::vector<TFiltrosForma> impressos;
+    dialog.ReportProc = [&impressos](const TFiltrosForma& filtros) { impressos.push_back(filtros); };
+    ASSERT_EQ(dialog.ckbFormasPgto->count(), 2);
+    EXPECT_EQ(dialog.ckbFormasPgto->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(dialog.ckbFormasPgto->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(dialog.ckbFormasPgto->item(1)->text().startsWith(QStringLiteral("01 - CARTAO")));
+    dialog.ckbFormasPgto->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_THROW(dialog.GetFiltros(), EValidationError);
+    TModalSeamScope seam;
+    dialog.btnOk->click();
+    EXPECT_TRUE(impressos.empty());
+    dialog.ckbFormasPgto->item(1)->setCheckState(Qt::Checked);
+    dialog.fmePeriodo1->SetDataIni(QDateTime(Dia(7), QTime()));
+    dialog.fmePeriodo1->SetDataFin(QDateTime(Dia(1), QTime()));
+    const size_t antes = seam->Messages().size();
+    dialog.btnOk->click();
+    ASSERT_EQ(seam->Messages().size(), antes + 1);
+    EXPECT_EQ(seam->Messages().back().Text, QStringLiteral("A data inicial não pode ser maior do que a final!"));
+    EXPECT_TRUE(impressos.empty());
+    dialog.fmePeriodo1->SetDataIni(QDateTime(Dia(1), QTime()));
+    dialog.fmePeriodo1->SetDataFin(QDateTime(Dia(7), QTime()));
+    dialog.btnOk->click();
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0].Formas, QStringList{QStringLiteral("01")});
+}
+
+}  // namespace
