@@ -1,5 +1,6 @@
 #include "app/programa/RegistroPrograma.h"
 
+#include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
 #include "platform/rtl/Variants.h"
 #include "products/cotacoes/uRegistroCotacao.h"
 #include "products/dialogs/fmDlgNovoProduto.h"
@@ -7,6 +8,7 @@
 #include "products/fotos/fmDlgProductImageView.h"
 #include "products/estatisticas/uRegistroEstatisticaProduto.h"
 #include "products/inventario/uGeracaoInventarioTask.h"
+#include "products/pesquisa/fmDlgPesquisaProduto.h"
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
 #include "products/produtos/dmBaseProdutos.h"
 #include "products/solicitacoes/uRegistroSolicitacao.h"
@@ -49,6 +51,7 @@ void RegisterProgram()
     RegisterEstoqueLojas();
     RegisterProductImageView();
     RegisterEstatisticaProduto();
+    RegisterRelTempoDeServico();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;
