@@ -83,8 +83,8 @@ TEST_F(ParamRelTempoDeServicoTest, OkRunsTheReportWithFiltersAndStaysOpen)
     dialog_->edtCodCliente->setText(QStringLiteral("000012"));
     dialog_->chkPlaca->setChecked(true);
     dialog_->edtPLACA->setText(QStringLiteral("abc1d23"));
-    dialog_->btnOk->click();
-    dialog_->btnOk->click();
+    dialog_->btnOk->Click();
+    dialog_->btnOk->Click();
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
     ASSERT_EQ(filtros_.size(), 2);
     EXPECT_EQ(filtros_.at(0).toList(), QVariantList({QStringLiteral("ABC1D23"), 12, 7, QVariant()}));
@@ -97,12 +97,12 @@ TEST_F(ParamRelTempoDeServicoTest, RefusalsPrintNothing)
 {
     TModalSeamScope seam;
     dialog_->fmePeriodo->SetDataIni(QDate(2024, 4, 1));
-    dialog_->btnOk->click();
+    dialog_->btnOk->Click();
     ASSERT_EQ(seam->Messages().size(), 1u);
     EXPECT_EQ(seam->Messages().at(0).Text, QString::fromUtf8("A data inicial não pode ser maior do que a final!"));
     dialog_->fmePeriodo->SetDataIni(QDate(2024, 3, 1));
     dialog_->chkNumeroOS->setChecked(true);
-    dialog_->btnOk->click();
+    dialog_->btnOk->Click();
     EXPECT_EQ(errors_, QStringList{QString::fromUtf8(
                            "Informe um número de OS válida ou desmarque o seu filtro e tente novamente")});
     EXPECT_TRUE(filtros_.isEmpty());
