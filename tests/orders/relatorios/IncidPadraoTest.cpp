@@ -1,0 +1,103 @@
+#include "tests/shell/users/ShellFixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "core/settings/ImpressoraConfig.h"
+#include "orders/relatorios/repIncidPadrao.h"
+#include "reports/base/UtilitariosImpressao.h"
+
+namespace {
+
+// Three templates: a brake job with a part and a service, its rear variant and an oil change; the
+// other company has a product of the same code.
+class IncidPadraoTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        GetLocalConfig().ImpressoraRelatoriosConfig().SetNomeImpPadrao(QString());
+        Exec(QStringLiteral(R"(
+            insert into FORNECEDOR (ACODFORNECEDOR, ARAZAOSOCIAL) values (3, 'FREIOS BRASIL LTDA');
+            insert into PRODUTOS (ACODEMPRESA, ID, AUNIDADE, ACODPRODUTO, ADESCRICAO, NPRECOVENDA, TIPOPRODUTO, FABRICANTE_ID)
+              values ('1', 1, 'UN', '123', 'PASTILHA DIANTEIRA', 1234.5, '1', 3);
+            insert into PRODUTOS (ACODEMPRESA, ID, AUNIDADE, ACODPRODUTO, ADESCRICAO, NPRECOVENDA, TIPOPRODUTO) values ('1', 2, 'UN', '900', 'MAO DE OBRA FREIO', 80, '2');
+            insert into PRODUTOS (ACODEMPRESA, ID, AUNIDADE, ACODPRODUTO, ADESCRICAO, NPRECOVENDA, TIPOPRODUTO) values ('1', 3, 'UN', '456', 'OLEO 5W30', 45.9, '1');
+            insert into PRODUTOS (ACODEMPRESA, ID, AUNIDADE, ACODPRODUTO, ADESCRICAO, NPRECOVENDA, TIPOPRODUTO)
+              values ('2', 4, 'UN', '123', 'PASTILHA OUTRA LOJA', 999, '1');
+            insert into ORCAMENTOS_MODELOS (ID, ADESCRICAO) values (1, 'FREIO DIANTEIRO');
+            insert into ORCAMENTOS_MODELOS (ID, ADESCRICAO) values (2, 'FREIO TRASEIRO');
+            insert into ORCAMENTOS_MODELOS (ID, ADESCRICAO) values (3, 'TROCA DE OLEO');
+            insert into ORCAMENTOS_MODELOS_ITEMS (ID, ORCAMENTO_MODELO_ID, ACODPRODUTO, NQTDE) values (1, 1, '900', 1);
+            insert into ORCAMENTOS_MODELOS_ITEMS (ID, ORCAMENTO_MODELO_ID, ACODPRODUTO, NQTDE) values (2, 1, '123', 2);
+            insert into ORCAMENTOS_MODELOS_ITEMS (ID, ORCAMENTO_MODELO_ID, ACODPRODUTO, NQTDE) values (3, 2, '900', 1);
+            insert into ORCAMENTOS_MODELOS_ITEMS (ID, ORCAMENTO_MODELO_ID, ACODPRODUTO, NQTDE) values (4, 3, '456', 4);
+            commit;
+        )"));
+    }
+
+    static QStringList Todos(const TReportDocument& document, const QString& name)
+    {
+        QStringList texts;
+        for (const TReportPage& page : document.Pages)
+            for (const TReportItem& item : page.Items)
+                if (item.Name == name)
+                    texts << item.Text();
+        return texts;
+    }
+};
+
+TEST_F(IncidPadraoTest, SelectionByNumberOrDescription)
+{
+    const struct {
+        int numero;
+        const char* descricao;
+        QStringList modelos;
+    } casos[] = {
+        {0, "", {QStringLiteral("FREIO DIANTEIRO"), QStringLiteral("FREIO TRASEIRO"), QStringLiteral("TROCA DE OLEO")}},
+        {0, "frei", {QStringLiteral("FREIO DIANTEIRO"), QStringLiteral("FREIO TRASEIRO")}},
+        {0, "%OLEO", {QStringLiteral("TROCA DE OLEO")}},
+        {1, "freio dianteiro", {QStringLiteral("FREIO DIANTEIRO")}},
+        {1, "FREIO", {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        auto report = TqrIncidPadrao::Criar(caso.numero, QString::fromUtf8(caso.descricao));
+        const TReportDocument& document = report->Prepare();
+        EXPECT_EQ(Todos(document, QStringLiteral("qrdbModelo")), caso.modelos);
+    }
+}
+
+TEST_F(IncidPadraoTest, ItemsGroupedByKind)
+{
+    auto report = TqrIncidPadrao::Criar(0, QStringLiteral("FREIO DIANTEIRO"));
+    const TReportDocument& document = report->Prepare();
+    EXPECT_EQ(Todos(document, QStringLiteral("qrlTipo")),
+              QStringList({QStringLiteral("PRODUTOS (ITEMS)"), QString::fromUtf8("SERVIÇOS")}));
+    EXPECT_EQ(Todos(document, QStringLiteral("qrdbacodproduto")), QStringList({QStringLiteral("00123"), QStringLiteral("00900")}));
+    EXPECT_EQ(Todos(document, QStringLiteral("qrdbpreco_venda")), QStringList({QStringLiteral("1.234,50"), QStringLiteral("80,00")}));
+    EXPECT_EQ(Todos(document, QStringLiteral("qrdbarazaosocial")).value(0), QStringLiteral("FREIOS BRASIL LTDA"));
+}
+
+TEST_F(IncidPadraoTest, PdfHoldsTheTemplates)
+{
+    auto report = TqrIncidPadrao::Criar(0, QString());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("incidencias.pdf"));
+    TUtilitariosImpressao::SaveToPdf(*report, file);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished());
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    for (const QString& esperado : {QString::fromUtf8("Relatório de Incidências Padrão"), QStringLiteral("TROCA DE OLEO"),
+                                    QString::fromUtf8("PREÇO UN."), QStringLiteral("FABRICANTE")})
+        EXPECT_TRUE(pdf.contains(esperado)) << esperado.toStdString() << "\n" << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QRegularExpression(
+        QStringLiteral("00123\\s+PASTILHA DIANTEIRA\\s+2\\s+FREIOS BRASIL LTDA\\s+1.234,50"))))
+        << pdf.toStdString();
+}
+
+}  // namespace
