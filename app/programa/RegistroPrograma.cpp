@@ -1,6 +1,7 @@
 #include "app/programa/RegistroPrograma.h"
 
 #include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
+#include "orders/relatorios/fmIncidPadrao.h"
 #include "platform/rtl/Variants.h"
 #include "products/cotacoes/uRegistroCotacao.h"
 #include "products/dialogs/fmDlgNovoProduto.h"
@@ -52,6 +53,7 @@ void RegisterProgram()
     RegisterProductImageView();
     RegisterEstatisticaProduto();
     RegisterRelTempoDeServico();
+    RegisterIncidPadrao();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;

@@ -68,8 +68,11 @@ QString Extensao(TFormatoExportacao formato)
 
 }  // namespace
 
-QString TextoExportacao(const QAbstractItemModel& model, TFormatoExportacao formato)
+QString TextoExportacao(QAbstractItemModel& model, TFormatoExportacao formato)
 {
+    // A grid's model brings its rows in as the view scrolls: every row goes out.
+    while (model.canFetchMore(QModelIndex()))
+        model.fetchMore(QModelIndex());
     QStringList titulos;
     for (int coluna = 0; coluna < model.columnCount(); ++coluna)
         titulos << model.headerData(coluna, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -93,7 +96,7 @@ QString TextoExportacao(const QAbstractItemModel& model, TFormatoExportacao form
     return texto + QStringLiteral("</table>\n</body></html>\n");
 }
 
-void ExportarGrid(const QAbstractItemModel& model, TFormatoExportacao formato, const QString& arquivo)
+void ExportarGrid(QAbstractItemModel& model, TFormatoExportacao formato, const QString& arquivo)
 {
     QSaveFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly) || saida.write(TextoExportacao(model, formato).toUtf8()) < 0
@@ -101,7 +104,7 @@ void ExportarGrid(const QAbstractItemModel& model, TFormatoExportacao formato, c
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
 }
 
-TfrmDlgExportarGrid::TfrmDlgExportarGrid(const QAbstractItemModel* model, QWidget* parent)
+TfrmDlgExportarGrid::TfrmDlgExportarGrid(QAbstractItemModel* model, QWidget* parent)
     : TfrmDlgOkCancelHelp(parent), model_(model)
 {
     setObjectName(QStringLiteral("frmDlgExportarGrid"));
@@ -172,7 +175,7 @@ void TfrmDlgExportarGrid::btnOkClick()
         ExportarGrid(*model_, Formato(), arquivo);
 }
 
-bool TfrmDlgExportarGrid::Executar(const QAbstractItemModel& model, QWidget* parent)
+bool TfrmDlgExportarGrid::Executar(QAbstractItemModel& model, QWidget* parent)
 {
     TfrmDlgExportarGrid dialog(&model, parent);
     return dialog.ShowModal() == mrOk;

@@ -5,7 +5,15 @@
 #include <QTemporaryDir>
 
 #include "core/settings/ImpressoraConfig.h"
+#include "orders/relatorios/fmIncidPadrao.h"
 #include "orders/relatorios/repIncidPadrao.h"
+#include "platform/ui/ScriptedModalSeam.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwButton.h"
+#include "shell/controls/kwGridExport.h"
+#include "shell/main/FormRegistry.h"
+#include <QFile>
+#include <QRadioButton>
 #include "reports/base/UtilitariosImpressao.h"
 
 namespace {
@@ -98,6 +106,61 @@ TEST_F(IncidPadraoTest, PdfHoldsTheTemplates)
     EXPECT_TRUE(pdf.contains(QRegularExpression(
         QStringLiteral("00123\\s+PASTILHA DIANTEIRA\\s+2\\s+FREIOS BRASIL LTDA\\s+1.234,50"))))
         << pdf.toStdString();
+}
+
+TEST_F(IncidPadraoTest, NumberShowsItsTemplateAndZeroOpensTheDescription)
+{
+    TfrmIncidPadrao dialog;
+    dialog.show();
+    dialog.edtIncidencia->setText(QStringLiteral("000002"));
+    dialog.edtIncidenciaExit();
+    EXPECT_EQ(dialog.lblIncidencia->text(), QStringLiteral("FREIO TRASEIRO"));
+    EXPECT_FALSE(dialog.lblIncidencia->isEnabled());
+    dialog.edtIncidencia->setText(QStringLiteral("000099"));
+    dialog.edtIncidenciaExit();
+    EXPECT_EQ(dialog.lblIncidencia->text(), QString());
+    dialog.edtIncidencia->setText(QStringLiteral("000000"));
+    dialog.edtIncidenciaExit();
+    EXPECT_TRUE(dialog.lblIncidencia->isEnabled());
+}
+
+TEST_F(IncidPadraoTest, ExportWritesTheSelectionsRowsInEachFormat)
+{
+    RegisterIncidPadrao();
+    std::unique_ptr<QDialog> aberto = FormRegistry().CreateDialog(QStringLiteral("TfrmIncidPadrao"));
+    auto& dialog = dynamic_cast<TfrmIncidPadrao&>(*aberto);
+    dialog.lblIncidencia->setText(QStringLiteral("FREI"));
+    QTemporaryDir pasta;
+    const struct {
+        const char* botao;
+        const char* arquivo;
+        const char* linha;
+    } casos[] = {
+        {"rbCSV", "itens.csv", "123,PASTILHA DIANTEIRA,2,FREIOS BRASIL LTDA,\"1234,5\",1"},
+        {"rbTabulado", "itens.txt", "Codigo\tDescrição\tQtde\tFabricante\tPreço Unit.\tTipo Produto"},
+        {"rbHTML", "itens.html", "<th>Tipo Produto</th>"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.arquivo);
+        TModalSeamScope seam;
+        const QString arquivo = pasta.filePath(QString::fromLatin1(caso.arquivo));
+        seam->ReplyDialog([&](QDialog& aberto) {
+            auto& exportar = dynamic_cast<TfrmDlgExportarGrid&>(aberto);
+            exportar.findChild<QRadioButton*>(QString::fromLatin1(caso.botao))->setChecked(true);
+            exportar.edtArquivo->setText(arquivo);
+            exportar.btnOk->Click();
+        });
+        dialog.btnExportar->click();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+        QFile saida(arquivo);
+        ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(saida.readAll());
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(caso.linha))) << texto.toStdString();
+        // Two brake templates: the part and the service of the first, the service of the second.
+        EXPECT_EQ(texto.count(QStringLiteral("MAO DE OBRA FREIO")), 2);
+        EXPECT_EQ(texto.count(QStringLiteral("PASTILHA DIANTEIRA")), 1);
+        EXPECT_FALSE(texto.contains(QStringLiteral("OLEO")));
+    }
 }
 
 }  // namespace

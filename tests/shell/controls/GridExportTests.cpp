@@ -57,7 +57,7 @@ struct GradeItens {
 TEST(GridExport, EachFormatHoldsTitlesAndRows)
 {
     GradeItens grade;
-    const QAbstractItemModel& model = *grade.grid.model();
+    QAbstractItemModel& model = *grade.grid.model();
     const struct {
         TFormatoExportacao formato;
         const char* esperado;
