@@ -2,6 +2,7 @@
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "platform/rtl/SysUtils.h"
+#include <QStringList>
 #include "reports/base/UtilitariosImpressao.h"
 
 namespace {
@@ -89,8 +90,17 @@ QString TqrIncidPadrao::TituloTipo(const QString& tipoProduto)
     return TipoServico(tipoProduto.trimmed()) ? QStringLiteral("SERVIÇOS") : QStringLiteral("PRODUTOS (ITEMS)");
 }
 
-void TqrIncidPadrao::Selecionar(TIBQuery& query, int numero, const QString& descricao)
+void TqrIncidPadrao::Selecionar(TIBQuery& query, int numero, const QString& descricao,
+                                const TOpcoesIncidPadrao* opcoes)
 {
+    QString restricao;
+    if (opcoes) {
+        restricao = QStringLiteral(" and P.NPRECOVENDA is not null");
+        if (opcoes->Tipo == 1)
+            restricao += QStringLiteral(" and coalesce(P.TIPOPRODUTO, '') not in ('2', '3')");
+        else if (opcoes->Tipo == 2)
+            restricao += QStringLiteral(" and P.TIPOPRODUTO in ('2', '3')");
+    }
     const QString texto = descricao.toUpper();
     const bool exato = numero != 0;
     query.Close();
@@ -102,7 +112,7 @@ void TqrIncidPadrao::Selecionar(TIBQuery& query, int numero, const QString& desc
                      "left join PRODUTOS P on P.ACODPRODUTO = I.ACODPRODUTO and P.ACODEMPRESA = :ACODEMPRESA "
                      "left join FORNECEDOR F on F.ACODFORNECEDOR = P.FABRICANTE_ID where ")
                  + (exato ? QStringLiteral("M.ADESCRICAO = :DESCRICAO") : QStringLiteral("M.ADESCRICAO like :DESCRICAO"))
-                 + QStringLiteral(" order by M.ADESCRICAO, P.TIPOPRODUTO, I.ID"));
+                 + restricao + QStringLiteral(" order by M.ADESCRICAO, P.TIPOPRODUTO, I.ID"));
     // Each company keeps its own products and prices.
     query.ParamByName(QStringLiteral("ACODEMPRESA")).SetAsVariant(GetCodEmpresaAtual());
     query.ParamByName(QStringLiteral("DESCRICAO"))
@@ -113,6 +123,40 @@ std::unique_ptr<TqrIncidPadrao> TqrIncidPadrao::Criar(int numero, const QString&
 {
     auto report = std::make_unique<TqrIncidPadrao>();
     Selecionar(report->qryDados, numero, descricao);
+    SetImpressoraRelatorio(*report, QString());
+    return report;
+}
+
+std::unique_ptr<TqrIncidPadrao> TqrIncidPadrao::CriarAjustado(int numero, const QString& descricao,
+                                                              const TOpcoesIncidPadrao& opcoes)
+{
+    auto report = std::make_unique<TqrIncidPadrao>();
+    Selecionar(report->qryDados, numero, descricao, &opcoes);
+    const double fator = opcoes.Menos ? 1 - opcoes.Percentual * 0.01 : 1 + opcoes.Percentual * 0.01;
+    TqrIncidPadrao* qr = report.get();
+    qr->Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbpreco_venda")).OnPrint = [qr, fator](TReportText&, QString& value) {
+        TField& preco = qr->qryDados.FieldByName(QStringLiteral("NPRECOVENDA"));
+        value = preco.IsNull() ? QString() : FormatFloat(QStringLiteral("###,##0.00"), preco.AsFloat() * fator);
+    };
+    qr->Titulo = opcoes.Titulo
+                 + (opcoes.Tipo == 1   ? QStringLiteral(" - PRODUTOS (ITEMS)")
+                    : opcoes.Tipo == 2 ? QStringLiteral(" - SERVIÇOS")
+                                       : QString());
+    qr->ReportTitle = qr->Titulo;
+    qr->qrgTipo->Enabled = opcoes.Tipo == 0;
+    const QString empresa = opcoes.Empresa;
+    qr->QRDBText5->OnPrint = [empresa](TReportText&, QString& value) { value = empresa; };
+    const double px = qr->ContentWidth() * 96.0 / 25.4;
+    qr->qrbEmpresa = &qr->AddBand(TBandType::PageHeader, QStringLiteral("qrbEmpresa"), PxToMm(52));
+    const QStringList linhas = {QStringLiteral("Endereço: ") + opcoes.Endereco, QStringLiteral("CNPJ: ") + opcoes.CNPJ,
+                                QStringLiteral("Fone: ") + opcoes.Fone};
+    const char* nomes[] = {"qrlEndereco", "qrlCNPJ", "qrlFone"};
+    for (int i = 0; i < linhas.size(); ++i) {
+        TReportLabel& linha = qr->qrbEmpresa->AddLabel(QString::fromLatin1(nomes[i]), linhas.at(i), PxIncid(0, 2 + i * 16, px, 16));
+        linha.Font = FonteIncid(qr->Font, false);
+    }
+    qr->qrgModelo->ReprintOnNewPage = true;
+    qr->qrgTipo->ReprintOnNewPage = true;
     SetImpressoraRelatorio(*report, QString());
     return report;
 }

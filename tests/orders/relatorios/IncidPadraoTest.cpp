@@ -43,6 +43,7 @@ protected:
             insert into ORCAMENTOS_MODELOS_ITEMS (ID, ORCAMENTO_MODELO_ID, ACODPRODUTO, NQTDE) values (2, 1, '123', 2);
             insert into ORCAMENTOS_MODELOS_ITEMS (ID, ORCAMENTO_MODELO_ID, ACODPRODUTO, NQTDE) values (3, 2, '900', 1);
             insert into ORCAMENTOS_MODELOS_ITEMS (ID, ORCAMENTO_MODELO_ID, ACODPRODUTO, NQTDE) values (4, 3, '456', 4);
+            insert into ORCAMENTOS_MODELOS_ITEMS (ID, ORCAMENTO_MODELO_ID, ACODPRODUTO, NQTDE) values (5, 3, '777', 1);
             commit;
         )"));
     }
@@ -88,6 +89,54 @@ TEST_F(IncidPadraoTest, ItemsGroupedByKind)
     EXPECT_EQ(Todos(document, QStringLiteral("qrdbacodproduto")), QStringList({QStringLiteral("00123"), QStringLiteral("00900")}));
     EXPECT_EQ(Todos(document, QStringLiteral("qrdbpreco_venda")), QStringList({QStringLiteral("1.234,50"), QStringLiteral("80,00")}));
     EXPECT_EQ(Todos(document, QStringLiteral("qrdbarazaosocial")).value(0), QStringLiteral("FREIOS BRASIL LTDA"));
+}
+
+TEST_F(IncidPadraoTest, EditionsAdjustPricesAndChooseTheKind)
+{
+    const struct {
+        int tipo;
+        bool menos;
+        const char* titulo;
+        QStringList codigos;
+        QStringList precos;
+    } casos[] = {
+        {0, true, "INCIDENCIAS", {QStringLiteral("00123"), QStringLiteral("00456"), QStringLiteral("00900"), QStringLiteral("00900")},
+         {QStringLiteral("1.111,05"), QStringLiteral("41,31"), QStringLiteral("72,00"), QStringLiteral("72,00")}},
+        {1, false, "INCIDENCIAS - PRODUTOS (ITEMS)", {QStringLiteral("00123"), QStringLiteral("00456")},
+         {QStringLiteral("1.357,95"), QStringLiteral("50,49")}},
+        {2, true, "INCIDENCIAS - SERVIÇOS", {QStringLiteral("00900"), QStringLiteral("00900")},
+         {QStringLiteral("72,00"), QStringLiteral("72,00")}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.titulo);
+        TOpcoesIncidPadrao opcoes;
+        opcoes.Tipo = caso.tipo;
+        opcoes.Percentual = 10;
+        opcoes.Menos = caso.menos;
+        opcoes.Empresa = QStringLiteral("OFICINA DO ZE LTDA");
+        opcoes.Titulo = QStringLiteral("INCIDENCIAS");
+        opcoes.Fone = QStringLiteral("8532221100");
+        auto report = TqrIncidPadrao::CriarAjustado(0, QString(), opcoes);
+        const TReportDocument& document = report->Prepare();
+        QStringList codigos = Todos(document, QStringLiteral("qrdbacodproduto"));
+        QStringList precos = Todos(document, QStringLiteral("qrdbpreco_venda"));
+        codigos.sort();
+        precos.sort();
+        QStringList esperados = caso.precos;
+        esperados.sort();
+        EXPECT_EQ(codigos, caso.codigos);
+        EXPECT_EQ(precos, esperados);
+        EXPECT_EQ(Todos(document, QStringLiteral("qrlTitulo")), QStringList{QString::fromUtf8(caso.titulo)});
+        EXPECT_EQ(Todos(document, QStringLiteral("qrlFone")), QStringList{QStringLiteral("Fone: 8532221100")});
+        if (caso.tipo != 0)
+            EXPECT_TRUE(Todos(document, QStringLiteral("qrlTipo")).isEmpty());
+        else
+            EXPECT_FALSE(Todos(document, QStringLiteral("qrlTipo")).isEmpty());
+    }
+    // The base report keeps the item whose product has no sale price.
+    auto base = TqrIncidPadrao::Criar(0, QStringLiteral("TROCA"));
+    EXPECT_EQ(Todos(base->Prepare(), QStringLiteral("qrdbacodproduto")),
+              QStringList({QStringLiteral("00777"), QStringLiteral("00456")}));
 }
 
 TEST_F(IncidPadraoTest, PdfHoldsTheTemplates)
