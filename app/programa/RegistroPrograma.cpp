@@ -2,6 +2,7 @@
 
 #include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
 #include "orders/relatorios/fmIncidPadrao.h"
+#include "orders/relatorios/fmIncidPadrao_RM_Marvesa.h"
 #include "platform/rtl/Variants.h"
 #include "products/cotacoes/uRegistroCotacao.h"
 #include "products/dialogs/fmDlgNovoProduto.h"
@@ -54,6 +55,7 @@ void RegisterProgram()
     RegisterEstatisticaProduto();
     RegisterRelTempoDeServico();
     RegisterIncidPadrao();
+    RegisterIncidPadrao_RM_Marvesa();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;

@@ -19,7 +19,7 @@ public:
     ~TfrmIncidPadrao() override;
 
     void edtIncidenciaExit();
-    void Button1Click();      // "&Imprimir"
+    virtual void Button1Click();  // "&Imprimir"
     void btnExportarClick();  // "&Exportar"
 
     TkwEdit* edtIncidencia;
@@ -29,8 +29,10 @@ public:
     TkwButton* Button2;
     TkwDBGrid* dbgExportacao;  // hidden: the columns the export writes
 
-private:
+protected:
     int Numero() const;
+
+private:
 
     TkwIBQuery qryExportacao_;
     std::unique_ptr<TDataSource> dsExportacao_;

@@ -6,6 +6,7 @@
 
 #include "core/settings/ImpressoraConfig.h"
 #include "orders/relatorios/fmIncidPadrao.h"
+#include "orders/relatorios/fmIncidPadrao_RM_Marvesa.h"
 #include "orders/relatorios/repIncidPadrao.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "shell/controls/CustomEdit.h"
@@ -210,6 +211,24 @@ TEST_F(IncidPadraoTest, ExportWritesTheSelectionsRowsInEachFormat)
         EXPECT_EQ(texto.count(QStringLiteral("PASTILHA DIANTEIRA")), 1);
         EXPECT_FALSE(texto.contains(QStringLiteral("OLEO")));
     }
+}
+
+TEST_F(IncidPadraoTest, EditionDialogHandsItsChoicesToTheReport)
+{
+    RegisterIncidPadrao_RM_Marvesa();
+    std::unique_ptr<QDialog> aberto = FormRegistry().CreateDialog(QStringLiteral("TfrmIncidPadrao_RM_Marvesa"));
+    auto& dialog = dynamic_cast<TfrmIncidPadrao_RM_Marvesa&>(*aberto);
+    EXPECT_EQ(dialog.edtTitulo->text(), QString::fromUtf8("Relatório de Incidências Padrão"));
+    TOpcoesIncidPadrao padrao = dialog.Opcoes();
+    EXPECT_EQ(padrao.Tipo, 0);
+    EXPECT_FALSE(padrao.Menos);
+    dialog.rbMenos->setChecked(true);
+    dialog.edtPerc->SetAsFloat(10);
+    dialog.rbServicos->setChecked(true);
+    const TOpcoesIncidPadrao opcoes = dialog.Opcoes();
+    EXPECT_EQ(opcoes.Tipo, 2);
+    EXPECT_TRUE(opcoes.Menos);
+    EXPECT_DOUBLE_EQ(opcoes.Percentual, 10);
 }
 
 }  // namespace
