@@ -1,6 +1,5 @@
 #include "tests/shell/users/ShellFixture.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -15,7 +14,7 @@
 #include "shell/main/FormRegistry.h"
 #include <QFile>
 #include <QRadioButton>
-#include "reports/base/UtilitariosImpressao.h"
+#include "tests/orders/relatorios/RelatorioTexto.h"
 
 namespace {
 
@@ -51,12 +50,7 @@ protected:
 
     static QStringList Todos(const TReportDocument& document, const QString& name)
     {
-        QStringList texts;
-        for (const TReportPage& page : document.Pages)
-            for (const TReportItem& item : page.Items)
-                if (item.Name == name)
-                    texts << item.Text();
-        return texts;
+        return TextosImpressos(document, name);
     }
 };
 
@@ -143,13 +137,8 @@ TEST_F(IncidPadraoTest, EditionsAdjustPricesAndChooseTheKind)
 TEST_F(IncidPadraoTest, PdfHoldsTheTemplates)
 {
     auto report = TqrIncidPadrao::Criar(0, QString());
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("incidencias.pdf"));
-    TUtilitariosImpressao::SaveToPdf(*report, file);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished());
-    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    const QString pdf = TextoPdf(*report);
+    ASSERT_FALSE(pdf.isEmpty());
     for (const QString& esperado : {QString::fromUtf8("Relatório de Incidências Padrão"), QStringLiteral("TROCA DE OLEO"),
                                     QString::fromUtf8("PREÇO UN."), QStringLiteral("FABRICANTE")})
         EXPECT_TRUE(pdf.contains(esperado)) << esperado.toStdString() << "\n" << pdf.toStdString();

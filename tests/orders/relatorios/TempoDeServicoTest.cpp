@@ -1,12 +1,10 @@
 #include "tests/shell/users/ShellFixture.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include "core/settings/ImpressoraConfig.h"
 #include "orders/relatorios/repTempoDeServico.h"
-#include "reports/base/UtilitariosImpressao.h"
+#include "tests/orders/relatorios/RelatorioTexto.h"
 
 namespace {
 
@@ -54,12 +52,7 @@ protected:
 
     static QStringList Todos(const TReportDocument& document, const QString& name)
     {
-        QStringList texts;
-        for (const TReportPage& page : document.Pages)
-            for (const TReportItem& item : page.Items)
-                if (item.Name == name)
-                    texts << item.Text();
-        return texts;
+        return TextosImpressos(document, name);
     }
 
     static QVariantList SemFiltros() { return {QVariant(), QVariant(), QVariant(), QVariant()}; }
@@ -133,13 +126,8 @@ TEST_F(TempoDeServicoTest, FiltersSelectAndAreDescribed)
 TEST_F(TempoDeServicoTest, PdfHoldsTheRows)
 {
     auto report = TqrTempoDeServico::Criar(marco_, {QVariant(), 12, 7, QVariant()});
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("tempo.pdf"));
-    TUtilitariosImpressao::SaveToPdf(*report, file);
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished());
-    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    const QString pdf = TextoPdf(*report);
+    ASSERT_FALSE(pdf.isEmpty());
     for (const QString& esperado :
          {QString::fromUtf8("Tempo de execução do serviço"), QStringLiteral("No. OS"), QStringLiteral("Tempo Decorrido"),
           QString::fromUtf8("Conclusão"), QString::fromUtf8("Filtros Aplicados: Mecânico: 007-ZECA / Cliente: 000012-MARIA DAS DORES")})
