@@ -1,5 +1,6 @@
 #include "app/programa/RegistroPrograma.h"
 
+#include "orders/relatorios/fmDlgComissaoServicos.h"
 #include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
 #include "orders/relatorios/fmIncidPadrao.h"
 #include "orders/relatorios/fmIncidPadrao_RM_Marvesa.h"
@@ -56,6 +57,7 @@ void RegisterProgram()
     RegisterRelTempoDeServico();
     RegisterIncidPadrao();
     RegisterIncidPadrao_RM_Marvesa();
+    RegisterComissaoServicos();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;
