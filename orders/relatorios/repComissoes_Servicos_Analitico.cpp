@@ -162,22 +162,7 @@ std::unique_ptr<TqrComissoes_Servicos_Analitico> TqrComissoes_Servicos_Analitico
     report->qrlPeriodo->Caption = QStringLiteral("Período de: %1 até %2")
                                       .arg(inicio.toString(QStringLiteral("dd/MM/yyyy")),
                                            fim.toString(QStringLiteral("dd/MM/yyyy")));
-    QString situacao;
-    switch (status) {
-    case 0:
-        situacao = QStringLiteral("O.DATAEMISSAO between :DT_INI and :DT_FIN and O.STATUS = 'A'");
-        break;
-    case 1:
-        situacao = QStringLiteral("O.DATACONCLUSAO between :DT_INI and :DT_FIN and O.STATUS in ('P', 'Y')");
-        break;
-    case 2:
-        situacao = QStringLiteral(
-            "O.DATACONCLUSAO between :DT_INI and :DT_FIN and O.STATUS = 'B' and O.LFATURADO = 'T'");
-        break;
-    default:
-        situacao = QStringLiteral("O.DATAEMISSAO between :DT_INI and :DT_FIN and O.STATUS <> 'C'");
-        break;
-    }
+    const QString situacao = TqrComissoes_Servicos_Sintetico::CondicaoStatus(status, QStringLiteral("'P', 'Y'"));
     QString ordenacao;
     switch (ordem) {
     case 1:

@@ -115,6 +115,21 @@ QString TqrComissoes_Servicos_Sintetico::NomeStatus(int status)
     return QStringLiteral("TODAS");
 }
 
+QString TqrComissoes_Servicos_Sintetico::CondicaoStatus(int status, const QString& concluidas)
+{
+    switch (status) {
+    case 0:
+        return QStringLiteral("O.DATAEMISSAO between :DT_INI and :DT_FIN and O.STATUS = 'A'");
+    case 1:
+        return QStringLiteral("O.DATACONCLUSAO between :DT_INI and :DT_FIN and O.STATUS in (%1)").arg(concluidas);
+    case 2:
+        return QStringLiteral("O.DATACONCLUSAO between :DT_INI and :DT_FIN and O.STATUS = 'B' and O.LFATURADO = 'T'");
+    default:
+        break;
+    }
+    return QStringLiteral("O.DATAEMISSAO between :DT_INI and :DT_FIN and O.STATUS <> 'C'");
+}
+
 std::unique_ptr<TqrComissoes_Servicos_Sintetico> TqrComissoes_Servicos_Sintetico::Criar(const QDate& inicio,
                                                                                        const QDate& fim, int status,
                                                                                        int mecanico)
@@ -126,22 +141,7 @@ std::unique_ptr<TqrComissoes_Servicos_Sintetico> TqrComissoes_Servicos_Sintetico
     report->qrlPeriodo->Caption = QStringLiteral("Período de: %1 até %2")
                                       .arg(inicio.toString(QStringLiteral("dd/MM/yyyy")),
                                            fim.toString(QStringLiteral("dd/MM/yyyy")));
-    QString situacao;
-    switch (status) {
-    case 0:
-        situacao = QStringLiteral("O.DATAEMISSAO between :DT_INI and :DT_FIN and O.STATUS = 'A'");
-        break;
-    case 1:
-        situacao = QStringLiteral("O.DATACONCLUSAO between :DT_INI and :DT_FIN and O.STATUS = 'P'");
-        break;
-    case 2:
-        situacao = QStringLiteral(
-            "O.DATACONCLUSAO between :DT_INI and :DT_FIN and O.STATUS = 'B' and O.LFATURADO = 'T'");
-        break;
-    default:
-        situacao = QStringLiteral("O.DATAEMISSAO between :DT_INI and :DT_FIN and O.STATUS <> 'C'");
-        break;
-    }
+    const QString situacao = CondicaoStatus(status, QStringLiteral("'P'"));
     const QString base = QStringLiteral("I.QTDE * I.VALORUNIT * (1 - coalesce(O.PERCENTUALDESCONTO, 0) / 100)");
     const QString desconto = QStringLiteral("(1 - coalesce(I.DESCONTO, 0) / 100)");
     report->qryDados.SetSQL(

@@ -17,6 +17,9 @@ public:
                                                                  int mecanico);
     // "PENDENTES", "CONCLUIDAS", "FATURADAS", "TODAS".
     static QString NomeStatus(int status);
+    // The period and state condition of a status option on the orders aliased O; `concluidas` is
+    // the state list of option 1.
+    static QString CondicaoStatus(int status, const QString& concluidas);
 
     void qrGenericoBeforePrint(bool& printReport) override;
 
