@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/connection/ConsultaFactory.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico.h"
 #include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
 #include "platform/ui/ModalResult.h"
@@ -36,15 +37,6 @@ QRadioButton* Opcao(const char* nome, const QString& texto)
 {
     auto* botao = new QRadioButton(texto);
     botao->setObjectName(QString::fromLatin1(nome));
-    return botao;
-}
-
-TkwButton* BotaoComissao(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* botao = new TkwButton(parent);
-    botao->setObjectName(QString::fromLatin1(name));
-    botao->setText(caption);
-    botao->setFixedSize(80, 25);
     return botao;
 }
 
@@ -89,8 +81,8 @@ TfrmComissaoServicos::TfrmComissaoServicos(QWidget* parent) : TfrmDlgGeneric(par
     auto* tipo = Grupo(this, QStringLiteral("Tipo Relatório"), {rbAnalitico, rbSintetico});
     auto* situacao = Grupo(this, QStringLiteral("Status"), {rbStatus[0], rbStatus[1], rbStatus[2], rbStatus[3]});
     auto* ordem = Grupo(this, QStringLiteral("Ordenar por..."), {rbOrdem[0], rbOrdem[1], rbOrdem[2], rbOrdem[3]});
-    btnImprimir = BotaoComissao(this, "btnImprimir", QStringLiteral("&Imprimir"));
-    btnFechar = BotaoComissao(this, "btnFechar", QStringLiteral("&Fechar"));
+    btnImprimir = BotaoRelatorio(this, "btnImprimir", QStringLiteral("&Imprimir"));
+    btnFechar = BotaoRelatorio(this, "btnFechar", QStringLiteral("&Fechar"));
     btnFechar->SetModalResult(mrCancel);
 
     auto* mecanico = new QHBoxLayout;

@@ -8,6 +8,7 @@
 
 #include "core/connection/Connection.h"
 #include "core/connection/ConsultaFactory.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/repIncidPadrao.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -17,19 +18,6 @@
 #include "shell/controls/kwDBGrid.h"
 #include "shell/controls/kwGridExport.h"
 #include "shell/main/FormRegistry.h"
-
-namespace {
-
-TkwButton* Botao(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* botao = new TkwButton(parent);
-    botao->setObjectName(QString::fromLatin1(name));
-    botao->setText(caption);
-    botao->setFixedSize(80, 25);
-    return botao;
-}
-
-}  // namespace
 
 TfrmIncidPadrao::TfrmIncidPadrao(QWidget* parent)
     : TfrmDlgGeneric(parent),
@@ -61,9 +49,9 @@ TfrmIncidPadrao::TfrmIncidPadrao(QWidget* parent)
                                            "imprimir, para listar mais de uma basta digitar parte da descrição."),
                             this);
     memo->setWordWrap(true);
-    Button1 = Botao(this, "Button1", QStringLiteral("&Imprimir"));
-    btnExportar = Botao(this, "btnExportar", QStringLiteral("&Exportar"));
-    Button2 = Botao(this, "Button2", QStringLiteral("&Fechar"));
+    Button1 = BotaoRelatorio(this, "Button1", QStringLiteral("&Imprimir"));
+    btnExportar = BotaoRelatorio(this, "btnExportar", QStringLiteral("&Exportar"));
+    Button2 = BotaoRelatorio(this, "Button2", QStringLiteral("&Fechar"));
     Button2->SetModalResult(mrCancel);
 
     dbgExportacao = new TkwDBGrid(dsExportacao_.get(), this);

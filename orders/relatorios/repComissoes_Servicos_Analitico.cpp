@@ -1,23 +1,12 @@
 #include "orders/relatorios/repComissoes_Servicos_Analitico.h"
 
 #include "core/config/EmpresaUsuarioAtual.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/base/UtilitariosImpressao.h"
 
 namespace {
-
-QRectF PxAnalitico(double left, double top, double width, double height)
-{
-    return QRectF(PxToMm(left), PxToMm(top), PxToMm(width), PxToMm(height));
-}
-
-QFont FonteAnalitico(QFont font, bool negrito)
-{
-    font.setPointSizeF(7);
-    font.setBold(negrito);
-    return font;
-}
 
 QString Valor(double valor)
 {
@@ -32,24 +21,24 @@ TqrComissoes_Servicos_Analitico::TqrComissoes_Servicos_Analitico()
     const auto rotulo = [this](TReportBand& band, const char* nome, const QString& texto, const QRectF& rect,
                                bool negrito) -> TReportLabel& {
         TReportLabel& label = band.AddLabel(QString::fromLatin1(nome), texto, rect);
-        label.Font = FonteAnalitico(Font, negrito);
+        label.Font = FonteRelatorio(Font, 7, negrito);
         return label;
     };
     QRGroup1 = &AddGroup(QStringLiteral("QRGroup1"), PxToMm(40));
     QRGroup1->FieldName = QStringLiteral("MECANICO_ID");
     QRGroup1->ReprintOnNewPage = true;
-    rotulo(*QRGroup1, "QRLabel1", QStringLiteral("MECÂNICO/AUX/TECNICO:"), PxAnalitico(0, 2, 130, 14), true);
-    rotulo(*QRGroup1, "qrlCodMecanico", QString(), PxAnalitico(132, 2, 30, 14), true).OnPrint =
+    rotulo(*QRGroup1, "QRLabel1", QStringLiteral("MECÂNICO/AUX/TECNICO:"), PxRelatorio(0, 2, 130, 14), true);
+    rotulo(*QRGroup1, "qrlCodMecanico", QString(), PxRelatorio(132, 2, 30, 14), true).OnPrint =
         [this](TReportText&, QString& value) {
             value = QStringLiteral("%1").arg(qryDados.FieldByName(QStringLiteral("MECANICO_ID")).AsInteger(), 3, 10,
                                              QLatin1Char('0'));
         };
-    QRGroup1->AddDBText(QStringLiteral("qrdbApelido"), &qryDados, QStringLiteral("AAPELIDO"), PxAnalitico(166, 2, 220, 14))
-        .Font = FonteAnalitico(Font, true);
-    rotulo(*QRGroup1, "QRLabel2", QStringLiteral("Percentual:"), PxAnalitico(400, 2, 70, 14), true);
-    rotulo(*QRGroup1, "qrlPercentual", QString(), PxAnalitico(470, 2, 50, 14), true).OnPrint =
+    QRGroup1->AddDBText(QStringLiteral("qrdbApelido"), &qryDados, QStringLiteral("AAPELIDO"), PxRelatorio(166, 2, 220, 14))
+        .Font = FonteRelatorio(Font, 7, true);
+    rotulo(*QRGroup1, "QRLabel2", QStringLiteral("Percentual:"), PxRelatorio(400, 2, 70, 14), true);
+    rotulo(*QRGroup1, "qrlPercentual", QString(), PxRelatorio(470, 2, 50, 14), true).OnPrint =
         [this](TReportText&, QString& value) { value = Valor(qryDados.FieldByName(QStringLiteral("NCOMISSAO")).AsFloat()); };
-    rotulo(*QRGroup1, "QRLabel3", QStringLiteral("%"), PxAnalitico(522, 2, 12, 14), true);
+    rotulo(*QRGroup1, "QRLabel3", QStringLiteral("%"), PxRelatorio(522, 2, 12, 14), true);
     struct Coluna {
         const char* titulo;
         const char* campo;
@@ -72,17 +61,17 @@ TqrComissoes_Servicos_Analitico::TqrComissoes_Servicos_Analitico()
         TReportLabel& titulo = QRGroup1->AddLabel(campo == QStringLiteral("DATA") ? QStringLiteral("qrlData")
                                                                                  : QStringLiteral("qrl") + campo.toLower(),
                                                   QString::fromUtf8(coluna.titulo),
-                                                  PxAnalitico(coluna.left, 20, coluna.width, 14));
-        titulo.Font = FonteAnalitico(Font, true);
+                                                  PxRelatorio(coluna.left, 20, coluna.width, 14));
+        titulo.Font = FonteRelatorio(Font, 7, true);
         TReportDBText& texto = Detail().AddDBText(QStringLiteral("qrdb") + campo.toLower(), &qryDados, campo,
-                                                  PxAnalitico(coluna.left, 0, coluna.width, 14));
-        texto.Font = FonteAnalitico(Font, false);
+                                                  PxRelatorio(coluna.left, 0, coluna.width, 14));
+        texto.Font = FonteRelatorio(Font, 7, false);
         if (coluna.direita) {
             titulo.Alignment = Qt::AlignRight;
             texto.Alignment = Qt::AlignRight;
         }
     }
-    QRGroup1->AddShape(QStringLiteral("QRShape1"), TReportShape::Kind::HorLine, PxAnalitico(0, 36, px, 3));
+    QRGroup1->AddShape(QStringLiteral("QRShape1"), TReportShape::Kind::HorLine, PxRelatorio(0, 36, px, 3));
     // The date's title follows the state of the group's first order.
     QRGroup1->BeforePrint = [this](TReportBand& band, bool&) {
         if (!band.Reprinting()) {
@@ -130,16 +119,16 @@ TqrComissoes_Servicos_Analitico::TqrComissoes_Servicos_Analitico()
         TotalComissao += comissao;
     };
     qrbTotais = &AddGroupFooter(*QRGroup1, QStringLiteral("qrbTotais"), PxToMm(20));
-    rotulo(*qrbTotais, "QRLabel4", QStringLiteral("TOTAIS:"), PxAnalitico(456, 3, 90, 14), true);
-    rotulo(*qrbTotais, "qrlTotalServicos", QString(), PxAnalitico(548, 3, 60, 14), true).OnPrint =
+    rotulo(*qrbTotais, "QRLabel4", QStringLiteral("TOTAIS:"), PxRelatorio(456, 3, 90, 14), true);
+    rotulo(*qrbTotais, "qrlTotalServicos", QString(), PxRelatorio(548, 3, 60, 14), true).OnPrint =
         [this](TReportText&, QString& value) { value = Valor(GrupoServicos); };
-    rotulo(*qrbTotais, "qrlTotalComissao", QString(), PxAnalitico(610, 3, px - 610, 14), true).OnPrint =
+    rotulo(*qrbTotais, "qrlTotalComissao", QString(), PxRelatorio(610, 3, px - 610, 14), true).OnPrint =
         [this](TReportText&, QString& value) { value = Valor(GrupoComissao); };
     qrbSumario = &AddBand(TBandType::Summary, QStringLiteral("qrbSumario"), PxToMm(20));
-    rotulo(*qrbSumario, "QRLabel5", QStringLiteral("TOTAL GERAL:"), PxAnalitico(456, 3, 90, 14), true);
-    rotulo(*qrbSumario, "qrlGeralServicos", QString(), PxAnalitico(548, 3, 60, 14), true).OnPrint =
+    rotulo(*qrbSumario, "QRLabel5", QStringLiteral("TOTAL GERAL:"), PxRelatorio(456, 3, 90, 14), true);
+    rotulo(*qrbSumario, "qrlGeralServicos", QString(), PxRelatorio(548, 3, 60, 14), true).OnPrint =
         [this](TReportText&, QString& value) { value = Valor(TotalServicos); };
-    rotulo(*qrbSumario, "qrlGeralComissao", QString(), PxAnalitico(610, 3, px - 610, 14), true).OnPrint =
+    rotulo(*qrbSumario, "qrlGeralComissao", QString(), PxRelatorio(610, 3, px - 610, 14), true).OnPrint =
         [this](TReportText&, QString& value) { value = Valor(TotalComissao); };
     for (const char* nome : {"qrlTotalServicos", "qrlTotalComissao", "qrlGeralServicos", "qrlGeralComissao"})
         ControlAs<TReportLabel>(QString::fromLatin1(nome)).Alignment = Qt::AlignRight;

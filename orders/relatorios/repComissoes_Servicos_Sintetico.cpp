@@ -3,24 +3,9 @@
 #include <QStringList>
 
 #include "core/config/EmpresaUsuarioAtual.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/base/UtilitariosImpressao.h"
-
-namespace {
-
-QRectF PxComissao(double left, double top, double width, double height)
-{
-    return QRectF(PxToMm(left), PxToMm(top), PxToMm(width), PxToMm(height));
-}
-
-QFont FonteComissao(QFont font, bool negrito)
-{
-    font.setPointSizeF(8);
-    font.setBold(negrito);
-    return font;
-}
-
-}  // namespace
 
 TqrComissoes_Servicos_Sintetico::TqrComissoes_Servicos_Sintetico()
 {
@@ -40,20 +25,20 @@ TqrComissoes_Servicos_Sintetico::TqrComissoes_Servicos_Sintetico()
     for (const auto& coluna : colunas) {
         const QString campo = QString::fromLatin1(coluna.campo);
         TReportDBText& texto = Detail().AddDBText(QStringLiteral("qrdb") + campo.toLower(), &qryDados, campo,
-                                                  PxComissao(coluna.left, 0, coluna.width, 16));
-        texto.Font = FonteComissao(Font, false);
+                                                  PxRelatorio(coluna.left, 0, coluna.width, 16));
+        texto.Font = FonteRelatorio(Font, 8, false);
         if (coluna.titulo) {
             TReportLabel& titulo = qrbCabecalho->AddLabel(QStringLiteral("qrl") + campo.toLower(),
                                                           QString::fromUtf8(coluna.titulo),
-                                                          PxComissao(coluna.left, 2, coluna.width, 16));
-            titulo.Font = FonteComissao(Font, true);
+                                                          PxRelatorio(coluna.left, 2, coluna.width, 16));
+            titulo.Font = FonteRelatorio(Font, 8, true);
             if (coluna.left >= 360) {
                 titulo.Alignment = Qt::AlignRight;
                 texto.Alignment = Qt::AlignRight;
             }
         }
     }
-    qrbCabecalho->AddShape(QStringLiteral("QRShape1"), TReportShape::Kind::HorLine, PxComissao(0, 17, px, 3));
+    qrbCabecalho->AddShape(QStringLiteral("QRShape1"), TReportShape::Kind::HorLine, PxRelatorio(0, 17, px, 3));
     Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbmecanico_id")).OnPrint = [](TReportText&, QString& value) {
         bool numero = false;
         const int codigo = value.toInt(&numero);
@@ -75,14 +60,14 @@ TqrComissoes_Servicos_Sintetico::TqrComissoes_Servicos_Sintetico()
         SumVrComissao += qryDados.FieldByName(QStringLiteral("NVR_COMISSAO")).AsFloat();
     };
     qrbSumario = &AddBand(TBandType::Summary, QStringLiteral("qrbSumario"), PxToMm(22));
-    qrbSumario->AddShape(QStringLiteral("QRShape2"), TReportShape::Kind::HorLine, PxComissao(0, 0, px, 3));
+    qrbSumario->AddShape(QStringLiteral("QRShape2"), TReportShape::Kind::HorLine, PxRelatorio(0, 0, px, 3));
     TReportLabel& total = qrbSumario->AddLabel(QStringLiteral("QRLabel5"), QStringLiteral("TOTAL GERAL:"),
-                                               PxComissao(200, 4, 150, 16));
-    total.Font = FonteComissao(Font, true);
-    TReportLabel& servicos = qrbSumario->AddLabel(QStringLiteral("qrlSumVr_Servicos"), QString(), PxComissao(360, 4, 120, 16));
-    TReportLabel& comissao = qrbSumario->AddLabel(QStringLiteral("qrlSumVr_Comissao"), QString(), PxComissao(490, 4, 120, 16));
+                                               PxRelatorio(200, 4, 150, 16));
+    total.Font = FonteRelatorio(Font, 8, true);
+    TReportLabel& servicos = qrbSumario->AddLabel(QStringLiteral("qrlSumVr_Servicos"), QString(), PxRelatorio(360, 4, 120, 16));
+    TReportLabel& comissao = qrbSumario->AddLabel(QStringLiteral("qrlSumVr_Comissao"), QString(), PxRelatorio(490, 4, 120, 16));
     for (TReportLabel* soma : {&servicos, &comissao}) {
-        soma->Font = FonteComissao(Font, true);
+        soma->Font = FonteRelatorio(Font, 8, true);
         soma->Alignment = Qt::AlignRight;
     }
     servicos.OnPrint = [this](TReportText&, QString& value) {

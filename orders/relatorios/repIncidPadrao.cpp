@@ -3,21 +3,10 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "platform/rtl/SysUtils.h"
 #include <QStringList>
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "reports/base/UtilitariosImpressao.h"
 
 namespace {
-
-QRectF PxIncid(double left, double top, double width, double height)
-{
-    return QRectF(PxToMm(left), PxToMm(top), PxToMm(width), PxToMm(height));
-}
-
-QFont FonteIncid(QFont font, bool negrito)
-{
-    font.setPointSizeF(8);
-    font.setBold(negrito);
-    return font;
-}
 
 bool TipoServico(const QString& tipo)
 {
@@ -35,11 +24,11 @@ TqrIncidPadrao::TqrIncidPadrao()
 
     qrgModelo = &AddGroup(QStringLiteral("qrgModelo"), PxToMm(42));
     qrgModelo->FieldName = QStringLiteral("ADESCRICAO");
-    TReportDBText& id = qrgModelo->AddDBText(QStringLiteral("qrdbId"), &qryDados, QStringLiteral("ID"), PxIncid(0, 4, 60, 16));
-    id.Font = FonteIncid(Font, true);
+    TReportDBText& id = qrgModelo->AddDBText(QStringLiteral("qrdbId"), &qryDados, QStringLiteral("ID"), PxRelatorio(0, 4, 60, 16));
+    id.Font = FonteRelatorio(Font, 8, true);
     TReportDBText& modelo = qrgModelo->AddDBText(QStringLiteral("qrdbModelo"), &qryDados, QStringLiteral("ADESCRICAO"),
-                                                 PxIncid(64, 4, px - 64, 16));
-    modelo.Font = FonteIncid(Font, true);
+                                                 PxRelatorio(64, 4, px - 64, 16));
+    modelo.Font = FonteRelatorio(Font, 8, true);
     struct Coluna {
         const char* titulo;
         const char* campo;
@@ -53,8 +42,8 @@ TqrIncidPadrao::TqrIncidPadrao()
     qrgTipo->Expression = [this] {
         return QVariant(TituloTipo(qryDados.FieldByName(QStringLiteral("TIPOPRODUTO")).AsString()));
     };
-    TReportLabel& tipo = qrgTipo->AddLabel(QStringLiteral("qrlTipo"), QString(), PxIncid(0, 2, 300, 16));
-    tipo.Font = FonteIncid(Font, true);
+    TReportLabel& tipo = qrgTipo->AddLabel(QStringLiteral("qrlTipo"), QString(), PxRelatorio(0, 2, 300, 16));
+    tipo.Font = FonteRelatorio(Font, 8, true);
     tipo.OnPrint = [this](TReportText&, QString& value) {
         value = TituloTipo(qryDados.FieldByName(QStringLiteral("TIPOPRODUTO")).AsString());
     };
@@ -62,17 +51,17 @@ TqrIncidPadrao::TqrIncidPadrao()
     for (const Coluna& coluna : colunas) {
         const QString campo = QString::fromLatin1(coluna.campo);
         TReportLabel& titulo = qrgModelo->AddLabel(QStringLiteral("qrl") + campo.toLower(), QString::fromUtf8(coluna.titulo),
-                                                   PxIncid(coluna.left, 22, coluna.width, 16));
-        titulo.Font = FonteIncid(Font, true);
+                                                   PxRelatorio(coluna.left, 22, coluna.width, 16));
+        titulo.Font = FonteRelatorio(Font, 8, true);
         TReportDBText& texto = Detail().AddDBText(QStringLiteral("qrdb") + campo.toLower(), &qryDados, campo,
-                                                  PxIncid(coluna.left, 0, coluna.width, 16));
-        texto.Font = FonteIncid(Font, false);
+                                                  PxRelatorio(coluna.left, 0, coluna.width, 16));
+        texto.Font = FonteRelatorio(Font, 8, false);
         if (campo == QStringLiteral("NQTDE") || campo == QStringLiteral("PRECO_VENDA")) {
             texto.Alignment = Qt::AlignRight;
             titulo.Alignment = Qt::AlignRight;
         }
     }
-    qrgModelo->AddShape(QStringLiteral("QRShape1"), TReportShape::Kind::HorLine, PxIncid(0, 38, px, 3));
+    qrgModelo->AddShape(QStringLiteral("QRShape1"), TReportShape::Kind::HorLine, PxRelatorio(0, 38, px, 3));
     Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbacodproduto")).OnPrint = [](TReportText&, QString& value) {
         bool numero = false;
         const qint64 codigo = value.toLongLong(&numero);
@@ -152,8 +141,8 @@ std::unique_ptr<TqrIncidPadrao> TqrIncidPadrao::CriarAjustado(int numero, const 
                                 QStringLiteral("Fone: ") + opcoes.Fone};
     const char* nomes[] = {"qrlEndereco", "qrlCNPJ", "qrlFone"};
     for (int i = 0; i < linhas.size(); ++i) {
-        TReportLabel& linha = qr->qrbEmpresa->AddLabel(QString::fromLatin1(nomes[i]), linhas.at(i), PxIncid(0, 2 + i * 16, px, 16));
-        linha.Font = FonteIncid(qr->Font, false);
+        TReportLabel& linha = qr->qrbEmpresa->AddLabel(QString::fromLatin1(nomes[i]), linhas.at(i), PxRelatorio(0, 2 + i * 16, px, 16));
+        linha.Font = FonteRelatorio(qr->Font, 8, false);
     }
     qr->qrgModelo->ReprintOnNewPage = true;
     qr->qrgTipo->ReprintOnNewPage = true;

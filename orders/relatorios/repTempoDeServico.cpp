@@ -5,21 +5,10 @@
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/ConsultaFactory.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "reports/base/UtilitariosImpressao.h"
 
 namespace {
-
-QRectF Px(double left, double top, double width, double height)
-{
-    return QRectF(PxToMm(left), PxToMm(top), PxToMm(width), PxToMm(height));
-}
-
-QFont Tamanho(QFont font, bool negrito)
-{
-    font.setPointSizeF(8);
-    font.setBold(negrito);
-    return font;
-}
 
 // The name of a registered code, empty when the code has no row.
 QString NomeCadastrado(const QString& sql, int codigo)
@@ -46,8 +35,8 @@ TqrTempoDeServico::TqrTempoDeServico()
     const double px = ContentWidth() * 96.0 / 25.4;
 
     qrbFiltros = &AddBand(TBandType::PageHeader, QStringLiteral("qrbFiltros"), PxToMm(18));
-    qrmFiltros = &qrbFiltros->AddLabel(QStringLiteral("qrmFiltros"), QString(), Px(0, 2, px, 14));
-    qrmFiltros->Font = Tamanho(Font, false);
+    qrmFiltros = &qrbFiltros->AddLabel(QStringLiteral("qrmFiltros"), QString(), PxRelatorio(0, 2, px, 14));
+    qrmFiltros->Font = FonteRelatorio(Font, 8, false);
     qrmFiltros->WordWrap = true;
     qrmFiltros->AutoStretch = true;
 
@@ -67,20 +56,20 @@ TqrTempoDeServico::TqrTempoDeServico()
         const QString campo = QString::fromLatin1(coluna.campo);
         TReportLabel& titulo = qrbCabecalho->AddLabel(QStringLiteral("qrl") + campo.toLower(),
                                                       QString::fromUtf8(coluna.titulo),
-                                                      Px(coluna.left, 2, coluna.width, 16));
-        titulo.Font = Tamanho(Font, true);
+                                                      PxRelatorio(coluna.left, 2, coluna.width, 16));
+        titulo.Font = FonteRelatorio(Font, 8, true);
         TReportText* texto = nullptr;
         if (campo == QStringLiteral("TEMPO")) {
-            texto = &Detail().AddLabel(QStringLiteral("qrlTempoDecorrido"), QString(), Px(coluna.left, 0, coluna.width, 16));
+            texto = &Detail().AddLabel(QStringLiteral("qrlTempoDecorrido"), QString(), PxRelatorio(coluna.left, 0, coluna.width, 16));
             texto->Alignment = Qt::AlignRight;
             titulo.Alignment = Qt::AlignRight;
         } else {
             texto = &Detail().AddDBText(QStringLiteral("qrdb") + campo.toLower(), &qryDados, campo,
-                                        Px(coluna.left, 0, coluna.width, 16));
+                                        PxRelatorio(coluna.left, 0, coluna.width, 16));
         }
-        texto->Font = Tamanho(Font, false);
+        texto->Font = FonteRelatorio(Font, 8, false);
     }
-    qrbCabecalho->AddShape(QStringLiteral("QRShape1"), TReportShape::Kind::HorLine, Px(0, 17, px, 3));
+    qrbCabecalho->AddShape(QStringLiteral("QRShape1"), TReportShape::Kind::HorLine, PxRelatorio(0, 17, px, 3));
 
     Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbnumero")).OnPrint = [](TReportText&, QString& value) {
         bool numero = false;
