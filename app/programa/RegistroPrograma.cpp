@@ -1,5 +1,9 @@
 #include "app/programa/RegistroPrograma.h"
 
+#include "orders/relatorios/fmDlgComissaoServicos.h"
+#include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
+#include "orders/relatorios/fmIncidPadrao.h"
+#include "orders/relatorios/fmIncidPadrao_RM_Marvesa.h"
 #include "orders/relatorios/uRegistroResumoPedidos.h"
 #include "platform/rtl/Variants.h"
 #include "products/cotacoes/uRegistroCotacao.h"
@@ -53,6 +57,10 @@ void RegisterProgram()
     RegisterEstoqueLojas();
     RegisterProductImageView();
     RegisterEstatisticaProduto();
+    RegisterRelTempoDeServico();
+    RegisterIncidPadrao();
+    RegisterIncidPadrao_RM_Marvesa();
+    RegisterComissaoServicos();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;

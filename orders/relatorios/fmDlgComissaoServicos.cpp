@@ -1,0 +1,175 @@
+#include "orders/relatorios/fmDlgComissaoServicos.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/connection/ConsultaFactory.h"
+#include "orders/relatorios/LayoutRelatorios.h"
+#include "orders/relatorios/repComissoes_Servicos_Analitico.h"
+#include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
+#include "platform/ui/ModalResult.h"
+#include "platform/ui/ScreenCatalog.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/GuardedCall.h"
+#include "shell/controls/frPeriodo.h"
+#include "shell/controls/kwButton.h"
+#include "shell/controls/kwDialogs.h"
+#include "shell/main/FormRegistry.h"
+
+namespace {
+
+QGroupBox* Grupo(QWidget* parent, const QString& titulo, std::initializer_list<QRadioButton*> botoes)
+{
+    auto* grupo = new QGroupBox(titulo, parent);
+    auto* layout = new QVBoxLayout(grupo);
+    for (QRadioButton* botao : botoes) {
+        botao->setParent(grupo);
+        layout->addWidget(botao);
+    }
+    return grupo;
+}
+
+QRadioButton* Opcao(const char* nome, const QString& texto)
+{
+    auto* botao = new QRadioButton(texto);
+    botao->setObjectName(QString::fromLatin1(nome));
+    return botao;
+}
+
+}  // namespace
+
+TfrmComissaoServicos::TfrmComissaoServicos(QWidget* parent) : TfrmDlgGeneric(parent)
+{
+    setObjectName(QStringLiteral("frmComissaoServicos"));
+    setWindowTitle(QStringLiteral("Relatório de Comissões sobre os Serviços"));
+    auto* cabecalho = new QLabel(QStringLiteral("Relatório de Comissões sobre os Serviços"), this);
+    QFont negrito = cabecalho->font();
+    negrito.setBold(true);
+    cabecalho->setFont(negrito);
+    fmePeriodo1 = new TfmePeriodo(this);
+    fmePeriodo1->setObjectName(QStringLiteral("fmePeriodo1"));
+    auto* rotulo = new QLabel(QStringLiteral("&Mecânico/Técnico:"), this);
+    edtVendedor = new TkwEdit(this);
+    edtVendedor->setObjectName(QStringLiteral("edtVendedor"));
+    edtVendedor->SetOptions(foNumeric);
+    edtVendedor->setMaxLength(6);
+    edtVendedor->setText(QStringLiteral("0"));
+    edtVendedor->setFixedWidth(60);
+    rotulo->setBuddy(edtVendedor);
+    edtNomeVendedor = new TkwEdit(this);
+    edtNomeVendedor->setObjectName(QStringLiteral("edtNomeVendedor"));
+    edtNomeVendedor->setReadOnly(true);
+    edtNomeVendedor->setFocusPolicy(Qt::NoFocus);
+
+    rbAnalitico = Opcao("rbAnalitico", QStringLiteral("Analítico"));
+    rbSintetico = Opcao("rbSintetico", QStringLiteral("Sintético"));
+    rbAnalitico->setChecked(true);
+    const char* status[] = {"Pendentes", "Concluidas", "Faturadas", "Todas"};
+    const char* ordens[] = {"Numero ", "Descricao", "Placa", "Data"};
+    for (int i = 0; i < 4; ++i) {
+        rbStatus[i] = Opcao("rbStatus", QString::fromLatin1(status[i]));
+        rbStatus[i]->setObjectName(QStringLiteral("rbStatus%1").arg(i));
+        rbOrdem[i] = Opcao("rbOrdem", QString::fromLatin1(ordens[i]));
+        rbOrdem[i]->setObjectName(QStringLiteral("rbOrdem%1").arg(i));
+    }
+    rbStatus[0]->setChecked(true);
+    rbOrdem[0]->setChecked(true);
+    auto* tipo = Grupo(this, QStringLiteral("Tipo Relatório"), {rbAnalitico, rbSintetico});
+    auto* situacao = Grupo(this, QStringLiteral("Status"), {rbStatus[0], rbStatus[1], rbStatus[2], rbStatus[3]});
+    auto* ordem = Grupo(this, QStringLiteral("Ordenar por..."), {rbOrdem[0], rbOrdem[1], rbOrdem[2], rbOrdem[3]});
+    btnImprimir = BotaoRelatorio(this, "btnImprimir", QStringLiteral("&Imprimir"));
+    btnFechar = BotaoRelatorio(this, "btnFechar", QStringLiteral("&Fechar"));
+    btnFechar->SetModalResult(mrCancel);
+
+    auto* mecanico = new QHBoxLayout;
+    mecanico->addWidget(rotulo);
+    mecanico->addWidget(edtVendedor);
+    mecanico->addWidget(edtNomeVendedor, 1);
+    auto* opcoes = new QHBoxLayout;
+    opcoes->addWidget(tipo);
+    opcoes->addWidget(situacao);
+    opcoes->addWidget(ordem);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(btnImprimir);
+    botoes->addWidget(btnFechar);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->addWidget(cabecalho);
+    layout->addWidget(fmePeriodo1);
+    layout->addLayout(mecanico);
+    layout->addLayout(opcoes);
+    layout->addStretch();
+    layout->addLayout(botoes);
+    setMinimumSize(560, 330);
+    resize(minimumSizeHint().expandedTo(minimumSize()));
+
+    connect(edtVendedor, &TkwCustomEdit::exited, this, [this] {
+        if (isVisible() && focusWidget() != btnFechar)
+            GuardedCall([this] { edtVendedorExit(); });
+    });
+    connect(btnImprimir, &TkwButton::clicked, this, [this] { GuardedCall([this] { btnImprimirClick(); }); });
+    fmePeriodo1->edtDataIni->setFocus();
+}
+
+void TfrmComissaoServicos::edtVendedorExit()
+{
+    const int codigo = edtVendedor->text().trimmed().toInt();
+    IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
+    consulta->SetSQL({QStringLiteral(
+        "select ANOME from MECANICOS where ACODMECANICO = :CODIGO and coalesce(INATIVO, 'F') <> 'T'")});
+    consulta->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
+    consulta->Open();
+    if (consulta->IsEmpty()) {
+        edtNomeVendedor->setText(QStringLiteral("Técnico não cadastrado!"));
+        edtVendedor->setText(QStringLiteral("0"));
+        return;
+    }
+    edtNomeVendedor->setText(consulta->FieldByName(QStringLiteral("ANOME")).AsString());
+}
+
+std::unique_ptr<TqrGenHeader> TfrmComissaoServicos::CriarRelatorio()
+{
+    const QDate inicio = fmePeriodo1->GetDataIni().toDate();
+    const QDate fim = fmePeriodo1->GetDataFin().toDate();
+    if (fim < inicio) {
+        ShowWarning(QStringLiteral("A data inicial não pode ser maior do que a final!"));
+        fmePeriodo1->edtDataIni->setFocus();
+        return nullptr;
+    }
+    int status = 0;
+    int ordem = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (rbStatus[i]->isChecked())
+            status = i;
+        if (rbOrdem[i]->isChecked())
+            ordem = i;
+    }
+    const int mecanico = edtVendedor->text().trimmed().toInt();
+    if (rbSintetico->isChecked())
+        return TqrComissoes_Servicos_Sintetico::Criar(inicio, fim, status, mecanico);
+    return TqrComissoes_Servicos_Analitico::Criar(inicio, fim, status, mecanico, ordem);
+}
+
+void TfrmComissaoServicos::btnImprimirClick()
+{
+    {
+        std::unique_ptr<TqrGenHeader> report = CriarRelatorio();
+        if (!report)
+            return;
+        report->Preview();
+    }
+    QCoreApplication::processEvents();
+}
+
+void RegisterComissaoServicos()
+{
+    FormRegistry().RegisterDialog(QStringLiteral("TfrmComissaoServicos"),
+                                  [] { return std::unique_ptr<QDialog>(new TfrmComissaoServicos()); });
+}
+
+REGISTER_SCREEN(TfrmComissaoServicos);
