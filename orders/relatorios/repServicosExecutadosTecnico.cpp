@@ -1,5 +1,6 @@
 #include "orders/relatorios/repServicosExecutadosTecnico.h"
 
+#include <QCursor>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
