@@ -4,11 +4,31 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include <QDateTime>
+
 #include "platform/rtl/Exception.h"
+
+namespace {
+
+// The local time of a line without asking the time-zone rules for every line: the offset from UTC
+// is read again at each new minute of the clock, which follows a change of daylight time soon enough.
+QDateTime LocalNow()
+{
+    thread_local qint64 offsetUntil = 0;
+    thread_local int offsetSeconds = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now >= offsetUntil) {
+        offsetSeconds = QDateTime::fromMSecsSinceEpoch(now).offsetFromUtc();
+        offsetUntil = now - now % 60000 + 60000;
+    }
+    return QDateTime::fromMSecsSinceEpoch(now, Qt::OffsetFromUTC, offsetSeconds);
+}
+
+}  // namespace
 
 TLoggingEvent::TLoggingEvent(const ILoggerPtr& logger, TLogLevel level, const QString& message,
                              const IBundlePtr& context, const std::exception* exception)
-    : level_(level), message_(message), exception_(exception), timeStamp_(QDateTime::currentDateTime()),
+    : level_(level), message_(message), exception_(exception), timeStamp_(LocalNow()),
       logger_(logger), context_(context)
 {
 }

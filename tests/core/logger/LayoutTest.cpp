@@ -103,3 +103,18 @@ TEST(LayoutStampTest, EachMomentAndFormatGetsItsOwnText)
 }
 
 }  // namespace
+
+namespace {
+
+// A new event carries the local wall-clock time, with the machine's offset from UTC.
+TEST(LoggingEventTest, StampIsTheLocalTimeOfTheMachine)
+{
+    const QDateTime before = QDateTime::currentDateTime();
+    const TLoggingEvent event{nullptr, TLogLevel::Info, QStringLiteral("x")};
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_GE(event.GetTimeStamp(), before.addMSecs(-1));
+    EXPECT_LE(event.GetTimeStamp(), after.addMSecs(1));
+    EXPECT_EQ(event.GetTimeStamp().offsetFromUtc(), after.offsetFromUtc());
+}
+
+}  // namespace
