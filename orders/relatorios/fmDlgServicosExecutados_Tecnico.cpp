@@ -12,6 +12,7 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
+#include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
@@ -21,23 +22,6 @@
 
 using namespace ServicosExecutados;
 using TParametrosTecnico = TqrServicosExecutados_Tecnico::TParametros;
-
-namespace {
-
-QGroupBox* GrupoOpcoes(QWidget* pai, const QString& titulo, const char* nome,
-                       std::initializer_list<std::pair<QRadioButton**, const char*>> botoes)
-{
-    auto* grupo = new QGroupBox(titulo, pai);
-    grupo->setObjectName(QLatin1String(nome));
-    auto* layout = new QVBoxLayout(grupo);
-    for (const auto& [botao, texto] : botoes) {
-        *botao = new QRadioButton(QString::fromUtf8(texto), grupo);
-        layout->addWidget(*botao);
-    }
-    return grupo;
-}
-
-}  // namespace
 
 TfrmDlgServicosExecutados_Tecnico::TfrmDlgServicosExecutados_Tecnico(QWidget* parent) : QDialog(parent)
 {

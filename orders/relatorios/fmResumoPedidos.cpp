@@ -13,6 +13,7 @@
 
 #include "core/connection/Connection.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
@@ -238,27 +239,13 @@ TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
     principal->addWidget(fmePeriodo);
 
     auto* grupos = new QHBoxLayout;
-    auto* rgpTipoRel = new QGroupBox(QStringLiteral("Tipo de Relatório"), this);
-    rgpTipoRel->setObjectName(QStringLiteral("rgpTipoRel"));
-    auto* tipos = new QVBoxLayout(rgpTipoRel);
-    rbOS = new QRadioButton(QStringLiteral("Ordens de Serviços"), rgpTipoRel);
-    rbOrcamentos = new QRadioButton(QStringLiteral("Orçamentos"), rgpTipoRel);
-    rbAmbos = new QRadioButton(QStringLiteral("Ambos"), rgpTipoRel);
-    for (QRadioButton* rb : {rbOS, rbOrcamentos, rbAmbos})
-        tipos->addWidget(rb);
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório"), "rgpTipoRel",
+                                  {{&rbOS, "Ordens de Serviços"}, {&rbOrcamentos, "Orçamentos"}, {&rbAmbos, "Ambos"}}));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgStatus",
+                                  {{&rbPendentes, "Pendentes"}, {&rbConcluidas, "Concluidas"},
+                                   {&rbFaturadas, "Faturadas"}, {&rbTodos, "Todos"}}));
     rbOS->setChecked(true);
-    auto* rgStatus = new QGroupBox(QStringLiteral("Status"), this);
-    rgStatus->setObjectName(QStringLiteral("rgStatus"));
-    auto* status = new QVBoxLayout(rgStatus);
-    rbPendentes = new QRadioButton(QStringLiteral("Pendentes"), rgStatus);
-    rbConcluidas = new QRadioButton(QStringLiteral("Concluidas"), rgStatus);
-    rbFaturadas = new QRadioButton(QStringLiteral("Faturadas"), rgStatus);
-    rbTodos = new QRadioButton(QStringLiteral("Todos"), rgStatus);
-    for (QRadioButton* rb : {rbPendentes, rbConcluidas, rbFaturadas, rbTodos})
-        status->addWidget(rb);
     rbPendentes->setChecked(true);
-    grupos->addWidget(rgpTipoRel);
-    grupos->addWidget(rgStatus);
     principal->addLayout(grupos);
 
     auto* campos = new QGridLayout;

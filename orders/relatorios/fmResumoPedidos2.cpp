@@ -10,6 +10,7 @@
 
 #include "core/connection/Connection.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
@@ -261,27 +262,13 @@ TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
     principal->addWidget(fmePeriodo);
 
     auto* grupos = new QHBoxLayout;
-    auto* rgpTipo = new QGroupBox(QStringLiteral("Tipo de Relatorio "), this);
-    rgpTipo->setObjectName(QStringLiteral("rgpTipo"));
-    auto* tipos = new QVBoxLayout(rgpTipo);
-    rbOS = new QRadioButton(QStringLiteral("Ordem de Servico"), rgpTipo);
-    rbOrcamentos = new QRadioButton(QStringLiteral("Orcamentos"), rgpTipo);
-    rbAmbos = new QRadioButton(QStringLiteral("Ambos"), rgpTipo);
-    for (QRadioButton* rb : {rbOS, rbOrcamentos, rbAmbos})
-        tipos->addWidget(rb);
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatorio "), "rgpTipo",
+                                  {{&rbOS, "Ordem de Servico"}, {&rbOrcamentos, "Orcamentos"}, {&rbAmbos, "Ambos"}}));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgStatus",
+                                  {{&rbPendentes, "Pendentes"}, {&rbConcluidas, "Concluidas"},
+                                   {&rbFaturadas, "Faturadas"}, {&rbTodas, "Todas"}}));
     rbOS->setChecked(true);
-    auto* rgStatus = new QGroupBox(QStringLiteral("Status"), this);
-    rgStatus->setObjectName(QStringLiteral("rgStatus"));
-    auto* status = new QVBoxLayout(rgStatus);
-    rbPendentes = new QRadioButton(QStringLiteral("Pendentes"), rgStatus);
-    rbConcluidas = new QRadioButton(QStringLiteral("Concluidas"), rgStatus);
-    rbFaturadas = new QRadioButton(QStringLiteral("Faturadas"), rgStatus);
-    rbTodas = new QRadioButton(QStringLiteral("Todas"), rgStatus);
-    for (QRadioButton* rb : {rbPendentes, rbConcluidas, rbFaturadas, rbTodas})
-        status->addWidget(rb);
     rbTodas->setChecked(true);
-    grupos->addWidget(rgpTipo);
-    grupos->addWidget(rgStatus);
     principal->addLayout(grupos);
 
     auto* campos = new QGridLayout;

@@ -15,6 +15,7 @@
 #include "core/connection/Connection.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/repServExecNexo.h"
 #include "orders/relatorios/repServExecTecnico.h"
 #include "orders/relatorios/repServExecutados.h"
@@ -27,24 +28,6 @@
 #include "shell/main/uVD_Dialogs.h"
 
 using namespace ServicosExecutados;
-
-namespace {
-
-QGroupBox* Grupo(QWidget* pai, const QString& titulo, const char* nome, std::initializer_list<QRadioButton**> botoes,
-                 std::initializer_list<const char*> textos)
-{
-    auto* grupo = new QGroupBox(titulo, pai);
-    grupo->setObjectName(QLatin1String(nome));
-    auto* layout = new QVBoxLayout(grupo);
-    auto texto = textos.begin();
-    for (QRadioButton** botao : botoes) {
-        *botao = new QRadioButton(QString::fromUtf8(*texto++), grupo);
-        layout->addWidget(*botao);
-    }
-    return grupo;
-}
-
-}  // namespace
 
 TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
 {
@@ -116,13 +99,13 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
     principal->addLayout(campos);
 
     auto* grupos = new QHBoxLayout;
-    grupos->addWidget(Grupo(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel", {&rbServicos, &rbPecas, &rbAmbos},
-                            {"Serviços", "Peças", "Ambos"}));
-    grupos->addWidget(Grupo(this, QStringLiteral("Ordem"), "rgpOrdem", {&rbCrescente, &rbDecrescente},
-                            {"Crecente ", "Decrescente"}));
-    grupos->addWidget(Grupo(this, QStringLiteral("Tipo de Técnico..."), "rgpTipoTecnico",
-                            {&rbTecnicoOS, &rbTecnicoServico, &rbRecepcionista},
-                            {"Orçamento/OS", "Serviço Exec.", "Recepcionista"}));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel",
+                                  {{&rbServicos, "Serviços"}, {&rbPecas, "Peças"}, {&rbAmbos, "Ambos"}}));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Ordem"), "rgpOrdem",
+                                  {{&rbCrescente, "Crecente "}, {&rbDecrescente, "Decrescente"}}));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Técnico..."), "rgpTipoTecnico",
+                                  {{&rbTecnicoOS, "Orçamento/OS"}, {&rbTecnicoServico, "Serviço Exec."},
+                                   {&rbRecepcionista, "Recepcionista"}}));
     rbAmbos->setChecked(true);
     rbDecrescente->setChecked(true);
     rbTecnicoOS->setChecked(true);
