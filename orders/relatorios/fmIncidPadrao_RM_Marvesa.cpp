@@ -10,6 +10,7 @@
 
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwButton.h"
 #include "shell/empresas/dmEmpresas.h"
 #include "shell/main/FormRegistry.h"
 

@@ -1,5 +1,6 @@
 #include "tests/orders/relatorios/RelatoriosFixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 

@@ -14,6 +14,7 @@
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwButton.h"
 #include "shell/main/FormRegistry.h"
 #include "shell/search/LastSearch.h"
 #include "shell/search/SearchGrid.h"
