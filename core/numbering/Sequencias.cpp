@@ -140,6 +140,22 @@ void RunBump(TIBDatabase* database, const TIBTransaction& transaction, const std
     }
 }
 
+// Bumps a counter row that exists (the callers make it first). On a waiting session the engine can
+// end an update that waited on another station's commit without touching the row; run again, it
+// reads the committed number and bumps it. A row that stays untouched is a real failure.
+void BumpCounter(TIBDatabase* database, const TIBTransaction& transaction, IConsulta& bump)
+{
+    const bool waits = HasParam(transaction, QStringLiteral("read_committed"))
+                       && !HasParam(transaction, QStringLiteral("nowait"));
+    for (int attempt = 0;; ++attempt) {
+        RunBump(database, transaction, [&] { bump.Execute(); });
+        if (bump.RowsAffected() > 0)
+            return;
+        if (!waits || attempt >= 3)
+            throw Exception(kFalhaGerarNumero);
+    }
+}
+
 int ModeloNumber(const QString& modelo)
 {
     return modelo.trimmed().toInt();
@@ -221,9 +237,7 @@ int TSequencias::NextNumero(const QString& coluna, int n)
         IConsultaPtr bump = NewConsulta(QStringLiteral("update ultimos_numeros set %1 = coalesce(%1, 0) + :n where acodempresa = :acodempresa").arg(column));
         bump->ParamByName(QStringLiteral("n")).SetAsInteger(n);
         bump->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
-        RunBump(database_, *transaction_, [&] { bump->Execute(); });
-        if (bump->RowsAffected() == 0)
-            throw Exception(kFalhaGerarNumero);
+        BumpCounter(database_, *transaction_, *bump);
     }
 
     IConsultaPtr read = NewConsulta(QStringLiteral("select %1 as numero from ultimos_numeros where acodempresa = :acodempresa").arg(column));
@@ -247,9 +261,7 @@ int TSequencias::NextNumeroCompartilhado(const QString& coluna, int n)
         // Every row moves together, so whichever row a reader takes holds the same number line.
         IConsultaPtr bump = NewConsulta(QStringLiteral("update ultimos_numeros set %1 = coalesce(%1, 0) + :n").arg(column));
         bump->ParamByName(QStringLiteral("n")).SetAsInteger(n);
-        RunBump(database_, *transaction_, [&] { bump->Execute(); });
-        if (bump->RowsAffected() == 0)
-            throw Exception(kFalhaGerarNumero);
+        BumpCounter(database_, *transaction_, *bump);
     }
 
     // The lowest company code, in numeric order for the numeric codes shops use ("2" before "10").
@@ -352,9 +364,7 @@ int TSequencias::NextNumeroSerie(const TSerieNumeracao& table, int serie, int am
         IConsultaPtr bump = NewConsulta(QStringLiteral("update %1 set %2 = coalesce(%2, 0) + :n").arg(table.table, table.column) + where);
         bump->ParamByName(QStringLiteral("n")).SetAsInteger(n);
         bind(bump);
-        RunBump(database_, *transaction_, [&] { bump->Execute(); });
-        if (bump->RowsAffected() == 0)
-            throw Exception(kFalhaGerarNumero);
+        BumpCounter(database_, *transaction_, *bump);
     }
 
     IConsultaPtr read = NewConsulta(QStringLiteral("select %1 as numero from %2").arg(table.column, table.table) + where);
@@ -464,9 +474,7 @@ int TSequencias::NextCupomEstacao(int estacao, int n)
         IConsultaPtr bump = NewConsulta(QStringLiteral("update estacoes set ult_cupom_nf = coalesce(ult_cupom_nf, 0) + :n where id = :id"));
         bump->ParamByName(QStringLiteral("n")).SetAsInteger(n);
         bump->ParamByName(QStringLiteral("id")).SetAsInteger(estacao);
-        RunBump(database_, *transaction_, [&] { bump->Execute(); });
-        if (bump->RowsAffected() == 0)
-            throw Exception(kFalhaGerarNumero);
+        BumpCounter(database_, *transaction_, *bump);
     }
     IConsultaPtr read = NewConsulta(QStringLiteral("select ult_cupom_nf from estacoes where id = :id"));
     read->ParamByName(QStringLiteral("id")).SetAsInteger(estacao);
