@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
+#include <tuple>
 
 #include "core/errors/Errors.h"
 #include "core/logger/ProgramFolder.h"
@@ -18,6 +18,7 @@
 #include "fiscal/framework/BibliotecaEcf.h"
 #include "fiscal/framework/ECFError.h"
 #include "fiscal/framework/EcfFramework.h"
+#include "fiscal/framework/TextosEcf.h"
 #include "platform/ini/IniFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
@@ -105,22 +106,20 @@ QByteArray T(const QString& texto)
 }
 
 // A number on `casas` decimal places with the decimal comma, as FormatFloat("0.00") or ("0.000")
-// writes it. A value already on its places (a price in cents, a whole quantity) is written from its
-// integer, since every rounding gives the same there; any other goes through FormatFloat.
+// writes it.
 QString Decimal(double valor, int casas)
 {
-    const double escala = casas == 3 ? 1000.0 : 100.0;
-    const double escalado = valor * escala;
-    const double inteiro = std::round(escalado);
-    if (std::fabs(escalado - inteiro) > 1e-6 || std::fabs(inteiro) >= 1e15)
+    char texto[32];
+    const int inicio = DecimalDiretoEcf(valor, casas, texto);
+    if (inicio < 0)
         return FormatFloat(casas == 3 ? QStringLiteral("0.000") : QStringLiteral("0.00"), valor);
-    const qint64 unidades = qint64(std::fabs(inteiro));
-    const qint64 divisor = casas == 3 ? 1000 : 100;
-    QString texto = inteiro < 0 ? QStringLiteral("-") : QString();
-    texto += QString::number(unidades / divisor);
-    texto += u',';
-    texto += QString::number(unidades % divisor).rightJustified(casas, u'0');
-    return texto;
+    return QString::fromLatin1(texto + inicio, 32 - inicio);
+}
+
+// Money cut to the cent.
+double Truncado(double valor)
+{
+    return double(TruncTo(valor, -2));
 }
 
 QString Valor(double valor)
@@ -130,7 +129,16 @@ QString Valor(double valor)
 
 QString ValorTruncado(double valor)
 {
-    return Decimal(double(TruncTo(valor, -2)), 2);
+    return Decimal(Truncado(valor), 2);
+}
+
+// An index or rate as two digits ("%.2d").
+QString DoisDigitos(int numero)
+{
+    if (numero < 0 || numero > 99)
+        return Format(QStringLiteral("%.2d"), {numero});
+    const QChar digitos[2] = {QChar(u'0' + numero / 10), QChar(u'0' + numero % 10)};
+    return QString(digitos, 2);
 }
 
 // The pieces a mask "00/00/00 00:00:00" puts the digits in; missing digits become `vazio`.
@@ -284,10 +292,11 @@ void TBematechEcf::DoFecharPortaSerial()
 void TBematechEcf::DoAbrirCupom(const IDadosConsumidorPtr& consumidor, QString& coo)
 {
     Repetir(QStringLiteral("Abrir o Cupom Fiscal"), [&] {
-        const QByteArray cpf = T(consumidor ? consumidor->CPF() : QString());
-        const QByteArray nome = T(consumidor ? consumidor->Nome().left(30) : QString());
-        const QByteArray endereco = T(consumidor ? consumidor->Endereco() : QString());
-        return Bema.Bematech_FI_AbreCupomMFD(cpf.constData(), nome.constData(), endereco.constData());
+        TTextosEcf t;
+        const char* cpf = t.Texto(consumidor ? consumidor->CPF() : QString());
+        const char* nome = t.Texto(consumidor ? consumidor->Nome().left(30) : QString());
+        const char* endereco = t.Texto(consumidor ? consumidor->Endereco() : QString());
+        return Bema.Bematech_FI_AbreCupomMFD(cpf, nome, endereco);
     });
     ObterNumeroCOO(coo);
 }
@@ -300,16 +309,15 @@ void TBematechEcf::Vender(const QString& codigo, const QString& descricao, const
     // A surcharge goes onto the new item after the sale; only a discount travels with it.
     const bool acrescimo = tipo == daAcrescimoValor || tipo == daAcrescimoPercentual;
     Repetir(QStringLiteral("Vender Item"), [&] {
-        const QByteArray cod = T(TString::PadLeft(codigo, 13));
-        const QByteArray desc = T(TString::PadRight(descricao, 29));
-        const QByteArray tributo = T(codigoTributo);
-        const QByteArray qtd = T(Decimal(quantidade, 3));
-        const QByteArray preco = T(Valor(precoUnitario));
-        const QByteArray tipoDesconto = T(tipo == daDescontoPercentual ? QStringLiteral("%") : QStringLiteral("$"));
-        const QByteArray desconto = T(Valor(acrescimo ? 0 : valor));
-        return Bema.Bematech_FI_VendeItem(cod.constData(), desc.constData(), tributo.constData(), "F",
-                                          qtd.constData(), opcao ? 3 : 2, preco.constData(),
-                                          tipoDesconto.constData(), desconto.constData());
+        TTextosEcf t;
+        const char* cod = t.Alinhado(codigo, 13, true);
+        const char* desc = t.Alinhado(descricao, 29, false);
+        const char* tributo = t.Texto(codigoTributo);
+        const char* qtd = t.Decimal(quantidade, 3);
+        const char* preco = t.Decimal(precoUnitario, 2);
+        const char* desconto = t.Decimal(acrescimo ? 0 : valor, 2);
+        return Bema.Bematech_FI_VendeItem(cod, desc, tributo, "F", qtd, opcao ? 3 : 2, preco,
+                                          tipo == daDescontoPercentual ? "%" : "$", desconto);
     });
     if (acrescimo && valor > 0)
         DoDescontoAcrescimoItem(ContadorItens + 1, tipo, valor);
@@ -321,11 +329,11 @@ void TBematechEcf::DoVenderItem(const QString& codigo, const QString& descricao,
 {
     QString tributo;
     switch (tributacao) {
-    case ttICMS: tributo = Format(QStringLiteral("%.2d"), {aliquota}); break;
+    case ttICMS: tributo = DoisDigitos(aliquota); break;
     case ttNaoIncidencia: tributo = QStringLiteral("NN"); break;
     case ttIsento: tributo = QStringLiteral("II"); break;
     case ttSubstituicao: tributo = QStringLiteral("FF"); break;
-    case ttISS: tributo = Format(QStringLiteral("S%.2d"), {aliquota}); break;
+    case ttISS: tributo = QStringLiteral("S") + DoisDigitos(aliquota); break;
     }
     Vender(codigo, descricao, tributo, quantidade, precoUnitario, tipoDescontoAcrescimo, valorDescontoAcrescimo,
            opcao);
@@ -396,8 +404,9 @@ void TBematechEcf::DoDescontoAcrescimoItem(int item, TDescontoAcrescimo tipo, do
 void TBematechEcf::DoEfetuarPagamento(const QString& formaPgto, double valor, const QString&)
 {
     Repetir(QStringLiteral("Efetuar Pgto"), [&] {
-        const QByteArray forma = T(formaPgto), quantia = T(ValorTruncado(valor));
-        return Bema.Bematech_FI_EfetuaFormaPagamento(forma.constData(), quantia.constData());
+        TTextosEcf t;
+        const char* forma = t.Texto(formaPgto);
+        return Bema.Bematech_FI_EfetuaFormaPagamento(forma, t.Decimal(Truncado(valor), 2));
     });
 }
 
@@ -408,16 +417,16 @@ void TBematechEcf::DoTotalizarCupom(TDescontoAcrescimo tipo, double valor)
     if (tipo > daAcrescimoPercentual)
         return;
     Repetir(QStringLiteral("Totalizar o Cupom"), [&] {
-        const QByteArray quantia = T(ValorTruncado(valor));
-        return Bema.Bematech_FI_IniciaFechamentoCupom(sinal, modo, quantia.constData());
+        TTextosEcf t;
+        return Bema.Bematech_FI_IniciaFechamentoCupom(sinal, modo, t.Decimal(Truncado(valor), 2));
     });
 }
 
 void TBematechEcf::DoFecharCupom(const QString& mensagem)
 {
     Repetir(QStringLiteral("Fechar o Cupom"), [&] {
-        const QByteArray texto = T(mensagem);
-        return Bema.Bematech_FI_TerminaFechamentoCupom(texto.constData());
+        TTextosEcf t;
+        return Bema.Bematech_FI_TerminaFechamentoCupom(t.Texto(mensagem));
     });
 }
 

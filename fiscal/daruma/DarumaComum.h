@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
-#include <list>
 
 #include "fiscal/daruma/DarumaEntradas.h"
+#include "fiscal/framework/TextosEcf.h"
 
 // The entries of the Daruma library, bound while a driver instance lives.
 extern TEntradasDaruma Daruma;
@@ -20,23 +20,5 @@ QString ValorTruncadoEcf(double valor);
 // Money as the library answers it, a text of cents; 0 for a text that is not a number.
 double CentavosEcf(const QString& texto);
 
-// The texts of one library call, as TextoDaruma and DecimalEcf make them, kept side by side until
-// the call returns; short ones without a heap allocation each.
-class TTextosDaruma {
-public:
-    TTextosDaruma() = default;
-    TTextosDaruma(const TTextosDaruma&) = delete;
-    TTextosDaruma& operator=(const TTextosDaruma&) = delete;
-
-    const char* Texto(const QString& texto);
-    const char* Decimal(double valor, int casas);
-    // The text in `largura` characters as TString::PadLeft (aDireita) or TString::PadRight makes it.
-    const char* Alinhado(const QString& texto, int largura, bool aDireita);
-
-private:
-    char* Reservar(qsizetype tamanho);
-
-    char local_[512];
-    qsizetype usado_ = 0;
-    std::list<QByteArray> extras_;
-};
+// The texts of one library call, side by side until it returns.
+using TTextosDaruma = TTextosEcf;
