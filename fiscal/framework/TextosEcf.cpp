@@ -1,9 +1,12 @@
-#include "fiscal/daruma/DarumaComum.h"
+#include "fiscal/framework/TextosEcf.h"
 
+#include <QDir>
 #include <cmath>
 #include <cstring>
 
+#include "core/logger/ProgramFolder.h"
 #include "core/money/MoneyRules.h"
+#include "core/settings/LocalConfig.h"
 #include "core/text/TString.h"
 #include "fiscal/framework/BibliotecaEcf.h"
 #include "platform/rtl/SysUtils.h"
@@ -62,12 +65,7 @@ QString DecimalEcf(double valor, int casas)
     return inicio < 0 ? FormatoDecimal(valor, casas) : QString::fromLatin1(texto + inicio, 32 - inicio);
 }
 
-QByteArray TextoDaruma(const QString& texto)
-{
-    return Latin1(texto) ? texto.toLatin1() : TextoEcf(texto);
-}
-
-char* TTextosDaruma::Reservar(qsizetype tamanho)
+char* TTextosEcf::Reservar(qsizetype tamanho)
 {
     if (usado_ + tamanho + 1 <= qsizetype(sizeof local_)) {
         char* destino = local_ + usado_;
@@ -79,7 +77,7 @@ char* TTextosDaruma::Reservar(qsizetype tamanho)
     return extras_.back().data();
 }
 
-const char* TTextosDaruma::Texto(const QString& texto)
+const char* TTextosEcf::Texto(const QString& texto)
 {
     if (!Latin1(texto)) {
         extras_.push_back(TextoEcf(texto));
@@ -92,7 +90,7 @@ const char* TTextosDaruma::Texto(const QString& texto)
     return destino;
 }
 
-const char* TTextosDaruma::Decimal(double valor, int casas)
+const char* TTextosEcf::Decimal(double valor, int casas)
 {
     char texto[32];
     const int inicio = DecimalDireto(valor, casas, texto);
@@ -118,7 +116,7 @@ double CentavosEcf(const QString& texto)
     return StrToFloatDef(Trim(texto), 0) / 100.0;
 }
 
-const char* TTextosDaruma::Alinhado(const QString& texto, int largura, bool aDireita)
+const char* TTextosEcf::Alinhado(const QString& texto, int largura, bool aDireita)
 {
     if (!Latin1(texto))
         return Texto(aDireita ? TString::PadLeft(texto, largura) : TString::PadRight(texto, largura));
@@ -136,4 +134,36 @@ const char* TTextosDaruma::Alinhado(const QString& texto, int largura, bool aDir
             destino[deslocamento + i] = char(c[i]);
     }
     return destino;
+}
+
+double CentavosOuErroEcf(const QString& texto)
+{
+    return StrToFloat(Trim(texto)) / 100.0;
+}
+
+QString MascararEcf(const QString& digitos, const QString& mascara, QChar vazio)
+{
+    QString resultado;
+    resultado.reserve(mascara.size());
+    qsizetype i = 0;
+    for (QChar c : mascara) {
+        if (c == u'0' || c == u'9')
+            resultado += i < digitos.size() ? digitos.at(i++) : vazio;
+        else
+            resultado += c;
+    }
+    return resultado;
+}
+
+QString ArquivoPadraoEcf(const QString& arquivo, const QString& nome)
+{
+    return Trim(arquivo).isEmpty() ? QDir(ProgramFolder()).filePath(nome) : arquivo;
+}
+
+QString CaminhoRelatorioEcf(const QString& nome)
+{
+    QString pasta = Trim(GetLocalConfig().ReadStringDef(QStringLiteral("ECF.PastaRelatorios"), QString()));
+    if (pasta.isEmpty())
+        pasta = ProgramFolder();
+    return IncludeTrailingPathDelimiter(QDir(ProgramFolder()).absoluteFilePath(pasta)) + nome;
 }
