@@ -59,6 +59,12 @@ bool TipoConhecido(TDescontoAcrescimo tipo)
     return tipo <= daAcrescimoPercentual;
 }
 
+// "%.2d": at least two digits.
+QString DoisDigitos(int valor)
+{
+    return valor >= 0 ? QString::number(valor).rightJustified(2, u'0') : Format(QStringLiteral("%.2d"), {valor});
+}
+
 const QString& Peca(const QStringList& pecas, int indice)
 {
     if (indice < 0 || indice >= pecas.size())
@@ -116,7 +122,7 @@ public:
         TBufferEcf buffer(250);
         codigo = 0;
         Elgin.Elgin_RetornoImpressora(&codigo, buffer.Dados());
-        texto = buffer.Texto();
+        texto = codigo > 0 ? buffer.Texto() : QString();
     }
     bool PerguntarRepetir() const override { return ecf_.PerguntarRepetir; }
     bool ModoTEF() const override { return ecf_.ModoTEF; }
@@ -236,11 +242,11 @@ void TElginEcf::DoVenderItem(const QString& codigo, const QString& descricao, TT
 {
     QString tributo;
     switch (tributacao) {
-    case ttICMS: tributo = Format(QStringLiteral("%.2d"), {aliquota}); break;
+    case ttICMS: tributo = DoisDigitos(aliquota); break;
     case ttNaoIncidencia: tributo = QStringLiteral("NN"); break;
     case ttIsento: tributo = QStringLiteral("II"); break;
     case ttSubstituicao: tributo = QStringLiteral("FF"); break;
-    case ttISS: tributo = Format(QStringLiteral("S%.2d"), {aliquota}); break;
+    case ttISS: tributo = u'S' + DoisDigitos(aliquota); break;
     }
     Vender(codigo, descricao, tributo, quantidade, precoUnitario, tipoDescontoAcrescimo, valorDescontoAcrescimo,
            opcao);
