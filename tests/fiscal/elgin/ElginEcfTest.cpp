@@ -72,6 +72,9 @@ TEST_F(ElginEcfTest, ReturnCodesStatusBytesAndTheLastErrorAsTheElginLibraryMeans
     const TCaso casos[] = {
         {"-1 passes", Inteiros({{1, 0}}), -1, Inteiros({{1, 6}}), "", 0},
         {"ST2 1 passes", Inteiros({{1, 0}}), 1, Inteiros({{1, 6}, {3, 1}}), "", 0},
+        {"no ACK: the status bytes are not judged", Inteiros({{1, 0}}), 1, Inteiros({{1, 0}, {2, 128}}), "", 0},
+        {"ST1 paper out", Inteiros({{1, 0}}), 1, Inteiros({{1, 6}, {2, 128}}), "128: Fim de Papel", 0},
+        {"NAK", Inteiros({{1, 0}}), 1, Inteiros({{1, 21}}), "A Impressora retornou NAK.", 0},
         {"ST3 unknown", Inteiros({{1, 0}}), 1, Inteiros({{1, 6}, {4, 300}}), "Erro desconhecido (Elgin): 300", 300},
         {"ST3 known", Inteiros({{1, 0}}), 1, Inteiros({{1, 6}, {4, 43}}), "MFD não inicializada", 43},
         {"last error", [] {
