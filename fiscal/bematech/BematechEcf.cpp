@@ -109,11 +109,7 @@ QByteArray T(const QString& texto)
 // writes it.
 QString Decimal(double valor, int casas)
 {
-    char texto[32];
-    const int inicio = DecimalDiretoEcf(valor, casas, texto);
-    if (inicio < 0)
-        return FormatFloat(casas == 3 ? QStringLiteral("0.000") : QStringLiteral("0.00"), valor);
-    return QString::fromLatin1(texto + inicio, 32 - inicio);
+    return DecimalEcf(valor, casas);
 }
 
 // Money cut to the cent.

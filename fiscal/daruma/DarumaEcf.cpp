@@ -5,6 +5,7 @@
 #include "core/errors/Errors.h"
 #include "core/text/TString.h"
 #include "fiscal/daruma/DarumaComum.h"
+#include "fiscal/framework/TextosEcf.h"
 #include "fiscal/framework/BibliotecaEcf.h"
 #include "fiscal/framework/ECFError.h"
 #include "platform/devices/DeviceSeam.h"
@@ -158,7 +159,7 @@ void TDarumaEcf::Checar(int retorno)
 void TDarumaEcf::DoAbrirPortaSerial(const QString& porta)
 {
     Daruma.regAlterarValor_Daruma("ECF/ArredondarTruncar", "T");
-    Daruma.regAlterarValor_Daruma("ECF/PortaSerial", TextoDaruma(porta).constData());
+    Daruma.regAlterarValor_Daruma("ECF/PortaSerial", TextoEcf(porta).constData());
 }
 
 void TDarumaEcf::DoFecharPortaSerial()
@@ -172,8 +173,8 @@ void TDarumaEcf::DoAbrirCupom(const IDadosConsumidorPtr& consumidor, QString& co
     const QString endereco = consumidor ? consumidor->Endereco() : QString();
     LogDebug(QStringLiteral("[DARUMA] Abrir Cupom. Dados Consumidor: CPF: %s; NOME: %s; END=%s;"), cpf, nome, endereco);
     Repetir(QStringLiteral("Abrir o Cupom Fiscal"), [&] {
-        return Daruma.iCFAbrir_ECF_Daruma(TextoDaruma(cpf).constData(), TextoDaruma(nome.left(kNomeConsumidor)).constData(),
-                                          TextoDaruma(endereco).constData());
+        return Daruma.iCFAbrir_ECF_Daruma(TextoEcf(cpf).constData(), TextoEcf(nome.left(kNomeConsumidor)).constData(),
+                                          TextoEcf(endereco).constData());
     });
     ObterNumeroCOO(coo);
 }
@@ -230,7 +231,7 @@ void TDarumaEcf::DoVenderItemCodAliquota(const QString& codigo, const QString& d
                  TString::PadLeft(codigo, 14), TString::PadRight(descricao, 29), tt, DecimalEcf(quantidade, 3),
                  TString::PadRight(unidade, 2), DecimalEcf(precoUnitario, 2), DecimalEcf(valorDescontoAcrescimo, 2));
     Repetir(QStringLiteral("Vender Item"), [&] {
-        TTextosDaruma t;
+        TTextosEcf t;
         const char* tt8 = t.Texto(tt);
         const char* qtd = t.Decimal(quantidade, 3);
         const char* vr = t.Decimal(precoUnitario, 2);
@@ -247,7 +248,7 @@ void TDarumaEcf::DoVenderItemCodAliquota(const QString& codigo, const QString& d
 void TDarumaEcf::DoCancelarItem(int item)
 {
     Repetir(QStringLiteral("Cancelar o item"),
-            [&] { return Daruma.iCFCancelarItem_ECF_Daruma(TextoDaruma(IntToStr(item)).constData()); });
+            [&] { return Daruma.iCFCancelarItem_ECF_Daruma(TextoEcf(IntToStr(item)).constData()); });
 }
 
 void TDarumaEcf::DoCancelarCupom()
@@ -260,8 +261,8 @@ void TDarumaEcf::DoEstornarVinculado(const QString&, const QString&, const QStri
                                      const QString& texto5, const QString& texto6, const QString& texto7)
 {
     Repetir(QStringLiteral("Estorno de cupom nao fiscal vinculado posterior"), [&] {
-        return Daruma.iCCDEstornar_ECF_Daruma(TextoDaruma(texto4).constData(), TextoDaruma(texto5).constData(),
-                                              TextoDaruma(texto6).constData(), TextoDaruma(texto7).constData());
+        return Daruma.iCCDEstornar_ECF_Daruma(TextoEcf(texto4).constData(), TextoEcf(texto5).constData(),
+                                              TextoEcf(texto6).constData(), TextoEcf(texto7).constData());
     });
 }
 
@@ -275,7 +276,7 @@ void TDarumaEcf::DoDescontoAcrescimoItem(int item, TDescontoAcrescimo tipo, doub
     const bool desconto = tipo == daDescontoValor || tipo == daDescontoPercentual;
     // Refused like any other coupon command, not passed over.
     Repetir(QStringLiteral("Aplicar acresc/desconto no item"), [&] {
-        const QByteArray a = TextoDaruma(numero), b = TextoDaruma(sinal), c = TextoDaruma(texto);
+        const QByteArray a = TextoEcf(numero), b = TextoEcf(sinal), c = TextoEcf(texto);
         return desconto ? Daruma.iCFLancarDescontoItem_ECF_Daruma(a.constData(), b.constData(), c.constData())
                         : Daruma.iCFLancarAcrescimoItem_ECF_Daruma(a.constData(), b.constData(), c.constData());
     });
@@ -286,8 +287,8 @@ void TDarumaEcf::DoEfetuarPagamento(const QString& formaPgto, double valor, cons
     const QString texto = ValorTruncadoEcf(valor);
     LogDebug(QStringLiteral("[DARUMA] Efetuando pagamento. FP=%s; VR=%s"), formaPgto, texto);
     Repetir(QStringLiteral("Efetuar Pgto"), [&] {
-        return Daruma.iCFEfetuarPagamentoFormatado_ECF_Daruma(TextoDaruma(formaPgto).constData(),
-                                                             TextoDaruma(texto).constData());
+        return Daruma.iCFEfetuarPagamentoFormatado_ECF_Daruma(TextoEcf(formaPgto).constData(),
+                                                             TextoEcf(texto).constData());
     });
 }
 
@@ -298,7 +299,7 @@ void TDarumaEcf::DoTotalizarCupom(TDescontoAcrescimo tipo, double valor)
     const QString sinal = TipoDescontoAcrescimo(tipo);
     const QString texto = ValorTruncadoEcf(valor);
     Repetir(QStringLiteral("Totalizar o Cupom"), [&] {
-        return Daruma.iCFTotalizarCupom_ECF_Daruma(TextoDaruma(sinal).constData(), TextoDaruma(texto).constData());
+        return Daruma.iCFTotalizarCupom_ECF_Daruma(TextoEcf(sinal).constData(), TextoEcf(texto).constData());
     });
 }
 
@@ -306,15 +307,15 @@ void TDarumaEcf::DoFecharCupom(const QString& mensagem)
 {
     LogDebug(QStringLiteral("[DARUMA] Fechando Cupom"));
     Repetir(QStringLiteral("Fechar o Cupom"),
-            [&] { return Daruma.iCFEncerrar_ECF_Daruma("0", TextoDaruma(mensagem).constData()); });
+            [&] { return Daruma.iCFEncerrar_ECF_Daruma("0", TextoEcf(mensagem).constData()); });
 }
 
 void TDarumaEcf::DoEstornarPagamento(const QString& formaOrigem, const QString& formaDestino, double valor)
 {
     const QString texto = ValorTruncadoEcf(valor);
     Repetir(QStringLiteral("Estornando Pgto"), [&] {
-        return Daruma.iEstornarPagamento_ECF_Daruma(TextoDaruma(formaOrigem).constData(),
-                                                    TextoDaruma(formaDestino).constData(), TextoDaruma(texto).constData(),
+        return Daruma.iEstornarPagamento_ECF_Daruma(TextoEcf(formaOrigem).constData(),
+                                                    TextoEcf(formaDestino).constData(), TextoEcf(texto).constData(),
                                                     nullptr);
     });
 }
@@ -332,15 +333,15 @@ void TDarumaEcf::DoReducaoZ()
     // The moment goes again with every attempt.
     Repetir(QStringLiteral("Fazer a Redução Z"), [] {
         const QDateTime agora = PrintingDeviceNow();
-        return Daruma.iReducaoZ_ECF_Daruma(TextoDaruma(FormatDateTime(QStringLiteral("ddmmyy"), agora)).constData(),
-                                           TextoDaruma(FormatDateTime(QStringLiteral("hhnnss"), agora)).constData());
+        return Daruma.iReducaoZ_ECF_Daruma(TextoEcf(FormatDateTime(QStringLiteral("ddmmyy"), agora)).constData(),
+                                           TextoEcf(FormatDateTime(QStringLiteral("hhnnss"), agora)).constData());
     });
 }
 
 void TDarumaEcf::DoReducaoZAjusteRelogio(const QDateTime& dataHora)
 {
-    const QByteArray data = TextoDaruma(FormatDateTime(QStringLiteral("ddmmyy"), dataHora));
-    const QByteArray hora = TextoDaruma(FormatDateTime(QStringLiteral("hhnnss"), dataHora));
+    const QByteArray data = TextoEcf(FormatDateTime(QStringLiteral("ddmmyy"), dataHora));
+    const QByteArray hora = TextoEcf(FormatDateTime(QStringLiteral("hhnnss"), dataHora));
     Repetir(QStringLiteral("Fazer a Redução Z com ajuste do relógio"), [&] {
         const QByteArray d = data, h = hora;
         return Daruma.iReducaoZ_ECF_Daruma(d.constData(), h.constData());
@@ -356,7 +357,7 @@ void TDarumaEcf::DoLeituraMFData(bool completa, bool viaSerial, const QDateTime&
     Repetir(viaSerial ? QStringLiteral("Efetuar Leitura MF por Data Via Serial")
                       : QStringLiteral("Efetuar Leitura MF por Data"),
             [&] {
-                const QByteArray a = TextoDaruma(inicio), b = TextoDaruma(fim);
+                const QByteArray a = TextoEcf(inicio), b = TextoEcf(fim);
                 return viaSerial ? Daruma.iMFLerSerial_ECF_Daruma(a.constData(), b.constData())
                                  : Daruma.iMFLer_ECF_Daruma(a.constData(), b.constData());
             });
@@ -369,7 +370,7 @@ void TDarumaEcf::DoLeituraMFReducao(const QString& reducaoInicial, const QString
     Repetir(viaSerial ? QStringLiteral("Efetuar Leitura MF por Redução Via Serial")
                       : QStringLiteral("Efetuar Leitura MF por Redução"),
             [&] {
-                const QByteArray a = TextoDaruma(reducaoInicial), b = TextoDaruma(reducaoFinal);
+                const QByteArray a = TextoEcf(reducaoInicial), b = TextoEcf(reducaoFinal);
                 return viaSerial ? Daruma.iMFLerSerial_ECF_Daruma(a.constData(), b.constData())
                                  : Daruma.iMFLer_ECF_Daruma(a.constData(), b.constData());
             });
@@ -379,7 +380,7 @@ void TDarumaEcf::DoSangria(double valor, const QString& observacao)
 {
     const QString texto = ValorEcf(valor);
     Repetir(QStringLiteral("Fazer Sangria"), [&] {
-        return Daruma.iSangria_ECF_Daruma(TextoDaruma(texto).constData(), TextoDaruma(observacao.left(kTextoLongo)).constData());
+        return Daruma.iSangria_ECF_Daruma(TextoEcf(texto).constData(), TextoEcf(observacao.left(kTextoLongo)).constData());
     });
 }
 
@@ -387,7 +388,7 @@ void TDarumaEcf::DoSuprimento(const QString& formaPgto, double valor)
 {
     const QString texto = ValorEcf(valor);
     Repetir(QStringLiteral("Fazer Suprimento"), [&] {
-        return Daruma.iSuprimento_ECF_Daruma(TextoDaruma(texto).constData(), TextoDaruma(formaPgto.left(kTextoLongo)).constData());
+        return Daruma.iSuprimento_ECF_Daruma(TextoEcf(texto).constData(), TextoEcf(formaPgto.left(kTextoLongo)).constData());
     });
 }
 
@@ -395,13 +396,13 @@ void TDarumaEcf::DoAbrirRelatorioGerencial(int indice)
 {
     const QString texto = Format(QStringLiteral("%.2d"), {indice});
     Repetir(QStringLiteral("Abrir Relatório Gerencial"),
-            [&] { return Daruma.iRGAbrir_ECF_Daruma(TextoDaruma(texto).constData()); });
+            [&] { return Daruma.iRGAbrir_ECF_Daruma(TextoEcf(texto).constData()); });
 }
 
 void TDarumaEcf::DoImprimirTextoGerencial(const QString& texto)
 {
     Repetir(QStringLiteral("Imprimir o Relatório Gerencial"),
-            [&] { return Daruma.iRGImprimirTexto_ECF_Daruma(TextoDaruma(texto.left(kTextoLongo)).constData()); });
+            [&] { return Daruma.iRGImprimirTexto_ECF_Daruma(TextoEcf(texto.left(kTextoLongo)).constData()); });
 }
 
 void TDarumaEcf::DoFecharRelatorioGerencial()
@@ -417,8 +418,8 @@ void TDarumaEcf::DoAbrirVinculado(const QString& formaPgto, int numeroParcelas, 
     const QString parcelas = Format(QStringLiteral("%.2d"), {numeroParcelas});
     const QString texto = ValorEcf(valor);
     Repetir(QStringLiteral("Abrir Comprovante Não-Fiscal Vinculado"), [&] {
-        return Daruma.iCCDAbrirSimplificado_ECF_Daruma(TextoDaruma(formaPgto).constData(), TextoDaruma(parcelas).constData(),
-                                                       TextoDaruma(coo).constData(), TextoDaruma(texto).constData());
+        return Daruma.iCCDAbrirSimplificado_ECF_Daruma(TextoEcf(formaPgto).constData(), TextoEcf(parcelas).constData(),
+                                                       TextoEcf(coo).constData(), TextoEcf(texto).constData());
     });
 }
 
@@ -426,7 +427,7 @@ void TDarumaEcf::DoImprimirTextoVinculado(const QString& texto)
 {
     LogDebug(QStringLiteral("[DARUMA] Imprimindo Comprovante NF. Texto = %s"), texto);
     Repetir(QStringLiteral("Imprimir Comprovante Não-Fiscal Vinculado"),
-            [&] { return Daruma.iCCDImprimirTexto_ECF_Daruma(TextoDaruma(texto).constData()); });
+            [&] { return Daruma.iCCDImprimirTexto_ECF_Daruma(TextoEcf(texto).constData()); });
 }
 
 void TDarumaEcf::DoFecharVinculado()
@@ -444,8 +445,8 @@ void TDarumaEcf::DoSegundaViaVinculado()
 void TDarumaEcf::DoAbrirRecebimentoNaoFiscal(const QString& cpf, const QString& nome, const QString& endereco)
 {
     Repetir(QStringLiteral("Abre Recebimento Não-Fiscal MFD"), [&] {
-        return Daruma.iCNFAbrir_ECF_Daruma(TextoDaruma(cpf).constData(), TextoDaruma(nome).constData(),
-                                           TextoDaruma(endereco).constData());
+        return Daruma.iCNFAbrir_ECF_Daruma(TextoEcf(cpf).constData(), TextoEcf(nome).constData(),
+                                           TextoEcf(endereco).constData());
     });
 }
 
@@ -455,7 +456,7 @@ void TDarumaEcf::DoEfetuarRecebimentoNaoFiscal(int indice, double valor)
     const QString texto = ValorTruncadoEcf(valor);
     LogDebug(QStringLiteral("[DARUMA] Efetuando Recebimento Não-Fiscal MFD. IND = %s; VR = %s"), numero, texto);
     Repetir(QStringLiteral("Efetua Recebimento Não-Fiscal MFD"), [&] {
-        return Daruma.iCNFReceberSemDesc_ECF_Daruma(TextoDaruma(numero).constData(), TextoDaruma(texto).constData());
+        return Daruma.iCNFReceberSemDesc_ECF_Daruma(TextoEcf(numero).constData(), TextoEcf(texto).constData());
     });
 }
 
@@ -467,7 +468,7 @@ void TDarumaEcf::DoIniciarFechamentoRecebimento(TDescontoAcrescimo tipo, double 
     const QString sinal = TipoDescontoAcrescimo(tipo);
     const QString texto = ValorTruncadoEcf(valor);
     Repetir(QStringLiteral("Inicia Fechamento Recebimento"), [&] {
-        return Daruma.iCFTotalizarCupom_ECF_Daruma(TextoDaruma(sinal).constData(), TextoDaruma(texto).constData());
+        return Daruma.iCFTotalizarCupom_ECF_Daruma(TextoEcf(sinal).constData(), TextoEcf(texto).constData());
     });
 }
 
@@ -477,8 +478,8 @@ void TDarumaEcf::DoEfetuarPagamentoRecebimento(const QString& formaPgto, double 
     const QString texto = ValorTruncadoEcf(valor);
     LogDebug(QStringLiteral("[DARUMA] Efetuando pagamento. FP=%s; VR=%s; MSG=%s"), formaPgto, texto, mensagem);
     Repetir(QStringLiteral("Efetuar Pgto"), [&] {
-        return Daruma.iCNFEfetuarPagamento_ECF_Daruma(TextoDaruma(formaPgto).constData(), TextoDaruma(texto).constData(),
-                                                      TextoDaruma(mensagem).constData());
+        return Daruma.iCNFEfetuarPagamento_ECF_Daruma(TextoEcf(formaPgto).constData(), TextoEcf(texto).constData(),
+                                                      TextoEcf(mensagem).constData());
     });
 }
 
@@ -486,7 +487,7 @@ void TDarumaEcf::DoFecharRecebimento(const QString& mensagem)
 {
     LogDebug(QStringLiteral("[DARUMA] Fechando Recebimento"));
     Repetir(QStringLiteral("Fecha Recebimento Não-Fiscal MFD"),
-            [&] { return Daruma.iCNFEncerrar_ECF_Daruma(TextoDaruma(mensagem).constData()); });
+            [&] { return Daruma.iCNFEncerrar_ECF_Daruma(TextoEcf(mensagem).constData()); });
 }
 
 void TDarumaEcf::DoCancelarRecebimento(const QString&, const QString&, const QString&)
@@ -520,7 +521,7 @@ void TDarumaEcf::DoProgramarFormasPgto(const TFormasPgtoEcfArray& formas)
         nomes << forma.Descricao;
     const QString juntos = nomes.join(u'|');
     Repetir(QStringLiteral("Cadastrar Forma de Pgto"),
-            [&] { return Daruma.confCadastrar_ECF_Daruma("FPGTO", TextoDaruma(juntos).constData(), "|"); });
+            [&] { return Daruma.confCadastrar_ECF_Daruma("FPGTO", TextoEcf(juntos).constData(), "|"); });
 }
 
 void TDarumaEcf::DoProgramarLinhasEntreCupons(int)
@@ -555,7 +556,7 @@ void TDarumaEcf::DoDownloadSB()
 void TDarumaEcf::DoDownloadMF(const QString& arquivo)
 {
     Repetir(QStringLiteral("Fazer o download do arquivo MF"),
-            [&] { return Daruma.rEfetuarDownloadMF_ECF_Daruma(TextoDaruma(arquivo).constData()); });
+            [&] { return Daruma.rEfetuarDownloadMF_ECF_Daruma(TextoEcf(arquivo).constData()); });
 }
 
 void TDarumaEcf::DoGerarIdentificacaoPAFECF(const QVariantList&)
@@ -564,8 +565,8 @@ void TDarumaEcf::DoGerarIdentificacaoPAFECF(const QVariantList&)
 
 void TDarumaEcf::DoConfigurarPortaSerial(const QString& porta, const QString& velocidade)
 {
-    Daruma.regAlterarValor_Daruma("ECF/PortaSerial", TextoDaruma(porta).constData());
-    Daruma.regAlterarValor_Daruma("ECF/Velocidade", TextoDaruma(velocidade).constData());
+    Daruma.regAlterarValor_Daruma("ECF/PortaSerial", TextoEcf(porta).constData());
+    Daruma.regAlterarValor_Daruma("ECF/Velocidade", TextoEcf(velocidade).constData());
 }
 
 int TDarumaEcf::DoObterCodigoFabricante()

@@ -7,6 +7,7 @@
 #include "core/logger/ProgramFolder.h"
 #include "core/text/TString.h"
 #include "fiscal/daruma/DarumaComum.h"
+#include "fiscal/framework/TextosEcf.h"
 #include "fiscal/daruma/DarumaEcf.h"
 #include "fiscal/daruma/MoverArquivo.h"
 #include "fiscal/framework/BibliotecaEcf.h"
@@ -479,7 +480,7 @@ void TDarumaEcf::DoGerarEspelhoMFDData(QString& arquivo, const QDateTime& dataIn
     const QString inicio = FormatDateTime(QStringLiteral("ddmmyy"), dataInicial);
     const QString fim = FormatDateTime(QStringLiteral("ddmmyy"), dataFinal);
     Repetir(QStringLiteral("Gerar Espelho MFD por Data"), [&] {
-        return Daruma.rGerarEspelhoMFD_ECF_Daruma("1", TextoDaruma(inicio).constData(), TextoDaruma(fim).constData());
+        return Daruma.rGerarEspelhoMFD_ECF_Daruma("1", TextoEcf(inicio).constData(), TextoEcf(fim).constData());
     });
     MoverArquivoRelatorio(QStringLiteral("espelho_mfd.txt"), QStringLiteral("espelho_mfd.txt"), arquivo);
 }
@@ -488,8 +489,8 @@ void TDarumaEcf::DoGerarEspelhoMFDCOO(QString& arquivo, const QString& cooInicia
                                       const QString&)
 {
     Repetir(QStringLiteral("Gerar Espelho MFD por COO"), [&] {
-        return Daruma.rGerarEspelhoMFD_ECF_Daruma("2", TextoDaruma(cooInicial).constData(),
-                                                  TextoDaruma(cooFinal).constData());
+        return Daruma.rGerarEspelhoMFD_ECF_Daruma("2", TextoEcf(cooInicial).constData(),
+                                                  TextoEcf(cooFinal).constData());
     });
     ObterNomeArquivoRelatorio(arqEspelhoMFD, arquivo);
 }
@@ -510,8 +511,8 @@ void TDarumaEcf::DoGerarArquivoMFDData(QString& arquivo, const QDateTime& dataIn
     const QString inicio = FormatDateTime(QStringLiteral("ddmmyyyy"), dataInicial);
     const QString fim = FormatDateTime(QStringLiteral("ddmmyyyy"), dataFinal);
     Repetir(QString::fromLatin1(escolhido.Operacao), [&] {
-        return Daruma.rGerarRelatorio_ECF_Daruma(escolhido.Tipo, "DATAM", TextoDaruma(inicio).constData(),
-                                                 TextoDaruma(fim).constData());
+        return Daruma.rGerarRelatorio_ECF_Daruma(escolhido.Tipo, "DATAM", TextoEcf(inicio).constData(),
+                                                 TextoEcf(fim).constData());
     });
     ObterNomeArquivoRelatorio(escolhido.Arquivo, arquivo);
 }
@@ -523,8 +524,8 @@ void TDarumaEcf::DoGerarArquivoMFDCOO(QString& arquivo, const QString& inicial, 
         return;
     const bool mf = tipo == 0;
     Repetir(mf ? QStringLiteral("Gerar Arquivo MF por CRZ") : QStringLiteral("Gerar Arquivo MFD por COO"), [&] {
-        return Daruma.rGerarRelatorio_ECF_Daruma(mf ? "MF" : "MFD", mf ? "CRZ" : "COO", TextoDaruma(inicial).constData(),
-                                                 TextoDaruma(final).constData());
+        return Daruma.rGerarRelatorio_ECF_Daruma(mf ? "MF" : "MFD", mf ? "CRZ" : "COO", TextoEcf(inicial).constData(),
+                                                 TextoEcf(final).constData());
     });
     if (mf)
         MoverArquivoRelatorio(QStringLiteral("daruma.mf"), QStringLiteral("ato_mf_coo.bin"), arquivo);

@@ -150,6 +150,12 @@ QString TBufferEcf::Texto() const
 
 QByteArray TextoEcf(const QString& texto, int maximo)
 {
-    const QByteArray bytes = StringToCp1252(texto);
+    // Code page 1252 is Latin-1 but for 0x80..0x9F: such a text needs no table.
+    const ushort* c = texto.utf16();
+    const qsizetype n = texto.size();
+    bool latin1 = true;
+    for (qsizetype i = 0; i < n && latin1; ++i)
+        latin1 = c[i] < 0x80 || (c[i] >= 0xA0 && c[i] <= 0xFF);
+    const QByteArray bytes = latin1 ? texto.toLatin1() : StringToCp1252(texto);
     return maximo < 0 ? bytes : bytes.left(maximo);
 }

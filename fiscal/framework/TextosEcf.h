@@ -4,17 +4,30 @@
 #include <QString>
 #include <list>
 
-// Whether the text has the same bytes in code page 1252 as in Latin-1 (no character of
-// 0x80..0x9F, none beyond Latin-1), so that it needs no code-page table.
-bool TextoLatin1(const QString& texto);
+// The texts the makers' libraries take and give, shared by the drivers: numbers in the process's
+// number format, money as text, masked dates, and the files a driver names for the shop.
 
-// An amount already on its 2 or 3 decimal places, written without rounding in the process's number
-// format: the digits go at the end of `texto`; the answer is where they start, or -1 for an amount
-// the run time must round (FormatFloat).
-int DecimalDiretoEcf(double valor, int casas, char (&texto)[32]);
+// A number with 2 or 3 decimal places ("0.00", "0.000") in the process's number format, to the
+// nearest last place.
+QString DecimalEcf(double valor, int casas);
+// Money as the libraries take it: "0.00" in the process's number format, to the nearest cent or cut to it.
+QString ValorEcf(double valor);
+QString ValorTruncadoEcf(double valor);
+// Money as a library answers it, a text of cents; 0 for a text that is not a number.
+double CentavosEcf(const QString& texto);
+// The same, but a text that is not a number raises the conversion error.
+double CentavosOuErroEcf(const QString& texto);
+// The digits a mask such as "00/00/00 00:00:00" places, in order; missing digits become `vazio`.
+QString MascararEcf(const QString& digitos, const QString& mascara, QChar vazio);
+// A file the shop left unnamed: `nome` in the program's folder; a named one stays.
+QString ArquivoPadraoEcf(const QString& arquivo, const QString& nome);
+// Where a library's report file lands: the makers write them at the root of drive C:, here the
+// station setting "ECF.PastaRelatorios" (a relative path counts from the program's folder), or
+// the program's folder when blank. The name stays.
+QString CaminhoRelatorioEcf(const QString& nome);
 
-// The texts of one library call, kept side by side until the call returns; short ones without a
-// heap allocation each. Texts as TextoEcf makes them, numbers as FormatFloat("0.00") or ("0.000").
+// The texts of one library call, as TextoEcf and DecimalEcf make them, kept side by side until the
+// call returns; short ones without a heap allocation each.
 class TTextosEcf {
 public:
     TTextosEcf() = default;

@@ -1,0 +1,183 @@
+// The cost of the Elgin driver: coupons of 50 items (opening, the items, the total, a payment and
+// the closing) through IECF over the Elgin.dll simulator, against calling the same library entries
+// directly with the arguments prepared beforehand, each followed by the same last-error query and
+// status read. Ours adds
+// the formatting of every argument, the checks of the status bytes, the debug lines at the shop's
+// log level (INFO: filtered out), the hourglass and the state of the open coupon.
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <dlfcn.h>
+#include <vector>
+
+#include "bench/Alternating.h"
+#include "core/logger/Logger.h"
+#include "core/logger/ProgramFolder.h"
+#include "core/settings/LocalConfig.h"
+#include "fiscal/elgin/ElginEcf.h"
+#include "fiscal/framework/BibliotecaEcf.h"
+#include "tests/fiscal/simkit/SimuladorEcf.h"
+
+namespace {
+
+constexpr int kItens = 50;
+constexpr int kCupons = 20;
+constexpr int kRodadas = 41;
+
+class TConsumidor : public IDadosConsumidor {
+public:
+    QString CPF() const override { return QStringLiteral("123.456.789-09"); }
+    QString Nome() const override { return QStringLiteral("Maria da Silva"); }
+    QString Endereco() const override { return QStringLiteral("Rua das Acácias, 100"); }
+    void SetNome(const QString&) override {}
+};
+
+struct TArgumentos {
+    IDadosConsumidorPtr consumidor = std::make_shared<TConsumidor>();
+    QStringList codigos, descricoes;
+    QString unidade = QStringLiteral("UN"), forma = QStringLiteral("Dinheiro"), vazio;
+    QString mensagem = QStringLiteral("Obrigado pela preferência");
+
+    TArgumentos()
+    {
+        for (int i = 0; i < kItens; ++i) {
+            codigos << QStringLiteral("78912345%1").arg(i, 5, 10, QChar(u'0'));
+            descricoes << QStringLiteral("Peça de reposição número %1").arg(i);
+        }
+    }
+};
+
+// The same calls with their texts as the driver sends them, made once before the rounds.
+struct TPreparados {
+    QByteArray cpf, nome, endereco, forma, valor, mensagem;
+    std::vector<QByteArray> codigos, descricoes, precos;
+};
+
+void PeloIECF(IECF& ecf, const TArgumentos& a)
+{
+    QString coo;
+    for (int c = 0; c < kCupons; ++c) {
+        ecf.AbrirCupom(a.consumidor, coo);
+        for (int i = 0; i < kItens; ++i)
+            ecf.VenderItem(a.codigos[i], a.descricoes[i], ttICMS, 1, 1, a.unidade, 19.9 + i, daDescontoValor, 0,
+                           false);
+        ecf.TotalizarCupom(daDescontoValor, 0);
+        ecf.EfetuarPagamento(a.forma, 5000, a.vazio);
+        ecf.FecharCupom(a.mensagem);
+    }
+}
+
+struct TDiretas {
+    int (*AbreCupomMFD)(const char*, const char*, const char*);
+    int (*VendeItem)(const char*, const char*, const char*, const char*, const char*, int, const char*, const char*,
+                     const char*);
+    int (*IniciaFechamentoCupom)(const char*, const char*, const char*);
+    int (*EfetuaFormaPagamento)(const char*, const char*);
+    int (*TerminaFechamentoCupom)(const char*);
+    int (*NumeroCupom)(char*);
+    int (*RetornoImpressora)(int*, char*);
+    int (*VerificaEstadoImpressora)(int*, int*, int*);
+};
+
+void Status(const TDiretas& d)
+{
+    int codigo = 0;
+    TBufferEcf erro(250);
+    d.RetornoImpressora(&codigo, erro.Dados());
+    int ack = 0, st1 = 0, st2 = 0;
+    d.VerificaEstadoImpressora(&ack, &st1, &st2);
+    if (codigo > 0 || ack == 21 || st1 != 0)
+        std::abort();
+}
+
+void Direto(const TDiretas& d, const TPreparados& p)
+{
+    for (int c = 0; c < kCupons; ++c) {
+        d.AbreCupomMFD(p.cpf.constData(), p.nome.constData(), p.endereco.constData());
+        Status(d);
+        TBufferEcf coo(6, ' ');
+        d.NumeroCupom(coo.Dados());
+        Status(d);
+        for (int i = 0; i < kItens; ++i) {
+            d.VendeItem(p.codigos[i].constData(), p.descricoes[i].constData(), "01", "F", "1,000", 2,
+                        p.precos[i].constData(), "$", "0,00");
+            Status(d);
+        }
+        d.IniciaFechamentoCupom("D", "$", "0,00");
+        Status(d);
+        d.EfetuaFormaPagamento(p.forma.constData(), p.valor.constData());
+        Status(d);
+        d.TerminaFechamentoCupom(p.mensagem.constData());
+        Status(d);
+    }
+}
+
+template <class F>
+void Ligar(void* handle, F& funcao, const char* nome)
+{
+    funcao = reinterpret_cast<F>(dlsym(handle, nome));
+    if (!funcao) {
+        std::fprintf(stderr, "%s missing\n", nome);
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir pasta;
+    SetProgramFolder(pasta.path());
+    ConfigFileName = QDir(pasta.path()).filePath(QStringLiteral("vd_config.ini"));
+    GetLocalConfig().WriteString(QStringLiteral("ECF.Elgin.dll"), QStringLiteral(SIM_ELGIN));
+    GetLogger()->SetLevel(TLogLevel::Info);
+
+    const TArgumentos argumentos;
+    TElginEcf ecf;
+    TSimuladorEcf simulador(QStringLiteral(SIM_ELGIN));
+    void* handle = dlopen(SIM_ELGIN, RTLD_NOW | RTLD_NOLOAD);
+    TDiretas diretas{};
+    Ligar(handle, diretas.AbreCupomMFD, "Elgin_AbreCupomMFD");
+    Ligar(handle, diretas.VendeItem, "Elgin_VendeItem");
+    Ligar(handle, diretas.IniciaFechamentoCupom, "Elgin_IniciaFechamentoCupom");
+    Ligar(handle, diretas.EfetuaFormaPagamento, "Elgin_EfetuaFormaPagamento");
+    Ligar(handle, diretas.TerminaFechamentoCupom, "Elgin_TerminaFechamentoCupom");
+    Ligar(handle, diretas.NumeroCupom, "Elgin_NumeroCupom");
+    Ligar(handle, diretas.RetornoImpressora, "Elgin_RetornoImpressora");
+    Ligar(handle, diretas.VerificaEstadoImpressora, "Elgin_VerificaEstadoImpressora");
+
+    TPreparados preparados;
+    preparados.cpf = TextoEcf(argumentos.consumidor->CPF());
+    preparados.nome = TextoEcf(argumentos.consumidor->Nome());
+    preparados.endereco = TextoEcf(argumentos.consumidor->Endereco());
+    preparados.forma = TextoEcf(argumentos.forma);
+    preparados.valor = "5000,00";
+    preparados.mensagem = TextoEcf(argumentos.mensagem);
+    for (int i = 0; i < kItens; ++i) {
+        preparados.codigos.push_back(TextoEcf(argumentos.codigos[i].rightJustified(13)));
+        preparados.descricoes.push_back(TextoEcf(argumentos.descricoes[i]));
+        preparados.precos.push_back(QByteArray::number(19.9 + i, 'f', 2).replace('.', ','));
+    }
+
+    std::size_t chamadasNossas = 0, chamadasPuras = 0;
+    const bench::Sides lados = bench::Alternate(
+        kRodadas, [&] { PeloIECF(ecf, argumentos); }, [&] { Direto(diretas, preparados); },
+        [&](bool nosso) {
+            (nosso ? chamadasNossas : chamadasPuras) = simulador.Chamadas().size();
+            simulador->Reiniciar();
+        });
+    if (chamadasNossas != chamadasPuras) {
+        std::fprintf(stderr, "the two sides did different work: %zu and %zu library calls\n", chamadasNossas,
+                     chamadasPuras);
+        return 1;
+    }
+    dlclose(handle);
+    std::printf("%d coupons of %d items per round, %zu library calls\n", kCupons, kItens, chamadasNossas);
+    bench::PrintSpread("ecf-coupon-elgin", lados);
+    bench::PrintRatio("ecf-coupon-elgin", lados);
+    return 0;
+}
