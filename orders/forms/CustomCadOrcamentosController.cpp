@@ -23,6 +23,8 @@
 #include "platform/ui/ModalSeam.h"
 #include "registers/clientes/dmClientes.h"
 #include "registers/formaspgto/dmFormasPgto.h"
+#include "core/syslog/LogSys.h"
+#include "shell/auth/SupervisorConsent.h"
 
 namespace {
 
@@ -350,6 +352,70 @@ bool TCustomCadOrcamentosController::Salvar()
     return true;
 }
 
+namespace {
+
+bool Perguntar(const QString& titulo, const QString& texto)
+{
+    TMessageRequest pergunta;
+    pergunta.Title = titulo;
+    pergunta.Text = texto;
+    pergunta.Icon = QMessageBox::Question;
+    pergunta.Buttons = QMessageBox::Yes | QMessageBox::No;
+    return ShowMessageBox(pergunta) == QMessageBox::Yes;
+}
+
+}  // namespace
+
+bool TCustomCadOrcamentosController::ExcluirPedido()
+{
+    if (!Pedido.Active() || Pedido.IsEmpty())
+        return false;
+    QString supervisor;
+    if (!CheckSupervisor(supervisor))
+        return false;
+    const QString status = Pedido.FieldByName(QStringLiteral("STATUS")).AsString().trimmed();
+    if (!ModoOrcamento && status == QLatin1String("B")) {
+        TMessageRequest aviso;
+        aviso.Title = QStringLiteral("Atenção");
+        aviso.Text = QStringLiteral("Não é possível excluir uma OS já concluída ou Faturada");
+        aviso.Icon = QMessageBox::Warning;
+        ShowMessageBox(aviso);
+        return false;
+    }
+    if (!Perguntar(QStringLiteral("Exclusão"), ModoOrcamento ? QStringLiteral("Tem certeza que quer excluir este Orcamento?")
+                                                              : QStringLiteral("Tem certeza que quer excluir esta OS?")))
+        return false;
+    const QString log = Format(QStringLiteral("Orcamento %.6d Excluido / Valor R$: %8.2f / Cliente: %.5d - %s"),
+                               {Pedido.FieldByName(QStringLiteral("NUMERO")).AsInteger(),
+                                Pedido.FieldByName(QStringLiteral("VALORPEDIDO")).AsFloat(),
+                                Pedido.FieldByName(QStringLiteral("CLIENTE_ID")).AsInteger(),
+                                Pedido.FieldByName(QStringLiteral("NOMECLIENTE")).AsString()})
+                            .left(200);
+    if (!Transaction()->InTransaction())
+        Transaction()->StartTransaction();
+    TSaveGuard guard(*Transaction());
+    if (Pedido.State() != TDataSetState::dsBrowse)
+        Pedido.Post();
+    Items.DisableControls();
+    while (!Items.IsEmpty())
+        Items.Delete();
+    Items.EnableControls();
+    if (!Perguntar(QStringLiteral("Confirme"), QStringLiteral("Exclui a OS/Orçamento e todos os seus itens?"))) {
+        Pedido.CancelUpdates();
+        return false;
+    }
+    Pedido.Delete();
+    if (Pedido.ApplyUpdates(0) > 0) {
+        Pedido.CancelUpdates();
+        return false;
+    }
+    WriteLogSysTrans(log, 3, Transaction());
+    guard.Commit();
+    if (Tela.PedidoExcluido)
+        Tela.PedidoExcluido();
+    return true;
+}
+
 void TCustomCadOrcamentosController::CheckBeforeSave()
 {
     CheckVeiculo();
@@ -532,7 +598,7 @@ void TCustomCadOrcamentosController::dspDadosBeforeUpdateRecord(TDataSet&, TClie
 
 void TCustomCadOrcamentosController::dspDadosOnUpdateRecord(TDataSet&, TClientDataSet& delta, TUpdateKind kind)
 {
-    if (&delta != &Pedido || kind != TUpdateKind::ukModify)
+    if (&delta != &Pedido || kind == TUpdateKind::ukInsert)
         return;
     // The header is found by its state, kind and counters as read, and by every column this save
     // changes as read: a second station's save of the same field is refused, not overwritten.
@@ -541,7 +607,7 @@ void TCustomCadOrcamentosController::dspDadosOnUpdateRecord(TDataSet&, TClientDa
         const QString name = field.FieldName.toUpper();
         if (!IsDataField(field) || kHeaderReadOnly.contains(name) || name == QLatin1String("ID"))
             continue;
-        const bool where = kHeaderWhere.contains(name) || TSQLResolver::FieldChanged(field);
+        const bool where = kHeaderWhere.contains(name) || (kind == TUpdateKind::ukModify && TSQLResolver::FieldChanged(field));
         field.ProviderFlags = pfInUpdate | (where ? pfInWhere : 0);
     }
 }

@@ -42,6 +42,8 @@ struct TCadOrcamentosTela {
     std::function<void(const QString&)> StatusAbrir;
     std::function<void(const QString&)> StatusTexto;
     std::function<void()> StatusFechar;
+    // The whole order was deleted: hide the header, clear the item entry, enable the number box.
+    std::function<void()> PedidoExcluido;
     // Prints the separation slip of the items added since the last slip.
     std::function<void()> ImprimirRomaneioParcial;
 };
@@ -95,6 +97,9 @@ public:
     void Novo();
     // The whole save in its fixed order; false when the apply was refused (already shown).
     bool Salvar();
+    // Deletes the order shown with every item, after a supervisor's consent and the questions;
+    // false when nothing was deleted.
+    bool ExcluirPedido();
 
     void SetMotivoExclusao(int itemId, const QString& motivo);
     QString GetMotivoExclusao(int itemId) const;

@@ -29,6 +29,11 @@ TfrmCustomCadOrcamentos::TfrmCustomCadOrcamentos(std::unique_ptr<TCustomCadOrcam
 
     TCadOrcamentosTela& tela = controller_->Tela;
     tela.PedidoGravado = [this](int numero) { PedidoGravado(numero); };
+    tela.PedidoExcluido = [this] {
+        Panel2->hide();
+        edtOrcamento->setEnabled(true);
+        edtOrcamento->setFocus();
+    };
     tela.StatusAbrir = [this](const QString& texto) {
         TfrmDlgStatus::CloseDialog(status_);
         status_ = ShowStatusDialog(texto, true, 100);

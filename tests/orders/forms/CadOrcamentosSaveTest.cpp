@@ -251,3 +251,45 @@ TEST_F(CadOrcamentosSaveTest, ACheckListRowFollowsItsNewOrder)
                                     "from CHECK_LIST where PEDIDO_ID = 11")).toString(),
               QStringLiteral("FTBO1"));
 }
+
+TEST_F(CadOrcamentosSaveTest, DeletingTheWholeOrder)
+{
+    Exec(QStringLiteral("update PEDIDOS set STATUS = 'B' where ID = 5; commit;"));
+    struct Caso {
+        const char* nome;
+        bool ordemServico;
+        std::vector<QMessageBox::StandardButton> respostas;
+        bool excluido;
+        const char* ultimaMensagem;
+    };
+    const Caso casos[] = {
+        {"quote, the first question answered no", false, {QMessageBox::No}, false,
+         "Tem certeza que quer excluir este Orcamento?"},
+        {"quote, the confirmation answered no", false, {QMessageBox::Yes, QMessageBox::No}, false,
+         "Exclui a OS/Orçamento e todos os seus itens?"},
+        {"concluded service order", true, {}, false, "Não é possível excluir uma OS já concluída ou Faturada"},
+        {"quote, both questions answered yes", false, {QMessageBox::Yes, QMessageBox::Yes}, true,
+         "Exclui a OS/Orçamento e todos os seus itens?"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TModalSeamScope seam;
+        for (QMessageBox::StandardButton resposta : caso.respostas)
+            seam->ReplyMessage(resposta);
+        std::unique_ptr<TCustomCadOrcamentosController> form =
+            caso.ordemServico ? std::make_unique<TOrdemServicoTeste>() : std::make_unique<TCustomCadOrcamentosController>();
+        form->Abrir();
+        ASSERT_TRUE(form->CarregarPedido(caso.ordemServico ? 300 : 100));
+        form->ModoOrcamento = !caso.ordemServico;
+        const int pedidoId = caso.ordemServico ? 5 : 1;
+        EXPECT_EQ(form->ExcluirPedido(), caso.excluido);
+        ASSERT_FALSE(seam->Messages().empty());
+        EXPECT_EQ(seam->Messages().back().Text, QString::fromUtf8(caso.ultimaMensagem));
+        const int pedidos = Scalar(QStringLiteral("select count(*) from PEDIDOS where ID = %1").arg(pedidoId)).toInt();
+        const int itens = Scalar(QStringLiteral("select count(*) from ITEMSPEDIDO where PEDIDO_ID = %1").arg(pedidoId)).toInt();
+        EXPECT_EQ(pedidos, caso.excluido ? 0 : 1);
+        EXPECT_EQ(itens == 0, caso.excluido);
+    }
+    EXPECT_EQ(Column(QStringLiteral("select OBSERVACOES from LOG_SYS where TIPO = '03' and OBSERVACOES starting 'Orcamento'")),
+              QStringList{QStringLiteral("Orcamento 000100 Excluido / Valor R$:   105,50 / Cliente: 00012 - JOSE DA SILVA")});
+}
