@@ -15,16 +15,20 @@ void TNotificacoesUtils::AddNotificacao(int usuario, const QString& nomeNotif, c
         transaction = session->GetTransaction();
     }
     TSaveGuard guard(*transaction, TSaveEnd::Ending);
-    {
-        TIBSQL insert(Connection().Database1, transaction);
-        insert.SetSQL(QStringLiteral(
-            "insert into usuarios_notificacoes (usuario_id, nome_notif, assunto, conteudo) "
-            "values (:usuario_id, :nome_notif, :assunto, :conteudo)"));
-        insert.ParamByName(QStringLiteral("usuario_id")).SetAsInteger(usuario);
-        insert.ParamByName(QStringLiteral("nome_notif")).SetAsString(nomeNotif);
-        insert.ParamByName(QStringLiteral("assunto")).SetAsString(assunto);
-        insert.ParamByName(QStringLiteral("conteudo")).SetAsString(conteudo);
-        insert.ExecQuery();
-    }
+    AddNotificacaoTrans(usuario, nomeNotif, assunto, conteudo, *transaction);
     guard.Commit();
+}
+
+void TNotificacoesUtils::AddNotificacaoTrans(int usuario, const QString& nomeNotif, const QString& assunto,
+                                             const QString& conteudo, TIBTransaction& transaction)
+{
+    TIBSQL insert(Connection().Database1, &transaction);
+    insert.SetSQL(QStringLiteral(
+        "insert into usuarios_notificacoes (usuario_id, nome_notif, assunto, conteudo) "
+        "values (:usuario_id, :nome_notif, :assunto, :conteudo)"));
+    insert.ParamByName(QStringLiteral("usuario_id")).SetAsInteger(usuario);
+    insert.ParamByName(QStringLiteral("nome_notif")).SetAsString(nomeNotif);
+    insert.ParamByName(QStringLiteral("assunto")).SetAsString(assunto);
+    insert.ParamByName(QStringLiteral("conteudo")).SetAsString(conteudo);
+    insert.ExecQuery();
 }

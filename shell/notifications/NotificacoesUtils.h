@@ -14,4 +14,8 @@ public:
     // passes on.
     static void AddNotificacao(int usuario, const QString& nomeNotif, const QString& assunto,
                                const QString& conteudo, TIBTransaction* transaction = nullptr);
+    // Writes the row in the caller's transaction and commits nothing: it lives or dies with the
+    // caller's work.
+    static void AddNotificacaoTrans(int usuario, const QString& nomeNotif, const QString& assunto,
+                                    const QString& conteudo, TIBTransaction& transaction);
 };

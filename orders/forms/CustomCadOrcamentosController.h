@@ -1,0 +1,211 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSetProvider.h"
+#include "platform/data/IBQuery.h"
+
+class Exception;
+class IService;
+class IWmsConferenciaMercadoriasServicos;
+class TCadOrcamentosHistorico;
+class TClientes;
+class TFormasPgto;
+class TIBDatabase;
+class TIBTransaction;
+
+// A reason given for deleting an item of a service order, kept for the journal of the deletion.
+struct TMotivosExclusao {
+    int ItemId = 0;
+    QString Motivo;
+};
+
+// One entry of a list box of the form: the text shown and the number kept with it.
+struct TItemLista {
+    int Codigo = 0;
+    QString Descricao;
+};
+
+// What the controller asks of the window that shows it; every member may stay empty (tests, a
+// controller working alone).
+struct TCadOrcamentosTela {
+    // The order was saved and the form emptied: hide the header, clear the item entry, show the
+    // number in the number box and give it the focus.
+    std::function<void(int numero)> PedidoGravado;
+    // A status window for the warehouse exchanges: open with a text, further texts, close.
+    std::function<void(const QString&)> StatusAbrir;
+    std::function<void(const QString&)> StatusTexto;
+    std::function<void()> StatusFechar;
+    // The whole order was deleted: hide the header, clear the item entry, enable the number box.
+    std::function<void()> PedidoExcluido;
+    // Prints the separation slip of the items added since the last slip.
+    std::function<void()> ImprimirRomaneioParcial;
+};
+
+// The quote and service-order document without its widgets: the header Pedido with its items and
+// vehicle check-list nested inside, read and written through one provider on the shared
+// connection; the numbering, the save with everything it journals and queues, the warehouse
+// exchanges, the totals of the foot and the order data of IService over the live rows.
+//
+// The variants (the service-order form, the customer editions) derive from it and replace the
+// virtual operations below, which the base calls in a fixed order: a save runs CheckBeforeSave,
+// BeforeSave, SavePedido (which runs AfterSave inside its transaction) and FinishSave.
+class TCustomCadOrcamentosController {
+public:
+    TCustomCadOrcamentosController();
+    virtual ~TCustomCadOrcamentosController();
+    TCustomCadOrcamentosController(const TCustomCadOrcamentosController&) = delete;
+    TCustomCadOrcamentosController& operator=(const TCustomCadOrcamentosController&) = delete;
+
+    // Builds the data sets on the shared connection, fills the lists and opens Pedido empty.
+    // Called once, after construction, so that a variant's kind and hooks take part.
+    void Abrir();
+
+    // --- the document
+    TIBQuery qryOrcamentos;
+    TIBQuery qryOrcamentos_Items;
+    TIBQuery qryCheck_List;
+    TDataSetProvider dspDados;
+    TClientDataSet Pedido;
+    TClientDataSet Items;
+    TClientDataSet Check_List;
+    TDataSource DSPedidos;
+    TDataSource DSItens;
+    TDataSource DSCheck_List;
+
+    // --- state kept for the save
+    bool ModoOrcamento = true;
+    QVariant NovoPedidoId;
+    bool JaSalvou = false;
+    bool RegistroNovo = false;
+    bool BloqueadoNoWms = false;
+    bool Gravado = true;
+    std::vector<TMotivosExclusao> MotivosExclusao;
+
+    // The kind of order the header query reads: "X" quotes, "R" service orders.
+    virtual QString GetTipoPedido() const { return QStringLiteral("X"); }
+
+    // Loads the order of that number (the highest id when several share it); false when none.
+    bool CarregarPedido(int numero);
+    // A new order with its defaults.
+    void Novo();
+    // The whole save in its fixed order; false when the apply was refused (already shown).
+    bool Salvar();
+    // Deletes the order shown with every item, after a supervisor's consent and the questions;
+    // false when nothing was deleted.
+    bool ExcluirPedido();
+
+    void SetMotivoExclusao(int itemId, const QString& motivo);
+    QString GetMotivoExclusao(int itemId) const;
+    int GetProximoItemId();
+
+    // The item's net value on any data set holding an item row.
+    static double CalcTotalItem(TDataSet& itens);
+    // The item's gross value: quantity x unit price to cents by the company's rounding.
+    static double CalcValorBrutoItem(TDataSet& itens);
+
+    // --- the foot: totals over every item row, and the order-wide discount
+    enum class TTipoDesconto { Percentual = 0, Valor = 1 };
+    TTipoDesconto TipoDesconto = TTipoDesconto::Valor;
+    double DescontoSubtotal = 0;  // the order discount box
+    bool AlterandoItens = false;
+    void AtualizarTotais();
+    double CalcValorLiquido();
+    int GetQtdeItens();
+    // Item rows in that state; the grid's row stays where it was.
+    int ContarItens(const QString& status);
+    double GetValorBruto() const { return valorBruto_; }
+    double GetValorDescontoItens() const { return valorDescontoItens_; }
+    double GetValorServicos() const { return valorServicos_; }
+    double GetSubtotal() const { return subtotal_; }
+    double GetValorLiquidoBox() const { return valorLiquido_; }
+    double GetValorDesconto() const;
+    double GetPercentualDesconto();
+
+    // --- the payment-form list and the technicians of inspection
+    std::vector<TItemLista> FormasPgto;
+    int FormaPgtoIndex = -1;
+    QString GetCodFormaPgto() const;
+    void SetCodFormaPgto(const QString& codigo);
+    // The payment-forms module on the chosen entry (leaving the list box).
+    void AbrirFormaPgto();
+    std::vector<TItemLista> TecnicosVistoria;
+    TFormasPgto& FormasPgtoModulo() { return *formasPgto_; }
+    TClientes& Clientes() { return *clientes_; }
+
+    // The order data over the live rows; the controller owns it and it never owns the controller.
+    IService& Service();
+
+    // --- the warehouse (service orders with the goods check)
+    bool TemPedidoWms(int pedidoId);
+    void EnviarConferenciaWms(int pedidoId);
+    void BloquearConferenciaWms(int pedidoId);
+    void DesbloquearConferenciaWms(int pedidoId);
+    bool PrecisaImprimirRomaneio(int pedidoId);
+
+    TCadOrcamentosTela Tela;
+
+    // --- the operations the variants replace, in the order the variants know them
+    virtual void MarkImpresso(int pedidoId);
+    virtual int GetNextNumero();
+    virtual void PostItems();
+    virtual void CheckBeforeSave();
+    virtual void CheckPlacaData() {}
+    virtual void CheckVeiculo() {}
+    virtual void CheckTecnicoVistoria() {}
+    virtual void CheckRecepcionista() {}
+    virtual void CheckItems() {}
+    virtual void CheckClienteRestricoes() {}
+    virtual void BeforeSave() {}
+    virtual bool SavePedido();
+    virtual void AfterSave() {}
+    virtual void FinishSave();
+    virtual QString GetTitulo() const { return QStringLiteral("ORÇAMENTO"); }
+
+    // The defaults of a new order; the service-order variants run it and then switch the mode.
+    virtual void PedidoNewRecord(TDataSet& dataSet);
+
+protected:
+    TIBDatabase* Database() const;
+    TIBTransaction* Transaction() const;
+
+private:
+    friend class TCadOrcamentosHistorico;
+
+    void PrepararConsultas();
+    void DefinirCampos();
+    void PedidoAfterOpen(TDataSet& dataSet);
+    void ItemsAfterOpen(TDataSet& dataSet);
+    void Check_ListNewRecord(TDataSet& dataSet);
+    void PedidoReconcileError(TClientDataSet& dataSet, const Exception& error, TUpdateKind kind,
+                              TReconcileAction& action);
+    void dspDadosBeforeUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind);
+    void dspDadosOnUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind);
+    void dspDadosAfterUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind);
+    void dspDadosGetTableName(TDataSet& source, QString& tableName);
+    void CarregarListas();
+    void EsvaziarPedido();
+    // One warehouse exchange in a session of its own; false when it failed (already logged).
+    bool TrocaWms(const QString& mensagem, const std::function<void(IWmsConferenciaMercadoriasServicos&)>& troca,
+                  bool mensagemConferencia);
+
+    TDataSource dsQryOrcamentos_;  // the header query, master of the detail queries
+    std::unique_ptr<TCadOrcamentosHistorico> historico_;
+    std::unique_ptr<TFormasPgto> formasPgto_;
+    std::unique_ptr<TClientes> clientes_;
+    std::unique_ptr<IService> service_;
+    bool aberto_ = false;
+
+    double valorBruto_ = 0;
+    double valorDescontoItens_ = 0;
+    double valorServicos_ = 0;
+    double subtotal_ = 0;
+    double valorLiquido_ = 0;
+    int qtdeItens_ = 0;
+};
