@@ -146,6 +146,40 @@ public:
         }
     }
 
+    unsigned Columns() const { return out_ ? out_->getCount(status_) : 0; }
+    bool IsBlob(unsigned i) const { return (out_->getType(status_, i) & ~1u) == SQL_BLOB; }
+    bool IsText(unsigned i) const
+    {
+        const unsigned type = out_->getType(status_, i) & ~1u;
+        return type == SQL_TEXT || type == SQL_VARYING;
+    }
+    bool OutNull(unsigned i) const
+    {
+        short flag = 0;
+        std::memcpy(&flag, outBuffer_.data() + out_->getNullOffset(status_, i), sizeof flag);
+        return flag != 0;
+    }
+    // The bytes of a blob column of the fetched row.
+    std::string OutBlob(unsigned i, Firebird::IAttachment* attachment) const
+    {
+        std::string bytes;
+        if (OutNull(i))
+            return bytes;
+        ISC_QUAD id;
+        std::memcpy(&id, outBuffer_.data() + out_->getOffset(status_, i), sizeof id);
+        Firebird::IBlob* blob = attachment->openBlob(status_, transaction_.Handle(), &id, 0, nullptr);
+        char segment[16384];
+        unsigned length = 0;
+        for (;;) {
+            const int result = blob->getSegment(status_, sizeof segment, segment, &length);
+            if (result != Firebird::IStatus::RESULT_OK && result != Firebird::IStatus::RESULT_SEGMENT)
+                break;
+            bytes.append(segment, length);
+        }
+        blob->close(status_);
+        return bytes;
+    }
+
 private:
     void SetNull(unsigned i, bool null)
     {
