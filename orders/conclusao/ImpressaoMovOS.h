@@ -2,8 +2,11 @@
 
 #include <QString>
 #include <array>
+#include <memory>
 
 #include "orders/conclusao/CalculoConclusaoOS.h"
+
+class TqrOrcamento;
 
 // What the conclusion dialog hands to the service order's print: the order and, per category,
 // the boxes' values, then the general discount (value and additional together) and the total.
@@ -24,3 +27,10 @@ struct TResumoImpressaoOS {
 
 // The category summary prints for an order no longer open, and always in edition 15.
 bool MostraResumoCategorias(const QString& status, int codCliente);
+
+// The standard service-order page of the order, with the category summary in place of the blank
+// grid of extra services when the summary shows; the genuine parts' row only in editions 5 and 37.
+std::unique_ptr<TqrOrcamento> MontarImpressaoOS(const TResumoImpressaoOS& resumo, int codCliente);
+
+// Builds the page and shows it in the preview.
+void ImprimirOS(const TResumoImpressaoOS& resumo, int codCliente);

@@ -869,7 +869,7 @@ void TfrmMovOS::btnImprimirClick()
     resumo.PercentualGeral = calculo_.PercentualGeral();
     resumo.DescontoGeral = static_cast<double>(static_cast<long double>(calculo_.ValorGeral()) + calculo_.Adicional());
     resumo.TotalGeral = calculo_.TotalGeral();
-    (void)resumo;
+    ImprimirOS(resumo, calculo_.Regras().CodCliente);
 }
 
 REGISTER_SCREEN(TfrmMovOS);
