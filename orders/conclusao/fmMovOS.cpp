@@ -121,7 +121,7 @@ void TfrmMovOS::CriarControles()
     spdFindPedido = new TkwButton(QStringLiteral("..."), this);
     spdFindPedido->setObjectName(QStringLiteral("spdFindPedido"));
     spdFindPedido->setToolTip(QStringLiteral("Pesquisar ordem de serviço (F3)"));
-    spdFindPedido->setFixedWidth(28);
+    spdFindPedido->setFixedSize(28, 23);
     memDadosPedido = new QPlainTextEdit(this);
     memDadosPedido->setObjectName(QStringLiteral("memDadosPedido"));
     memDadosPedido->setReadOnly(true);
@@ -246,6 +246,9 @@ void TfrmMovOS::CriarControles()
     btnLimparCheques->setObjectName(QStringLiteral("btnLimparCheques"));
     btnGerarParcelas = new TkwButton(QStringLiteral("&Gera Parcelas"), grupo);
     btnGerarParcelas->setObjectName(QStringLiteral("btnGerarParcelas"));
+    btnAdicionarChq->setFixedSize(28, 23);
+    btnLimparCheques->setMinimumSize(90, 25);
+    btnGerarParcelas->setMinimumSize(110, 25);
     auto* entrada = new QGridLayout;
     entrada->addWidget(new QLabel(QStringLiteral("Prazo (dias):"), grupo), 0, 0);
     entrada->addWidget(edtPrazo, 1, 0);
