@@ -68,6 +68,7 @@ TfrmMovOS::TfrmMovOS(QWidget* parent) : TfrmDlgGeneric(parent)
     calculo_.SetRegras(regras);
     CriarControles();
     CarregarFormasPgto();
+    CarregarBancos();
     pnlCheques->hide();
     Travar(true);
     edtPedido->setFocus();
@@ -263,6 +264,11 @@ void TfrmMovOS::CriarControles()
     entrada->addWidget(btnGerarParcelas, 3, 2, 1, 2);
     entrada->addWidget(new QLabel(QStringLiteral("Total Parcelado:"), grupo), 4, 0, 1, 2);
     entrada->addWidget(edtParcelado, 4, 2, 1, 2);
+    cboBancos = new QComboBox(grupo);
+    cboBancos->setObjectName(QStringLiteral("cboBancos"));
+    cboBancos->setMinimumWidth(160);
+    entrada->addWidget(new QLabel(QStringLiteral("Banco:"), grupo), 5, 0, 1, 2);
+    entrada->addWidget(cboBancos, 5, 2, 1, 2);
     auto* painel = new QHBoxLayout(grupo);
     painel->addWidget(grdCheques, 1);
     painel->addLayout(entrada);
@@ -433,6 +439,15 @@ void TfrmMovOS::CarregarFormasPgto()
     }
     if (cboFormasPgto->count() > 0)
         cboFormasPgto->setCurrentIndex(0);
+}
+
+void TfrmMovOS::CarregarBancos()
+{
+    TIBSQL query(Connection().GetDatabase(), Connection().GetTransaction());
+    query.SetSQL(QStringLiteral("select ACODBANCO, ADESCRICAO from BANCOS order by ADESCRICAO"));
+    for (query.ExecQuery(); !query.Eof(); query.Next())
+        cboBancos->addItem(query.Fields()[1].AsTrimString(), query.Fields()[0].AsTrimString());
+    query.Close();
 }
 
 int TfrmMovOS::FormaPgtoSelecionada() const

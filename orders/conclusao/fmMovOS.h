@@ -63,6 +63,7 @@ public:
     QComboBox* cboFormasPgto = nullptr;
     QWidget* pnlCheques = nullptr;
     QTableWidget* grdCheques = nullptr;
+    QComboBox* cboBancos = nullptr;  // shown only
     QDateEdit* edtDataCheque = nullptr;
     TkwEdit* edtValorCheque = nullptr;
     TkwEdit* edtPrazo = nullptr;
@@ -92,6 +93,7 @@ private:
     TkwEdit* CaixaPercentual(const char* nome);
     void LigarCategoria(TCategoriaOS categoria);
     void CarregarFormasPgto();
+    void CarregarBancos();
     bool FormaAVista(int codigo) const;
     void Travar(bool travar);
     void TravarCaixa(QWidget* caixa, bool travar);

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QPlainTextEdit>
 
 #include "core/errors/Errors.h"
@@ -290,4 +291,22 @@ TEST_F(ConclusaoOSTest, GenuinePartsHaveTheirOwnRowInTheirEditions)
     auto comum = Carregar();
     EXPECT_TRUE(comum->Linhas[4].Bruto->isHidden());
     EXPECT_DOUBLE_EQ(comum->Calculo().Categoria(TCategoriaOS::Servicos).Bruto, 50);
+}
+
+TEST_F(ConclusaoOSTest, AnotherPaymentFormClearsTheCategoriesAndOpensTheInstallments)
+{
+    auto dialog = Carregar();
+    EXPECT_TRUE(dialog->pnlCheques->isHidden());  // cash
+    Digitar(dialog->Linhas[0].Valor, 30);
+    ASSERT_DOUBLE_EQ(dialog->Calculo().TotalGeral(), 220);
+    const int boleto = dialog->cboFormasPgto->findData(3);
+    ASSERT_GE(boleto, 0);
+    dialog->cboFormasPgto->setCurrentIndex(boleto);
+    emit dialog->cboFormasPgto->activated(boleto);
+    EXPECT_DOUBLE_EQ(dialog->Calculo().Categoria(TCategoriaOS::Pecas).Valor, 0);
+    EXPECT_DOUBLE_EQ(dialog->Calculo().TotalGeral(), 250);
+    EXPECT_EQ(dialog->Linhas[0].Valor->GetAsFloat(), 0);
+    EXPECT_FALSE(dialog->pnlCheques->isHidden());
+    // The restricted form is not offered.
+    EXPECT_LT(dialog->cboFormasPgto->findData(5), 0);
 }
