@@ -1,5 +1,6 @@
 #include "app/programa/RegistroPrograma.h"
 
+#include "orders/conclusao/uRegistroMovOS.h"
 #include "orders/relatorios/fmDlgComissaoServicos.h"
 #include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
 #include "orders/relatorios/fmIncidPadrao.h"
@@ -78,4 +79,6 @@ void RegisterProgram()
     RegisterSolicitacaoCompra();
     // "Relatórios": the order summaries.
     RegisterResumoPedidos();
+    // "&4. Concluir OS" (F9): the service-order conclusion.
+    RegisterMovOS();
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers "Concluir Ordem de Serviços" (TfrmMovOS) with the main window's registry.
+void RegisterMovOS();
