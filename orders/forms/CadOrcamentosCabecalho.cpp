@@ -24,7 +24,7 @@
 
 namespace {
 
-void Avisar(const QString& texto, QMessageBox::Icon icone = QMessageBox::Warning, const QString& titulo = QStringLiteral("Atenção"))
+void AvisarCabecalho(const QString& texto, QMessageBox::Icon icone = QMessageBox::Warning, const QString& titulo = QStringLiteral("Atenção"))
 {
     TMessageRequest aviso;
     aviso.Title = titulo;
@@ -33,7 +33,7 @@ void Avisar(const QString& texto, QMessageBox::Icon icone = QMessageBox::Warning
     ShowMessageBox(aviso);
 }
 
-bool Perguntar(const QString& titulo, const QString& texto)
+bool PerguntarCabecalho(const QString& titulo, const QString& texto)
 {
     TMessageRequest pergunta;
     pergunta.Title = titulo;
@@ -43,14 +43,14 @@ bool Perguntar(const QString& titulo, const QString& texto)
     return ShowMessageBox(pergunta) == QMessageBox::Yes;
 }
 
-bool EmEdicao(TDataSet& dataSet)
+bool EmEdicaoCabecalho(TDataSet& dataSet)
 {
     return dataSet.State() == TDataSetState::dsEdit || dataSet.State() == TDataSetState::dsInsert;
 }
 
-void GarantirEdicao(TDataSet& dataSet)
+void GarantirEdicaoCabecalho(TDataSet& dataSet)
 {
-    if (!EmEdicao(dataSet))
+    if (!EmEdicaoCabecalho(dataSet))
         dataSet.Edit();
 }
 
@@ -143,7 +143,7 @@ bool TCadOrcamentosCabecalho::TratarConta(const QVariant& clienteId, bool& temCo
     const bool soMotivo = Edicao() == 5 || Edicao() == 37;
     form_.FormasPgtoModulo().OpenByKey(form_.GetCodFormaPgto());
     if (form_.FormasPgtoModulo().GetAVista()) {
-        Avisar(soMotivo ? motivo
+        AvisarCabecalho(soMotivo ? motivo
                         : QStringLiteral("Este cliente esta em débito com a empresa!\r\nMotivo: ") + motivo
                               + QStringLiteral("\r\n Avise a Gerência!"));
         apenasAvisou = true;
@@ -337,13 +337,13 @@ void TCadOrcamentosCabecalho::ClienteSaida()
     if (Cancelando || clienteId.isNull())
         return;
     if (!encontrado) {
-        Avisar(QStringLiteral("Cliente não cadastrado"));
+        AvisarCabecalho(QStringLiteral("Cliente não cadastrado"));
         if (FocarCliente)
             FocarCliente();
         return;
     }
     TClientes& clientes = form_.Clientes();
-    GarantirEdicao(pedido);
+    GarantirEdicaoCabecalho(pedido);
     if (TField* transp = pedido.FindField(QStringLiteral("TRANSP_ID")))
         transp->SetValue(clientes.GetTransportadoraId());
     if (pedido.FieldByName(QStringLiteral("VENDEDOR_ID")).IsNull())
@@ -363,7 +363,7 @@ void TCadOrcamentosCabecalho::ClienteSaida()
     }
     pedido.FieldByName(QStringLiteral("ACODNATOPE")).SetAsString(cfop);
     if (!CfopCadastrado(cfop))
-        Avisar(QStringLiteral("CFOP Não Cadastrado, contate a Brevant!\r"
+        AvisarCabecalho(QStringLiteral("CFOP Não Cadastrado, contate a Brevant!\r"
                               "Suporte: procure o técnico que instalou o sistema."));
 }
 
@@ -377,13 +377,13 @@ bool TCadOrcamentosCabecalho::ValidarPlaca(QString& placa)
     if (ExisteVeiculo(texto)) {
         if (TValidador::IsValidPlaca(texto))
             return true;
-        Avisar(QStringLiteral("A placa digitada não está correta ou o veículo não foi encontrado, por favor tente "
+        AvisarCabecalho(QStringLiteral("A placa digitada não está correta ou o veículo não foi encontrado, por favor tente "
                               "novamente!"),
                QMessageBox::Critical, QStringLiteral("Placa do veículo"));
         return false;
     }
     const QString meio = texto.toUpper() == kPlacaTemporaria ? QStringLiteral(" temporário ") : QStringLiteral(" ");
-    if (!Perguntar(QStringLiteral("Confirmação"),
+    if (!PerguntarCabecalho(QStringLiteral("Confirmação"),
                    QStringLiteral("Veículo%1não cadastrado. Deseja Cadastrá-lo agora?").arg(meio)))
         return false;
     QString nova = texto;
@@ -403,7 +403,7 @@ void TCadOrcamentosCabecalho::PlacaSaida()
             return;
     } else if (pedido.FieldByName(QStringLiteral("TIPO")).AsString() != QLatin1String("R")) {
         const int escolha = EscolherVeiculoNaoCadastrado ? EscolherVeiculoNaoCadastrado() : 0;
-        GarantirEdicao(pedido);
+        GarantirEdicaoCabecalho(pedido);
         QString nova;
         if (escolha == 1) {
             if (CreateVeiculoSimplificado(nova))
@@ -413,10 +413,10 @@ void TCadOrcamentosCabecalho::PlacaSaida()
         } else {
             pedido.FieldByName(QStringLiteral("PLACA")).Clear();
         }
-    } else if (Perguntar(QStringLiteral("Confirmação"), QStringLiteral("Deseja Cadastrar um Novo Veiculo?"))) {
+    } else if (PerguntarCabecalho(QStringLiteral("Confirmação"), QStringLiteral("Deseja Cadastrar um Novo Veiculo?"))) {
         QString nova;
         if (CreateVeiculoSimplificado(nova)) {
-            GarantirEdicao(pedido);
+            GarantirEdicaoCabecalho(pedido);
             pedido.FieldByName(QStringLiteral("PLACA")).SetAsString(nova);
         }
     }
@@ -431,7 +431,7 @@ bool TCadOrcamentosCabecalho::CarregarPorNumero(int numero)
     if (form_.Pedido.State() == TDataSetState::dsInsert)
         return false;
     if (!form_.CarregarPedido(numero)) {
-        Avisar(form_.ModoOrcamento ? QStringLiteral("Orcamento não cadastrado") : QStringLiteral("O.S. não cadastrada"));
+        AvisarCabecalho(form_.ModoOrcamento ? QStringLiteral("Orcamento não cadastrado") : QStringLiteral("O.S. não cadastrada"));
         return false;
     }
     TDataSet& pedido = form_.Pedido;
@@ -446,7 +446,7 @@ bool TCadOrcamentosCabecalho::CarregarPorNumero(int numero)
     form_.AtualizarTotais();
     const TField& formaPgto = pedido.FieldByName(QStringLiteral("FORMAPGTO"));
     if (formaPgto.IsNull()) {
-        Avisar(QStringLiteral("Ocorreu um erro ao carregar a forma de pagamento. \rPor favor, escolha novamente uma "
+        AvisarCabecalho(QStringLiteral("Ocorreu um erro ao carregar a forma de pagamento. \rPor favor, escolha novamente uma "
                               "forma de pagamento!"));
         form_.FormaPgtoIndex = -1;
     } else {
