@@ -1,5 +1,6 @@
 #include "app/programa/RegistroPrograma.h"
 
+#include "orders/aprovacao/uRegistroAprovacao.h"
 #include "orders/relatorios/fmDlgComissaoServicos.h"
 #include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
 #include "orders/relatorios/fmIncidPadrao.h"
@@ -61,6 +62,7 @@ void RegisterProgram()
     RegisterIncidPadrao();
     RegisterIncidPadrao_RM_Marvesa();
     RegisterComissaoServicos();
+    RegisterAprovacaoOrcamento();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;
