@@ -20,6 +20,8 @@ constexpr const char kPpd[] =
     "*ModelName: \"Bobina\"\n*ShortNickName: \"Bobina\"\n*NickName: \"Bobina\"\n*PSVersion: \"(3010.000) 0\"\n"
     "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
     "*cupsFilter: \"application/vnd.cups-raw 0 passthru\"\n"
+    // A page printer's job (Qt's is a PDF) reaches the device as it is, too.
+    "*cupsFilter: \"application/pdf 0 passthru\"\n"
     "*OpenUI *PageSize: PickOne\n*DefaultPageSize: Roll\n*PageSize Roll/Roll: \"\"\n*CloseUI: *PageSize\n"
     "*DefaultImageableArea: Roll\n*ImageableArea Roll/Roll: \"0 0 204 800\"\n"
     "*DefaultPaperDimension: Roll\n*PaperDimension Roll/Roll: \"204 800\"\n";

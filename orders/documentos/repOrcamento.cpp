@@ -1,0 +1,471 @@
+#include "orders/documentos/repOrcamento.h"
+
+#include <QDate>
+
+#include "core/config/Config.h"
+#include "core/connection/Connection.h"
+#include "core/money/MoneyRules.h"
+#include "core/text/kwFunc.h"
+#include "orders/documentos/uLayoutOrcamento.h"
+#include "platform/data/MaskText.h"
+#include "platform/rtl/SysUtils.h"
+
+TqrOrcamento::TqrOrcamento() : qryItems(Connection().GetDatabase(), Connection().GetTransaction())
+{
+    ReportTitle = QStringLiteral("Orçamento");
+    qrlTitulo->Caption = QStringLiteral("ORÇAMENTO");
+    qryDados.SetSQL(SqlDadosOrcamento(true));
+    qryItems.SetSQL(SqlItensOrcamento());
+    DataSet = &qryItems;
+    // An order without items still prints its header; an unknown order prints nothing.
+    PrintIfEmpty = true;
+    const double largura = ContentWidth() * 96.0 / 25.4;
+    MontarCabecalho(largura);
+    MontarItens(largura);
+    MontarResumo(largura);
+    MontarCategorias(largura);
+}
+
+TqrOrcamento::~TqrOrcamento() = default;
+
+QString TqrOrcamento::NomeGrupo(int grupo)
+{
+    switch (grupo) {
+    case 1: return QStringLiteral("Produtos (Peças)");
+    case 2: return QStringLiteral("Serviços");
+    case 3: return QStringLiteral("Outros Serviços");
+    case 4: return QStringLiteral("Peças Originais");
+    case 5: return QStringLiteral("Outros Produtos");
+    default: return QString();
+    }
+}
+
+void TqrOrcamento::MontarCabecalho(double largura)
+{
+    TReportBand& titulo = TitleBand();
+    const double x = largura - 230;
+    struct Info {
+        const char* nome;
+        const char* rotulo;
+        const char* campo;
+    };
+    const Info infos[] = {{"qrdbRecepcionista", "Recepcionista:", "AAPELIDO"},
+                          {"qrdbSituacao", "Situação:", "DESCRICAO"},
+                          {"qrlFormaPgto", "Forma PGTO :", "FORMAPGTO"},
+                          {"qrdbTecnicoVistoria", "Técnico (Vistoria):", "NOME_MECANICO"}};
+    for (int i = 0; i < 4; ++i) {
+        const double y = 17 + i * 12;
+        TReportLabel& rotulo = titulo.AddLabel(QString::fromLatin1(infos[i].nome) + QStringLiteral("Label"),
+                                               QString::fromUtf8(infos[i].rotulo), PxOrc(x, y, 92, 12));
+        rotulo.Font = FonteOrc(Font, 7, true);
+        TReportDBText& valor = titulo.AddDBText(QString::fromLatin1(infos[i].nome), &qryDados,
+                                                QString::fromLatin1(infos[i].campo), PxOrc(x + 94, y, 136, 12));
+        valor.Font = FonteOrc(Font, 7, false);
+    }
+    titulo.ControlAs<TReportDBText>(QStringLiteral("qrlFormaPgto")).OnPrint = [this](TReportText&, QString& value) {
+        value = DescricaoFormaPgto(qryDados.FieldByName(QStringLiteral("FORMAPGTO")).AsString());
+    };
+    qrlReimpressao = &titulo.AddLabel(QStringLiteral("qrlReimpressao"), QStringLiteral("* R E I M P R E S S Ã O *"),
+                                      PxOrc(0, 83, largura, 14));
+    qrlReimpressao->Font = FonteOrc(Font, 8, true);
+    qrlReimpressao->Alignment = Qt::AlignHCenter;
+    qrlReimpressao->Enabled = false;
+
+    qrbColumnHeader = &AddBand(TBandType::ColumnHeader, QStringLiteral("qrbColumnHeader"), PxToMm(226));
+    TReportBand& cab = *qrbColumnHeader;
+    qrlSecaoOrdem = &cab.AddLabel(QStringLiteral("qrlSecaoOrdem"), QStringLiteral("Informações da Ordem de Serviço"),
+                                  PxOrc(0, 0, largura, 14));
+    qrlSecaoOrdem->Font = FonteOrc(Font, 8, true);
+    cab.AddShape(QStringLiteral("QRShapeOrdem"), TReportShape::Kind::HorLine, PxOrc(0, 14, largura, 2));
+    const double resto = largura;
+    LinhaCelulas(cab, &qryDados, Font, 17,
+                 {{"qrlNumeroLabel", "No Ordem", "qrdbNumero", "NUMERO", 70},
+                  {"qrlDataEmissaoLabel", "Data Emissão", "qrdbDataEmissao", "DATAEMISSAO", 80},
+                  {"qrlValidoAteLabel", "Valido até", "qrlValidoAte", "DATAEMISSAO", 80},
+                  {"qrlPlacaLabel", "Placa", "qrdbPlaca", "PLACA", 80},
+                  {"qrlAnoLabel", "Ano", "qrdbAno", "ANO", 50},
+                  {"qrlModeloLabel", "Modelo", "qrdbModelo", "MODELO", 150},
+                  {"qrlCorLabel", "Cor", "qrdbCor", "COR", 100},
+                  {"qrlLocalLabel", "Local", "qrdbLocal", "LOCAL", resto - 610}});
+    LinhaCelulas(cab, &qryDados, Font, 45,
+                 {{"qrlDescrVeiculoLabel", "Descrição Veiculo", "qrdbDescrVeiculo", "DESCR_VEICULO", 200},
+                  {"qrlTipoVeiculoLabel", "Tipo Veiculo", "qrdbTipoVeiculo", "DESCR_TIPO", 150},
+                  {"qrlOdometroLabel", "Odömetro (Km)", "qrdbOdometro", "ODOMETRO", 90},
+                  {"qrlTanqueLabel", "Tanque", "qrdbTanque", "QTDE_TANQUE", 60},
+                  {"qrlCombustivelLabel", "Tipo Combustivel", "qrdbCombustivel", "TIPO_COMBUSTIVEL", 100},
+                  {"qrlChassiLabel", "Num. Chassi", "qrdbChassi", "NUM_CHASSI", resto - 600}});
+    LinhaCelulas(cab, &qryDados, Font, 73,
+                 {{"qrlRecepcionistaLabel", "Recepcionista", "qrdbNomeVendedor", "NM_VENDEDOR", 190},
+                  {"qrlTecnicoLabel", "Técnico (Vistoria)", "qrdbNomeMecanico", "NOME_MECANICO", 190},
+                  {"qrlOperadorLabel", "Operador (Usuário)", "qrdbOperador", "ANOMEUSUARIO", 190},
+                  {"qrlVendedorProdutoLabel", "Vendedor (Produto)", "qrlVendedorProduto", "PEDIDO_ID", resto - 570}});
+    TReportLabel& obs = cab.AddLabel(QStringLiteral("qrlObservacoesLabel"), QStringLiteral("Observações:"),
+                                     PxOrc(0, 101, 70, 13));
+    obs.Font = FonteOrc(Font, 7, true);
+    TReportDBText& obsValor = cab.AddDBText(QStringLiteral("qrdbObservacao"), &qryDados, QStringLiteral("OBSERVACAO"),
+                                            PxOrc(72, 101, largura - 72, 13));
+    obsValor.Font = FonteOrc(Font, 8, false);
+    TReportLabel& secaoCliente = cab.AddLabel(QStringLiteral("qrlSecaoCliente"), QStringLiteral("Informações do Cliente"),
+                                              PxOrc(0, 118, largura, 14));
+    secaoCliente.Font = FonteOrc(Font, 8, true);
+    cab.AddShape(QStringLiteral("QRShapeCliente"), TReportShape::Kind::HorLine, PxOrc(0, 132, largura, 2));
+    LinhaCelulas(cab, &qryDados, Font, 135,
+                 {{"qrlNomeLabel", "Nome", "qrdbNomeCliente", "ANOME", 300},
+                  {"qrlContatoLabel", "Contato", "qrdbContato", "CONTATO", 150},
+                  {"qrlDocumentoLabel", "Documento", "qrdbDocumento", "DOCUMENTO", 150},
+                  {"qrlFoneLabel", "Fone", "qrdbFone", "AFONE", resto - 600}});
+    LinhaCelulas(cab, &qryDados, Font, 163,
+                 {{"qrlEnderecoLabel", "Endereço", "qrdbEndereco", "AENDERECO", 250},
+                  {"qrlNumeroEndLabel", "No.", "qrdbNumeroEnd", "NNUMERO", 50},
+                  {"qrlBairroLabel", "Bairro", "qrdbBairro", "BAIRRO_CLIENTE", 150},
+                  {"qrlCidadeLabel", "Cidade", "qrdbCidade", "ACIDADE", 150},
+                  {"qrlFaxLabel", "Fax", "qrdbFax", "AFAX", resto - 600}});
+    LinhaCelulas(cab, &qryDados, Font, 191,
+                 {{"qrlCpfCnpjLabel", "CPF/CNPJ", "qrdbCpfCnpj", "CPF_CNPJ", 130},
+                  {"qrlIeRgLabel", "IE/RG", "qrdbIeRg", "IE_RG", 120},
+                  {"qrlUfLabel", "UF", "qrdbUf", "AUF", 40},
+                  {"qrlCepLabel", "CEP", "qrdbCep", "ACEP", 80},
+                  {"qrlEmailLabel", "E-Mail", "qrdbEmail", "AEMAIL", 230},
+                  {"qrlCelularLabel", "Celular", "qrdbCelular", "ACELULAR", resto - 600}});
+
+    qrlNumeroLabel = &cab.ControlAs<TReportLabel>(QStringLiteral("qrlNumeroLabel"));
+    qrlNumeroLabel->OnPrint = [this](TReportText&, QString& value) {
+        value = Tipo(qryDados) == QLatin1String("R") ? QStringLiteral("No Ordem") : QStringLiteral("No Orçamento");
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbNumero")).OnPrint = [this](TReportText&, QString& value) {
+        value = ZeroPad(qryDados.FieldByName(QStringLiteral("NUMERO")).AsInteger(), 6);
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbDataEmissao")).OnPrint = [this](TReportText&, QString& value) {
+        value = DataOrc(qryDados.FieldByName(QStringLiteral("DATAEMISSAO")), 0);
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrlValidoAte")).OnPrint = [this](TReportText&, QString& value) {
+        value = DataOrc(qryDados.FieldByName(QStringLiteral("DATAEMISSAO")), 1);
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbCombustivel")).OnPrint = [](TReportText&, QString& value) {
+        value = NomeCombustivelOrc(value);
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbCpfCnpj")).OnPrint = [](TReportText&, QString& value) {
+        value = MascaraCpfCnpj(value);
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbCep")).OnPrint = [](TReportText&, QString& value) {
+        value = MascaraCep(value);
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrlVendedorProduto")).OnPrint = [this](TReportText&, QString& value) {
+        value = VendedorProduto(qryDados.FieldByName(QStringLiteral("PEDIDO_ID")).AsInteger());
+    };
+}
+
+void TqrOrcamento::MontarItens(double largura)
+{
+    qrgGrupo = &AddGroup(QStringLiteral("qrgGrupo"), PxToMm(34));
+    qrgGrupo->FieldName = QStringLiteral("MEUCAMPO");
+    qrgGrupo->ReprintOnNewPage = true;
+    TReportLabel& nome = qrgGrupo->AddLabel(QStringLiteral("qrlNomeGrupo"), QString(), PxOrc(0, 2, 300, 15));
+    nome.Font = FonteOrc(Font, 8, true);
+    nome.OnPrint = [this](TReportText&, QString& value) {
+        value = NomeGrupo(qryItems.FieldByName(QStringLiteral("MEUCAMPO")).AsInteger());
+    };
+    struct Coluna {
+        const char* titulo;
+        const char* nomeTitulo;
+        const char* nome;
+        const char* campo;
+        double largura;
+        bool direita;
+    };
+    const double usadas = 40 + 60 + 220 + 55 + 70 + 60 + 40 + 25 + 60 + 45;
+    const Coluna colunas[] = {
+        {"INCID", "qrlItemIncid", "qrdbItemIncid", "ACODINCIDENCIA", 40, false},
+        {"Código", "qrlItemCodigo", "qrdbItemCodigo", "PRODUTO_ID", 60, false},
+        {"Descrição", "qrlItemDescricao", "qrdbItemDescricao", "DESCR_SERVICO", 220, false},
+        {"Cód. NCM", "qrlItemNcm", "qrdbItemNcm", "COD_NCM", 55, false},
+        {"Técnico", "qrlItemTecnico", "qrdbItemTecnico", "NM_MECANICO", 70, false},
+        {"Local", "qrlItemLocal", "qrdbItemLocal", "ALOCALIZACAO", 60, false},
+        {"Qtde", "qrlItemQtde", "qrdbItemQtde", "QTDE", 40, true},
+        {"UN", "qrlItemUn", "qrdbItemUn", "AUNIDADE", 25, false},
+        {"Preço UN", "qrlItemPreco", "qrdbItemPreco", "VALORUNIT", 60, true},
+        {"Desc.%", "qrlItemDesc", "qrdbItemDesc", "DESCONTO", 45, true},
+        {"Total", "qrlItemTotal", "qrlItemVrLiquido", "", largura - usadas, true},
+    };
+    Detail().Height = PxToMm(15);
+    double x = 0;
+    for (const Coluna& coluna : colunas) {
+        TReportLabel& titulo = qrgGrupo->AddLabel(QString::fromLatin1(coluna.nomeTitulo), QString::fromUtf8(coluna.titulo),
+                                                  PxOrc(x, 18, coluna.largura - 3, 14));
+        titulo.Font = FonteOrc(Font, 7, true);
+        TReportText* texto;
+        if (*coluna.campo)
+            texto = &Detail().AddDBText(QString::fromLatin1(coluna.nome), &qryItems, QString::fromLatin1(coluna.campo),
+                                        PxOrc(x, 0, coluna.largura - 3, 14));
+        else
+            texto = &Detail().AddLabel(QString::fromLatin1(coluna.nome), QString(), PxOrc(x, 0, coluna.largura - 3, 14));
+        texto->Font = FonteOrc(Font, 7, false);
+        if (coluna.direita) {
+            titulo.Alignment = Qt::AlignRight;
+            texto->Alignment = Qt::AlignRight;
+        }
+        x += coluna.largura;
+    }
+    qrgGrupo->AddShape(QStringLiteral("QRShapeGrupo"), TReportShape::Kind::HorLine, PxOrc(0, 32, largura, 2));
+    TReportDBText& descricao = Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemDescricao"));
+    descricao.WordWrap = true;
+    descricao.AutoStretch = true;
+    descricao.OnPrint = [this](TReportText&, QString& value) {
+        if (value.trimmed().isEmpty())
+            value = qryItems.FieldByName(QStringLiteral("ADESCRICAO")).AsString();
+    };
+    qrdbItemPreco = &Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemPreco"));
+    qrdbItemPreco->OnPrint = [this](TReportText&, QString& value) {
+        value = FormatFloat(QStringLiteral("##,##0.00"), qryItems.FieldByName(QStringLiteral("VALORUNIT")).AsFloat());
+    };
+    qrdbItemDesc = &Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemDesc"));
+    qrdbItemDesc->OnPrint = [this](TReportText&, QString& value) {
+        const double desconto = qryItems.FieldByName(QStringLiteral("DESCONTO")).AsFloat();
+        value = desconto == 0 ? QStringLiteral("---") : FormatFloat(QStringLiteral("#0.####"), desconto);
+    };
+    Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemQtde")).OnPrint = [this](TReportText&, QString& value) {
+        value = FormatFloat(QStringLiteral("#,##0.###"), qryItems.FieldByName(QStringLiteral("QTDE")).AsFloat());
+    };
+    Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemTecnico")).OnPrint = [this](TReportText&, QString& value) {
+        const int edicao = Config().GetCodCliente();
+        if ((edicao == 5 || edicao == 37) && ProdutoPeca(qryItems.FieldByName(QStringLiteral("TIPOPRODUTO")).AsString()))
+            value.clear();
+    };
+    qrlItemPreco = &qrgGrupo->ControlAs<TReportLabel>(QStringLiteral("qrlItemPreco"));
+    qrlItemDesc = &qrgGrupo->ControlAs<TReportLabel>(QStringLiteral("qrlItemDesc"));
+    qrlItemTotal = &qrgGrupo->ControlAs<TReportLabel>(QStringLiteral("qrlItemTotal"));
+    qrlItemVrLiquido = &Detail().ControlAs<TReportLabel>(QStringLiteral("qrlItemVrLiquido"));
+    qrlItemVrLiquido->OnPrint = [this](TReportText&, QString& value) { value = FormatNumber(valorLinha_, 2); };
+    Detail().BeforePrint = [this](TReportBand&, bool&) { ItemAntesDeImprimir(); };
+
+    qrbGroupFooter = &AddGroupFooter(*qrgGrupo, QStringLiteral("qrbGroupFooter"), PxToMm(20));
+    qrlSumSubTotalLabel = &qrbGroupFooter->AddLabel(QStringLiteral("qrlSumSubTotalLabel"), QStringLiteral("Vr Sub Total:"),
+                                                    PxOrc(largura - 230, 2, 110, 15));
+    qrlSumSubTotalLabel->Font = FonteOrc(Font, 8, true);
+    qrlSumSubTotalLabel->Alignment = Qt::AlignRight;
+    qrlSumSubTotal = &qrbGroupFooter->AddLabel(QStringLiteral("qrlSumSubTotal"), QString(), PxOrc(largura - 115, 2, 115, 15));
+    qrlSumSubTotal->Font = FonteOrc(Font, 8, true);
+    qrlSumSubTotal->Alignment = Qt::AlignRight;
+    qrlSumSubTotal->OnPrint = [this](TReportText&, QString& value) {
+        const int grupo = qryItems.FieldByName(QStringLiteral("MEUCAMPO")).AsInteger();
+        value = FormatNumber(grupo >= 1 && grupo <= 5 ? somaCategorias_[grupo] : 0.0, 2);
+    };
+}
+
+void TqrOrcamento::ItemAntesDeImprimir()
+{
+    TDataSet& item = qryItems;
+    const long double bruto = ValorBrutoItemOrc(item.FieldByName(QStringLiteral("QTDE")).AsFloat(),
+                                                item.FieldByName(QStringLiteral("VALORUNIT")).AsFloat());
+    // A surcharge line holds its surcharge in VR_DESCONTO: it adds to the line instead of taking off.
+    const double ajuste = AjusteItemOrc(item);
+    valorLinha_ = static_cast<double>(bruto) - ajuste;
+    somaDescontos_ += ajuste;
+    const int categoria = CategoriaItemOrc(item);
+    somaCategorias_[categoria] += valorLinha_;
+}
+
+void TqrOrcamento::MontarResumo(double largura)
+{
+    QRBand3 = &AddBand(TBandType::Summary, QStringLiteral("QRBand3"), PxToMm(296));
+    TReportBand& resumo = *QRBand3;
+    qrsSubTotal = &resumo.AddShape(QStringLiteral("qrsSubTotal"), TReportShape::Kind::Rectangle,
+                                   PxOrc(largura - 232, 2, 232, 54));
+    struct Total {
+        const char* nomeRotulo;
+        const char* rotulo;
+        const char* nome;
+        double y;
+    };
+    const Total totais[] = {{"qrlSumValorBrutoLabel", "Vr Bruto:", "qrlSumValorBruto", 5},
+                            {"qrlDescSubTotalLabel", "Vr Desconto:", "qdbtDescSubTotal", 21},
+                            {"qrlValorPedidoLabel", "Vr Líquido:", "qdbtValorLiquido", 37}};
+    for (const Total& total : totais) {
+        TReportLabel& rotulo = resumo.AddLabel(QString::fromLatin1(total.nomeRotulo), QString::fromUtf8(total.rotulo),
+                                               PxOrc(largura - 228, total.y, 100, 15));
+        rotulo.Font = FonteOrc(Font, 8, true);
+        TReportText* valor;
+        if (QByteArray(total.nome).startsWith("qdbt"))
+            valor = &resumo.AddDBText(QString::fromLatin1(total.nome), &qryDados,
+                                      QByteArray(total.nome) == "qdbtDescSubTotal" ? QStringLiteral("VR_DESCONTOS")
+                                                                                  : QStringLiteral("VALORPEDIDO"),
+                                      PxOrc(largura - 125, total.y, 120, 15));
+        else
+            valor = &resumo.AddLabel(QString::fromLatin1(total.nome), QString(), PxOrc(largura - 125, total.y, 120, 15));
+        valor->Font = FonteOrc(Font, 8, true);
+        valor->Alignment = Qt::AlignRight;
+    }
+    qrlSumValorBrutoLabel = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlSumValorBrutoLabel"));
+    qrlSumValorBruto = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlSumValorBruto"));
+    qrlDescSubTotalLabel = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlDescSubTotalLabel"));
+    qdbtDescSubTotal = &resumo.ControlAs<TReportDBText>(QStringLiteral("qdbtDescSubTotal"));
+    qrlValorPedidoLabel = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlValorPedidoLabel"));
+    qdbtValorLiquido = &resumo.ControlAs<TReportDBText>(QStringLiteral("qdbtValorLiquido"));
+    qrlSumValorBruto->OnPrint = [this](TReportText&, QString& value) {
+        double soma = somaDescontos_;
+        for (int grupo = 1; grupo <= 5; ++grupo)
+            soma += somaCategorias_[grupo];
+        value = FormatNumber(soma, 2);
+    };
+    for (TReportDBText* valor : {qdbtDescSubTotal, qdbtValorLiquido}) {
+        TReportDBText* campo = valor;
+        campo->OnPrint = [this, campo](TReportText&, QString& value) {
+            value = FormatFloat(QStringLiteral("###,##0.00"), qryDados.FieldByName(campo->FieldName).AsFloat());
+        };
+    }
+    qrlObsTecnico = &resumo.AddLabel(QStringLiteral("qrlObsTecnico"), QStringLiteral("Obs Técnicas"), PxOrc(0, 2, 200, 14));
+    qrlObsTecnico->Font = FonteOrc(Font, 8, true);
+    qrObsTecnico = &resumo.Add<TReportDBRichText>(QStringLiteral("qrObsTecnico"), PxOrc(0, 17, largura - 242, 40),
+                                                   FonteOrc(Font, 8, false), &qryDados, QStringLiteral("OBS_MECANICO"));
+    const double meio = largura / 2;
+    resumo.AddShape(QStringLiteral("QRShapeAssinatura"), TReportShape::Kind::HorLine, PxOrc(meio - 150, 100, 300, 2));
+    TReportLabel& assinatura = resumo.AddLabel(QStringLiteral("qrlAssinatura"), QStringLiteral("Assinatura do Cliente"),
+                                               PxOrc(meio - 150, 104, 300, 14));
+    assinatura.Font = FonteOrc(Font, 8, false);
+    assinatura.Alignment = Qt::AlignHCenter;
+    // The blank grid where the workshop writes extra services by hand.
+    const double colunas[][2] = {{0, 100}, {110, 150}, {270, 380}, {660, largura - 660}};
+    const char* const titulos[][2] = {{"qrlCodigo", "Código"}, {"qrlReferencia", "Referência"},
+                                      {"qrlDescricao", "Descrição"}, {"qrlQuant", "Quant."}};
+    for (int c = 0; c < 4; ++c) {
+        TReportLabel& titulo = resumo.AddLabel(QString::fromLatin1(titulos[c][0]), QString::fromUtf8(titulos[c][1]),
+                                               PxOrc(colunas[c][0], 136, colunas[c][1], 14));
+        titulo.Font = FonteOrc(Font, 8, true);
+    }
+    qrlCodigo = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlCodigo"));
+    qrlReferencia = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlReferencia"));
+    qrlDescricao = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlDescricao"));
+    qrlQuant = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlQuant"));
+    for (int linha = 0; linha < 6; ++linha)
+        for (int c = 0; c < 4; ++c) {
+            const int numero = linha * 4 + c + 1;
+            const QString nome = numero == 1 ? QStringLiteral("lin1") : QStringLiteral("Lin%1").arg(numero);
+            LinhasGrade.push_back(&resumo.AddShape(nome, TReportShape::Kind::HorLine,
+                                                   PxOrc(colunas[c][0], 172 + linha * 20, colunas[c][1] - 6, 2)));
+        }
+}
+
+void TqrOrcamento::MontarCategorias(double largura)
+{
+    ChildBand2 = &QRBand3->ChildBand();
+    ChildBand2->Name = QStringLiteral("ChildBand2");
+    ChildBand2->Height = PxToMm(132);
+    TReportBand& tabela = *ChildBand2;
+    const double x0 = largura - 470;
+    const char* const colunas[] = {"Valores", "Desconto(%)", "Desconto(R$)", "Sub-Totais"};
+    for (int c = 0; c < 4; ++c) {
+        TReportLabel& titulo = tabela.AddLabel(QStringLiteral("qrlCatTitulo%1").arg(c + 1), QString::fromUtf8(colunas[c]),
+                                               PxOrc(x0 + 120 + c * 87, 2, 85, 14));
+        titulo.Font = FonteOrc(Font, 7, true);
+        titulo.Alignment = Qt::AlignRight;
+    }
+    const char* const linhas[][2] = {{"Pecas", "Peças:"}, {"OutrosProdutos", "Outros Produtos:"}, {"Servicos", "Serviços:"},
+                                     {"OutrosServicos", "Outros Serviços:"}, {"PecasOriginais", "Peças Originais:"}};
+    const char* const prefixos[] = {"qrlValor", "qrlDescPerc", "qrlDescVr", "qrlSubTotal"};
+    for (int l = 0; l < 5; ++l) {
+        const double y = 17 + l * 15;
+        TReportLabel& rotulo = tabela.AddLabel(QStringLiteral("qrlCat") + QString::fromLatin1(linhas[l][0]),
+                                               QString::fromUtf8(linhas[l][1]), PxOrc(x0, y, 115, 14));
+        rotulo.Font = FonteOrc(Font, 7, true);
+        for (int c = 0; c < 4; ++c) {
+            TReportLabel& valor = tabela.AddLabel(QString::fromLatin1(prefixos[c]) + QString::fromLatin1(linhas[l][0]),
+                                                  QString(), PxOrc(x0 + 120 + c * 87, y, 85, 14));
+            valor.Font = FonteOrc(Font, 7, false);
+            valor.Alignment = Qt::AlignRight;
+        }
+    }
+    const char* const gerais[][2] = {{"qrlDescPercGeral", "Desc. Geral(%):"}, {"qrlDescGeral", "Desc. Geral(R$):"},
+                                     {"qrlTotalGeral", "Total Geral:"}};
+    for (int g = 0; g < 3; ++g) {
+        const double y = 94 + g * 12;
+        TReportLabel& rotulo = tabela.AddLabel(QString::fromLatin1(gerais[g][0]) + QStringLiteral("Label"),
+                                               QString::fromUtf8(gerais[g][1]), PxOrc(x0 + 207, y, 170, 12));
+        rotulo.Font = FonteOrc(Font, 7, true);
+        rotulo.Alignment = Qt::AlignRight;
+        TReportLabel& valor = tabela.AddLabel(QString::fromLatin1(gerais[g][0]), QString(), PxOrc(x0 + 381, y, 85, 12));
+        valor.Font = FonteOrc(Font, 7, true);
+        valor.Alignment = Qt::AlignRight;
+    }
+    // The category table only shows what a caller filled in.
+    ChildBand2->Enabled = false;
+    // A hidden category table still hands the turn to the warranty note below it.
+    ChildBand2->BeforePrint = [this](TReportBand& band, bool&) {
+        for (const auto& control : band.Controls())
+            control->Enabled = categoriasVisiveis_;
+        band.Height = categoriasVisiveis_ ? PxToMm(132) : 0;
+    };
+    ChildBand2->AfterPrint = [this](TReportBand& band, bool) { band.Enabled = categoriasVisiveis_; };
+
+    qrbGarantia = &ChildBand2->ChildBand();
+    qrbGarantia->Name = QStringLiteral("qrbGarantia");
+    qrbGarantia->Height = 0;
+    qrlGarantia = &qrbGarantia->AddLabel(QStringLiteral("qrmGarantia"), QString(), PxOrc(0, 0, largura, 0));
+    qrlGarantia->Font = FonteOrc(Font, 8, false);
+    qrlGarantia->WordWrap = true;
+}
+
+void TqrOrcamento::PreencherCategorias(const TCategoriasOrcamento& valores)
+{
+    const std::pair<const char*, const TCategoriasOrcamento::Linha*> linhas[] = {
+        {"Pecas", &valores.Pecas}, {"OutrosProdutos", &valores.OutrosProdutos}, {"Servicos", &valores.Servicos},
+        {"OutrosServicos", &valores.OutrosServicos}, {"PecasOriginais", &valores.PecasOriginais}};
+    for (const auto& [nome, linha] : linhas) {
+        const QString sufixo = QString::fromLatin1(nome);
+        ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlValor") + sufixo).Caption = FormatNumber(linha->Valor, 2);
+        ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlDescPerc") + sufixo).Caption = FormatNumber(linha->DescontoPerc, 2);
+        ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlDescVr") + sufixo).Caption = FormatNumber(linha->DescontoValor, 2);
+        ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlSubTotal") + sufixo).Caption = FormatNumber(linha->SubTotal, 2);
+    }
+    // The percentage as the clerk sees it in the box: 10 for 10 %.
+    ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlDescPercGeral")).Caption = FormatNumber(valores.DescGeralPerc, 2);
+    ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlDescGeral")).Caption = FormatNumber(valores.DescGeralValor, 2);
+    ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlTotalGeral")).Caption = FormatNumber(valores.TotalGeral, 2);
+    ChildBand2->Enabled = true;
+}
+
+void TqrOrcamento::qrGenericoBeforePrint(bool& printReport)
+{
+    qrlPeriodo->Enabled = false;
+    qryDados.Close();
+    qryDados.ParamByName(QStringLiteral("ID")).SetAsInteger(PedidoId);
+    qryItems.Close();
+    qryItems.ParamByName(QStringLiteral("PEDIDO_ID")).SetAsInteger(PedidoId);
+    const int edicao = Config().GetCodCliente();
+    qrbGroupFooter->Enabled = qrbGroupFooter->Enabled && edicao != 5 && edicao != 37;
+    // The header's preparation opens qryDados; a database error there reaches the caller here.
+    TqrGenHeader::qrGenericoBeforePrint(printReport);
+    if (!qryDados.Active())
+        qryDados.Open();
+    if (qryDados.IsEmpty()) {
+        printReport = false;
+        return;
+    }
+    qryItems.Open();
+    const QString tipo = Tipo(qryDados);
+    const QString status = qryDados.FieldByName(QStringLiteral("STATUS")).AsString().trimmed();
+    Titulo = TituloOrcamentoPadrao(tipo, status);
+    qrlSecaoOrdem->Caption = tipo == QLatin1String("R") ? QStringLiteral("Informações da Ordem de Serviço")
+                                                        : QStringLiteral("Informações do Orçamento");
+    qrlReimpressao->Enabled = qryDados.FieldByName(QStringLiteral("REIMPRESSAO")).AsString().trimmed() == QLatin1String("S");
+    somaDescontos_ = 0;
+    for (double& soma : somaCategorias_)
+        soma = 0;
+    // A disabled category table keeps its band in the chain, empty, so the warranty note still prints.
+    categoriasVisiveis_ = ChildBand2->Enabled;
+    ChildBand2->Enabled = true;
+    const QString garantia = Config().GetObsGarantiaOS();
+    const bool comGarantia = !garantia.trimmed().isEmpty();
+    qrbGarantia->Enabled = comGarantia;
+    if (comGarantia) {
+        const int linhas = garantia.trimmed().split(u'\n').size();
+        qrlGarantia->Caption = garantia.trimmed();
+        qrlGarantia->Rect.setHeight(PxToMm(15 * linhas));
+        qrbGarantia->Height = PxToMm(15 * linhas);
+    }
+    if (edicao == 5)
+        for (TReportText* texto : {static_cast<TReportText*>(&qrbColumnHeader->ControlAs<TReportText>(QStringLiteral("qrdbNumero"))),
+                                   static_cast<TReportText*>(QRDBText5),
+                                   static_cast<TReportText*>(&qrbColumnHeader->ControlAs<TReportText>(QStringLiteral("qrdbLocal"))),
+                                   static_cast<TReportText*>(qrlTitulo)})
+            texto->Font.setPointSizeF(8);
+}

@@ -1,0 +1,384 @@
+#include "orders/documentos/repOrcamento_Teslin.h"
+
+#include "core/config/Config.h"
+#include "core/connection/Connection.h"
+#include "core/text/kwFunc.h"
+#include "orders/documentos/uLayoutOrcamento.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+const QString kGarantiaPadrao =
+    QStringLiteral("Obs.: A garantia será de 30(trinta) dias, apartir da data de entrega ao cliente.");
+
+}  // namespace
+
+TqrOrcamento_Teslin::TqrOrcamento_Teslin() : qryItems(Connection().GetDatabase(), Connection().GetTransaction())
+{
+    ReportTitle = QStringLiteral("Orçamento");
+    qrlTitulo->Caption = QStringLiteral("ORÇAMENTO");
+    qryDados.SetSQL(SqlDadosOrcamento(false));
+    qryItems.SetSQL(SqlItensOrcamento());
+    DataSet = &qryItems;
+    PrintIfEmpty = true;
+    const double largura = ContentWidth() * 96.0 / 25.4;
+    MontarCabecalho(largura);
+    MontarItens(largura);
+    MontarResumo(largura);
+}
+
+TqrOrcamento_Teslin::~TqrOrcamento_Teslin() = default;
+
+QString TqrOrcamento_Teslin::NomeGrupoTeslin(bool pecaOriginal, bool servicoTerceiros, const QString& tipoProduto)
+{
+    if (pecaOriginal)
+        return QStringLiteral("Peças Originais");
+    if (servicoTerceiros)
+        return QStringLiteral("Serviços de Terceiros");
+    if (!ProdutoPeca(tipoProduto))
+        return QStringLiteral("Serviços");
+    return QStringLiteral("Produtos (Peças)");
+}
+
+QString TqrOrcamento_Teslin::TituloTeslin(const QString& tipo, const QString& status)
+{
+    if (tipo == QLatin1String("R")) {
+        if (status == QLatin1String("A")) return QStringLiteral("Ordem de Serviço Pendente");
+        if (status == QLatin1String("P")) return QStringLiteral("Ordem de Serviço Concluída");
+        if (status == QLatin1String("B")) return QStringLiteral("Ordem de Serviço Faturada");
+        if (status == QLatin1String("C")) return QStringLiteral("Ordem de Serviço Cancelada");
+    } else {
+        if (status == QLatin1String("P")) return QStringLiteral("Orçamento Aprovado");
+        if (status == QLatin1String("C")) return QStringLiteral("Orçamento Cancelado");
+    }
+    return QStringLiteral("Orçamento Parcial");
+}
+
+void TqrOrcamento_Teslin::MontarCabecalho(double largura)
+{
+    TReportBand& titulo = TitleBand();
+    const double x = largura - 230;
+    struct Info {
+        const char* nomeRotulo;
+        const char* rotulo;
+        const char* nome;
+        const char* campo;
+    };
+    const Info infos[] = {{"qrlSituacaoLabel", "Situação:", "qrdbSituacao", "DESCRICAO"},
+                          {"qrlVendedorLabel", "Recepcionista:", "qrdbVendedor", "AAPELIDO"},
+                          {"qrlFormaPgtoLabel", "Forma de Pgto:", "qrlFormaPgto", "FORMAPGTO"}};
+    for (int i = 0; i < 3; ++i) {
+        const double y = 17 + i * 12;
+        TReportLabel& rotulo = titulo.AddLabel(QString::fromLatin1(infos[i].nomeRotulo), QString::fromUtf8(infos[i].rotulo),
+                                               PxOrc(x, y, 80, 12));
+        rotulo.Font = FonteOrc(Font, 7, true);
+        TReportDBText& valor = titulo.AddDBText(QString::fromLatin1(infos[i].nome), &qryDados,
+                                                QString::fromLatin1(infos[i].campo), PxOrc(x + 82, y, 148, 12));
+        valor.Font = FonteOrc(Font, 7, false);
+    }
+    qrlVendedorLabel = &titulo.ControlAs<TReportLabel>(QStringLiteral("qrlVendedorLabel"));
+    titulo.ControlAs<TReportDBText>(QStringLiteral("qrlFormaPgto")).OnPrint = [this](TReportText&, QString& value) {
+        value = DescricaoFormaPgto(qryDados.FieldByName(QStringLiteral("FORMAPGTO")).AsString());
+    };
+    qrlReimpressao = &titulo.AddLabel(QStringLiteral("qrlReimpressao"), QStringLiteral("* R E I M P R E S S Ã O *"),
+                                      PxOrc(0, 83, largura, 14));
+    qrlReimpressao->Font = FonteOrc(Font, 8, true);
+    qrlReimpressao->Alignment = Qt::AlignHCenter;
+    qrlReimpressao->Enabled = false;
+
+    qrbColumnHeader = &AddBand(TBandType::ColumnHeader, QStringLiteral("qrbColumnHeader"), PxToMm(218));
+    TReportBand& cab = *qrbColumnHeader;
+    TReportLabel& secaoOrdem = cab.AddLabel(QStringLiteral("qrlSecaoOrdem"), QStringLiteral("Informações da Ordem de Serviço"),
+                                            PxOrc(0, 0, largura, 14));
+    secaoOrdem.Font = FonteOrc(Font, 8, true);
+    cab.AddShape(QStringLiteral("QRShapeOrdem"), TReportShape::Kind::HorLine, PxOrc(0, 14, largura, 2));
+    LinhaCelulas(cab, &qryDados, Font, 17,
+                 {{"qrlNumeroLabel", "No Ordem", "qrdbNumero", "NUMERO", 70},
+                  {"qrlDataEmissaoLabel", "Data Emissão", "qrdbDataEmissao", "DATAEMISSAO", 80},
+                  {"qrlValidoAteLabel", "Valido até", "qrlValidoAte", "DATAEMISSAO", 80},
+                  {"qrlPlacaLabel", "Placa", "qrdbPlaca", "PLACA", 80},
+                  {"qrlAnoLabel", "Ano", "qrdbAno", "ANO", 50},
+                  {"qrlModeloLabel", "Modelo", "qrdbModelo", "MODELO", 150},
+                  {"qrlCorLabel", "Cor", "qrdbCor", "COR", 100},
+                  {"qrlLocalLabel", "Local", "qrdbLocal", "LOCAL", largura - 610}});
+    LinhaCelulas(cab, &qryDados, Font, 45,
+                 {{"qrlDescrVeiculoLabel", "Descrição VeÍculo", "qrdbDescrVeiculo", "DESCR_VEICULO", 200},
+                  {"qrlTipoVeiculoLabel", "Tipo Veiculo", "qrdbTipoVeiculo", "DESCR_TIPO", 150},
+                  {"qrlKmLabel", "Km", "qrdbKm", "ODOMETRO", 90},
+                  {"qrlTanqueLabel", "Tanque", "qrdbTanque", "QTDE_TANQUE", 60},
+                  {"qrlCombustivelLabel", "Tipo Combustível", "qrdbCombustivel", "TIPO_COMBUSTIVEL", 100},
+                  {"qrlChassiLabel", "Num. Chassi", "qrdbChassi", "NUM_CHASSI", largura - 600}});
+    LinhaCelulas(cab, &qryDados, Font, 73, {{"qrlObservacoesLabel", "Observações", "qrdbObservacao", "OBSERVACAO", largura}});
+    TReportLabel& secaoCliente = cab.AddLabel(QStringLiteral("qrlSecaoCliente"), QStringLiteral("Informações do Cliente"),
+                                              PxOrc(0, 104, largura, 14));
+    secaoCliente.Font = FonteOrc(Font, 8, true);
+    cab.AddShape(QStringLiteral("QRShapeCliente"), TReportShape::Kind::HorLine, PxOrc(0, 118, largura, 2));
+    LinhaCelulas(cab, &qryDados, Font, 121,
+                 {{"qrlClienteLabel", "Cliente", "qrdbNomeCliente", "ANOME", 300},
+                  {"qrlContatoLabel", "Contato", "qrdbContato", "CONTATO", 150},
+                  {"qrlDocumentoLabel", "Documento", "qrdbDocumento", "DOCUMENTO", 150},
+                  {"qrlFoneLabel", "Fone", "qrdbFone", "AFONE", largura - 600}});
+    LinhaCelulas(cab, &qryDados, Font, 149,
+                 {{"qrlRuaLabel", "Rua", "qrdbEndereco", "AENDERECO", 230},
+                  {"qrlNumeroEndLabel", "Número", "qrdbNumeroEnd", "NNUMERO", 50},
+                  {"qrlBairroLabel", "Bairro", "qrdbBairro", "BAIRRO_CLIENTE", 140},
+                  {"qrlCidadeLabel", "Cidade", "qrdbCidade", "ACIDADE", 140},
+                  {"qrlUfLabel", "UF", "qrdbUf", "AUF", 30},
+                  {"qrlCepLabel", "CEP", "qrdbCep", "ACEP", largura - 590}});
+    LinhaCelulas(cab, &qryDados, Font, 177,
+                 {{"qrlFaxLabel", "Fax", "qrdbFax", "AFAX", 150},
+                  {"qrlCelularLabel", "Celular", "qrdbCelular", "ACELULAR", 150},
+                  {"qrlCpfCnpjLabel", "CPF/CNPJ", "qrdbCpfCnpj", "CPF_CNPJ", 150},
+                  {"qrlRgIeLabel", "RG/IE", "qrdbRgIe", "IE_RG", largura - 450}});
+    qrbEspaco = &cab.ChildBand();
+    qrbEspaco->Name = QStringLiteral("qrbEspaco");
+    qrbEspaco->Height = PxToMm(8);
+
+    qrlNumeroLabel = &cab.ControlAs<TReportLabel>(QStringLiteral("qrlNumeroLabel"));
+    qrlNumeroLabel->OnPrint = [this](TReportText&, QString& value) {
+        value = Tipo(qryDados) == QLatin1String("R") ? QStringLiteral("No Ordem") : QStringLiteral("No Orçaamento");
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbNumero")).OnPrint = [this](TReportText&, QString& value) {
+        value = ZeroPad(qryDados.FieldByName(QStringLiteral("NUMERO")).AsInteger(), 6);
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbDataEmissao")).OnPrint = [this](TReportText&, QString& value) {
+        value = DataOrc(qryDados.FieldByName(QStringLiteral("DATAEMISSAO")), 0);
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrlValidoAte")).OnPrint = [this](TReportText&, QString& value) {
+        value = DataOrc(qryDados.FieldByName(QStringLiteral("DATAEMISSAO")), 1);
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbCombustivel")).OnPrint = [](TReportText&, QString& value) {
+        value = NomeCombustivelOrc(value);
+    };
+    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbCpfCnpj")).OnPrint = [](TReportText&, QString& value) {
+        value = MascaraCpfCnpj(value);
+    };
+}
+
+void TqrOrcamento_Teslin::MontarItens(double largura)
+{
+    qrgGrupo = &AddGroup(QStringLiteral("qrgGrupo"), PxToMm(34));
+    qrgGrupo->FieldName = QStringLiteral("MEUCAMPO");
+    qrgGrupo->ReprintOnNewPage = true;
+    TReportLabel& nome = qrgGrupo->AddLabel(QStringLiteral("qrlNomeGrupo"), QString(), PxOrc(0, 2, 300, 15));
+    nome.Font = FonteOrc(Font, 8, true);
+    nome.OnPrint = [this](TReportText&, QString& value) {
+        value = NomeGrupoTeslin(qryItems.FieldByName(QStringLiteral("LPECA_ORIGINAL")).AsString().trimmed() == QLatin1String("T"),
+                                qryItems.FieldByName(QStringLiteral("SERVICO_TERC")).AsString().trimmed() == QLatin1String("1"),
+                                qryItems.FieldByName(QStringLiteral("TIPOPRODUTO")).AsString());
+    };
+    qrgGrupo->BeforePrint = [this](TReportBand& band, bool&) {
+        if (!band.Reprinting()) {
+            brutoGrupo_ = 0;
+            descontosGrupo_ = 0;
+        }
+    };
+    struct Coluna {
+        const char* titulo;
+        const char* nomeTitulo;
+        const char* nome;
+        const char* campo;
+        double largura;
+        bool direita;
+    };
+    const double usadas = 40 + 60 + 90 + 230 + 55 + 45 + 25 + 65 + 55;
+    const Coluna colunas[] = {
+        {"Incid.", "qrlIncid", "qrdbIncid", "ACODINCIDENCIA", 40, false},
+        {"Código", "qrlItemCodigo", "qrdbItemCodigo", "PRODUTO_ID", 60, false},
+        {"Referência", "qrlItemReferencia", "qrdbItemReferencia", "AREFERENCIA", 90, false},
+        {"Descrição", "qrlItemDescricao", "qrdbItemDescricao", "DESCR_SERVICO", 230, false},
+        {"Cód. NCM", "qrlItemNcm", "qrdbItemNcm", "COD_NCM", 55, false},
+        {"Qtde", "qrlItemQtde", "qrdbItemQtde", "QTDE", 45, true},
+        {"UN", "qrlItemUn", "qrdbItemUn", "AUNIDADE", 25, false},
+        {"Preço UN.", "qrlItemPreco", "qrdbItemPreco", "VALORUNIT", 65, true},
+        {"Desc. %", "qrlItemDesc", "qrdbItemDesc", "DESCONTO", 55, true},
+        {"Total", "qrlItemTotal", "qrlItemVrLiquido", "", largura - usadas, true},
+    };
+    Detail().Height = PxToMm(15);
+    double x = 0;
+    for (const Coluna& coluna : colunas) {
+        TReportLabel& titulo = qrgGrupo->AddLabel(QString::fromLatin1(coluna.nomeTitulo), QString::fromUtf8(coluna.titulo),
+                                                  PxOrc(x, 18, coluna.largura - 3, 14));
+        titulo.Font = FonteOrc(Font, 7, true);
+        TReportText* texto;
+        if (*coluna.campo)
+            texto = &Detail().AddDBText(QString::fromLatin1(coluna.nome), &qryItems, QString::fromLatin1(coluna.campo),
+                                        PxOrc(x, 0, coluna.largura - 3, 14));
+        else
+            texto = &Detail().AddLabel(QString::fromLatin1(coluna.nome), QString(), PxOrc(x, 0, coluna.largura - 3, 14));
+        texto->Font = FonteOrc(Font, 7, false);
+        if (coluna.direita) {
+            titulo.Alignment = Qt::AlignRight;
+            texto->Alignment = Qt::AlignRight;
+        }
+        x += coluna.largura;
+    }
+    qrgGrupo->AddShape(QStringLiteral("QRShapeGrupo"), TReportShape::Kind::HorLine, PxOrc(0, 32, largura, 2));
+    qrlIncid = &qrgGrupo->ControlAs<TReportLabel>(QStringLiteral("qrlIncid"));
+    qrdbIncid = &Detail().ControlAs<TReportText>(QStringLiteral("qrdbIncid"));
+    qrlItemNumero = &Detail().AddLabel(QStringLiteral("qrlItemNumero"), QString(), PxOrc(0, 0, 37, 14));
+    qrlItemNumero->Font = FonteOrc(Font, 7, false);
+    qrlItemNumero->Alignment = Qt::AlignHCenter;
+    qrlItemNumero->Enabled = false;
+    qrlItemNumero->OnPrint = [this](TReportText&, QString& value) { value = QString::number(numeroItem_); };
+    TReportDBText& descricao = Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemDescricao"));
+    descricao.WordWrap = true;
+    descricao.AutoStretch = true;
+    descricao.OnPrint = [this](TReportText&, QString& value) {
+        if (value.trimmed().isEmpty())
+            value = qryItems.FieldByName(QStringLiteral("ADESCRICAO")).AsString();
+    };
+    Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemPreco")).OnPrint = [this](TReportText&, QString& value) {
+        value = FormatFloat(QStringLiteral("###,##0.00"), qryItems.FieldByName(QStringLiteral("VALORUNIT")).AsFloat());
+    };
+    Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemDesc")).OnPrint = [this](TReportText&, QString& value) {
+        value = FormatFloat(QStringLiteral("#0.000"), qryItems.FieldByName(QStringLiteral("DESCONTO")).AsFloat())
+                + QStringLiteral("%");
+    };
+    Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemQtde")).OnPrint = [this](TReportText&, QString& value) {
+        value = FormatFloat(QStringLiteral("#,##0.###"), qryItems.FieldByName(QStringLiteral("QTDE")).AsFloat());
+    };
+    Detail().ControlAs<TReportLabel>(QStringLiteral("qrlItemVrLiquido")).OnPrint = [this](TReportText&, QString& value) {
+        value = FormatNumber(valorLinha_, 2);
+    };
+    Detail().BeforePrint = [this](TReportBand&, bool&) {
+        const double bruto = static_cast<double>(ValorBrutoItemOrc(qryItems.FieldByName(QStringLiteral("QTDE")).AsFloat(),
+                                                                   qryItems.FieldByName(QStringLiteral("VALORUNIT")).AsFloat()));
+        const double ajuste = AjusteItemOrc(qryItems);
+        brutoGrupo_ += bruto;
+        brutoPedido_ += bruto;
+        ++numeroItem_;
+        descontosGrupo_ += ajuste;
+        valorLinha_ = bruto - ajuste;
+    };
+
+    qrbGroupFooter = &AddGroupFooter(*qrgGrupo, QStringLiteral("qrbGroupFooter"), PxToMm(52));
+    const char* const rotulos[][3] = {{"qrlSubBrutoLabel", "SUBTOTAL VALOR BRUTO:", "qrlSubBruto"},
+                                      {"qrlSubDescLabel", "SUBTOTAL VALOR DESC($):", "qrlSubDesc"},
+                                      {"qrlSubLiquidoLabel", "SUBTOTAL VALOR LIQUIDO:", "qrlSubLiquido"}};
+    for (int i = 0; i < 3; ++i) {
+        TReportLabel& rotulo = qrbGroupFooter->AddLabel(QString::fromLatin1(rotulos[i][0]), QString::fromUtf8(rotulos[i][1]),
+                                                        PxOrc(largura - 300, 2 + i * 16, 180, 15));
+        rotulo.Font = FonteOrc(Font, 8, true);
+        rotulo.Alignment = Qt::AlignRight;
+        TReportLabel& valor = qrbGroupFooter->AddLabel(QString::fromLatin1(rotulos[i][2]), QString(),
+                                                       PxOrc(largura - 115, 2 + i * 16, 115, 15));
+        valor.Font = FonteOrc(Font, 8, true);
+        valor.Alignment = Qt::AlignRight;
+    }
+    qrbGroupFooter->ControlAs<TReportLabel>(QStringLiteral("qrlSubBruto")).OnPrint = [this](TReportText&, QString& value) {
+        value = FormatNumber(brutoGrupo_, 2);
+    };
+    qrbGroupFooter->ControlAs<TReportLabel>(QStringLiteral("qrlSubDesc")).OnPrint = [this](TReportText&, QString& value) {
+        value = FormatNumber(descontosGrupo_, 2);
+    };
+    qrbGroupFooter->ControlAs<TReportLabel>(QStringLiteral("qrlSubLiquido")).OnPrint = [this](TReportText&, QString& value) {
+        value = FormatNumber(brutoGrupo_ - descontosGrupo_, 2);
+    };
+    qrbGroupFooter->AfterPrint = [this](TReportBand&, bool) {
+        brutoGrupo_ = 0;
+        descontosGrupo_ = 0;
+    };
+}
+
+void TqrOrcamento_Teslin::MontarResumo(double largura)
+{
+    QRBand3 = &AddBand(TBandType::Summary, QStringLiteral("QRBand3"), PxToMm(144));
+    TReportBand& resumo = *QRBand3;
+    resumo.AddShape(QStringLiteral("qrsTotais"), TReportShape::Kind::Rectangle, PxOrc(largura - 262, 2, 262, 54));
+    const char* const totais[][3] = {{"qrlValorBrutoLabel", "VALOR BRUTO:", "qrlValorBruto"},
+                                     {"qrlValorDescLabel", "VALOR DESC($):", "qrlValorDesc"},
+                                     {"qrlValorLiquidoLabel", "VALOR LIQUIDO:", "qrlValorLiquido"}};
+    for (int i = 0; i < 3; ++i) {
+        TReportLabel& rotulo = resumo.AddLabel(QString::fromLatin1(totais[i][0]), QString::fromUtf8(totais[i][1]),
+                                               PxOrc(largura - 258, 5 + i * 16, 130, 15));
+        rotulo.Font = FonteOrc(Font, 8, true);
+        TReportLabel& valor = resumo.AddLabel(QString::fromLatin1(totais[i][2]), QString(), PxOrc(largura - 125, 5 + i * 16, 120, 15));
+        valor.Font = FonteOrc(Font, 8, true);
+        valor.Alignment = Qt::AlignRight;
+    }
+    resumo.ControlAs<TReportLabel>(QStringLiteral("qrlValorBruto")).OnPrint = [this](TReportText&, QString& value) {
+        value = FormatNumber(brutoPedido_, 2);
+    };
+    resumo.ControlAs<TReportLabel>(QStringLiteral("qrlValorDesc")).OnPrint = [this](TReportText&, QString& value) {
+        value = FormatFloat(QStringLiteral("###,##0.00"), qryDados.FieldByName(QStringLiteral("VR_DESCONTOS")).AsFloat());
+    };
+    resumo.ControlAs<TReportLabel>(QStringLiteral("qrlValorLiquido")).OnPrint = [this](TReportText&, QString& value) {
+        value = FormatFloat(QStringLiteral("###,##0.00"), qryDados.FieldByName(QStringLiteral("VALORPEDIDO")).AsFloat());
+    };
+    qrlObsTecnicoLabel = &resumo.AddLabel(QStringLiteral("qrlObsTecnicoLabel"), QStringLiteral("Obs Técnicas:"),
+                                          PxOrc(0, 2, 200, 14));
+    qrlObsTecnicoLabel->Font = FonteOrc(Font, 8, true);
+    qrObsTecnico = &resumo.Add<TReportDBRichText>(QStringLiteral("qrObsTecnico"), PxOrc(0, 17, largura - 272, 30),
+                                                   FonteOrc(Font, 8, false), &qryDados, QStringLiteral("OBS_MECANICO"));
+    const double meio = largura / 2;
+    resumo.AddShape(QStringLiteral("QRShapeAssinatura"), TReportShape::Kind::HorLine, PxOrc(meio - 150, 84, 300, 2));
+    TReportLabel& assinatura = resumo.AddLabel(QStringLiteral("qrlAssinatura"), QStringLiteral("Assinatura do Cliente"),
+                                               PxOrc(meio - 150, 88, 300, 14));
+    assinatura.Font = FonteOrc(Font, 8, false);
+    assinatura.Alignment = Qt::AlignHCenter;
+    qrlGarantia = &resumo.AddLabel(QStringLiteral("qrlGarantia"), kGarantiaPadrao, PxOrc(0, 110, largura, 15));
+    qrlGarantia->Font = FonteOrc(Font, 8, false);
+    qrlGarantia->WordWrap = true;
+    qrlGarantia->AutoStretch = true;
+    // The blank grid of extra services, under everything else of the summary.
+    const double colunas[][2] = {{0, 100}, {110, 150}, {270, 380}, {660, largura - 660}};
+    const char* const titulos[][2] = {{"qrlGradeCodigo", "Código"}, {"qrlGradeReferencia", "Referência"},
+                                      {"qrlGradeDescricao", "Descrição"}, {"qrlGradeQtde", "Qtde"}};
+    for (int c = 0; c < 4; ++c) {
+        TReportLabel& titulo = resumo.AddLabel(QString::fromLatin1(titulos[c][0]), QString::fromUtf8(titulos[c][1]),
+                                               PxOrc(colunas[c][0], 144, colunas[c][1], 14));
+        titulo.Font = FonteOrc(Font, 8, true);
+        GradeServicosExtras.push_back(&titulo);
+    }
+    for (int linha = 0; linha < 6; ++linha)
+        for (int c = 0; c < 4; ++c) {
+            const int numero = linha * 4 + c + 1;
+            GradeServicosExtras.push_back(&resumo.AddShape(QStringLiteral("Lin%1").arg(numero), TReportShape::Kind::HorLine,
+                                                           PxOrc(colunas[c][0], 178 + linha * 20, colunas[c][1] - 6, 2)));
+        }
+}
+
+bool TqrOrcamento_Teslin::MostrarGrade() const
+{
+    return const_cast<TkwIBQuery&>(qryDados).FieldByName(QStringLiteral("STATUS")).AsString().trimmed() == QLatin1String("A")
+           && Config().GetCodCliente() != 15;
+}
+
+void TqrOrcamento_Teslin::qrGenericoBeforePrint(bool& printReport)
+{
+    numeroItem_ = 0;
+    const int edicao = Config().GetCodCliente();
+    const bool numerar = edicao == 31 || edicao == 38;
+    if (numerar)
+        qrlIncid->Caption = QStringLiteral("Ord.");
+    qrdbIncid->Enabled = !numerar;
+    qrlItemNumero->Enabled = numerar;
+    qryItems.Close();
+    qryItems.ParamByName(QStringLiteral("PEDIDO_ID")).SetAsInteger(PedidoId);
+    qryDados.Close();
+    qryDados.ParamByName(QStringLiteral("ID")).SetAsInteger(PedidoId);
+    TqrGenHeader::qrGenericoBeforePrint(printReport);
+    if (!qryDados.Active())
+        qryDados.Open();
+    if (qryDados.IsEmpty()) {
+        printReport = false;
+        return;
+    }
+    qryItems.Open();
+    const bool comObs = !qryDados.FieldByName(QStringLiteral("OBS_MECANICO")).AsString().trimmed().isEmpty();
+    qrObsTecnico->Enabled = comObs;
+    qrlObsTecnicoLabel->Enabled = comObs;
+    const bool grade = MostrarGrade();
+    QRBand3->Height = PxToMm(grade ? 144 + 160 : 144);
+    for (TReportControl* control : GradeServicosExtras)
+        control->Enabled = grade;
+    qrbGroupFooter->Enabled = edicao == 5 || edicao == 31 || edicao == 37 || edicao == 38;
+    Titulo = TituloTeslin(Tipo(qryDados), qryDados.FieldByName(QStringLiteral("STATUS")).AsString().trimmed());
+    qrlReimpressao->Enabled = qryDados.FieldByName(QStringLiteral("REIMPRESSAO")).AsString().trimmed() == QLatin1String("S");
+    brutoGrupo_ = 0;
+    brutoPedido_ = 0;
+    descontosGrupo_ = 0;
+    const QString garantia = Config().GetObsGarantiaOS();
+    qrlGarantia->Caption = garantia.trimmed().isEmpty() ? kGarantiaPadrao : garantia.trimmed();
+}

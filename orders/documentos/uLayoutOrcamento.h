@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <initializer_list>
+
+class TDataSet;
+class TField;
+class TReportBand;
+
+// What the page layouts of quotes and service orders share: positions in screen pixels, fonts,
+// the order and item queries, the texts of kinds, states, fuels and documents, and the value rules
+// of an item line.
+
+QRectF PxOrc(double left, double top, double width, double height);
+QFont FonteOrc(QFont font, double pontos, bool negrito);
+
+// One row of captioned cells: the caption small and bold, the field's value under it.
+struct TCelulaOrc {
+    const char* NomeRotulo;
+    const char* Rotulo;
+    const char* Nome;
+    const char* Campo;
+    double Largura;
+};
+void LinhaCelulas(TReportBand& band, TDataSet* dados, const QFont& font, double y, std::initializer_list<TCelulaOrc> celulas);
+
+// The order row (parameter ID): the order's columns, its vehicle's (of several with the plate, the
+// client's first) and the joined texts; without the client's e-mail and technician when comEmail is off.
+QString SqlDadosOrcamento(bool completo);
+// The items of the order (parameter PEDIDO_ID), whatever their state, in groups MEUCAMPO 1 to 5.
+QString SqlItensOrcamento();
+
+QString Tipo(TDataSet& dados);
+// "Ordem de Serviço Pendente"... as the standard layout titles an order.
+QString TituloOrcamentoPadrao(const QString& tipo, const QString& status);
+// The date as "dd/mm/yyyy", meses months later; empty for no date.
+QString DataOrc(TField& campo, int meses);
+QString NomeCombustivelOrc(const QString& letra);
+// 14 digits as a CNPJ, 11 as a CPF, anything else blank.
+QString MascaraCpfCnpj(const QString& documento);
+QString MascaraCep(const QString& cep);
+QString MascaraCnpj(const QString& documento);
+QString MascaraCpf(const QString& documento);
+// The payment form's description; empty when the code is unknown.
+QString DescricaoFormaPgto(const QString& codigo);
+// The first nickname of the technicians recorded on the order's parts.
+QString VendedorProduto(int pedidoId);
+bool ProdutoPeca(const QString& tipoProduto);
+
+// Quantity x unit price to the cent by the company's rounding method.
+long double ValorBrutoItemOrc(double qtde, double valorUnit);
+// What an item line takes off its gross value: its discount, or minus its surcharge.
+double AjusteItemOrc(TDataSet& item);
+// 1 parts, 2 services, 3 outsourced services, 4 genuine parts, 5 other products.
+int CategoriaItemOrc(TDataSet& item);
