@@ -24,6 +24,7 @@
 #include "core/validators/Validador.h"
 #include "orders/aprovacao/uAprovacaoOrcamento.h"
 #include "orders/conferencia/WmsConferenciaMercadoriasServicos.h"
+#include "orders/documentos/repOrcamento.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/SysUtils.h"
@@ -618,7 +619,11 @@ void TfrmMovOrcamento::btnImprimirClick()
         return;
     const int id = consulta.Fields()[0].AsInteger();
     consulta.Close();
-    (void)id;  // PRINT-PENDING
+    // The standard layout of the new order, without the category table.
+    TqrOrcamento layout;
+    layout.PedidoId = id;
+    layout.ChildBand2->Enabled = false;
+    layout.Preview();
     QApplication::processEvents();
 }
 

@@ -86,6 +86,10 @@ TEST_F(MovOrcamentoTest, ApprovalMakesTheServiceOrderWithItsRequestsQueueReserva
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Mensagens(), QStringList{kSucesso});
     EXPECT_EQ(dialog.lblOS->text(), QStringLiteral("000042"));
+    // "Imprimir OS" previews the new order.
+    dialog.btnImprimir->click();
+    ASSERT_EQ(seam_->Dialogs().size(), 1u);
+    EXPECT_EQ(Mensagens(), QStringList{kSucesso});
 
     EXPECT_EQ(Linhas(QStringLiteral("select status from pedidos where id = 1")), QStringList{QStringLiteral("P")});
     EXPECT_EQ(Linhas(QStringLiteral("select ult_service_os from ultimos_numeros")), QStringList{QStringLiteral("42")});
