@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <cmath>
 
+#include "core/connection/Connection.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/base/UtilitariosImpressao.h"
 #include "reports/engine/ReportBand.h"
@@ -27,8 +28,8 @@ QFont Fonte(QFont font, double pontos, bool negrito)
 // Products whose own description the item replaces: the shop's free-text codes.
 bool CodigoLivre(const QString& codigo)
 {
-    const QString c = codigo.trimmed();
-    return c == QLatin1String("99") || c == QLatin1String("88");
+    const qint64 c = codigo.trimmed().toLongLong();
+    return c == 99 || c == 88;
 }
 
 const QString kItensFalta = QStringLiteral(
@@ -57,7 +58,7 @@ const QString kItemUnico = QStringLiteral(
 
 }  // namespace
 
-TqrRequisicaoEmerg::TqrRequisicaoEmerg()
+TqrRequisicaoEmerg::TqrRequisicaoEmerg() : qryItems(Connection().GetDatabase(), Connection().GetTransaction())
 {
     qrlTitulo->Caption = QStringLiteral("REQUISIÇÃO/COMPRA  DE  PECAS  REF  OS  No:");
     Titulo = qrlTitulo->Caption;
@@ -141,8 +142,7 @@ TqrRequisicaoEmerg::TqrRequisicaoEmerg()
     };
 
     // The value, the notes line and the signatures.
-    qrbResumo = &AddBand(TBandType::Child, QStringLiteral("qrbResumo"), PxToMm(96));
-    qrbItens->Footer = qrbResumo;
+    qrbResumo = &AddBand(TBandType::Summary, QStringLiteral("qrbResumo"), PxToMm(96));
     TReportLabel& rotuloValor = qrbResumo->AddLabel(QStringLiteral("qrlRotuloValor"), QStringLiteral("VALOR DA REQUISIÇÃO:"),
                                                     Px(300, 6, 180, 16));
     rotuloValor.Font = negrito;
