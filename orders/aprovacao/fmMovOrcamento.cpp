@@ -153,7 +153,7 @@ TfrmMovOrcamento::TfrmMovOrcamento(QWidget* parent) : TfrmDlgGeneric(parent)
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont fonte = lblTitulo->font();
     fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
+    fonte.setPointSize(12);
     lblTitulo->setFont(fonte);
     lblTitulo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     auto* tituloLayout = new QHBoxLayout(titulo);
@@ -204,7 +204,7 @@ TfrmMovOrcamento::TfrmMovOrcamento(QWidget* parent) : TfrmDlgGeneric(parent)
     lblOS->setObjectName(QStringLiteral("lblOS"));
     QFont negrito = lblOS->font();
     negrito.setBold(true);
-    negrito.setPointSize(negrito.pointSize() + 4);
+    negrito.setPointSize(14);
     lblOS->setFont(negrito);
     lblOS->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblOS->setMinimumWidth(110);

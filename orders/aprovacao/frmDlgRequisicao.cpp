@@ -70,7 +70,7 @@ TfrmReqEmergencial::TfrmReqEmergencial(QWidget* parent) : TfrmCustomMDI(parent)
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont fonte = lblTitulo->font();
     fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
+    fonte.setPointSize(12);
     lblTitulo->setFont(fonte);
     lblTitulo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     auto* tituloLayout = new QHBoxLayout(titulo);

@@ -32,7 +32,7 @@ int SetorVendas()
 }
 
 // The regular parts of the order with what a request needs; the sector's stock when asked.
-QString SelecaoItens(bool comEstoque, const QString& status)
+QString SelecaoItens(bool comEstoque, const QString& status, const QString& condicao = QString())
 {
     return QStringLiteral("select i.produto_id, i.qtde, i.aunidade, i.descr_servico, p.numero, prd.areferencia,"
                           " prd.acodbarras, v.anome nome_vendedor")
@@ -47,7 +47,7 @@ QString SelecaoItens(bool comEstoque, const QString& status)
            + QStringLiteral(" where (p.id = :pedido_id) and (p.lfaturado = 'F')"
                             " and (coalesce(prd.tipoproduto, '') not in ('2', '3'))"
                             " and (i.status = 'E') and (p.status in ")
-           + status + QStringLiteral(")")
+           + status + QStringLiteral(")") + condicao
            + (comEstoque ? QStringLiteral(" and (pe.nestoqatual - i.qtde < 0)") : QString())
            + QStringLiteral(" order by i.item_id");
 }
@@ -160,7 +160,8 @@ void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TI
     if (tipoAlerta == 0)
         return;
     TIBSQL itens(sessao.GetDatabase(), sessao.GetTransaction());
-    itens.SetSQL(SelecaoItens(false, QStringLiteral("('A','P')")));
+    // Only a product with a minimum stock can reach it: the others are not opened at all.
+    itens.SetSQL(SelecaoItens(false, QStringLiteral("('A','P')"), QStringLiteral(" and (prd.nestoquemin > 0.001)")));
     itens.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
     itens.ExecQuery();
     if (itens.Eof())
