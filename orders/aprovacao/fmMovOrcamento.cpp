@@ -148,7 +148,7 @@ TfrmMovOrcamento::TfrmMovOrcamento(QWidget* parent) : TfrmDlgGeneric(parent)
     titulo->SetOrientation(goVertical);
     titulo->SetColorA(QColor(0, 0, 255));
     titulo->SetColorB(QColor(211, 211, 211));
-    titulo->setMinimumHeight(29);
+    titulo->setMinimumHeight(38);
     auto* lblTitulo = new QLabel(QStringLiteral("Aprovar Orçamento"), titulo);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont fonte = lblTitulo->font();
@@ -157,6 +157,7 @@ TfrmMovOrcamento::TfrmMovOrcamento(QWidget* parent) : TfrmDlgGeneric(parent)
     lblTitulo->setFont(fonte);
     lblTitulo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     auto* tituloLayout = new QHBoxLayout(titulo);
+    tituloLayout->setContentsMargins(8, 4, 8, 4);
     tituloLayout->addWidget(lblTitulo);
 
     edtPedido = new TkwEdit(this);

@@ -65,7 +65,7 @@ TfrmReqEmergencial::TfrmReqEmergencial(QWidget* parent) : TfrmCustomMDI(parent)
     titulo->SetOrientation(goVertical);
     titulo->SetColorA(QColor(0, 0, 255));
     titulo->SetColorB(QColor(211, 211, 211));
-    titulo->setMinimumHeight(29);
+    titulo->setMinimumHeight(38);
     auto* lblTitulo = new QLabel(QStringLiteral("Requisições Emergenciais"), titulo);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont fonte = lblTitulo->font();
@@ -74,6 +74,7 @@ TfrmReqEmergencial::TfrmReqEmergencial(QWidget* parent) : TfrmCustomMDI(parent)
     lblTitulo->setFont(fonte);
     lblTitulo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     auto* tituloLayout = new QHBoxLayout(titulo);
+    tituloLayout->setContentsMargins(8, 4, 8, 4);
     tituloLayout->addWidget(lblTitulo);
 
     edtPedido = new TkwEdit(this);
