@@ -1,5 +1,6 @@
 #include "app/programa/RegistroPrograma.h"
 
+#include "orders/aprovacao/uRegistroAprovacao.h"
 #include "orders/conclusao/uRegistroMovOS.h"
 #include "orders/relatorios/fmDlgComissaoServicos.h"
 #include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
@@ -62,6 +63,7 @@ void RegisterProgram()
     RegisterIncidPadrao();
     RegisterIncidPadrao_RM_Marvesa();
     RegisterComissaoServicos();
+    RegisterAprovacaoOrcamento();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;

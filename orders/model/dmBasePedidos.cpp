@@ -149,12 +149,19 @@ bool TBasePedidos::Exists(const QVariant& key)
 
 void TBasePedidos::ChangeStatus(const QString& status)
 {
+    ChangeStatus(status, QString());
+}
+
+void TBasePedidos::ChangeStatus(const QString& status, const QString& statusLido)
+{
     try {
         qryDados.Refresh();
     } catch (const EDatabaseError&) {
         // Deleted by another station since it was read.
         throw EOperacaoInvalida(kFalhaStatus);
     }
+    if (!statusLido.isEmpty() && GetStatus().trimmed() != statusLido.trimmed())
+        throw EOperacaoInvalida(kFalhaStatus);
     Edit();
     FieldByName(QStringLiteral("STATUS")).SetAsString(status);
     TField& modify = FieldByName(QStringLiteral("MODIFY"));

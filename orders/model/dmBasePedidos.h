@@ -37,6 +37,9 @@ public:
     // Reads the row again, sets the state, counts the change in MODIFY and writes it in the
     // module's transaction; EOperacaoInvalida when no row was written.
     void ChangeStatus(const QString& status);
+    // The same, only from the state the caller read: a row found in another state (another station
+    // changed it since) is left alone and raises EOperacaoInvalida.
+    void ChangeStatus(const QString& status, const QString& statusLido);
     void SetStatus(const QString& status);
 
     TPedidos_Items* Items() const { return items_; }

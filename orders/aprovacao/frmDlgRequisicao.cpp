@@ -1,0 +1,371 @@
+#include "orders/aprovacao/frmDlgRequisicao.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/config/EmpresaUsuarioAtual.h"
+#include "core/connection/Connection.h"
+#include "core/connection/SaveGuard.h"
+#include "orders/aprovacao/repRequisicaoEmerg.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ModalSeam.h"
+#include "platform/ui/ScreenCatalog.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/GuardedCall.h"
+#include "shell/controls/dmImageLists.h"
+#include "shell/controls/kwButton.h"
+#include "shell/controls/kwGradient.h"
+#include "shell/main/uVD_Dialogs.h"
+
+namespace {
+
+const QString kTituloRequisicao = QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial");
+const QString kSemProdutoRequisicao = QStringLiteral("PRODUTO NÃO CADASTRADO");
+// The widest short description an order line keeps.
+constexpr int kDescricao = 45;
+
+void MensagemRequisicao(const QString& texto)
+{
+    ShowMessageBox({kTituloRequisicao, texto, QMessageBox::Information, QMessageBox::Ok});
+}
+
+QString TextoDataRequisicao(const TIBXSQLVAR& campo)
+{
+    if (campo.IsNull())
+        return QString();
+    const QDateTime valor = campo.AsDateTime();
+    return valor.time() == QTime(0, 0) ? DateToStr(valor.date()) : DateTimeToStr(valor);
+}
+
+// The shop's free-text codes, which always get a line of their own.
+bool CodigoLivreRequisicao(qint64 codigo)
+{
+    return codigo == 99 || codigo == 88;
+}
+
+}  // namespace
+
+TfrmReqEmergencial::TfrmReqEmergencial(QWidget* parent) : TfrmCustomMDI(parent)
+{
+    setObjectName(QStringLiteral("frmReqEmergencial"));
+    setWindowTitle(kTituloRequisicao);
+
+    auto* titulo = new TkwGradient(this);
+    titulo->setObjectName(QStringLiteral("pnlTitulo"));
+    titulo->SetOrientation(goVertical);
+    titulo->SetColorA(QColor(0, 0, 255));
+    titulo->SetColorB(QColor(211, 211, 211));
+    titulo->setMinimumHeight(38);
+    auto* lblTitulo = new QLabel(QStringLiteral("Requisições Emergenciais"), titulo);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont fonte = lblTitulo->font();
+    fonte.setBold(true);
+    fonte.setPointSize(12);
+    lblTitulo->setFont(fonte);
+    lblTitulo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    auto* tituloLayout = new QHBoxLayout(titulo);
+    tituloLayout->setContentsMargins(8, 4, 8, 4);
+    tituloLayout->addWidget(lblTitulo);
+
+    edtPedido = new TkwEdit(this);
+    edtPedido->setObjectName(QStringLiteral("edtPedido"));
+    edtPedido->SetEditStyle(esInteger);
+    edtPedido->setText(QStringLiteral("000000"));
+    edtPedido->setMaxLength(9);
+    edtPedido->setFixedWidth(90);
+    DadosPedido = new QPlainTextEdit(this);
+    DadosPedido->setObjectName(QStringLiteral("DadosPedido"));
+    DadosPedido->setReadOnly(true);
+    DadosPedido->setFocusPolicy(Qt::NoFocus);
+    DadosPedido->setStyleSheet(QStringLiteral("QPlainTextEdit { background: silver; }"));
+    edtItem = new TkwEdit(this);
+    edtItem->setObjectName(QStringLiteral("edtItem"));
+    edtItem->SetEditStyle(esInteger);
+    edtItem->setMaxLength(6);
+    edtItem->setText(QStringLiteral("0"));
+    edtItem->setFixedWidth(80);
+    edtItem->setToolTip(QStringLiteral("F3 pesquisa o produto"));
+    spdFindProduto = new QToolButton(this);
+    spdFindProduto->setObjectName(QStringLiteral("spdFindProduto"));
+    spdFindProduto->setToolTip(QStringLiteral("Pesquisar produto (F3)"));
+    QPixmap figura;
+    GetToolbarBitmap(24, figura);
+    if (figura.isNull())
+        spdFindProduto->setText(QStringLiteral("..."));
+    else
+        spdFindProduto->setIcon(QIcon(figura));
+    edtNomeItem = new TkwEdit(this);
+    edtNomeItem->setObjectName(QStringLiteral("edtNomeItem"));
+    edtNomeItem->setReadOnly(true);
+    edtNomeItem->setFocusPolicy(Qt::NoFocus);
+    edtQtde = new TkwEdit(this);
+    edtQtde->setObjectName(QStringLiteral("edtQtde"));
+    edtQtde->SetEditStyle(esInteger);
+    edtQtde->setText(QStringLiteral("0"));
+    edtQtde->setFixedWidth(80);
+    edtPreco = new TNumEdit(this);
+    edtPreco->setObjectName(QStringLiteral("edtPreco"));
+    edtPreco->SetDecimals(2);
+    edtPreco->SetAsFloat(0);
+    edtPreco->setFixedWidth(100);
+    btnImprimir = new TkwButton(this);
+    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
+    btnImprimir->setText(QStringLiteral("Requisitar"));
+    btnFechar = new TkwButton(this);
+    btnFechar->setObjectName(QStringLiteral("btnFechar"));
+    btnFechar->setText(QStringLiteral("Fechar"));
+    btnFechar->SetCancel(true);
+    for (TkwButton* botao : {btnImprimir, btnFechar})
+        botao->setMinimumSize(95, 25);
+
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(8, 8, 8, 0);
+    auto* rotuloPedido = new QLabel(QStringLiteral("Informe o Número de  Controle da OS:"), this);
+    rotuloPedido->setBuddy(edtPedido);
+    grid->addWidget(rotuloPedido, 0, 0);
+    grid->addWidget(edtPedido, 0, 1, Qt::AlignLeft);
+    grid->addWidget(new QLabel(QStringLiteral("Dados da OS:"), this), 1, 0, 1, 4);
+    grid->addWidget(DadosPedido, 2, 0, 1, 4);
+    auto* rotuloItem = new QLabel(QStringLiteral("&Item:"), this);
+    rotuloItem->setBuddy(edtItem);
+    auto* linhaItem = new QHBoxLayout;
+    linhaItem->addWidget(edtItem);
+    linhaItem->addWidget(spdFindProduto);
+    linhaItem->addWidget(edtNomeItem, 1);
+    grid->addWidget(rotuloItem, 3, 0);
+    grid->addLayout(linhaItem, 3, 1, 1, 3);
+    auto* rotuloQtde = new QLabel(QStringLiteral("Qtde:"), this);
+    rotuloQtde->setBuddy(edtQtde);
+    auto* rotuloPreco = new QLabel(QStringLiteral("Preço:"), this);
+    rotuloPreco->setBuddy(edtPreco);
+    auto* linhaValores = new QHBoxLayout;
+    linhaValores->addWidget(edtQtde);
+    linhaValores->addSpacing(16);
+    linhaValores->addWidget(rotuloPreco);
+    linhaValores->addWidget(edtPreco);
+    linhaValores->addStretch();
+    grid->addWidget(rotuloQtde, 4, 0);
+    grid->addLayout(linhaValores, 4, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(2, 1);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->setContentsMargins(8, 4, 8, 8);
+    botoes->addStretch();
+    botoes->addWidget(btnImprimir);
+    botoes->addWidget(btnFechar);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(titulo);
+    layout->addLayout(grid, 1);
+    layout->addLayout(botoes);
+    setMinimumSize(560, 400);
+    resize(600, 420);
+
+    QWidget::setTabOrder(edtPedido, edtItem);
+    QWidget::setTabOrder(edtItem, edtQtde);
+    QWidget::setTabOrder(edtQtde, edtPreco);
+    QWidget::setTabOrder(edtPreco, btnImprimir);
+    QWidget::setTabOrder(btnImprimir, btnFechar);
+
+    connect(edtPedido, &TkwCustomEdit::exited, this, [this] {
+        if (isVisible())
+            GuardedCall([this] { edtPedidoExit(); });
+    });
+    connect(edtItem, &TkwCustomEdit::exited, this, [this] {
+        if (isVisible() && !SaindoParaFechar())
+            GuardedCall([this] { edtItemExit(); });
+    });
+    connect(spdFindProduto, &QToolButton::clicked, this, [this] { GuardedCall([this] { spdFindProdutoClick(); }); });
+    connect(btnImprimir, &TkwButton::clicked, this, [this] { GuardedCall([this] { btnImprimirClick(); }); });
+    connect(btnFechar, &TkwButton::clicked, this, [this] { close(); });
+    edtPedido->setFocus();
+}
+
+bool TfrmReqEmergencial::FormKeyDown(QKeyEvent& event)
+{
+    if (event.key() == Qt::Key_F3 && event.modifiers() == Qt::NoModifier && focusWidget() == edtItem) {
+        GuardedCall([this] { spdFindProdutoClick(); });
+        return true;
+    }
+    if (event.key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    // Enter moves on like Tab in every box of this form.
+    if (IsEnterKey(event) && focusWidget() && !IsMemoOrGrid(focusWidget())
+        && !qobject_cast<TkwButton*>(focusWidget())) {
+        FocusNextControl(this, focusWidget());
+        return true;
+    }
+    return TfrmCustomMDI::FormKeyDown(event);
+}
+
+bool TfrmReqEmergencial::SaindoParaFechar() const
+{
+    return QApplication::focusWidget() == btnFechar;
+}
+
+void TfrmReqEmergencial::edtPedidoExit()
+{
+    const int numero = edtPedido->text().toInt();
+    if (numero == 0 || SaindoParaFechar())
+        return;
+    pedidoId_ = 0;
+    DadosPedido->clear();
+    TIBSQL consulta(Connection().GetDatabase(), Connection().GetTransaction());
+    // Quotes and service orders share one number line: a quote's number is told apart.
+    consulta.SetSQL(QStringLiteral(
+        "select first 1 id, tipo, status, nomecliente, dataemissao, data_aceite, placa, veiculo_descr, valorpedido"
+        " from pedidos where (numero = :numero) and (tipo in ('R', 'X')) and (acodempresa = :empresa)"
+        " order by case when tipo = 'R' then 0 else 1 end, id desc"));
+    consulta.ParamByName(QStringLiteral("numero")).SetAsInteger(numero);
+    consulta.ParamByName(QStringLiteral("empresa")).SetAsVariant(GetCodEmpresaAtual());
+    consulta.ExecQuery();
+    QString recusa;
+    if (consulta.Eof()) {
+        recusa = QStringLiteral("OS não cadastrada!");
+    } else {
+        const QString tipo = consulta.FieldByName(QStringLiteral("tipo")).AsTrimString();
+        const QString status = consulta.FieldByName(QStringLiteral("status")).AsTrimString();
+        if (tipo != QLatin1String("R"))
+            recusa = QStringLiteral("Por favor informe uma OS!");
+        else if (status == QLatin1String("P"))
+            recusa = QStringLiteral("Não é possível concluir uma OS já concluida!");
+        else if (status == QLatin1String("C"))
+            recusa = QStringLiteral("Não é possível concluir uma OS cancelada.");
+        else if (status == QLatin1String("B"))
+            recusa = QStringLiteral("Não é possível concluir uma OS faturada.");
+    }
+    if (!recusa.isEmpty()) {
+        MensagemRequisicao(recusa);
+        edtPedido->setFocus();
+        return;
+    }
+    auto texto = [&consulta](const char* campo) { return consulta.FieldByName(QLatin1String(campo)).AsTrimString(); };
+    const QStringList linhas = {
+        QStringLiteral("CLIENTE: ") + texto("nomecliente"),
+        QStringLiteral("DATA EMISSAO: ") + TextoDataRequisicao(consulta.FieldByName(QStringLiteral("dataemissao"))),
+        QStringLiteral("DATA ACEITE: ") + TextoDataRequisicao(consulta.FieldByName(QStringLiteral("data_aceite"))),
+        QStringLiteral("PLACA: ") + texto("placa"),
+        QStringLiteral("VEICULO: ") + texto("veiculo_descr"),
+        QStringLiteral("VALOR: ") + FormatFloat(QStringLiteral("0.00"), consulta.FieldByName(QStringLiteral("valorpedido")).AsDouble()),
+    };
+    DadosPedido->setPlainText(linhas.join(QLatin1Char('\n')));
+    pedidoId_ = consulta.FieldByName(QStringLiteral("id")).AsInteger();
+}
+
+QString TfrmReqEmergencial::CodigoProduto() const
+{
+    const qint64 codigo = edtItem->text().toLongLong();
+    TIBSQL param(Connection().GetDatabase(), Connection().GetTransaction());
+    param.SetSQL(QStringLiteral("select first 1 qtdedigcodproduto from tabparam"));
+    param.ExecQuery();
+    const int digitos = param.Eof() ? 0 : param.Fields()[0].AsInteger();
+    return digitos > 0 ? QStringLiteral("%1").arg(codigo, digitos, 10, QLatin1Char('0')) : QString::number(codigo);
+}
+
+bool TfrmReqEmergencial::PedidoTemProduto(const QString& codigo, double* quantidade) const
+{
+    TIBSQL consulta(Connection().GetDatabase(), Connection().GetTransaction());
+    consulta.SetSQL(QStringLiteral(
+        "select first 1 qtde from itemspedido where pedido_id = :pedido_id and produto_id = :produto order by item_id"));
+    consulta.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId_);
+    consulta.ParamByName(QStringLiteral("produto")).SetAsString(codigo);
+    consulta.ExecQuery();
+    if (consulta.Eof())
+        return false;
+    if (quantidade)
+        *quantidade = consulta.Fields()[0].AsDouble();
+    return true;
+}
+
+void TfrmReqEmergencial::edtItemExit()
+{
+    if (edtItem->text().toLongLong() <= 0) {
+        edtNomeItem->setText(kSemProdutoRequisicao);
+        return;
+    }
+    const QString codigo = CodigoProduto();
+    edtItem->setText(codigo);
+    TIBSQL produto(Connection().GetDatabase(), Connection().GetTransaction());
+    produto.SetSQL(QStringLiteral(
+        "select adescricao, nprecovenda from produtos where acodproduto = :codigo and acodempresa = :empresa"));
+    produto.ParamByName(QStringLiteral("codigo")).SetAsString(codigo);
+    produto.ParamByName(QStringLiteral("empresa")).SetAsVariant(GetCodEmpresaAtual());
+    produto.ExecQuery();
+    if (produto.Eof()) {
+        edtNomeItem->setText(kSemProdutoRequisicao);
+    } else {
+        edtNomeItem->setText(produto.FieldByName(QStringLiteral("adescricao")).AsTrimString());
+        edtPreco->SetAsFloat(produto.FieldByName(QStringLiteral("nprecovenda")).AsDouble());
+    }
+    double quantidade = 0;
+    if (pedidoId_ != 0 && PedidoTemProduto(codigo, &quantidade))
+        edtQtde->setText(QString::number(static_cast<qint64>(std::llround(quantidade))));
+    edtQtde->setFocus();
+}
+
+void TfrmReqEmergencial::spdFindProdutoClick()
+{
+    QString codigo, barras, referencia, descricao;
+    double estoque = 0;
+    double preco = 0;
+    if (!FindProduto(6, codigo, barras, referencia, descricao, estoque, preco))
+        return;
+    edtItem->setText(codigo.trimmed());
+    edtNomeItem->setText(descricao.trimmed());
+    edtPreco->SetAsFloat(preco);
+    edtItem->setFocus();
+}
+
+void TfrmReqEmergencial::Requisitar(const QString& codigo)
+{
+    const qint64 numero = codigo.toLongLong();
+    const qint64 quantidade = edtQtde->text().toLongLong();
+    TSaveGuard guard(*Connection().IBTransaction1);
+    TIBSQL comando(Connection().GetDatabase(), Connection().GetTransaction());
+    if (!CodigoLivreRequisicao(numero) && PedidoTemProduto(codigo, nullptr)) {
+        comando.SetSQL(QStringLiteral(
+            "update itemspedido set qtde = qtde + :qtde where pedido_id = :pedido_id and produto_id = :produto"));
+    } else {
+        comando.SetSQL(QStringLiteral(
+            "insert into itemspedido (pedido_id, item_id, produto_id, qtde, valorunit, desconto, acodempresa,"
+            " mecanico_id, descr_servico, descricao)"
+            " select :pedido_id, coalesce(max(item_id), 0) + 1, :produto, :qtde, :valorunit, 0, :acodempresa, 1,"
+            " :descr_servico, :descricao from itemspedido where pedido_id = :pedido_id"));
+        comando.ParamByName(QStringLiteral("valorunit")).SetAsDouble(edtPreco->GetAsFloat());
+        comando.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtual());
+        comando.ParamByName(QStringLiteral("descr_servico")).SetAsString(edtNomeItem->text());
+        comando.ParamByName(QStringLiteral("descricao")).SetAsString(edtNomeItem->text().left(kDescricao));
+    }
+    comando.ParamByName(QStringLiteral("qtde")).SetAsInt64(quantidade);
+    comando.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId_);
+    comando.ParamByName(QStringLiteral("produto")).SetAsString(codigo);
+    comando.ExecQuery();
+    guard.Commit();
+}
+
+void TfrmReqEmergencial::btnImprimirClick()
+{
+    if (pedidoId_ == 0)
+        return;
+    const bool comItem = edtItem->text().toLongLong() > 0;
+    const QString codigo = comItem ? CodigoProduto() : QString();
+    if (comItem)
+        Requisitar(codigo);
+    TqrRequisicaoEmerg::Visualizar(pedidoId_, comItem, codigo);
+}
+
+REGISTER_SCREEN(TfrmReqEmergencial);

@@ -1,0 +1,244 @@
+#include "orders/aprovacao/uSolicitacoesAprovacao.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+
+#include "core/config/Config.h"
+#include "core/config/EmpresaUsuarioAtual.h"
+#include "core/connection/Connection.h"
+#include "core/connection/ConnectionSession.h"
+#include "core/errors/Errors.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/Variants.h"
+#include "products/cotacoes/dmCotacao.h"
+#include "products/produtos/dmBaseProdutos.h"
+#include "products/solicitacoes/dmSolicitacoesCompras.h"
+
+namespace {
+
+constexpr double kTolerancia = 0.001;
+// The widest product description a request keeps.
+constexpr int kDescricaoProduto = 100;
+
+// The order states whose parts take stock.
+const QString kStatusComEstoque = QStringLiteral("('A','P','S','O','F','R','U','B')");
+
+int SetorVendas()
+{
+    return Config().GetPermiteEmissaoRomaneio() ? 1001 : 1;
+}
+
+// The regular parts of the order with what a request needs; the sector's stock when asked.
+QString SelecaoItens(bool comEstoque, const QString& status, const QString& condicao = QString())
+{
+    return QStringLiteral("select i.produto_id, i.qtde, i.aunidade, i.descr_servico, p.numero, prd.areferencia,"
+                          " prd.acodbarras, v.anome nome_vendedor")
+           + (comEstoque ? QStringLiteral(", pe.nestoqatual") : QString())
+           + QStringLiteral(" from itemspedido i"
+                            " inner join pedidos p on (p.id = i.pedido_id)"
+                            " inner join produtos prd on (prd.acodproduto = i.produto_id and prd.acodempresa = p.acodempresa)"
+                            " left join vendedores v on (v.acodvendedor = p.vendedor_id)")
+           + (comEstoque ? QStringLiteral(" inner join produtos_estoque pe on (pe.acodempresa = p.acodempresa"
+                                          " and pe.acodproduto = i.produto_id and pe.setor_id = :setor)")
+                         : QString())
+           + QStringLiteral(" where (p.id = :pedido_id) and (p.lfaturado = 'F')"
+                            " and (coalesce(prd.tipoproduto, '') not in ('2', '3'))"
+                            " and (i.status = 'E') and (p.status in ")
+           + status + QStringLiteral(")") + condicao
+           + (comEstoque ? QStringLiteral(" and (pe.nestoqatual - i.qtde < 0)") : QString())
+           + QStringLiteral(" order by i.item_id");
+}
+
+QDateTime FimDoDia(int dias)
+{
+    return QDateTime(QDate::currentDate().addDays(dias), QTime(23, 59, 59, 999));
+}
+
+struct TRequisicao {
+    QString Descricao;
+    QString Tipo;
+    QString Origem;
+    double Qtde = 0;
+    QVariant PedidoId;
+};
+
+// Appends and applies one request from the current item row; answers its id.
+int GravarRequisicao(TSolicitacoesCompras& solicitacoes, TIBSQL& item, const TRequisicao& requisicao)
+{
+    solicitacoes.Append();
+    solicitacoes.SetCodigoProduto(item.FieldByName(QStringLiteral("produto_id")).AsTrimString());
+    solicitacoes.SetDescricao(requisicao.Descricao);
+    solicitacoes.SetTipo(requisicao.Tipo);
+    solicitacoes.SetOrigem(requisicao.Origem);
+    solicitacoes.SetDhNecessidade(FimDoDia(1));
+    solicitacoes.SetDhLimite(FimDoDia(2));
+    solicitacoes.SetNomeSolicitador(item.FieldByName(QStringLiteral("nome_vendedor")).AsTrimString());
+    solicitacoes.SetQtde(requisicao.Qtde);
+    solicitacoes.SetUnidadeProduto(item.FieldByName(QStringLiteral("aunidade")).AsTrimString());
+    solicitacoes.SetReferenciaProduto(item.FieldByName(QStringLiteral("areferencia")).AsTrimString());
+    solicitacoes.SetCodBarrasProduto(item.FieldByName(QStringLiteral("acodbarras")).AsTrimString());
+    solicitacoes.SetDescricaoProduto(
+        item.FieldByName(QStringLiteral("descr_servico")).AsString().left(kDescricaoProduto));
+    solicitacoes.SetObservacoes(QString());
+    solicitacoes.SetDetalhesProduto(QString());
+    if (!VarIsClear(requisicao.PedidoId))
+        solicitacoes.SetPedidoId(requisicao.PedidoId.toInt());
+    try {
+        solicitacoes.Save();
+    } catch (const EAbort&) {
+        const QString erro = solicitacoes.GetUltimoErro();
+        throw EValidationError(erro.isEmpty() ? QStringLiteral("Não foi possível gravar a solicitação de compra") : erro);
+    }
+    return solicitacoes.GetId();
+}
+
+// The automatic approval of a new request, in the approval's transaction, and its product queued
+// for the quotation.
+void AprovarAutomaticamente(int id, TIBSQL& item, const TRequisicao& requisicao, IConnectionSession& sessao,
+                            TItensCotacaoAuto& cotacao)
+{
+    if (!Config().GetAprovarSolicitCompraAuto())
+        return;
+    TSolicitacoesCompras::Aprovar(id, QStringLiteral("Via configuração"), sessao.GetTransaction());
+    if (requisicao.Tipo != QLatin1String("N"))
+        cotacao.push_back({item.FieldByName(QStringLiteral("produto_id")).AsTrimString(),
+                           item.FieldByName(QStringLiteral("nome_vendedor")).AsTrimString(), QString(),
+                           requisicao.Qtde});
+}
+
+bool Igual(double a, double b)
+{
+    return std::fabs(a - b) <= kTolerancia;
+}
+
+// Whether the order's quantity takes the product to its alert level.
+bool AtingeMinimo(TBaseProdutos& produto, int tipoAlerta, double quantidade)
+{
+    const double minimo = produto.GetEstoqueMin();
+    if (!(minimo > kTolerancia))
+        return false;
+    const double restante = produto.GetEstoqueDisponivel() - quantidade;
+    if (tipoAlerta == 1) {
+        const double limite = std::max(produto.GetPontoRessup(), minimo);
+        return restante < limite && !Igual(restante, limite);
+    }
+    return restante < minimo || Igual(restante, minimo);
+}
+
+}  // namespace
+
+void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TItensCotacaoAuto& cotacao)
+{
+    TIBSQL itens(sessao.GetDatabase(), sessao.GetTransaction());
+    itens.SetSQL(SelecaoItens(true, kStatusComEstoque));
+    itens.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
+    itens.ParamByName(QStringLiteral("setor")).SetAsInteger(SetorVendas());
+    itens.ExecQuery();
+    if (itens.Eof())
+        return;
+    TSolicitacoesCompras solicitacoes(nullptr, sessao.GetDatabase(), sessao.GetTransaction());
+    for (; !itens.Eof(); itens.Next()) {
+        TRequisicao requisicao;
+        requisicao.Descricao = QStringLiteral("SOLICITAÇÃO DE COMPRAS PRA OS No.: %1")
+                                   .arg(itens.FieldByName(QStringLiteral("numero")).AsInteger(), 9, 10, QLatin1Char('0'));
+        requisicao.Tipo = QStringLiteral("E");
+        requisicao.Origem = QStringLiteral("R");
+        requisicao.Qtde = std::fabs(itens.FieldByName(QStringLiteral("nestoqatual")).AsDouble()
+                                    - itens.FieldByName(QStringLiteral("qtde")).AsDouble());
+        requisicao.PedidoId = pedidoId;
+        const int id = GravarRequisicao(solicitacoes, itens, requisicao);
+        AprovarAutomaticamente(id, itens, requisicao, sessao, cotacao);
+    }
+}
+
+void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TItensCotacaoAuto& cotacao)
+{
+    const int tipoAlerta = Config().GetTipoAlertaFaltaEstoque();
+    if (tipoAlerta == 0)
+        return;
+    TIBSQL itens(sessao.GetDatabase(), sessao.GetTransaction());
+    // Only a product with a minimum stock can reach it: the others are not opened at all.
+    itens.SetSQL(SelecaoItens(false, QStringLiteral("('A','P')"), QStringLiteral(" and (prd.nestoquemin > 0.001)")));
+    itens.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
+    itens.ExecQuery();
+    if (itens.Eof())
+        return;
+    const QString coringa = Config().GetProdutoCoringa().trimmed();
+    TBaseProdutos produto;
+    std::unique_ptr<TSolicitacoesCompras> solicitacoes;
+    for (; !itens.Eof(); itens.Next()) {
+        const QString codigo = itens.FieldByName(QStringLiteral("produto_id")).AsTrimString();
+        const double quantidade = itens.FieldByName(QStringLiteral("qtde")).AsDouble();
+        if (!produto.OpenByKey(codigo))
+            continue;
+        if (!produto.IsTipoVendavel() || !produto.ControlaEstoque())
+            continue;
+        if (!coringa.isEmpty() && codigo == coringa)
+            continue;
+        if (TSolicitacoesCompras::HasSolicitacaoAberta(codigo))
+            continue;
+        if (!AtingeMinimo(produto, tipoAlerta, quantidade))
+            continue;
+        double previsto = 0;
+        QString previsao;
+        ConsultarPrevisaoCompra(codigo, previsto, previsao);
+        if (!solicitacoes)
+            solicitacoes = std::make_unique<TSolicitacoesCompras>(nullptr, sessao.GetDatabase(), sessao.GetTransaction());
+        TRequisicao requisicao;
+        requisicao.Descricao =
+            QStringLiteral("SOLICITAÇÃO DE COMPRAS CRIADA POR ATINGIR O MINIMO. APROVAÇÃO DA OS No.: %1")
+                .arg(itens.FieldByName(QStringLiteral("numero")).AsInteger(), 9, 10, QLatin1Char('0'));
+        requisicao.Tipo = QStringLiteral("R");
+        requisicao.Origem = QStringLiteral("L");
+        requisicao.Qtde = quantidade;
+        const int id = GravarRequisicao(*solicitacoes, itens, requisicao);
+        // A product already on order is left for the buyer to decide.
+        if (std::fabs(previsto) <= 1e-12)
+            AprovarAutomaticamente(id, itens, requisicao, sessao, cotacao);
+    }
+}
+
+void ConsultarPrevisaoCompra(const QString& codigoProduto, double& quantidade, QString& previsao)
+{
+    quantidade = 0;
+    previsao = QStringLiteral("Sem previsão");
+    TIBSQL consulta(Connection().GetDatabase(), Connection().GetTransaction());
+    consulta.SetSQL(QStringLiteral(
+        "select cast(p.data_entrega as date) data_entrega, sum(i.qtde * coalesce(i.nunid_trans, 1)) qtde"
+        " from itemspedido i"
+        " inner join pedidos p on (p.id = i.pedido_id)"
+        " where (i.produto_id = :produto) and (i.status = 'E') and (p.tipo = 'C') and (p.status in ('A', 'P'))"
+        " and (p.acodempresa = :empresa)"
+        " group by 1 order by 1"));
+    consulta.ParamByName(QStringLiteral("produto")).SetAsString(codigoProduto.trimmed());
+    consulta.ParamByName(QStringLiteral("empresa")).SetAsVariant(GetCodEmpresaAtual());
+    consulta.ExecQuery();
+    if (consulta.Eof())
+        return;
+    quantidade = consulta.FieldByName(QStringLiteral("qtde")).IsNull() ? 0 : consulta.FieldByName(QStringLiteral("qtde")).AsDouble();
+    const TIBXSQLVAR& entrega = consulta.FieldByName(QStringLiteral("data_entrega"));
+    if (entrega.IsNull())
+        return;
+    const qint64 dias = QDate::currentDate().daysTo(entrega.AsDate());
+    if (dias < 0)
+        previsao = QStringLiteral("%1 dia(s) de atraso").arg(-dias);
+    else if (dias == 0)
+        previsao = QStringLiteral("Hoje");
+    else
+        previsao = QStringLiteral("%1 dia(s)").arg(dias);
+}
+
+void AdicionarItensCotacao(const TItensCotacaoAuto& cotacao)
+{
+    for (const TItemCotacaoAuto& item : cotacao) {
+        try {
+            TCotacao cotacoes;
+            cotacoes.AddItemAuto(item.CodigoProduto, item.NomeSolicitador, item.Observacoes, item.Qtde);
+        } catch (const Exception&) {
+            // The request stands; the buyer adds the product to the quotation by hand.
+        }
+    }
+}
