@@ -1,5 +1,6 @@
 #include "orders/relatorios/fmDlgComissoes_OS_Orcamentos.h"
 
+#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFont>
 #include <QGroupBox>
@@ -39,6 +40,10 @@ TfrmDlgComissoes_OS_Orcamentos::TfrmDlgComissoes_OS_Orcamentos(QWidget* parent) 
     radRecepcionista = new QRadioButton(QStringLiteral("Recepcionista"), this);
     radRecepcionista->setObjectName(QStringLiteral("radRecepcionista"));
     radRecepcionista->setChecked(true);
+    auto* pessoas = new QButtonGroup(this);
+    pessoas->setExclusive(true);
+    pessoas->addButton(radRecepcionista);
+    pessoas->addButton(radTecnico);
     lblTipoTecnico = new QLabel(QStringLiteral("Recepcionista:"), this);
     lblTipoTecnico->setObjectName(QStringLiteral("lblTipoTecnico"));
     edtCodigo = new TkwEdit(this);

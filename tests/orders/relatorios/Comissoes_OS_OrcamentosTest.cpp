@@ -134,7 +134,7 @@ TEST_F(Comissoes_OS_OrcamentosTest, DialogLooksThePersonUpAndPrintsThePdf)
         const char* nome;
     } casos[] = {
         {false, "23", "ANA PAULA"}, {false, "9", "Recepcionista não cadastrado"},
-        {true, "7", "JOSE"},       {true, "3", "Técnico não cadastrado"},
+        {true, "7", "JOSE"},       {true, "99", "Técnico não cadastrado"},
     };
     for (const auto& caso : casos) {
         (caso.tecnico ? dialog.radTecnico : dialog.radRecepcionista)->click();
