@@ -9,7 +9,9 @@
 #include <functional>
 #include <utility>
 
+#include "core/connection/ConsultaFactory.h"
 #include "shell/controls/dmImageLists.h"
+#include "shell/main/uVD_Dialogs.h"
 
 // F3 pressed in an edit runs its search.
 class TTeclaPesquisa : public QObject {
@@ -52,4 +54,21 @@ inline QToolButton* BotaoPesquisa(QWidget* pai, const char* nome, QLineEdit* edi
     QObject::connect(botao, &QToolButton::clicked, pai, pesquisa);
     new TTeclaPesquisa(edit, std::move(pesquisa));
     return botao;
+}
+
+// The plate of the service order chosen in the order search; false when the clerk cancels.
+inline bool PesquisarPlaca(QString& placa)
+{
+    int id = 0;
+    int numero = 0;
+    if (!DialogLaunchers().FindOrcamento || !DialogLaunchers().FindOrcamento(true, -1, id, numero))
+        return false;
+    IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
+    consulta->SetSQL({QStringLiteral("select PLACA from PEDIDOS where ID = :ID")});
+    consulta->ParamByName(QStringLiteral("ID")).SetAsInteger(id);
+    consulta->Open();
+    if (consulta->IsEmpty())
+        return false;
+    placa = consulta->FieldByName(QStringLiteral("PLACA")).AsString().trimmed().toUpper();
+    return true;
 }

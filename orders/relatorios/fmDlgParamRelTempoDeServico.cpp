@@ -200,16 +200,9 @@ void TfrmDlgParamRelTempoDeServico::PesquisarMecanico()
 
 void TfrmDlgParamRelTempoDeServico::PesquisarPlaca()
 {
-    int id = 0;
-    int numero = 0;
-    if (!DialogLaunchers().FindOrcamento || !DialogLaunchers().FindOrcamento(true, -1, id, numero))
-        return;
-    IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
-    consulta->SetSQL({QStringLiteral("select PLACA from PEDIDOS where ID = :ID")});
-    consulta->ParamByName(QStringLiteral("ID")).SetAsInteger(id);
-    consulta->Open();
-    if (!consulta->IsEmpty())
-        edtPLACA->setText(consulta->FieldByName(QStringLiteral("PLACA")).AsString().trimmed().toUpper());
+    QString placa;
+    if (::PesquisarPlaca(placa))
+        edtPLACA->setText(placa);
 }
 
 QVariantList TfrmDlgParamRelTempoDeServico::GetFiltros() const

@@ -87,6 +87,29 @@ TEST_F(SinteticoTest, SalespersonSeesOnlyHisOrders)
     EXPECT_EQ(Somas(Parametros(2)).size(), 1);
 }
 
+TEST_F(SinteticoTest, FilterLineNamesTheChoices)
+{
+    const struct {
+        int tipo, status, mecanico;
+        const char* servico;
+        const char* linha;
+    } casos[] = {
+        {0, 3, 0, "", "Filtros Aplicados: Status: Todos, Mecânico: Todos, Serviço: Todos, Tipo: Ordem de Serviço"},
+        {0, 0, 7, "SRV1",
+         "Filtros Aplicados: Status: Em Aberto, Mecânico: 007-PAULO, Serviço: SRV1-ALINHAMENTO, Tipo: Ordem de Serviço"},
+        {2, 3, 0, "", "Filtros Aplicados: Status: Todos, Mecânico: Todos, Serviço: Todos, Tipo: Orçamento + Ordem de Serviço"},
+    };
+    for (const auto& caso : casos) {
+        TParametros parametros = Parametros(caso.tipo, caso.status);
+        parametros.Mecanico = caso.mecanico;
+        parametros.Servico = QString::fromLatin1(caso.servico);
+        TqrServicosExecNoPeriodoSintetico report;
+        report.Montar(parametros);
+        const TReportDocument& document = report.Prepare();
+        EXPECT_EQ(Textos(document, QStringLiteral("qrlFiltros")), QStringList{QString::fromUtf8(caso.linha)});
+    }
+}
+
 TEST_F(SinteticoTest, ChartShowsTheTwentyLargestOfTwentyFiveMechanics)
 {
     QString script;
