@@ -163,6 +163,12 @@ TqrServicosExecNoPeriodoSintetico::TqrServicosExecNoPeriodoSintetico()
             serie.Points.push_back({qryGrafico.FieldByName(QStringLiteral("NOME_MECANICO")).AsString().left(25).trimmed(),
                                     qryGrafico.FieldByName(QStringLiteral("SUM_VR_UNIT")).AsFloat()});
         qryGrafico.Close();
+        // Each bar is marked with its share of the bars' total.
+        double total = 0;
+        for (const TReportChartPoint& ponto : serie.Points)
+            total += ponto.Value;
+        for (TReportChartPoint& ponto : serie.Points)
+            ponto.Mark = FormatFloat(QStringLiteral("##0.00"), total == 0 ? 0 : ponto.Value * 100 / total) + QLatin1Char('%');
         chart.Data.Series = {serie};
     };
     Rotulo(grafico, QStringLiteral("qrlNotaGrafico"), QStringLiteral("* Apenas os 20 primeiros são mostrados no gráfico"),

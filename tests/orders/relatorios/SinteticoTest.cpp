@@ -144,10 +144,14 @@ TEST_F(SinteticoTest, ChartShowsTheTwentyLargestOfTwentyFiveMechanics)
     EXPECT_DOUBLE_EQ(pontos.front().Value, 81.0);
     EXPECT_EQ(pontos[1].Label, QStringLiteral("224-M224"));
     EXPECT_DOUBLE_EQ(pontos.back().Value, 6.0);
+    // Each bar marked with its share of the 366,00 the bars add up to.
+    EXPECT_EQ(pontos.front().Mark, QStringLiteral("22,13%"));
+    EXPECT_EQ(pontos.back().Mark, QStringLiteral("1,64%"));
     EXPECT_EQ(grafico->Chart->Title, QStringLiteral("Acumulado No Período Por Mecânico"));
     EXPECT_EQ(Textos(document, QStringLiteral("qrlTotalGeral")), QStringList{QStringLiteral("381,00")});
     const QString pdf = TextoPdf(report);
     EXPECT_TRUE(pdf.contains(QStringLiteral("* Apenas os 20 primeiros são mostrados no gráfico"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("22,13%"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("Serviços Executados No Período - Sintético"))) << pdf.toStdString();
 }
 
