@@ -3,9 +3,12 @@
 #include "orders/aprovacao/uRegistroAprovacao.h"
 #include "orders/conclusao/uRegistroMovOS.h"
 #include "orders/relatorios/fmDlgComissaoServicos.h"
+#include "orders/relatorios/fmDlgComissaoServicos_Nexo.h"
+#include "orders/relatorios/fmDlgComissoes_OS_Orcamentos.h"
 #include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
 #include "orders/relatorios/fmIncidPadrao.h"
 #include "orders/relatorios/fmIncidPadrao_RM_Marvesa.h"
+#include "orders/relatorios/fmResDiarioMovEstoque.h"
 #include "orders/relatorios/uRegistroResumoPedidos.h"
 #include "platform/rtl/Variants.h"
 #include "products/cotacoes/uRegistroCotacao.h"
@@ -64,6 +67,9 @@ void RegisterProgram()
     RegisterIncidPadrao_RM_Marvesa();
     RegisterComissaoServicos();
     RegisterAprovacaoOrcamento();
+    RegisterResDiarioMovEstoque();
+    RegisterComissoes_OS_Orcamentos();
+    RegisterComissaoServicos_Nexo();
     SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
                                 const QString& empresa) {
         TBaseProdutos produtos;

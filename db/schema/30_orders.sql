@@ -251,6 +251,11 @@ CREATE TABLE MOV_ITENS_OS (
 );
 
 CREATE INDEX IDX_MOV_ITENS_OS_OS ON MOV_ITENS_OS (COD_OS);
+/* the daily movement summary reads a period of the log */
+CREATE INDEX IDX_MOV_ITENS_OS_DATA ON MOV_ITENS_OS (DALTERACAO);
+
+/* unit purchase price of a purchase-invoice item, which the daily movement summary values receipts at */
+ALTER TABLE NOTAS_ITEMS ADD NPRECOCOMPRA DOUBLE PRECISION DEFAULT 0;
 
 /* The separation queue of order items for the warehouse server */
 CREATE GENERATOR TBL_ITENS_SEPARACAO_IDGEN;

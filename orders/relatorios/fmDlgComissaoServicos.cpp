@@ -5,12 +5,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/config/Config.h"
 #include "core/connection/ConsultaFactory.h"
 #include "orders/relatorios/LayoutRelatorios.h"
+#include "orders/relatorios/OpcoesDialogo.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico.h"
+#include "orders/relatorios/repComissoes_Servicos_Analitico_RM_Marvesa.h"
 #include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
+#include "orders/relatorios/repComissoes_Servicos_Sintetico_RM_Marvesa.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
@@ -19,28 +25,7 @@
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/main/FormRegistry.h"
-
-namespace {
-
-QGroupBox* Grupo(QWidget* parent, const QString& titulo, std::initializer_list<QRadioButton*> botoes)
-{
-    auto* grupo = new QGroupBox(titulo, parent);
-    auto* layout = new QVBoxLayout(grupo);
-    for (QRadioButton* botao : botoes) {
-        botao->setParent(grupo);
-        layout->addWidget(botao);
-    }
-    return grupo;
-}
-
-QRadioButton* Opcao(const char* nome, const QString& texto)
-{
-    auto* botao = new QRadioButton(texto);
-    botao->setObjectName(QString::fromLatin1(nome));
-    return botao;
-}
-
-}  // namespace
+#include "shell/main/uVD_Dialogs.h"
 
 TfrmComissaoServicos::TfrmComissaoServicos(QWidget* parent) : TfrmDlgGeneric(parent)
 {
@@ -64,23 +49,19 @@ TfrmComissaoServicos::TfrmComissaoServicos(QWidget* parent) : TfrmDlgGeneric(par
     edtNomeVendedor->setObjectName(QStringLiteral("edtNomeVendedor"));
     edtNomeVendedor->setReadOnly(true);
     edtNomeVendedor->setFocusPolicy(Qt::NoFocus);
+    spdPesquisaTecnico = BotaoPesquisa(this, "spdPesquisaTecnico", edtVendedor,
+                                       [this] { GuardedCall([this] { spdPesquisaTecnicoClick(); }); });
 
-    rbAnalitico = Opcao("rbAnalitico", QStringLiteral("Analítico"));
-    rbSintetico = Opcao("rbSintetico", QStringLiteral("Sintético"));
-    rbAnalitico->setChecked(true);
-    const char* status[] = {"Pendentes", "Concluidas", "Faturadas", "Todas"};
-    const char* ordens[] = {"Numero ", "Descricao", "Placa", "Data"};
-    for (int i = 0; i < 4; ++i) {
-        rbStatus[i] = Opcao("rbStatus", QString::fromLatin1(status[i]));
-        rbStatus[i]->setObjectName(QStringLiteral("rbStatus%1").arg(i));
-        rbOrdem[i] = Opcao("rbOrdem", QString::fromLatin1(ordens[i]));
-        rbOrdem[i]->setObjectName(QStringLiteral("rbOrdem%1").arg(i));
-    }
-    rbStatus[0]->setChecked(true);
-    rbOrdem[0]->setChecked(true);
-    auto* tipo = Grupo(this, QStringLiteral("Tipo Relatório"), {rbAnalitico, rbSintetico});
-    auto* situacao = Grupo(this, QStringLiteral("Status"), {rbStatus[0], rbStatus[1], rbStatus[2], rbStatus[3]});
-    auto* ordem = Grupo(this, QStringLiteral("Ordenar por..."), {rbOrdem[0], rbOrdem[1], rbOrdem[2], rbOrdem[3]});
+    auto* tipo = GrupoOpcoes(this, QStringLiteral("Tipo Relatório"), "rgpTipoRel",
+                             {{&rbAnalitico, "Analítico"}, {&rbSintetico, "Sintético"}});
+    auto* situacao = GrupoOpcoes(this, QStringLiteral("Status"), "rgpStatus",
+                                 {{&rbStatus[0], "Pendentes"}, {&rbStatus[1], "Concluidas"}, {&rbStatus[2], "Faturadas"},
+                                  {&rbStatus[3], "Todas"}});
+    auto* ordem = GrupoOpcoes(this, QStringLiteral("Ordenar por..."), "rgpOrdem",
+                              {{&rbOrdem[0], "Numero "}, {&rbOrdem[1], "Descricao"}, {&rbOrdem[2], "Placa"},
+                               {&rbOrdem[3], "Data"}});
+    for (QRadioButton* primeiro : {rbAnalitico, rbStatus[0], rbOrdem[0]})
+        primeiro->setChecked(true);
     btnImprimir = BotaoRelatorio(this, "btnImprimir", QStringLiteral("&Imprimir"));
     btnFechar = BotaoRelatorio(this, "btnFechar", QStringLiteral("&Fechar"));
     btnFechar->SetModalResult(mrCancel);
@@ -88,6 +69,7 @@ TfrmComissaoServicos::TfrmComissaoServicos(QWidget* parent) : TfrmDlgGeneric(par
     auto* mecanico = new QHBoxLayout;
     mecanico->addWidget(rotulo);
     mecanico->addWidget(edtVendedor);
+    mecanico->addWidget(spdPesquisaTecnico);
     mecanico->addWidget(edtNomeVendedor, 1);
     auto* opcoes = new QHBoxLayout;
     opcoes->addWidget(tipo);
@@ -132,6 +114,19 @@ void TfrmComissaoServicos::edtVendedorExit()
     edtNomeVendedor->setText(consulta->FieldByName(QStringLiteral("ANOME")).AsString());
 }
 
+void TfrmComissaoServicos::spdPesquisaTecnicoClick()
+{
+    int codigo = 0;
+    QString nome;
+    if (DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome)) {
+        edtVendedor->setText(QString::number(codigo));
+        edtNomeVendedor->setText(nome);
+        return;
+    }
+    edtVendedor->setText(QStringLiteral("0"));
+    edtNomeVendedor->setText(QStringLiteral("Técnico não cadastrado, ou Inativo!"));
+}
+
 std::unique_ptr<TqrGenHeader> TfrmComissaoServicos::CriarRelatorio()
 {
     const QDate inicio = fmePeriodo1->GetDataIni().toDate();
@@ -150,8 +145,16 @@ std::unique_ptr<TqrGenHeader> TfrmComissaoServicos::CriarRelatorio()
             ordem = i;
     }
     const int mecanico = edtVendedor->text().trimmed().toInt();
-    if (rbSintetico->isChecked())
+    // The price-adjusting editions have their own formulas.
+    const int edicao = Config().GetCodCliente();
+    const bool variante = edicao == 5 || edicao == 16 || edicao == 25 || edicao == 30 || edicao == 32 || edicao == 37;
+    if (rbSintetico->isChecked()) {
+        if (variante)
+            return TqrComissoes_Servicos_Sintetico_RM_Marvesa::Criar(inicio, fim, status, mecanico);
         return TqrComissoes_Servicos_Sintetico::Criar(inicio, fim, status, mecanico);
+    }
+    if (variante)
+        return TqrComissoes_Servicos_Analitico_RM_Marvesa::Criar(inicio, fim, status, mecanico, ordem);
     return TqrComissoes_Servicos_Analitico::Criar(inicio, fim, status, mecanico, ordem);
 }
 

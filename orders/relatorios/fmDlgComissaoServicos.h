@@ -5,6 +5,7 @@
 #include "shell/controls/fmDlgGeneric.h"
 
 class QRadioButton;
+class QToolButton;
 class TfmePeriodo;
 class TkwButton;
 class TkwEdit;
@@ -19,6 +20,8 @@ public:
     explicit TfrmComissaoServicos(QWidget* parent = nullptr);
 
     void edtVendedorExit();
+    // The mechanic search (also F3 in the code): OK fills code and name, cancel leaves code 0.
+    void spdPesquisaTecnicoClick();
     void btnImprimirClick();
     // The report the choices ask for, ready to be prepared; null when the period is reversed
     // (the clerk has been told).
@@ -27,6 +30,7 @@ public:
     TfmePeriodo* fmePeriodo1;
     TkwEdit* edtVendedor;
     TkwEdit* edtNomeVendedor;
+    QToolButton* spdPesquisaTecnico;
     QRadioButton* rbAnalitico;
     QRadioButton* rbSintetico;
     QRadioButton* rbStatus[4];

@@ -8,11 +8,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -20,6 +22,7 @@
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/frPeriodo.h"
 #include "shell/controls/kwDialogs.h"
+#include "shell/main/uVD_Dialogs.h"
 
 TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto(QWidget* parent)
     : QDialog(parent)
@@ -47,12 +50,18 @@ TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::TfrmDlgParamRelServicosExecN
     lblItem->setBuddy(edtCodProduto);
     edtDescricaoProduto = new QLabel(this);
     edtDescricaoProduto->setObjectName(QStringLiteral("edtDescricaoProduto"));
+    spdFindCliente = BotaoPesquisa(this, "spdFindCliente", edtCliente, [this] { GuardedCall([this] { spdFindClienteClick(); }); });
+    spdFindProduto =
+        BotaoPesquisa(this, "spdFindProduto", edtCodProduto, [this] { GuardedCall([this] { spdFindProdutoClick(); }); });
     campos->addWidget(lblCliente, 0, 0);
     campos->addWidget(edtCliente, 0, 1);
-    campos->addWidget(edtNomeCliente, 0, 2);
+    campos->addWidget(spdFindCliente, 0, 2);
+    campos->addWidget(edtNomeCliente, 0, 3);
     campos->addWidget(lblItem, 1, 0);
     campos->addWidget(edtCodProduto, 1, 1);
-    campos->addWidget(edtDescricaoProduto, 1, 2);
+    campos->addWidget(spdFindProduto, 1, 2);
+    campos->addWidget(edtDescricaoProduto, 1, 3);
+    campos->setColumnStretch(3, 1);
     principal->addLayout(campos);
     principal->addWidget(
         new QLabel(QStringLiteral("OBS: Informe o código correspondente ou deixe Vazio para listar todos"), this));
@@ -118,6 +127,10 @@ TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::TfrmDlgParamRelServicosExecN
     connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtCodProduto, &QLineEdit::editingFinished, this,
             &TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::edtCodProdutoExit);
+    connect(edtCliente, &QLineEdit::editingFinished, this, [this] {
+        if (focusWidget() != btnCancela)
+            GuardedCall([this] { edtClienteExit(); });
+    });
     new ResumoPedidos::TTeclasDialogo(*this, {});
 }
 
@@ -139,6 +152,48 @@ QString TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::ProdutoDoCodigo() co
     produto.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
     produto.Open();
     return produto.Eof() ? QString() : produto.FieldByName(QStringLiteral("ACODPRODUTO")).AsString();
+}
+
+void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::edtClienteExit()
+{
+    const int codigo = edtCliente->text().trimmed().toInt();
+    edtCliente->setText(QStringLiteral("%1").arg(codigo, 6, 10, QLatin1Char('0')));
+    if (codigo <= 0) {
+        edtNomeCliente->clear();
+        return;
+    }
+    TkwIBQuery cliente(Connection().GetDatabase(), Connection().GetTransaction());
+    cliente.SetSQL(QStringLiteral("select anome from cliente where acodcliente = :codigo"));
+    cliente.ParamByName(QStringLiteral("codigo")).SetAsInteger(codigo);
+    cliente.Open();
+    if (cliente.Eof()) {
+        edtNomeCliente->clear();
+        ShowWarning(QStringLiteral("Cliente não cadastrado"));
+        return;
+    }
+    edtNomeCliente->setText(cliente.FieldByName(QStringLiteral("ANOME")).AsString().trimmed());
+}
+
+void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::spdFindClienteClick()
+{
+    int codigo = 0;
+    QString tipo, nome, documento;
+    const bool ok = DialogLaunchers().FindCliente && DialogLaunchers().FindCliente(codigo, tipo, nome, documento);
+    edtCliente->setText(QStringLiteral("%1").arg(ok ? codigo : 0, 6, 10, QLatin1Char('0')));
+    edtNomeCliente->setText(ok ? nome : QString());
+    if (ok)
+        edtCliente->setFocus();
+}
+
+void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::spdFindProdutoClick()
+{
+    QString codigo, barras, referencia, descricao;
+    double estoque = 0, preco = 0;
+    if (!DialogLaunchers().FindProduto ||
+        !DialogLaunchers().FindProduto(6, codigo, barras, referencia, descricao, estoque, preco))
+        return;
+    edtCodProduto->setText(codigo);
+    edtDescricaoProduto->setText(descricao);
 }
 
 void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::edtCodProdutoExit()

@@ -9,6 +9,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 class TfmePeriodo;
 class TkwEdit;
 
@@ -30,6 +31,8 @@ public:
     QLabel* edtNomeCliente;
     TkwEdit* edtCodProduto;
     QLabel* edtDescricaoProduto;
+    QToolButton* spdFindCliente;
+    QToolButton* spdFindProduto;
     QRadioButton* rbTipo[3];
     QListWidget* ckbFormasPgto;
     QPushButton* btnOk;
@@ -38,6 +41,10 @@ public:
 public slots:
     void btnOkClick();
     void edtCodProdutoExit();
+    void edtClienteExit();
+    // The searches, also F3 in their fields: client (cancel: code 0, no name) and product.
+    void spdFindClienteClick();
+    void spdFindProdutoClick();
 
 private:
     QString ProdutoDoCodigo() const;

@@ -2,20 +2,24 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/connection/ConsultaFactory.h"
 #include "core/errors/Errors.h"
 #include "core/validators/Validador.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/repTempoDeServico.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/GuardedCall.h"
 #include "shell/controls/frPeriodo.h"
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/main/FormRegistry.h"
+#include "shell/main/uVD_Dialogs.h"
 
 namespace {
 
@@ -97,16 +101,29 @@ TfrmDlgParamRelTempoDeServico::TfrmDlgParamRelTempoDeServico(QWidget* parent) : 
     habilitar(chkMecanico, {edtCodMecanico, edtNomeMecanico});
     habilitar(chkNumeroOS, {edtNumeroOS});
 
+    spdCliente = BotaoPesquisa(this, "spdCliente", edtCodCliente, [this] { GuardedCall([this] { PesquisarCliente(); }); });
+    spdPlaca = BotaoPesquisa(this, "spdPlaca", edtPLACA, [this] { GuardedCall([this] { PesquisarPlaca(); }); });
+    spdMecanico =
+        BotaoPesquisa(this, "spdMecanico", edtCodMecanico, [this] { GuardedCall([this] { PesquisarMecanico(); }); });
+    habilitar(chkCliente, {spdCliente});
+    habilitar(chkPlaca, {spdPlaca});
+    habilitar(chkMecanico, {spdMecanico});
+    for (QToolButton* botao : {spdCliente, spdPlaca, spdMecanico})
+        botao->setEnabled(false);
+
     auto* filtros = new QGridLayout;
-    filtros->setColumnStretch(2, 1);
+    filtros->setColumnStretch(3, 1);
     filtros->addWidget(chkCliente, 0, 0);
     filtros->addWidget(edtCodCliente, 0, 1);
-    filtros->addWidget(edtNomeCliente, 0, 2);
+    filtros->addWidget(spdCliente, 0, 2);
+    filtros->addWidget(edtNomeCliente, 0, 3);
     filtros->addWidget(chkPlaca, 1, 0);
     filtros->addWidget(edtPLACA, 1, 1);
+    filtros->addWidget(spdPlaca, 1, 2);
     filtros->addWidget(chkMecanico, 2, 0);
     filtros->addWidget(edtCodMecanico, 2, 1);
-    filtros->addWidget(edtNomeMecanico, 2, 2);
+    filtros->addWidget(spdMecanico, 2, 2);
+    filtros->addWidget(edtNomeMecanico, 2, 3);
     filtros->addWidget(chkNumeroOS, 3, 0);
     filtros->addWidget(edtNumeroOS, 3, 1);
     // Room above for the header band and below for the buttons, which keep to the corner.
@@ -161,6 +178,31 @@ void TfrmDlgParamRelTempoDeServico::MecanicoExit()
         ShowMessageBox({QStringLiteral("Pesquisa de mecânico"), QString::fromUtf8("Mecânico não cadastrado"),
                         QMessageBox::Warning, QMessageBox::Ok});
     edtNomeMecanico->setText(nome);
+}
+
+void TfrmDlgParamRelTempoDeServico::PesquisarCliente()
+{
+    int codigo = 0;
+    QString tipo, nome, documento;
+    const bool ok = DialogLaunchers().FindCliente && DialogLaunchers().FindCliente(codigo, tipo, nome, documento);
+    edtCodCliente->setText(QStringLiteral("%1").arg(ok ? codigo : 0, 6, 10, QLatin1Char('0')));
+    edtNomeCliente->setText(ok ? nome : QString());
+}
+
+void TfrmDlgParamRelTempoDeServico::PesquisarMecanico()
+{
+    int codigo = 0;
+    QString nome;
+    const bool ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
+    edtCodMecanico->setText(QStringLiteral("%1").arg(ok ? codigo : 0, 3, 10, QLatin1Char('0')));
+    edtNomeMecanico->setText(ok ? nome : QString::fromUtf8("Mecânico não cadastrado ou inativo"));
+}
+
+void TfrmDlgParamRelTempoDeServico::PesquisarPlaca()
+{
+    QString placa;
+    if (::PesquisarPlaca(placa))
+        edtPLACA->setText(placa);
 }
 
 QVariantList TfrmDlgParamRelTempoDeServico::GetFiltros() const

@@ -7,6 +7,7 @@
 #include "shell/controls/fmDlgOkCancelHelpApp.h"
 
 class QCheckBox;
+class QToolButton;
 class TfmePeriodo;
 class TkwEdit;
 
@@ -40,6 +41,15 @@ public:
     TkwEdit* edtNomeMecanico;
     QCheckBox* chkNumeroOS;
     TkwEdit* edtNumeroOS;
+    QToolButton* spdCliente;
+    QToolButton* spdPlaca;
+    QToolButton* spdMecanico;
+
+    // The searches of the filters, also F3 in their fields: OK fills the code and name (the
+    // plate of the chosen service order); cancel leaves code 0.
+    void PesquisarCliente();
+    void PesquisarMecanico();
+    void PesquisarPlaca();
 
 private:
     void ClienteExit();

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/connection/Connection.h"
+#include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -19,21 +20,6 @@
 namespace {
 
 const char* const kSemTecnico = "Técnico não cadastrado ou inativo!";
-
-template <std::size_t N>
-QGroupBox* Opcoes(QWidget* pai, const QString& titulo, const char* nome, QRadioButton* (&botoes)[N],
-                  const char* const (&textos)[N], std::size_t marcado)
-{
-    auto* grupo = new QGroupBox(titulo, pai);
-    grupo->setObjectName(QLatin1String(nome));
-    auto* layout = new QVBoxLayout(grupo);
-    for (std::size_t i = 0; i < N; ++i) {
-        botoes[i] = new QRadioButton(QString::fromUtf8(textos[i]), grupo);
-        layout->addWidget(botoes[i]);
-    }
-    botoes[marcado]->setChecked(true);
-    return grupo;
-}
 
 int Marcado(QRadioButton* const* botoes, int n)
 {
@@ -73,9 +59,16 @@ TfrmDlgServicosExecutadosNoPeriodoSimplificado::TfrmDlgServicosExecutadosNoPerio
     static const char* const ordens[] = {"Numero ", "Descrição", "Placa", "Status"};
     static const char* const tipos[] = {"Serviços", "Peças", "Ambos"};
     auto* grupos = new QHBoxLayout;
-    grupos->addWidget(Opcoes(this, QStringLiteral("Status"), "rgpStatus", rbStatus, status, 3));
-    grupos->addWidget(Opcoes(this, QStringLiteral("Ordenar por..."), "rgpOrdem", rbOrdem, ordens, 0));
-    grupos->addWidget(Opcoes(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel", rbTipo, tipos, 2));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgpStatus",
+                                  {{&rbStatus[0], status[0]}, {&rbStatus[1], status[1]}, {&rbStatus[2], status[2]},
+                                   {&rbStatus[3], status[3]}}));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Ordenar por..."), "rgpOrdem",
+                                  {{&rbOrdem[0], ordens[0]}, {&rbOrdem[1], ordens[1]}, {&rbOrdem[2], ordens[2]},
+                                   {&rbOrdem[3], ordens[3]}}));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel",
+                                  {{&rbTipo[0], tipos[0]}, {&rbTipo[1], tipos[1]}, {&rbTipo[2], tipos[2]}}));
+    for (QRadioButton* marcado : {rbStatus[3], rbOrdem[0], rbTipo[2]})
+        marcado->setChecked(true);
     principal->addLayout(grupos);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

@@ -4,11 +4,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/connection/Connection.h"
 #include "core/connection/ConsultaFactory.h"
 #include "orders/relatorios/LayoutRelatorios.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/repIncidPadrao.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -18,6 +20,7 @@
 #include "shell/controls/kwDBGrid.h"
 #include "shell/controls/kwGridExport.h"
 #include "shell/main/FormRegistry.h"
+#include "shell/main/uVD_Dialogs.h"
 
 TfrmIncidPadrao::TfrmIncidPadrao(QWidget* parent)
     : TfrmDlgGeneric(parent),
@@ -34,6 +37,8 @@ TfrmIncidPadrao::TfrmIncidPadrao(QWidget* parent)
     edtIncidencia->setText(QStringLiteral("000000"));
     edtIncidencia->setFixedWidth(80);
     rotuloCodigo->setBuddy(edtIncidencia);
+    spdFindIncidencias = BotaoPesquisa(this, "spdFindIncidencias", edtIncidencia,
+                                       [this] { GuardedCall([this] { spdFindIncidenciasClick(); }); });
     auto* rotuloDescricao = new QLabel(QStringLiteral("**Descrição:"), this);
     lblIncidencia = new TkwEdit(this);
     lblIncidencia->setObjectName(QStringLiteral("lblIncidencia"));
@@ -69,7 +74,10 @@ TfrmIncidPadrao::TfrmIncidPadrao(QWidget* parent)
 
     auto* campos = new QGridLayout;
     campos->addWidget(rotuloCodigo, 0, 0);
-    campos->addWidget(edtIncidencia, 1, 0);
+    auto* codigo = new QHBoxLayout;
+    codigo->addWidget(edtIncidencia);
+    codigo->addWidget(spdFindIncidencias);
+    campos->addLayout(codigo, 1, 0);
     campos->addWidget(rotuloDescricao, 0, 1);
     campos->addWidget(lblIncidencia, 1, 1);
     campos->setColumnStretch(1, 1);
@@ -127,6 +135,16 @@ void TfrmIncidPadrao::edtIncidenciaExit()
                                                : consulta->FieldByName(QStringLiteral("ADESCRICAO")).AsString());
     lblIncidencia->setEnabled(false);
     Button1->setFocus();
+}
+
+void TfrmIncidPadrao::spdFindIncidenciasClick()
+{
+    QString id;
+    QString descricao;
+    if (!DialogLaunchers().FindIncidencia || !DialogLaunchers().FindIncidencia(id, descricao))
+        return;
+    edtIncidencia->setText(QStringLiteral("%1").arg(id.trimmed().toInt(), 6, 10, QLatin1Char('0')));
+    lblIncidencia->setText(descricao);
 }
 
 void TfrmIncidPadrao::Button1Click()

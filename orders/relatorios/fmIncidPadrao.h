@@ -6,6 +6,7 @@
 #include "platform/data/DataLink.h"
 #include "shell/controls/fmDlgGeneric.h"
 
+class QToolButton;
 class TkwButton;
 class TkwDBGrid;
 class TkwEdit;
@@ -19,11 +20,14 @@ public:
     ~TfrmIncidPadrao() override;
 
     void edtIncidenciaExit();
+    // The template search, also F3 in the number: fills number and description.
+    void spdFindIncidenciasClick();
     virtual void Button1Click();  // "&Imprimir"
     void btnExportarClick();  // "&Exportar"
 
     TkwEdit* edtIncidencia;
     TkwEdit* lblIncidencia;
+    QToolButton* spdFindIncidencias;
     TkwButton* Button1;
     TkwButton* btnExportar;
     TkwButton* Button2;

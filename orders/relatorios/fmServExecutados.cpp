@@ -16,6 +16,7 @@
 #include "core/connection/kwIBQuery.h"
 #include "core/text/kwFunc.h"
 #include "orders/relatorios/OpcoesDialogo.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/repServExecNexo.h"
 #include "orders/relatorios/repServExecTecnico.h"
 #include "orders/relatorios/repServExecutados.h"
@@ -139,6 +140,10 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
             const bool ok = DialogLaunchers().FindCliente && DialogLaunchers().FindCliente(codigo, tipo, nome, documento);
             edtCliente->setText(QString::number(ok ? codigo : 0));
             lblNomeCliente->setText(ok ? nome : QString());
+        } else if (focado == edtPLACA) {
+            QString placa;
+            if (PesquisarPlaca(placa))
+                edtPLACA->setText(placa);
         } else if (focado == edtItem) {
             QString codigo, barras, referencia, descricao;
             double estoque = 0, preco = 0;

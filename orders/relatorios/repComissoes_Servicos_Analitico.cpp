@@ -3,6 +3,7 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
+#include "orders/relatorios/VendedorRestrito.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/base/UtilitariosImpressao.h"
 
@@ -145,12 +146,19 @@ std::unique_ptr<TqrComissoes_Servicos_Analitico> TqrComissoes_Servicos_Analitico
                                                                                        int mecanico, int ordem)
 {
     auto report = std::make_unique<TqrComissoes_Servicos_Analitico>();
-    report->Titulo = QStringLiteral("RELATÓRIO DE COMISSÕES SOBRE SERVICOS - ")
-                     + TqrComissoes_Servicos_Sintetico::NomeStatus(status);
-    report->ReportTitle = report->Titulo;
-    report->qrlPeriodo->Caption = QStringLiteral("Período de: %1 até %2")
-                                      .arg(inicio.toString(QStringLiteral("dd/MM/yyyy")),
-                                           fim.toString(QStringLiteral("dd/MM/yyyy")));
+    Preparar(*report, inicio, fim, status, mecanico, ordem, false);
+    return report;
+}
+
+void TqrComissoes_Servicos_Analitico::Preparar(TqrComissoes_Servicos_Analitico& report, const QDate& inicio,
+                                               const QDate& fim, int status, int mecanico, int ordem, bool variante)
+{
+    report.Titulo = QStringLiteral("RELATÓRIO DE COMISSÕES SOBRE SERVICOS - ")
+                    + TqrComissoes_Servicos_Sintetico::NomeStatus(status);
+    report.ReportTitle = report.Titulo;
+    report.qrlPeriodo->Caption = QStringLiteral("Período de: %1 até %2")
+                                     .arg(inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                                          fim.toString(QStringLiteral("dd/MM/yyyy")));
     const QString situacao = TqrComissoes_Servicos_Sintetico::CondicaoStatus(status, QStringLiteral("'P', 'Y'"));
     QString ordenacao;
     switch (ordem) {
@@ -167,26 +175,37 @@ std::unique_ptr<TqrComissoes_Servicos_Analitico> TqrComissoes_Servicos_Analitico
         ordenacao = QStringLiteral("O.NUMERO");
         break;
     }
-    const QString base = QStringLiteral("I.QTDE * I.VALORUNIT * (1 - coalesce(O.PERCENTUALDESCONTO, 0) / 100)");
+    // The price-adjusting editions leave the order's discount out and pay the commission on the
+    // full price; they list every mechanic, with or without a commission.
     const QString desconto = QStringLiteral("(1 - coalesce(I.DESCONTO, 0) / 100)");
-    report->qryDados.SetSQL(
+    const QString servico = variante ? QStringLiteral("I.QTDE * I.VALORUNIT * ") + desconto
+                                     : QStringLiteral("I.QTDE * I.VALORUNIT * (1 - coalesce(O.PERCENTUALDESCONTO, 0) / 100) * ")
+                                           + desconto;
+    const QString comissao = variante ? QStringLiteral("I.QTDE * I.VALORUNIT * M.NCOMISSAO / 100")
+                                      : QStringLiteral("I.QTDE * I.VALORUNIT * (1 - coalesce(O.PERCENTUALDESCONTO, 0) / 100) "
+                                                       "* M.NCOMISSAO / 100 * ")
+                                            + desconto;
+    const QVariant vendedor = variante ? CodigoVendedorRestrito() : QVariant();
+    report.qryDados.SetSQL(
         QStringLiteral("select T.ADESCRICAO as TIPO_VEICULO, V.MODELO as COR, O.NUMERO, O.STATUS, O.PLACA, "
                        "O.DATAEMISSAO, O.DATACONCLUSAO, cast(null as varchar(1)) as DATA, I.MECANICO_ID, M.AAPELIDO, "
-                       "M.NCOMISSAO, I.DESCR_SERVICO, %1 * %2 as VR_SERVICO, %1 * M.NCOMISSAO / 100 * %2 as VR_COMISSAO "
+                       "M.NCOMISSAO, I.DESCR_SERVICO, %1 as VR_SERVICO, %2 as VR_COMISSAO "
                        "from ITEMSPEDIDO I join PEDIDOS O on O.ID = I.PEDIDO_ID "
                        "join MECANICOS M on M.ACODMECANICO = I.MECANICO_ID "
                        "join PRODUTOS P on P.ACODPRODUTO = I.PRODUTO_ID and P.ACODEMPRESA = O.ACODEMPRESA "
                        "left join VEICULOS V on V.PLACA = O.PLACA left join VEICULOS_TIPOS T on T.ID = V.TIPO_ID "
-                       "where P.TIPOPRODUTO in ('1', '8', '3') and O.TIPO = 'R' and M.NCOMISSAO > 0 "
+                       "where P.TIPOPRODUTO in ('1', '8', '3') and O.TIPO = 'R' %3"
                        "and O.ACODEMPRESA = :ACODEMPRESA and ")
-            .arg(base, desconto)
+            .arg(servico, comissao, variante ? QString() : QStringLiteral("and M.NCOMISSAO > 0 "))
         + situacao + (mecanico != 0 ? QStringLiteral(" and I.MECANICO_ID = :IMECANICO") : QString())
+        + (vendedor.isNull() ? QString() : QStringLiteral(" and O.ACODUSUARIO = :CODIGO"))
         + QStringLiteral(" order by I.MECANICO_ID, ") + ordenacao + QStringLiteral(", I.ID"));
-    report->qryDados.ParamByName(QStringLiteral("ACODEMPRESA")).SetAsVariant(GetCodEmpresaAtual());
-    report->qryDados.ParamByName(QStringLiteral("DT_INI")).SetAsDateTime(QDateTime(inicio, QTime(0, 0)));
-    report->qryDados.ParamByName(QStringLiteral("DT_FIN")).SetAsDateTime(QDateTime(fim, QTime(23, 59, 59, 999)));
+    report.qryDados.ParamByName(QStringLiteral("ACODEMPRESA")).SetAsVariant(GetCodEmpresaAtual());
+    report.qryDados.ParamByName(QStringLiteral("DT_INI")).SetAsDateTime(QDateTime(inicio, QTime(0, 0)));
+    report.qryDados.ParamByName(QStringLiteral("DT_FIN")).SetAsDateTime(QDateTime(fim, QTime(23, 59, 59, 999)));
     if (mecanico != 0)
-        report->qryDados.ParamByName(QStringLiteral("IMECANICO")).SetAsInteger(mecanico);
-    SetImpressoraRelatorio(*report, QString());
-    return report;
+        report.qryDados.ParamByName(QStringLiteral("IMECANICO")).SetAsInteger(mecanico);
+    if (!vendedor.isNull())
+        report.qryDados.ParamByName(QStringLiteral("CODIGO")).SetAsVariant(vendedor);
+    SetImpressoraRelatorio(report, QString());
 }

@@ -16,6 +16,12 @@ public:
     static std::unique_ptr<TqrComissoes_Servicos_Analitico> Criar(const QDate& inicio, const QDate& fim, int status,
                                                                  int mecanico, int ordem);
 
+    // Sets the title, period and query; the variant of the price-adjusting editions leaves the
+    // order's discount out, pays on the full price, lists mechanics without a commission too and
+    // takes only the orders of a salesperson user who is no supervisor.
+    static void Preparar(TqrComissoes_Servicos_Analitico& report, const QDate& inicio, const QDate& fim, int status,
+                         int mecanico, int ordem, bool variante);
+
     void qrGenericoBeforePrint(bool& printReport) override;
 
     double GrupoServicos = 0;

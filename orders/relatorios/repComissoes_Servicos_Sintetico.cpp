@@ -1,9 +1,11 @@
 #include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
 
+#include <QDateTime>
 #include <QStringList>
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "orders/relatorios/LayoutRelatorios.h"
+#include "orders/relatorios/VendedorRestrito.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/base/UtilitariosImpressao.h"
 
@@ -120,31 +122,44 @@ std::unique_ptr<TqrComissoes_Servicos_Sintetico> TqrComissoes_Servicos_Sintetico
                                                                                        int mecanico)
 {
     auto report = std::make_unique<TqrComissoes_Servicos_Sintetico>();
-    report->Titulo = QStringLiteral("RELATÓRIO DE COMISSÕES SOBRE SERVICOS - ") + NomeStatus(status)
-                     + QStringLiteral(" / SINTETICO");
-    report->ReportTitle = report->Titulo;
-    report->qrlPeriodo->Caption = QStringLiteral("Período de: %1 até %2")
-                                      .arg(inicio.toString(QStringLiteral("dd/MM/yyyy")),
-                                           fim.toString(QStringLiteral("dd/MM/yyyy")));
-    const QString situacao = CondicaoStatus(status, QStringLiteral("'P'"));
-    const QString base = QStringLiteral("I.QTDE * I.VALORUNIT * (1 - coalesce(O.PERCENTUALDESCONTO, 0) / 100)");
-    const QString desconto = QStringLiteral("(1 - coalesce(I.DESCONTO, 0) / 100)");
-    report->qryDados.SetSQL(
-        QStringLiteral("select I.MECANICO_ID, M.AAPELIDO as NOME_MECANICO, sum(%1 * %2) as VR_SERVICOS_DESCONTO, "
-                       "sum(%1 * M.NCOMISSAO / 100 * %2) as NVR_COMISSAO "
+    Preparar(*report, inicio, fim, status, mecanico, false);
+    return report;
+}
+
+void TqrComissoes_Servicos_Sintetico::Preparar(TqrComissoes_Servicos_Sintetico& report, const QDate& inicio,
+                                               const QDate& fim, int status, int mecanico, bool variante)
+{
+    report.Titulo = QStringLiteral("RELATÓRIO DE COMISSÕES SOBRE SERVICOS - ") + NomeStatus(status)
+                    + QStringLiteral(" / SINTETICO");
+    report.ReportTitle = report.Titulo;
+    report.qrlPeriodo->Caption = QStringLiteral("Período de: %1 até %2")
+                                     .arg(inicio.toString(QStringLiteral("dd/MM/yyyy")),
+                                          fim.toString(QStringLiteral("dd/MM/yyyy")));
+    // The price-adjusting editions pay on goods and services without ICMS, on the full price.
+    const QString situacao = CondicaoStatus(status, variante ? QStringLiteral("'P', 'Y'") : QStringLiteral("'P'"));
+    const QString servico = variante ? QStringLiteral("I.QTDE * I.VALORUNIT")
+                                     : QStringLiteral("I.QTDE * I.VALORUNIT * (1 - coalesce(O.PERCENTUALDESCONTO, 0) / 100) "
+                                                      "* (1 - coalesce(I.DESCONTO, 0) / 100)");
+    const QString tipos = variante ? QStringLiteral("'1', '8', '3'") : QStringLiteral("'2', '3'");
+    const QVariant vendedor = variante ? CodigoVendedorRestrito() : QVariant();
+    report.qryDados.SetSQL(
+        QStringLiteral("select I.MECANICO_ID, M.AAPELIDO as NOME_MECANICO, sum(%1) as VR_SERVICOS_DESCONTO, "
+                       "sum(%1 * M.NCOMISSAO / 100) as NVR_COMISSAO "
                        "from ITEMSPEDIDO I join PEDIDOS O on O.ID = I.PEDIDO_ID "
                        "join MECANICOS M on M.ACODMECANICO = I.MECANICO_ID "
                        "join PRODUTOS P on P.ACODPRODUTO = I.PRODUTO_ID and P.ACODEMPRESA = O.ACODEMPRESA "
-                       "where P.TIPOPRODUTO in ('2', '3') and O.TIPO = 'R' and I.MECANICO_ID is not null "
+                       "where P.TIPOPRODUTO in (%2) and O.TIPO = 'R' and I.MECANICO_ID is not null "
                        "and M.NCOMISSAO > 0 and O.ACODEMPRESA = :ACODEMPRESA and ")
-            .arg(base, desconto)
+            .arg(servico, tipos)
         + situacao + (mecanico != 0 ? QStringLiteral(" and I.MECANICO_ID = :IMECANICO") : QString())
+        + (vendedor.isNull() ? QString() : QStringLiteral(" and O.ACODUSUARIO = :CODIGO"))
         + QStringLiteral(" group by I.MECANICO_ID, M.AAPELIDO order by I.MECANICO_ID"));
-    report->qryDados.ParamByName(QStringLiteral("ACODEMPRESA")).SetAsVariant(GetCodEmpresaAtual());
-    report->qryDados.ParamByName(QStringLiteral("DT_INI")).SetAsDateTime(QDateTime(inicio, QTime(0, 0)));
-    report->qryDados.ParamByName(QStringLiteral("DT_FIN")).SetAsDateTime(QDateTime(fim, QTime(23, 59, 59, 999)));
+    report.qryDados.ParamByName(QStringLiteral("ACODEMPRESA")).SetAsVariant(GetCodEmpresaAtual());
+    report.qryDados.ParamByName(QStringLiteral("DT_INI")).SetAsDateTime(QDateTime(inicio, QTime(0, 0)));
+    report.qryDados.ParamByName(QStringLiteral("DT_FIN")).SetAsDateTime(QDateTime(fim, QTime(23, 59, 59, 999)));
     if (mecanico != 0)
-        report->qryDados.ParamByName(QStringLiteral("IMECANICO")).SetAsInteger(mecanico);
-    SetImpressoraRelatorio(*report, QString());
-    return report;
+        report.qryDados.ParamByName(QStringLiteral("IMECANICO")).SetAsInteger(mecanico);
+    if (!vendedor.isNull())
+        report.qryDados.ParamByName(QStringLiteral("CODIGO")).SetAsVariant(vendedor);
+    SetImpressoraRelatorio(report, QString());
 }

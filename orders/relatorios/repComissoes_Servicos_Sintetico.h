@@ -15,6 +15,11 @@ public:
     // cancelled ones (by emission). Mechanic 0: every mechanic with a commission.
     static std::unique_ptr<TqrComissoes_Servicos_Sintetico> Criar(const QDate& inicio, const QDate& fim, int status,
                                                                  int mecanico);
+    // Sets the title, period and query; the variant of the price-adjusting editions takes goods and
+    // services without ICMS at their full price, concluded orders in state "P" or "Y", and only the
+    // orders of a salesperson user who is no supervisor.
+    static void Preparar(TqrComissoes_Servicos_Sintetico& report, const QDate& inicio, const QDate& fim, int status,
+                         int mecanico, bool variante);
     // "PENDENTES", "CONCLUIDAS", "FATURADAS", "TODAS".
     static QString NomeStatus(int status);
     // The period and state condition of a status option on the orders aliased O; `concluidas` is

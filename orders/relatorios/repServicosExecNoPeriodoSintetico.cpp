@@ -68,6 +68,29 @@ TqrServicosExecNoPeriodoSintetico::TqrServicosExecNoPeriodoSintetico()
     ReportTitle = Titulo;
     const double largura = ContentWidth();
 
+    // The filters under the title; the mechanic and service named as the first line reads them.
+    TReportBand& filtros = TitleBand().ChildBand();
+    filtros.Name = QStringLiteral("qrbFiltros");
+    filtros.Height = 5.5;
+    qrlFiltros = &Rotulo(filtros, QStringLiteral("qrlFiltros"), QString(), QRectF(0, 0.5, largura, 4.5), false);
+    qrlFiltros->OnPrint = [this](TReportText&, QString& value) {
+        static const char* const status[] = {"Status: Em Aberto, ", "Status: Ag. Pagamento, ", "Status: Faturado, ",
+                                             "Status: Todos, "};
+        static const char* const tipos[] = {"Tipo: Ordem de Serviço", "Tipo: Orçamento",
+                                            "Tipo: Orçamento + Ordem de Serviço"};
+        const bool linha = qryDados.Active() && !qryDados.IsEmpty();
+        value = QStringLiteral("Filtros Aplicados: ") + QString::fromUtf8(status[qBound(0, parametros_.Status, 3)]);
+        value += parametros_.Mecanico == 0 || !linha
+                     ? QStringLiteral("Mecânico: Todos, ")
+                     : QStringLiteral("Mecânico: %1, ").arg(qryDados.FieldByName(QStringLiteral("NOME_MECANICO")).AsString().trimmed());
+        value += parametros_.Servico.trimmed().isEmpty() || !linha
+                     ? QStringLiteral("Serviço: Todos, ")
+                     : QStringLiteral("Serviço: %1-%2, ")
+                           .arg(qryDados.FieldByName(QStringLiteral("ACODPRODUTO")).AsString().trimmed(),
+                                qryDados.FieldByName(QStringLiteral("ADESCRICAO")).AsString().trimmed());
+        value += QString::fromUtf8(tipos[qBound(0, parametros_.TipoPedido, 2)]);
+    };
+
     TReportGroup& mecanico = AddGroup(QStringLiteral("qrgMecanico"), 10);
     mecanico.FieldName = QStringLiteral("MECANICO_ID");
     mecanico.AddDBText(QStringLiteral("qrdbMecanico"), &qryDados, QStringLiteral("NOME_MECANICO"),
@@ -140,6 +163,12 @@ TqrServicosExecNoPeriodoSintetico::TqrServicosExecNoPeriodoSintetico()
             serie.Points.push_back({qryGrafico.FieldByName(QStringLiteral("NOME_MECANICO")).AsString().left(25).trimmed(),
                                     qryGrafico.FieldByName(QStringLiteral("SUM_VR_UNIT")).AsFloat()});
         qryGrafico.Close();
+        // Each bar is marked with its share of the bars' total.
+        double total = 0;
+        for (const TReportChartPoint& ponto : serie.Points)
+            total += ponto.Value;
+        for (TReportChartPoint& ponto : serie.Points)
+            ponto.Mark = FormatFloat(QStringLiteral("##0.00"), total == 0 ? 0 : ponto.Value * 100 / total) + QLatin1Char('%');
         chart.Data.Series = {serie};
     };
     Rotulo(grafico, QStringLiteral("qrlNotaGrafico"), QStringLiteral("* Apenas os 20 primeiros são mostrados no gráfico"),

@@ -29,6 +29,7 @@ public:
 
     TkwIBQuery qryGrafico;
     TReportChart* chtDiagramaPareto;
+    TReportLabel* qrlFiltros;  // "Filtros Aplicados: ..."
     double SubTotal = 0;
     double TotalGeral = 0;
 

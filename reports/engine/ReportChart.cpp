@@ -4,12 +4,16 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QValueAxis>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "reports/engine/ReportPage.h"
 
@@ -91,18 +95,22 @@ void DrawChart(QPainter& painter, const TReportChartData& data, const QRectF& bo
 
     double low = 0, high = 0;
     QBarSeries* bars = nullptr;
+    // Marks of their own (a share of the total...) are written over the bars once the chart is laid out.
+    std::vector<std::pair<int, const TReportChartPoint*>> marcas;
     for (const TReportChartSeries& series : data.Series) {
         std::vector<double> values(categories.size(), 0.0);
         for (const TReportChartPoint& point : series.Points) {
             const auto at = std::find(categories.begin(), categories.end(), point.Label) - categories.begin();
             values[static_cast<std::size_t>(at)] = point.Value;
+            if (data.Marks && !point.Mark.isEmpty() && series.Type == TReportChartSeries::Kind::Bar)
+                marcas.emplace_back(static_cast<int>(at), &point);
             low = std::min(low, point.Value);
             high = std::max(high, point.Value);
         }
         if (series.Type == TReportChartSeries::Kind::Bar) {
             if (bars == nullptr) {
                 bars = new QBarSeries();
-                bars->setLabelsVisible(data.Marks);
+                bars->setLabelsVisible(data.Marks && marcas.empty());
                 bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
                 if (!data.MarksFormat.isEmpty())
                     bars->setLabelsFormat(data.MarksFormat);
@@ -139,5 +147,16 @@ void DrawChart(QPainter& painter, const TReportChartData& data, const QRectF& bo
 
     chart->setGeometry(QRectF(QPointF(0, 0), size));
     scene.setSceneRect(QRectF(QPointF(0, 0), size));
+    if (bars != nullptr && !marcas.empty()) {
+        if (chart->layout())
+            chart->layout()->activate();
+        for (const auto& [indice, ponto] : marcas) {
+            auto* texto = scene.addSimpleText(ponto->Mark, Sized(base, 2.3));
+            const QPointF topo = chart->mapToPosition(QPointF(indice, ponto->Value), bars);
+            const QRectF caixa = texto->boundingRect();
+            texto->setPos(topo.x() - caixa.width() / 2, topo.y() - caixa.height());
+            texto->setZValue(chart->zValue() + 1);
+        }
+    }
     scene.render(&painter, box, scene.sceneRect(), Qt::IgnoreAspectRatio);
 }

@@ -9,6 +9,7 @@
 struct TReportChartPoint {
     QString Label;  // the category on the bottom axis
     double Value = 0;
+    QString Mark;   // the text over the bar when marks show; blank: the value as the chart's format gives it
 };
 
 struct TReportChartSeries {

@@ -1,6 +1,8 @@
 #include "tests/shell/users/ShellFixture.h"
 
 #include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
 
 #include "orders/relatorios/fmDlgComissaoServicos.h"
 #include "platform/ui/ScriptedModalSeam.h"
@@ -8,6 +10,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/frPeriodo.h"
 #include "shell/main/FormRegistry.h"
+#include "shell/main/uVD_Dialogs.h"
 
 namespace {
 
@@ -73,6 +76,28 @@ TEST_F(DlgComissaoServicosTest, ChoicesPickTheReport)
     EXPECT_FALSE(dialog.CriarRelatorio());
     ASSERT_EQ(seam->Messages().size(), 1u);
     EXPECT_EQ(seam->Messages().at(0).Text, QString::fromUtf8("A data inicial não pode ser maior do que a final!"));
+}
+
+TEST_F(DlgComissaoServicosTest, MechanicSearchFillsOrClearsTheCode)
+{
+    const TDialogLaunchers salvos = DialogLaunchers();
+    bool aceitar = true;
+    DialogLaunchers().FindMecanico = [&aceitar](int& codigo, QString& nome) {
+        if (aceitar) {
+            codigo = 9;
+            nome = QStringLiteral("TONHO");
+        }
+        return aceitar;
+    };
+    TfrmComissaoServicos dialog;
+    QTest::keyClick(dialog.edtVendedor, Qt::Key_F3);
+    EXPECT_EQ(dialog.edtVendedor->text(), QStringLiteral("9"));
+    EXPECT_EQ(dialog.edtNomeVendedor->text(), QStringLiteral("TONHO"));
+    aceitar = false;
+    dialog.spdPesquisaTecnico->click();
+    EXPECT_EQ(dialog.edtVendedor->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialog.edtNomeVendedor->text(), QString::fromUtf8("Técnico não cadastrado, ou Inativo!"));
+    DialogLaunchers() = salvos;
 }
 
 }  // namespace

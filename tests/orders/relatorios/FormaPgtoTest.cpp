@@ -1,13 +1,18 @@
 #include "tests/orders/relatorios/RelatoriosFixture.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "orders/relatorios/fmDlgParamRelServicosExecNoPeriodoPorFormaDePgto.h"
 #include "platform/ui/ScriptedModalSeam.h"
+#include "shell/controls/CustomEdit.h"
 #include "shell/controls/frPeriodo.h"
+#include "shell/main/uVD_Dialogs.h"
 
 namespace {
 
@@ -115,6 +120,52 @@ TEST_F(FormaPgtoTest, DialogNeedsAFormAndAPeriod)
     dialog.btnOk->click();
     ASSERT_EQ(impressos.size(), 1u);
     EXPECT_EQ(impressos[0].Formas, QStringList{QStringLiteral("01")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormaPgtoTest, ClientLookUpAndSearches)
+{
+    const TDialogLaunchers salvos = DialogLaunchers();
+    bool aceitar = true;
+    DialogLaunchers().FindCliente = [&aceitar](int& codigo, QString&, QString& nome, QString&) {
+        if (aceitar) {
+            codigo = 13;
+            nome = QStringLiteral("MARIA SOUZA");
+        }
+        return aceitar;
+    };
+    DialogLaunchers().FindProduto = [](int opcoes, QString& codigo, QString&, QString&, QString& descricao, double&,
+                                       double&) {
+        EXPECT_EQ(opcoes, 6);
+        codigo = QStringLiteral("SRV1");
+        descricao = QStringLiteral("MAO DE OBRA");
+        return true;
+    };
+    TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto dialog;
+    QTest::keyClick(dialog.edtCliente, Qt::Key_F3);
+    EXPECT_EQ(dialog.edtCliente->text(), QStringLiteral("000013"));
+    EXPECT_EQ(dialog.edtNomeCliente->text(), QStringLiteral("MARIA SOUZA"));
+    QTest::keyClick(dialog.edtCodProduto, Qt::Key_F3);
+    EXPECT_EQ(dialog.edtCodProduto->text(), QStringLiteral("SRV1"));
+    EXPECT_EQ(dialog.edtDescricaoProduto->text(), QStringLiteral("MAO DE OBRA"));
+    aceitar = false;
+    dialog.spdFindCliente->click();
+    EXPECT_EQ(dialog.edtCliente->text(), QStringLiteral("000000"));
+    EXPECT_EQ(dialog.edtNomeCliente->text(), QString());
+    DialogLaunchers() = salvos;
+
+    dialog.edtCliente->setText(QStringLiteral("13"));
+    dialog.edtClienteExit();
+    EXPECT_EQ(dialog.edtNomeCliente->text(), QStringLiteral("MARIA SOUZA"));
+    TModalSeamScope seam;
+    dialog.edtCliente->setText(QStringLiteral("999"));
+    dialog.edtClienteExit();
+    EXPECT_EQ(dialog.edtNomeCliente->text(), QString());
+    ASSERT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(seam->Messages().at(0).Text, QString::fromUtf8("Cliente não cadastrado"));
 }
 
 }  // namespace

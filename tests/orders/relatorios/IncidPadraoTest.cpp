@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include "core/settings/ImpressoraConfig.h"
 #include "orders/relatorios/fmIncidPadrao.h"
@@ -12,6 +14,7 @@
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwGridExport.h"
 #include "shell/main/FormRegistry.h"
+#include "shell/main/uVD_Dialogs.h"
 #include <QFile>
 #include <QRadioButton>
 #include "tests/orders/relatorios/RelatorioTexto.h"
@@ -161,6 +164,24 @@ TEST_F(IncidPadraoTest, NumberShowsItsTemplateAndZeroOpensTheDescription)
     dialog.edtIncidencia->setText(QStringLiteral("000000"));
     dialog.edtIncidenciaExit();
     EXPECT_TRUE(dialog.lblIncidencia->isEnabled());
+}
+
+TEST_F(IncidPadraoTest, TemplateSearchFillsNumberAndDescription)
+{
+    const TDialogLaunchers salvos = DialogLaunchers();
+    DialogLaunchers().FindIncidencia = [](QString& id, QString& descricao) {
+        id = QStringLiteral("2");
+        descricao = QStringLiteral("FREIO TRASEIRO");
+        return true;
+    };
+    TfrmIncidPadrao dialog;
+    QTest::keyClick(dialog.edtIncidencia, Qt::Key_F3);
+    EXPECT_EQ(dialog.edtIncidencia->text(), QStringLiteral("000002"));
+    EXPECT_EQ(dialog.lblIncidencia->text(), QStringLiteral("FREIO TRASEIRO"));
+    DialogLaunchers().FindIncidencia = [](QString&, QString&) { return false; };
+    dialog.spdFindIncidencias->click();
+    EXPECT_EQ(dialog.edtIncidencia->text(), QStringLiteral("000002"));
+    DialogLaunchers() = salvos;
 }
 
 TEST_F(IncidPadraoTest, ExportWritesTheSelectionsRowsInEachFormat)

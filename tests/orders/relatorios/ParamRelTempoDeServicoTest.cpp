@@ -1,6 +1,8 @@
 #include "tests/shell/users/ShellFixture.h"
 
 #include <QCheckBox>
+#include <QTest>
+#include <QToolButton>
 
 #include "core/errors/Errors.h"
 #include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
@@ -10,6 +12,7 @@
 #include "shell/controls/frPeriodo.h"
 #include "shell/controls/kwButton.h"
 #include "shell/main/FormRegistry.h"
+#include "shell/main/uVD_Dialogs.h"
 
 namespace {
 
@@ -150,6 +153,65 @@ TEST_F(ParamRelTempoDeServicoTest, RegisteredAsACommand)
     FormRegistry().RunCommand(QStringLiteral("TfrmDlgParamRelTempoDeServico"));
     ASSERT_EQ(seam->Dialogs().size(), 1u);
     EXPECT_EQ(seam->Dialogs().at(0).Title, QString::fromUtf8("Tempo de execução do serviço"));
+}
+
+}  // namespace
+
+namespace {
+
+// The launchers a test plays, put back as they were when it ends.
+struct LaunchersDeTeste {
+    TDialogLaunchers salvos = DialogLaunchers();
+    ~LaunchersDeTeste() { DialogLaunchers() = salvos; }
+};
+
+TEST_F(ParamRelTempoDeServicoTest, SearchesFillTheFiltersAndF3RunsThem)
+{
+    LaunchersDeTeste launchers;
+    bool aceitar = true;
+    DialogLaunchers().FindCliente = [&aceitar](int& codigo, QString&, QString& nome, QString&) {
+        if (aceitar) {
+            codigo = 12;
+            nome = QStringLiteral("MARIA DAS DORES");
+        }
+        return aceitar;
+    };
+    DialogLaunchers().FindMecanico = [&aceitar](int& codigo, QString& nome) {
+        if (aceitar) {
+            codigo = 7;
+            nome = QStringLiteral("ZECA");
+        }
+        return aceitar;
+    };
+    Exec(QStringLiteral("insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, PLACA) values (40, 900, 'R', 'A', '1', 'abc1d23'); commit;"));
+    DialogLaunchers().FindOrcamento = [&aceitar](bool ordemServico, int, int& id, int& numero) {
+        EXPECT_TRUE(ordemServico);
+        if (aceitar) {
+            id = 40;
+            numero = 900;
+        }
+        return aceitar;
+    };
+    for (QCheckBox* caixa : {dialog_->chkCliente, dialog_->chkPlaca, dialog_->chkMecanico})
+        caixa->setChecked(true);
+    QTest::keyClick(dialog_->edtCodCliente, Qt::Key_F3);
+    QTest::keyClick(dialog_->edtCodMecanico, Qt::Key_F3);
+    dialog_->spdPlaca->click();
+    EXPECT_EQ(dialog_->edtCodCliente->text(), QStringLiteral("000012"));
+    EXPECT_EQ(dialog_->edtNomeCliente->text(), QStringLiteral("MARIA DAS DORES"));
+    EXPECT_EQ(dialog_->edtCodMecanico->text(), QStringLiteral("007"));
+    EXPECT_EQ(dialog_->edtNomeMecanico->text(), QStringLiteral("ZECA"));
+    EXPECT_EQ(dialog_->edtPLACA->text(), QStringLiteral("ABC1D23"));
+
+    aceitar = false;
+    dialog_->spdCliente->click();
+    dialog_->spdMecanico->click();
+    dialog_->spdPlaca->click();
+    EXPECT_EQ(dialog_->edtCodCliente->text(), QStringLiteral("000000"));
+    EXPECT_EQ(dialog_->edtNomeCliente->text(), QString());
+    EXPECT_EQ(dialog_->edtCodMecanico->text(), QStringLiteral("000"));
+    EXPECT_EQ(dialog_->edtNomeMecanico->text(), QString::fromUtf8("Mecânico não cadastrado ou inativo"));
+    EXPECT_EQ(dialog_->edtPLACA->text(), QStringLiteral("ABC1D23"));
 }
 
 }  // namespace

@@ -87,6 +87,29 @@ TEST_F(SinteticoTest, SalespersonSeesOnlyHisOrders)
     EXPECT_EQ(Somas(Parametros(2)).size(), 1);
 }
 
+TEST_F(SinteticoTest, FilterLineNamesTheChoices)
+{
+    const struct {
+        int tipo, status, mecanico;
+        const char* servico;
+        const char* linha;
+    } casos[] = {
+        {0, 3, 0, "", "Filtros Aplicados: Status: Todos, Mecânico: Todos, Serviço: Todos, Tipo: Ordem de Serviço"},
+        {0, 0, 7, "SRV1",
+         "Filtros Aplicados: Status: Em Aberto, Mecânico: 007-PAULO, Serviço: SRV1-ALINHAMENTO, Tipo: Ordem de Serviço"},
+        {2, 3, 0, "", "Filtros Aplicados: Status: Todos, Mecânico: Todos, Serviço: Todos, Tipo: Orçamento + Ordem de Serviço"},
+    };
+    for (const auto& caso : casos) {
+        TParametros parametros = Parametros(caso.tipo, caso.status);
+        parametros.Mecanico = caso.mecanico;
+        parametros.Servico = QString::fromLatin1(caso.servico);
+        TqrServicosExecNoPeriodoSintetico report;
+        report.Montar(parametros);
+        const TReportDocument& document = report.Prepare();
+        EXPECT_EQ(Textos(document, QStringLiteral("qrlFiltros")), QStringList{QString::fromUtf8(caso.linha)});
+    }
+}
+
 TEST_F(SinteticoTest, ChartShowsTheTwentyLargestOfTwentyFiveMechanics)
 {
     QString script;
@@ -121,10 +144,14 @@ TEST_F(SinteticoTest, ChartShowsTheTwentyLargestOfTwentyFiveMechanics)
     EXPECT_DOUBLE_EQ(pontos.front().Value, 81.0);
     EXPECT_EQ(pontos[1].Label, QStringLiteral("224-M224"));
     EXPECT_DOUBLE_EQ(pontos.back().Value, 6.0);
+    // Each bar marked with its share of the 366,00 the bars add up to.
+    EXPECT_EQ(pontos.front().Mark, QStringLiteral("22,13%"));
+    EXPECT_EQ(pontos.back().Mark, QStringLiteral("1,64%"));
     EXPECT_EQ(grafico->Chart->Title, QStringLiteral("Acumulado No Período Por Mecânico"));
     EXPECT_EQ(Textos(document, QStringLiteral("qrlTotalGeral")), QStringList{QStringLiteral("381,00")});
     const QString pdf = TextoPdf(report);
     EXPECT_TRUE(pdf.contains(QStringLiteral("* Apenas os 20 primeiros são mostrados no gráfico"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("22,13%"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("Serviços Executados No Período - Sintético"))) << pdf.toStdString();
 }
 
