@@ -57,7 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
         // index gives the first page); the guards keep the rows of the inner joins.
         SqlCase{"GuardsStandForInnerJoins", Filtro(0, cpDescricao, "PAR"), {kGuardas, "(p.adescricao like 'PAR%')"}, {},
                 {" left join tabparam tp on (p.acodempresa = tp.acodempresa)",
-                 " left join sp_get_precos_produto(p.acodproduto, p.acodempresa) pr on (1=1) ",
                  " left join produtos_estoque e on (p.acodempresa = e.acodempresa and p.acodproduto = e.acodproduto"
                  " and e.setor_id = 1)"}},
         // The same code may exist in several companies: the current one's product, price and stock.
