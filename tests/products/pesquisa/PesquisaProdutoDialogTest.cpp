@@ -137,11 +137,12 @@ TEST_F(PesquisaProdutoDialog, PricesAreThoseThePriceProcedureAnswersForTheCompan
     precos.SetSQL(QStringLiteral("select * from sp_get_precos_produto('P20', '1')"));
     precos.ExecQuery();
     for (const char* coluna : {"NPRECOVENDA", "NPRECOVENDALIQ", "NPRECO_A", "NPRECO_B", "NPRECOATACADO_AV",
-                               "NPRECOATACADO_AP", "E_TABELA"}) {
+                               "NPRECOATACADO_AP"}) {
         SCOPED_TRACE(coluna);
-        EXPECT_EQ(dialog.Query1->FieldByName(QLatin1String(coluna)).AsString(),
-                  precos.FieldByName(QLatin1String(coluna)).AsString());
+        EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName(QLatin1String(coluna)).AsFloat(),
+                         precos.FieldByName(QLatin1String(coluna)).AsDouble());
     }
+    EXPECT_EQ(dialog.Query1->FieldByName("E_TABELA").AsString(), precos.FieldByName("E_TABELA").AsString());
     EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NPRECOATACADO_AP").AsFloat(), 1.8);
 }
 
