@@ -29,6 +29,8 @@ void TDatabaseTool::Create(const QString& databaseName, bool withDemo)
     TIBDatabase database;
     database.DatabaseName = databaseName;
     database.Params = LoginParams;
+    if (CachePages > 0)
+        database.Params << QStringLiteral("page_buffers=%1").arg(CachePages);
     Report(QStringLiteral("Criando o banco de dados %1").arg(databaseName));
     database.CreateDatabase();
     try {

@@ -10,6 +10,9 @@ class TDatabaseTool {
 public:
     QString DbDir;               // the folder holding schema/ and demo/
     QStringList LoginParams;     // user_name, password, lc_ctype
+    // The engine's page cache written in the new database: the embedded engine and a server with
+    // one cache per database take it from there, not from the connection (0 leaves the engine's own).
+    int CachePages = 0;
     std::function<void(const QString&)> Progress;
 
     // A database that fails half-way is dropped, so no half-made file is left behind.

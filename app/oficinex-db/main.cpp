@@ -1,8 +1,9 @@
 // oficinex-db: the database tool.
-//   oficinex-db create <path | server:path> [--demo] [--login <file>] [--db-dir <dir>]
+//   oficinex-db create <path | server:path> [--demo] [--login <file>] [--db-dir <dir>] [--cache-pages <n>]
 //   oficinex-db login <dir> [--user <name>]      (the password is read from standard input)
 
 #include "app/oficinex-db/DatabaseTool.h"
+#include "core/connection/Connection.h"
 #include "platform/ib/DatabaseLogin.h"
 #include "platform/rtl/Exception.h"
 
@@ -25,7 +26,8 @@ int Usage()
 {
     PrintError(QStringLiteral(
         "Uso:\n"
-        "  oficinex-db create <caminho | servidor:caminho> [--demo] [--login <arquivo>] [--db-dir <pasta>]\n"
+        "  oficinex-db create <caminho | servidor:caminho> [--demo] [--login <arquivo>] [--db-dir <pasta>]"
+        " [--cache-pages <páginas>]\n"
         "  oficinex-db login <pasta> [--user <nome>]   (a senha é lida da entrada padrão)"));
     return 2;
 }
@@ -74,11 +76,20 @@ int Create(QStringList args)
     const bool demo = args.removeAll(QStringLiteral("--demo")) > 0;
     const QString loginFile = Option(args, QStringLiteral("--login"));
     const QString dbDir = Option(args, QStringLiteral("--db-dir"), DefaultDbDir());
+    // The same cache a station asks for by default: the embedded engine takes it from the database.
+    bool numero = false;
+    const int cachePages =
+        Option(args, QStringLiteral("--cache-pages"), QString::number(kDefaultCachePages)).toInt(&numero);
+    if (!numero || cachePages <= 0) {
+        PrintError(QStringLiteral("--cache-pages pede um número de páginas maior que zero"));
+        return 2;
+    }
     if (args.size() != 1)
         return Usage();
 
     TDatabaseTool tool;
     tool.DbDir = dbDir;
+    tool.CachePages = cachePages;
     // Without a login file the embedded engine is used as SYSDBA, which checks no password.
     tool.LoginParams = loginFile.isEmpty()
         ? QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")}

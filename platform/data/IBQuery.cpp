@@ -218,6 +218,10 @@ void TIBQuery::InternalOpen()
         statement.Close();
         throw EDatabaseError(QStringLiteral("%1: O comando não retorna um conjunto de dados").arg(Name));
     }
+    // The same prepared statement has the same columns: the fields of its last open stand, so a
+    // statement opened again and again (a look-up per key) pays for them once.
+    if (statement.PreparedSerial() == fieldsOf_ && DataFieldsStand(columns.Count()))
+        return;
     BeginFieldDefs();
     tableName_.clear();
     for (int i = 0; i < columns.Count(); ++i) {
@@ -236,6 +240,22 @@ void TIBQuery::InternalOpen()
     fetchKinds_.clear();
     for (int i = 0; i < columns.Count(); ++i)
         fetchKinds_.push_back(Field(i).StoreKind());
+    fieldsOf_ = statement.PreparedSerial();
+}
+
+// The data fields are still the columns' own, first and in order, as the last definition left them.
+bool TIBQuery::DataFieldsStand(int columns) const
+{
+    if (FieldCount() < columns || static_cast<int>(fetchKinds_.size()) != columns)
+        return false;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TField& field = Field(i);
+        if ((field.FieldKind == TFieldKind::fkData) != (i < columns))
+            return false;
+        if (i < columns && field.StoreKind() != fetchKinds_[static_cast<size_t>(i)])
+            return false;
+    }
+    return true;
 }
 
 bool TIBQuery::InternalFetch()

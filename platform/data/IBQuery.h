@@ -79,6 +79,7 @@ private:
     void BindParams(TIBSQL& statement);
     TUpdateAction ApplyRecord(TRecord& record, TUpdateKind kind);
     TIBSQL& Statement();
+    bool DataFieldsStand(int columns) const;
 
     TIBDatabase* database_ = nullptr;
     TIBTransaction* transaction_ = nullptr;
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<MasterLink> masterLink_;
     TIBUpdateSQL* updateObject_ = nullptr;
     std::vector<TStoreKind> fetchKinds_;
+    quint64 fieldsOf_ = 0;  // the prepared statement whose columns the data fields are
     QString tableName_;
     QVariantList masterValues_;
     int rowsAffected_ = 0;

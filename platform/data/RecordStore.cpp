@@ -35,8 +35,21 @@ void TRecordStore::Layout(const std::vector<TStoreKind>& kinds)
 
 void TRecordStore::Reset(const std::vector<TStoreKind>& kinds)
 {
+    // A store without rows since its last layout holds nothing to give back: the same columns keep it.
+    if (rows_ == 0 && SameKinds(kinds))
+        return;
     Layout(kinds);
     rows_ = 0;
+}
+
+bool TRecordStore::SameKinds(const std::vector<TStoreKind>& kinds) const
+{
+    if (kinds.size() != columns_.size())
+        return false;
+    for (size_t i = 0; i < kinds.size(); ++i)
+        if (columns_[i].kind != kinds[i])
+            return false;
+    return true;
 }
 
 // Calculated fields are added before rows are read, or once when rows are adopted: the rows are

@@ -73,6 +73,7 @@ private:
         at[NullAt(col)] = 0;
     }
     void Layout(const std::vector<TStoreKind>& kinds);
+    bool SameKinds(const std::vector<TStoreKind>& kinds) const;
     void Append(int row, int col, const char* data, size_t size);
 
     std::vector<Column> columns_;

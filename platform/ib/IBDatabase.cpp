@@ -62,6 +62,8 @@ void FillDpb(ib::ParamBlock& dpb, const QStringList& params, int dialect, bool c
             dpb.AddInt(isc_dpb_force_write, value.toInt());
         else if (name == u"num_buffers")  // the engine's page cache, in pages
             dpb.AddInt(isc_dpb_num_buffers, value.toInt());
+        else if (name == u"page_buffers")  // the cache kept in the database's header, for every attachment
+            dpb.AddInt(isc_dpb_set_page_buffers, value.toInt());
         else
             throw EIBClientError(QStringLiteral("Parâmetro de conexão desconhecido: %1").arg(name));
     }

@@ -13,7 +13,10 @@ class TIBSQL;
 
 // A connection to one Firebird database. DatabaseName "server:path" goes to a server,
 // a bare path opens the file with the embedded engine. Params are "name=value" lines:
-// user_name, password, lc_ctype (ISO8859_1 unless given), sql_role_name, force_write (0 or 1).
+// user_name, password, lc_ctype (ISO8859_1 unless given), sql_role_name, force_write (0 or 1),
+// num_buffers (this attachment's page cache, where the server keeps one per attachment) and
+// page_buffers (the page cache written in the database itself, which a server with one cache per
+// database and the embedded engine use; the owner's or SYSDBA's right).
 // Texts are exchanged as ISO8859_1 and converted to and from QString.
 class TIBDatabase : public QObject {
     Q_OBJECT

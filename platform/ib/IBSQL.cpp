@@ -1,5 +1,7 @@
 #include "platform/ib/IBSQL.h"
 
+#include <atomic>
+
 #include "platform/ib/IBClient.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
@@ -137,6 +139,7 @@ struct TIBSQLState {
     QString sql;
 
     Firebird::IStatement* statement = nullptr;
+    quint64 preparedSerial = 0;
     Firebird::IMessageMetadata* inMeta = nullptr;
     Firebird::IMessageMetadata* outMeta = nullptr;
     Firebird::IResultSet* cursor = nullptr;
@@ -856,6 +859,8 @@ void TIBSQL::Prepare()
                             Firebird::IStatement::PREPARE_PREFETCH_METADATA);
     status.Check();
     d->statement = statement;
+    static std::atomic<quint64> preparations{0};
+    d->preparedSerial = ++preparations;
     d->preparedOn = Database();
     d->preparedOn->AddSQLObject(this);
 
@@ -911,6 +916,7 @@ void TIBSQL::Prepare()
 }
 
 bool TIBSQL::Prepared() const { return d->statement != nullptr; }
+quint64 TIBSQL::PreparedSerial() const { return d->statement ? d->preparedSerial : 0; }
 
 void TIBSQL::Unprepare()
 {

@@ -113,6 +113,9 @@ public:
 
     void Prepare();
     bool Prepared() const;
+    // A number no other preparation of the process shares, 0 while unprepared: the same number
+    // means the same prepared statement, with the same columns.
+    quint64 PreparedSerial() const;
     void Unprepare();
     StatementType SQLStatementType() const;
 

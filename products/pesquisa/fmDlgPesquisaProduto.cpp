@@ -28,7 +28,6 @@
 #include "platform/data/DataPacket.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
-#include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ModalSeam.h"
@@ -657,8 +656,8 @@ void TfrmDlgPesquisaProduto::SQLBuilt()
     Query1->SetSQL(QString::fromLatin1(kMarcaPesquisaProdutoSQL) + Query1->SQL());
 }
 
-// Each search refreshes the purchase projection and reads the result in one read-only
-// transaction; closing the result rolls it back, which also drops the projection rows it wrote.
+// Each search reads its result, with what the purchase orders bring per product, in one read-only
+// transaction; closing the result rolls it back.
 void TfrmDlgPesquisaProduto::RunSearch()
 {
     tmrSemelhantes->stop();
@@ -667,10 +666,6 @@ void TfrmDlgPesquisaProduto::RunSearch()
     try {
         if (!IBTransaction1->InTransaction())
             IBTransaction1->StartTransaction();
-        TIBSQL projecao(IBTransaction1->DefaultDatabase(), IBTransaction1);
-        projecao.SetSQL(QString::fromLatin1(kProjecaoPedidosCompraSQL));
-        projecao.ParamByName(QStringLiteral("acodempresa")).SetAsString(filtro_.Empresa);
-        projecao.ExecQuery();
         // A code search reads the code's index in its order; the others list by description.
         if (!ordemEscolhida_ || OrderText().isEmpty())
             SetOrderText(Campo() == cpCodigo ? QStringLiteral("p.acodproduto") : QStringLiteral("p.adescricao"));
@@ -769,10 +764,12 @@ TCoresCelula TfrmDlgPesquisaProduto::CoresCelulaResultado(int row, int column) c
 
 // ---------------------------------------------------------------- similar products and grids
 
+// A list already empty is left as it is: no new layout of its grid at every search.
 void TfrmDlgPesquisaProduto::EsvaziarSemelhantes()
 {
-    if (!Semelhantes->IsEmpty() || !Semelhantes->Active())
-        Semelhantes->SetData(PacoteSemelhantes());
+    if (Semelhantes->Active() && Semelhantes->IsEmpty())
+        return;
+    Semelhantes->SetData(PacoteSemelhantes());
     grdSemelhantes->ShowNewResult();
 }
 

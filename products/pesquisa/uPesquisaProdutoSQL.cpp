@@ -18,23 +18,30 @@ QString SelectList(int opcoes)
     QStringList campos = {
         "p.acodproduto", "p.acodproduto_matriz", "p.adescricao", "p.aunidade", "p.product_id", "p.nestoqatual",
         "e.nestoqatual nestoqatual_disp_vendas", "p.tipoproduto", "p.acodbarras", "p.areferencia", "p.marca",
-        "p.alocalizacao", "p.asituacaotrib", "p.aobservacao", "pr.nprecoatacado_ap", "pr.nprecoatacado_av",
-        "pr.nprecovendaliq", "f.acodfornecedor cod_fornecedor", "f.arazaosocial nome_fornecedor",
-        "fb.acodfornecedor cod_fabricante", "fb.arazaosocial nome_fabricante", "pr.npreco_a", "pr.npreco_b",
+        "p.alocalizacao", "p.asituacaotrib", "p.aobservacao", "p.nprecoatacado_ap", "p.nprecoatacado_av",
+        "p.nprecovendaliq", "f.acodfornecedor cod_fornecedor", "f.arazaosocial nome_fornecedor",
+        "fb.acodfornecedor cod_fabricante", "fb.arazaosocial nome_fabricante", "p.npreco_a", "p.npreco_b",
         "p.dultimacompra", "p.dult_atlz_preco", "p.nestoqbloq", "0 qtde_solicitada", "p.nipi_venda", "p.marca_id",
         "case when p.marca_id is not null then m.descricao else p.marca end descr_marca",
-        "cast(pr.nprecovendaliq * (1 + nipi_venda/100) as numeric(15,2)) npreco_vv_ipi",
-        "cast(pr.nprecovenda * (1 + nipi_venda/100) as numeric(15,2)) npreco_vp_ipi",
-        "cast(pr.npreco_a * (1 + nipi_venda/100) as numeric(15,2)) npreco_a_ipi",
-        "cast(pr.npreco_b * (1 + nipi_venda/100) as numeric(15,2)) npreco_b_ipi",
-        "cast(pr.nprecoatacado_av * (1 + nipi_venda/100) as numeric(15,2)) npreco_av_ipi",
-        "cast(pr.nprecoatacado_ap * (1 + nipi_venda/100) as numeric(15,2)) npreco_ap_ipi",
-        "pr.e_tabela",
-        "coalesce(pp.quant, 0) qtde_ag_chegada",
+        "cast(p.nprecovendaliq * (1 + nipi_venda/100) as numeric(15,2)) npreco_vv_ipi",
+        "cast(p.nprecovenda * (1 + nipi_venda/100) as numeric(15,2)) npreco_vp_ipi",
+        "cast(p.npreco_a * (1 + nipi_venda/100) as numeric(15,2)) npreco_a_ipi",
+        "cast(p.npreco_b * (1 + nipi_venda/100) as numeric(15,2)) npreco_b_ipi",
+        "cast(p.nprecoatacado_av * (1 + nipi_venda/100) as numeric(15,2)) npreco_av_ipi",
+        "cast(p.nprecoatacado_ap * (1 + nipi_venda/100) as numeric(15,2)) npreco_ap_ipi",
+        // No price list applies to a company's own product: the price procedure answers its row's
+        // prices, read here in place, without a call of the procedure per row.
+        "cast('F' as char(1)) e_tabela",
+        // What the company's approved purchase orders still bring, read per product shown through the
+        // items' product index: the cost follows the rows fetched, not the open orders of the shop.
+        "coalesce((select sum(ip.qtde * ip.nunid_trans) from itemspedido ip"
+        " inner join pedidos pc on (pc.id = ip.pedido_id)"
+        " where ip.produto_id = p.acodproduto and ip.status = 'E' and pc.tipo = 'C' and pc.status = 'P'"
+        " and pc.acodempresa = p.acodempresa), 0) qtde_ag_chegada",
         "coalesce(iif(f.dias_atualizacao_precos <= 0, null, f.dias_atualizacao_precos), "
         "tp.dias_limite_venda_prod_desat) dias_limite_venda_prod_desat",
         "c.adescricao desc_classe", "s.adescricao desc_subclasse"};
-    campos << ((opcoes & opPrecoA) ? QStringLiteral("pr.npreco_a as nprecovenda") : QStringLiteral("pr.nprecovenda"));
+    campos << ((opcoes & opPrecoA) ? QStringLiteral("p.npreco_a as nprecovenda") : QStringLiteral("p.nprecovenda"));
     return campos.join(QStringLiteral(", "));
 }
 
@@ -46,13 +53,12 @@ QString Juncao(bool inner, const QString& resto)
 QString FromText(const TFiltroPesquisaProduto& filtro)
 {
     const int campo = filtro.Campo;
-    // Parameters, stock and prices are left joins so that the engine keeps the products first and
+    // Parameters and stock are left joins so that the engine keeps the products first and
     // walks the ORDER BY's index, a page at a time: as inner joins it starts from the one-row
     // TABPARAM or the stock and sorts every product found. The WHERE's guards (MontarPesquisaProdutoSQL)
-    // drop the products an inner join would drop; the price procedure gives one row per product.
+    // drop the products an inner join would drop.
     QStringList juncoes = {
         QStringLiteral(" left join tabparam tp on (p.acodempresa = tp.acodempresa)"),
-        QStringLiteral(" left join sp_get_precos_produto(p.acodproduto, p.acodempresa) pr on (1=1) "),
         QStringLiteral(" left join produtos_estoque e on (p.acodempresa = e.acodempresa and p.acodproduto = e.acodproduto"
                        " and e.setor_id = ") +
             (filtro.SetoresSeparados ? QStringLiteral("1001") : QStringLiteral("1")) + u')',
@@ -61,7 +67,6 @@ QString FromText(const TFiltroPesquisaProduto& filtro)
         Juncao(campo == cpCodMarca || campo == cpDescricaoMarca, QStringLiteral(" join marcas m on (p.marca_id = m.id) ")),
         Juncao(campo == cpGrupo, QStringLiteral(" join classes c on (p.aclasse = c.acodclasse) ")),
         Juncao(campo == cpSubgrupo, QStringLiteral(" join subclasses s on (p.asubclasse = s.acodsubclasse) ")),
-        QStringLiteral(" left join tbl_tmp_proj_itens_ped_compra pp on (p.acodproduto = pp.acodproduto) "),
     };
     // " inner" sorts before " left": every inner join precedes the left ones.
     std::sort(juncoes.begin(), juncoes.end(),
@@ -97,19 +102,6 @@ ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdi
 }  // namespace
 
 const char* const kMarcaPesquisaProdutoSQL = "/* TfrmDlgPesquisaProduto */ \r\n";
-
-// The open purchase orders lead (the left join keeps them first): the cost follows them, not every
-// order item of the database, which an inner join would walk in product order for the grouping.
-const char* const kProjecaoPedidosCompraSQL =
-    "merge into tbl_tmp_proj_itens_ped_compra d\n"
-    "using (\n"
-    "  select ip.produto_id acodproduto, sum(ip.qtde * ip.nunid_trans) quant\n"
-    "  from pedidos p\n"
-    "    left join itemspedido ip on (ip.pedido_id = p.id and ip.status = 'E')\n"
-    "  where (p.tipo = 'C') and (p.status = 'P') and (p.acodempresa = :acodempresa) and (ip.produto_id is not null)\n"
-    "  group by 1) s on (d.acodproduto = s.acodproduto)\n"
-    "when matched then update set quant = s.quant\n"
-    "when not matched then insert (acodproduto, quant) values (s.acodproduto, s.quant)";
 
 QStringList CamposPesquisaProduto()
 {

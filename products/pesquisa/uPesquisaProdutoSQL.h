@@ -49,9 +49,5 @@ struct TPesquisaProdutoSQL {
 // the criteria builder, never as SQL.
 TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtro);
 
-// Refreshes, per product, the quantity on the company's (:acodempresa) approved purchase orders (in
-// stock units).
-extern const char* const kProjecaoPedidosCompraSQL;
-
 // The first line of every search statement, to find it in the database's monitoring.
 extern const char* const kMarcaPesquisaProdutoSQL;

@@ -269,15 +269,13 @@ bool TfrmDlgPesquisa::HasResult() const
     return Query1->Active() && !Query1->IsEmpty();
 }
 
+// The panels are painted with the rest of the dialog when the search ends (the new result, the
+// message cleared), not each on its own at once.
 void TfrmDlgPesquisa::SetStatusText(int index, const QString& text)
 {
-    for (int i = 0; i < panels_.size(); ++i) {
-        // A panel already showing the text needs no painting now.
-        if ((index != -1 && i != index) || panels_[i]->text() == text)
-            continue;
-        panels_[i]->setText(text);
-        panels_[i]->repaint();
-    }
+    for (int i = 0; i < panels_.size(); ++i)
+        if ((index == -1 || i == index) && panels_[i]->text() != text)
+            panels_[i]->setText(text);
 }
 
 QString TfrmDlgPesquisa::StatusText(int index) const
@@ -490,7 +488,9 @@ void TfrmDlgPesquisa::EndNewResult()
 void TfrmDlgPesquisa::OpenResult()
 {
     TWaitCursor wait;
+    // The clerk sees the message while the engine works: no event is handled before the result.
     SetStatusText(0, QStringLiteral("Aguarde, processando..."));
+    panels_[0]->repaint();
     try {
         if (chkContarRegistros->isChecked())
             CountRecords();

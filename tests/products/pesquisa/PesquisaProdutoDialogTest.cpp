@@ -5,9 +5,11 @@
 #include <QTimer>
 
 #include "core/bundle/Bundle.h"
+#include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "products/pesquisa/uPesquisaProdutoConfig.h"
@@ -112,6 +114,36 @@ TEST_F(PesquisaProdutoDialog, SellableStockSectorAndEditionFollowTheParameters)
     dialog.SetOpcoes(opPrecoA);
     Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
     EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NPRECOVENDA").AsFloat(), 2.1);
+}
+
+// The same code in another company, with other prices: the search shows the prices the price
+// procedure answers for the current company's product, not a price list's.
+TEST_F(PesquisaProdutoDialog, PricesAreThoseThePriceProcedureAnswersForTheCompany)
+{
+    Exec(QStringLiteral(R"(
+        insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, NPRECOVENDA, NPRECOVENDALIQ, NPRECO_A,
+          NPRECO_B, NPRECOATACADO_AV, NPRECOATACADO_AP, TIPOPRODUTO)
+          values (27, 'P20', 'PARAFUSO SEXTAVADO LOJA 0', 'UN', '0', 91, 92, 93, 94, 95, 96, '1');
+        update PRODUTOS set NPRECOVENDALIQ = 1.5, NPRECO_B = 2.2, NPRECOATACADO_AV = 1.7, NPRECOATACADO_AP = 1.8
+          where ACODPRODUTO = 'P20' and ACODEMPRESA = '1';
+        commit;)"));
+    TfrmDlgPesquisaProduto dialog;
+    Pesquisar(dialog, cpCodigo, "P20");
+    ASSERT_EQ(Codigos(dialog), QStringList{"P20"});
+    TIBTransaction* transacao = Connection().IBTransaction1;
+    if (!transacao->InTransaction())
+        transacao->StartTransaction();
+    TIBSQL precos(Connection().GetDatabase(), transacao);
+    precos.SetSQL(QStringLiteral("select * from sp_get_precos_produto('P20', '1')"));
+    precos.ExecQuery();
+    for (const char* coluna : {"NPRECOVENDA", "NPRECOVENDALIQ", "NPRECO_A", "NPRECO_B", "NPRECOATACADO_AV",
+                               "NPRECOATACADO_AP"}) {
+        SCOPED_TRACE(coluna);
+        EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName(QLatin1String(coluna)).AsFloat(),
+                         precos.FieldByName(QLatin1String(coluna)).AsDouble());
+    }
+    EXPECT_EQ(dialog.Query1->FieldByName("E_TABELA").AsString(), precos.FieldByName("E_TABELA").AsString());
+    EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NPRECOATACADO_AP").AsFloat(), 1.8);
 }
 
 TEST_F(PesquisaProdutoDialog, HideWithoutStockAndBarcodeClearsForTheNextRead)

@@ -57,7 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
         // index gives the first page); the guards keep the rows of the inner joins.
         SqlCase{"GuardsStandForInnerJoins", Filtro(0, cpDescricao, "PAR"), {kGuardas, "(p.adescricao like 'PAR%')"}, {},
                 {" left join tabparam tp on (p.acodempresa = tp.acodempresa)",
-                 " left join sp_get_precos_produto(p.acodproduto, p.acodempresa) pr on (1=1) ",
                  " left join produtos_estoque e on (p.acodempresa = e.acodempresa and p.acodproduto = e.acodproduto"
                  " and e.setor_id = 1)"}},
         // The same code may exist in several companies: the current one's product, price and stock.
@@ -103,7 +102,7 @@ TEST(PesquisaProdutoSQL, InnerJoinsPrecedeLeftJoinsAndPriceOption)
         const TPesquisaProdutoSQL sql = MontarPesquisaProdutoSQL(Filtro(0, campo, "X"));
         ASSERT_TRUE(sql.Table.startsWith("produtos p \r\n"));
         const QStringList linhas = sql.Table.mid(14).split("\r\n", Qt::SkipEmptyParts);
-        ASSERT_EQ(linhas.size(), 9) << campo;
+        ASSERT_EQ(linhas.size(), 7) << campo;
         bool left = false;
         for (const QString& linha : linhas) {
             if (linha.startsWith(" left"))
@@ -112,8 +111,8 @@ TEST(PesquisaProdutoSQL, InnerJoinsPrecedeLeftJoinsAndPriceOption)
                 EXPECT_FALSE(left) << "inner join after a left join for field " << campo;
         }
     }
-    EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(0, 0, "")).SelectFields.endsWith(", pr.nprecovenda"));
-    EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(opPrecoA, 0, "")).SelectFields.endsWith(", pr.npreco_a as nprecovenda"));
+    EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(0, 0, "")).SelectFields.endsWith(", p.nprecovenda"));
+    EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(opPrecoA, 0, "")).SelectFields.endsWith(", p.npreco_a as nprecovenda"));
 }
 
 // ---------------------------------------------------------------- colours

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
@@ -315,6 +316,40 @@ TEST_F(SearchDialogTest, ASearchReadsOneBatchOfRows)
         QApplication::processEvents();
         EXPECT_GT(dialog->Query1->RecordCount(), dialog->DBGrid1->viewport()->height() / 18);
         EXPECT_LE(dialog->Query1->RecordCount(), batch + 1);
+    }
+}
+
+// "Aguarde, processando..." is painted at once, while the engine works; clearing it waits for the
+// dialog's next paint, with the new result.
+TEST_F(SearchDialogTest, TheWaitMessageIsPaintedAtOnceAndClearedWithTheResult)
+{
+    class TextsPainted : public QObject {
+    public:
+        explicit TextsPainted(QLabel* panel) : panel_(panel) { panel->installEventFilter(this); }
+        QStringList texts;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                texts << panel_->text();
+            return false;
+        }
+
+    private:
+        QLabel* panel_;
+    };
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    const QList<QLabel*> panels = dialog->StatusBar1->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 3);
+    QApplication::processEvents();
+    for (int search = 0; search < 2; ++search) {
+        TextsPainted painted(panels[0]);
+        Find(*dialog, 1, QStringLiteral("%SILVA"));
+        EXPECT_EQ(painted.texts, QStringList{QStringLiteral("Aguarde, processando...")});
+        QApplication::processEvents();
+        ASSERT_GE(painted.texts.size(), 2);
+        EXPECT_EQ(painted.texts.last(), QString());
     }
 }
 
