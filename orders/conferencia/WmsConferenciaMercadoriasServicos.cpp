@@ -10,6 +10,9 @@
 #include "core/errors/Errors.h"
 #include "core/logger/Logger.h"
 #include "orders/model/dmBasePedidos.h"
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -108,18 +111,31 @@ TWmsConferenciaMercadoriasServicos::TCabecalho TWmsConferenciaMercadoriasServico
 void TWmsConferenciaMercadoriasServicos::MarcarEnviado(int orderId, const QVariant& itemId, const QString& tipo,
                                                       const QString& opType, const QString& status)
 {
-    IConsultaPtr marca = Consulta(QStringLiteral(
+    // One mark per sent item: the two statements stay prepared on the session's transaction.
+    TIBSQL& marca = Comando(QStringLiteral(
         "update tbl_itens_separacao set processado = 'T' where pedido_id = :pedido_id and %1 "
         "and tipo = :tipo and op_type = :op_type and status = :status and processado = 'F'")
-                                      .arg(VarIsClear(itemId) ? QStringLiteral("item_id is null")
-                                                              : QStringLiteral("item_id = :item_id")));
-    marca->ParamByName(QStringLiteral("pedido_id")).SetAsInteger(orderId);
+                                .arg(VarIsClear(itemId) ? QStringLiteral("item_id is null")
+                                                        : QStringLiteral("item_id = :item_id")),
+                            Transacao());
+    marca.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(orderId);
     if (!VarIsClear(itemId))
-        marca->ParamByName(QStringLiteral("item_id")).SetAsInteger(itemId.toInt());
-    marca->ParamByName(QStringLiteral("tipo")).SetAsString(tipo);
-    marca->ParamByName(QStringLiteral("op_type")).SetAsString(opType);
-    marca->ParamByName(QStringLiteral("status")).SetAsString(status);
-    marca->Execute();
+        marca.ParamByName(QStringLiteral("item_id")).SetAsInteger(itemId.toInt());
+    marca.ParamByName(QStringLiteral("tipo")).SetAsString(tipo);
+    marca.ParamByName(QStringLiteral("op_type")).SetAsString(opType);
+    marca.ParamByName(QStringLiteral("status")).SetAsString(status);
+    marca.ExecQuery();
+    marca.Close();
+}
+
+TIBSQL& TWmsConferenciaMercadoriasServicos::Comando(const QString& sql, TIBTransaction* transaction) const
+{
+    if (!transaction)
+        throw EOperacaoInvalida(QStringLiteral("Os serviços de conferência precisam de uma sessão do banco de dados"));
+    TIBDatabase* database = transaction->DefaultDatabase() ? transaction->DefaultDatabase() : Connection().GetDatabase();
+    if (!transaction->InTransaction())
+        transaction->StartTransaction();
+    return transaction->KeptStatement(database, sql);
 }
 
 void TWmsConferenciaMercadoriasServicos::GarantirProduto(const QString& codigo, const QString& descricao,
@@ -184,13 +200,18 @@ void TWmsConferenciaMercadoriasServicos::UpdateProduct(const QString& productId,
 void TWmsConferenciaMercadoriasServicos::SetProductId(const QString& productCode, const QString& productId,
                                                      TIBTransaction* transaction)
 {
-    IConsultaPtr update = transaction
-                              ? ConsultaFactoryIBX().CreateConsulta(transaction->DefaultDatabase()
-                                                                        ? transaction->DefaultDatabase()
-                                                                        : Connection().GetDatabase(),
-                                                                    transaction)
-                              : ConsultaFactory()->CreateConsulta();
-    update->GetSQL().Add(QStringLiteral("update produtos p set p.product_id = :product_id where acodproduto = :acodproduto"));
+    const QString sql = QStringLiteral("update produtos p set p.product_id = :product_id where acodproduto = :acodproduto");
+    if (transaction) {
+        // Called once per item of a send: the statement stays prepared on the transaction.
+        TIBSQL& update = Comando(sql, transaction);
+        update.ParamByName(QStringLiteral("product_id")).SetAsString(productId);
+        update.ParamByName(QStringLiteral("acodproduto")).SetAsString(productCode);
+        update.ExecQuery();
+        update.Close();
+        return;
+    }
+    IConsultaPtr update = ConsultaFactory()->CreateConsulta();
+    update->GetSQL().Add(sql);
     update->ParamByName(QStringLiteral("product_id")).SetAsString(productId);
     update->ParamByName(QStringLiteral("acodproduto")).SetAsString(productCode);
     update->Execute();

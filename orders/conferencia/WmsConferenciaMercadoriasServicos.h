@@ -9,6 +9,8 @@
 #include "orders/conferencia/IWmsConferenciaMercadoriasServicos.h"
 #include "remote/wms/IWmsClient.h"
 
+class TIBSQL;
+
 // The goods-check services over the warehouse client, working in the caller's session: every
 // statement runs in its transaction, and each step the server accepted is committed (retaining)
 // at once, so what it marked stays marked when a later step fails; the caller commits the rest or
@@ -66,6 +68,8 @@ private:
     // Runs one of lock, unlock and cancel: a refusal that only means "not there" or "not now" is
     // logged and answers false; any other error is logged and raised.
     bool Executar(const std::function<void()>& operacao);
+    // A statement kept prepared on the transaction, which is started when it is not.
+    TIBSQL& Comando(const QString& sql, TIBTransaction* transaction) const;
     void MarcarEnviado(int orderId, const QVariant& itemId, const QString& tipo, const QString& opType,
                        const QString& status);
     void GarantirProduto(const QString& codigo, const QString& descricao, const QString& referencia,
