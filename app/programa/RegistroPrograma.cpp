@@ -1,6 +1,7 @@
 #include "app/programa/RegistroPrograma.h"
 
 #include "orders/conclusao/uRegistroMovOS.h"
+#include "orders/forms/fmDlgAbrirModelo.h"
 #include "orders/relatorios/fmDlgComissaoServicos.h"
 #include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
 #include "orders/relatorios/fmIncidPadrao.h"
@@ -45,6 +46,7 @@ void RegisterProgram()
     RegisterFormMecanicos();
     RegisterFormVeiculos();
     RegisterCadVeiculosSimplificado();
+    RegisterAbrirModelo();
     RegisterCadClienteSimplificado();
     RegisterFormFrota();
     // The client search's situation request opens the situation dialog, which prints its report.
