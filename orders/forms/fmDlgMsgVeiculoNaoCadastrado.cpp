@@ -18,7 +18,8 @@ TkwButton* Botao(QWidget* parent, const char* name, const QString& caption, int 
     auto* botao = new TkwButton(caption, parent);
     botao->setObjectName(QString::fromLatin1(name));
     botao->SetModalResult(resultado);
-    botao->setMinimumWidth(150);
+    botao->setMinimumWidth(170);
+    botao->setFixedHeight(25);
     return botao;
 }
 
