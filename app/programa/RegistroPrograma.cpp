@@ -2,6 +2,7 @@
 
 #include "orders/conclusao/uRegistroMovOS.h"
 #include "orders/forms/fmDlgAbrirModelo.h"
+#include "orders/forms/qrCheckList.h"
 #include "orders/relatorios/fmDlgComissaoServicos.h"
 #include "orders/relatorios/fmDlgParamRelTempoDeServico.h"
 #include "orders/relatorios/fmIncidPadrao.h"
@@ -47,6 +48,7 @@ void RegisterProgram()
     RegisterFormVeiculos();
     RegisterCadVeiculosSimplificado();
     RegisterAbrirModelo();
+    RegisterCheckList();
     RegisterCadClienteSimplificado();
     RegisterFormFrota();
     // The client search's situation request opens the situation dialog, which prints its report.
