@@ -2,6 +2,8 @@
 
 #include "orders/aprovacao/uRegistroAprovacao.h"
 #include "orders/conclusao/uRegistroMovOS.h"
+#include "orders/forms/fmDlgAbrirModelo.h"
+#include "orders/forms/qrCheckList.h"
 #include "orders/relatorios/fmDlgComissaoServicos.h"
 #include "orders/relatorios/fmDlgComissaoServicos_Nexo.h"
 #include "orders/relatorios/fmDlgComissoes_OS_Orcamentos.h"
@@ -49,6 +51,8 @@ void RegisterProgram()
     RegisterFormMecanicos();
     RegisterFormVeiculos();
     RegisterCadVeiculosSimplificado();
+    RegisterAbrirModelo();
+    RegisterCheckList();
     RegisterCadClienteSimplificado();
     RegisterFormFrota();
     // The client search's situation request opens the situation dialog, which prints its report.

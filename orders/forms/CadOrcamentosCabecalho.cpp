@@ -8,6 +8,7 @@
 #include "core/errors/Errors.h"
 #include "core/validators/Validador.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
+#include "orders/forms/fmDlgMsgVeiculoNaoCadastrado.h"
 #include "orders/model/uPlacas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ib/IBSQL.h"
@@ -100,6 +101,10 @@ bool MostrarSituacao(int clienteId, const TSituacaoCredito& s)
 TCadOrcamentosCabecalho::TCadOrcamentosCabecalho(TCustomCadOrcamentosController& form)
     : form_(form), contas_(std::make_unique<TContas>())
 {
+    EscolherVeiculoNaoCadastrado = [] {
+        int opcao = 0;
+        return TfrmDlgMsgVeiculoNaoCadastrado::Execute(opcao) ? opcao : 0;
+    };
 }
 
 TCadOrcamentosCabecalho::~TCadOrcamentosCabecalho() = default;
