@@ -12,7 +12,7 @@
 #include "core/numbering/Sequencias.h"
 #include "core/settings/LocalConfig.h"
 #include "orders/aprovacao/uRegistrosConferencia.h"
-#include "orders/model/dmPedidos.h"
+#include "orders/model/dmBasePedidos.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Variants.h"
@@ -88,11 +88,9 @@ TOrdemAprovada TAprovacaoOrcamento::Executar(const TDadosAprovacao& dados)
 
 void TAprovacaoOrcamento::MarcarAprovado(const TDadosAprovacao& dados)
 {
-    TPedidos orcamento(nullptr, sessao_.GetDatabase(), sessao_.GetTransaction());
-    if (!orcamento.OpenByKey(dados.OrcamentoId))
-        throw EOperacaoInvalida(kAlterado);
     try {
-        orcamento.ChangeStatus(QStringLiteral("P"), dados.StatusLido);
+        TBasePedidos::ChangeStatus(dados.OrcamentoId, QStringLiteral("P"), dados.StatusLido, sessao_.GetDatabase(),
+                                   sessao_.GetTransaction());
     } catch (const EOperacaoInvalida&) {
         throw EOperacaoInvalida(kAlterado);
     }
