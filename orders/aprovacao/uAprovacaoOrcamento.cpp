@@ -11,8 +11,9 @@
 #include "core/errors/Errors.h"
 #include "core/numbering/Sequencias.h"
 #include "core/settings/LocalConfig.h"
+#include "orders/aprovacao/uGravadorRequisicoes.h"
 #include "orders/aprovacao/uRegistrosConferencia.h"
-#include "orders/model/dmPedidos.h"
+#include "orders/model/dmBasePedidos.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Variants.h"
@@ -77,8 +78,9 @@ TOrdemAprovada TAprovacaoOrcamento::Executar(const TDadosAprovacao& dados)
     ordem.Numero = sequencias.NextNumeroCompartilhado(QStringLiteral("ult_service_os"), 1);
     InserirCabecalho(dados, ordem);
     InserirItens(dados.OrcamentoId, ordem.Id);
-    GerarSolicitacoesFaltaEstoque(ordem.Id, sessao_, cotacao_);
-    GerarSolicitacoesEstoqueMinimo(ordem.Id, sessao_, cotacao_);
+    TGravadorRequisicoes requisicoes(sessao_);
+    GerarSolicitacoesFaltaEstoque(ordem.Id, sessao_, requisicoes, cotacao_);
+    GerarSolicitacoesEstoqueMinimo(ordem.Id, sessao_, requisicoes, cotacao_);
     // The separation takes what the sector holds before the order's own reservations take it.
     AdicionarRegistrosParaConferencia(ordem.Id, sessao_);
     Reservar(ordem.Id);
@@ -88,11 +90,9 @@ TOrdemAprovada TAprovacaoOrcamento::Executar(const TDadosAprovacao& dados)
 
 void TAprovacaoOrcamento::MarcarAprovado(const TDadosAprovacao& dados)
 {
-    TPedidos orcamento(nullptr, sessao_.GetDatabase(), sessao_.GetTransaction());
-    if (!orcamento.OpenByKey(dados.OrcamentoId))
-        throw EOperacaoInvalida(kAlterado);
     try {
-        orcamento.ChangeStatus(QStringLiteral("P"), dados.StatusLido);
+        TBasePedidos::ChangeStatus(dados.OrcamentoId, QStringLiteral("P"), dados.StatusLido, sessao_.GetDatabase(),
+                                   sessao_.GetTransaction());
     } catch (const EOperacaoInvalida&) {
         throw EOperacaoInvalida(kAlterado);
     }

@@ -1,5 +1,7 @@
 #include "orders/aprovacao/uSolicitacoesAprovacao.h"
 
+#include "orders/aprovacao/uGravadorRequisicoes.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -65,34 +67,24 @@ struct TRequisicao {
     QVariant PedidoId;
 };
 
-// Appends and applies one request from the current item row; answers its id.
-int GravarRequisicao(TSolicitacoesCompras& solicitacoes, TIBSQL& item, const TRequisicao& requisicao)
+// Writes one request from the current item row; answers its id.
+int GravarRequisicao(TGravadorRequisicoes& gravador, TIBSQL& item, const TRequisicao& requisicao)
 {
-    solicitacoes.Append();
-    solicitacoes.SetCodigoProduto(item.FieldByName(QStringLiteral("produto_id")).AsTrimString());
-    solicitacoes.SetDescricao(requisicao.Descricao);
-    solicitacoes.SetTipo(requisicao.Tipo);
-    solicitacoes.SetOrigem(requisicao.Origem);
-    solicitacoes.SetDhNecessidade(FimDoDia(1));
-    solicitacoes.SetDhLimite(FimDoDia(2));
-    solicitacoes.SetNomeSolicitador(item.FieldByName(QStringLiteral("nome_vendedor")).AsTrimString());
-    solicitacoes.SetQtde(requisicao.Qtde);
-    solicitacoes.SetUnidadeProduto(item.FieldByName(QStringLiteral("aunidade")).AsTrimString());
-    solicitacoes.SetReferenciaProduto(item.FieldByName(QStringLiteral("areferencia")).AsTrimString());
-    solicitacoes.SetCodBarrasProduto(item.FieldByName(QStringLiteral("acodbarras")).AsTrimString());
-    solicitacoes.SetDescricaoProduto(
-        item.FieldByName(QStringLiteral("descr_servico")).AsString().left(kDescricaoProduto));
-    solicitacoes.SetObservacoes(QString());
-    solicitacoes.SetDetalhesProduto(QString());
-    if (!VarIsClear(requisicao.PedidoId))
-        solicitacoes.SetPedidoId(requisicao.PedidoId.toInt());
-    try {
-        solicitacoes.Save();
-    } catch (const EAbort&) {
-        const QString erro = solicitacoes.GetUltimoErro();
-        throw EValidationError(erro.isEmpty() ? QStringLiteral("Não foi possível gravar a solicitação de compra") : erro);
-    }
-    return solicitacoes.GetId();
+    TNovaRequisicao nova;
+    nova.CodigoProduto = item.FieldByName(QStringLiteral("produto_id")).AsTrimString();
+    nova.Descricao = requisicao.Descricao;
+    nova.Tipo = requisicao.Tipo;
+    nova.Origem = requisicao.Origem;
+    nova.DhNecessidade = FimDoDia(1);
+    nova.DhLimite = FimDoDia(2);
+    nova.NomeSolicitador = item.FieldByName(QStringLiteral("nome_vendedor")).AsTrimString();
+    nova.Qtde = requisicao.Qtde;
+    nova.UnidadeProduto = item.FieldByName(QStringLiteral("aunidade")).AsTrimString();
+    nova.ReferenciaProduto = item.FieldByName(QStringLiteral("areferencia")).AsTrimString();
+    nova.CodBarrasProduto = item.FieldByName(QStringLiteral("acodbarras")).AsTrimString();
+    nova.DescricaoProduto = item.FieldByName(QStringLiteral("descr_servico")).AsString().left(kDescricaoProduto);
+    nova.PedidoId = VarIsClear(requisicao.PedidoId) ? VarNull() : QVariant(requisicao.PedidoId.toInt());
+    return gravador.Gravar(nova);
 }
 
 // The automatic approval of a new request, in the approval's transaction, and its product queued
@@ -132,6 +124,13 @@ bool AtingeMinimo(TBaseProdutos& produto, int tipoAlerta, double quantidade)
 
 void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TItensCotacaoAuto& cotacao)
 {
+    TGravadorRequisicoes gravador(sessao);
+    GerarSolicitacoesFaltaEstoque(pedidoId, sessao, gravador, cotacao);
+}
+
+void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TGravadorRequisicoes& gravador,
+                                   TItensCotacaoAuto& cotacao)
+{
     TIBSQL itens(sessao.GetDatabase(), sessao.GetTransaction());
     itens.SetSQL(SelecaoItens(true, kStatusComEstoque));
     itens.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
@@ -139,7 +138,6 @@ void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TIt
     itens.ExecQuery();
     if (itens.Eof())
         return;
-    TSolicitacoesCompras solicitacoes(nullptr, sessao.GetDatabase(), sessao.GetTransaction());
     for (; !itens.Eof(); itens.Next()) {
         TRequisicao requisicao;
         requisicao.Descricao = QStringLiteral("SOLICITAÇÃO DE COMPRAS PRA OS No.: %1")
@@ -149,12 +147,19 @@ void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TIt
         requisicao.Qtde = std::fabs(itens.FieldByName(QStringLiteral("nestoqatual")).AsDouble()
                                     - itens.FieldByName(QStringLiteral("qtde")).AsDouble());
         requisicao.PedidoId = pedidoId;
-        const int id = GravarRequisicao(solicitacoes, itens, requisicao);
+        const int id = GravarRequisicao(gravador, itens, requisicao);
         AprovarAutomaticamente(id, itens, requisicao, sessao, cotacao);
     }
 }
 
 void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TItensCotacaoAuto& cotacao)
+{
+    TGravadorRequisicoes gravador(sessao);
+    GerarSolicitacoesEstoqueMinimo(pedidoId, sessao, gravador, cotacao);
+}
+
+void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TGravadorRequisicoes& gravador,
+                                    TItensCotacaoAuto& cotacao)
 {
     const int tipoAlerta = Config().GetTipoAlertaFaltaEstoque();
     if (tipoAlerta == 0)
@@ -168,7 +173,6 @@ void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TI
         return;
     const QString coringa = Config().GetProdutoCoringa().trimmed();
     TBaseProdutos produto;
-    std::unique_ptr<TSolicitacoesCompras> solicitacoes;
     for (; !itens.Eof(); itens.Next()) {
         const QString codigo = itens.FieldByName(QStringLiteral("produto_id")).AsTrimString();
         const double quantidade = itens.FieldByName(QStringLiteral("qtde")).AsDouble();
@@ -185,8 +189,6 @@ void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TI
         double previsto = 0;
         QString previsao;
         ConsultarPrevisaoCompra(codigo, previsto, previsao);
-        if (!solicitacoes)
-            solicitacoes = std::make_unique<TSolicitacoesCompras>(nullptr, sessao.GetDatabase(), sessao.GetTransaction());
         TRequisicao requisicao;
         requisicao.Descricao =
             QStringLiteral("SOLICITAÇÃO DE COMPRAS CRIADA POR ATINGIR O MINIMO. APROVAÇÃO DA OS No.: %1")
@@ -194,7 +196,7 @@ void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TI
         requisicao.Tipo = QStringLiteral("R");
         requisicao.Origem = QStringLiteral("L");
         requisicao.Qtde = quantidade;
-        const int id = GravarRequisicao(*solicitacoes, itens, requisicao);
+        const int id = GravarRequisicao(gravador, itens, requisicao);
         // A product already on order is left for the buyer to decide.
         if (std::fabs(previsto) <= 1e-12)
             AprovarAutomaticamente(id, itens, requisicao, sessao, cotacao);

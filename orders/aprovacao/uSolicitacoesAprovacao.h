@@ -6,6 +6,7 @@
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
 
 class IConnectionSession;
+class TGravadorRequisicoes;
 
 // The products that an approval's requests send to the open supplier quotation; they are added
 // only after the approval commits, so a rolled-back approval leaves no quotation line behind.
@@ -15,11 +16,15 @@ using TItensCotacaoAuto = std::vector<TItemCotacaoAuto>;
 // exceeds the stock of the sales sector, in the approval's session. With automatic approval each is
 // approved there and its product queued in `cotacao`.
 void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TItensCotacaoAuto& cotacao);
+void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TGravadorRequisicoes& gravador,
+                                   TItensCotacaoAuto& cotacao);
 
 // Routine requests ("R", origin "L") for the regular parts the order takes to or below their
 // minimum stock, in the approval's session. Only a product nobody has on order yet is approved at
 // once and queued in `cotacao`.
 void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TItensCotacaoAuto& cotacao);
+void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TGravadorRequisicoes& gravador,
+                                    TItensCotacaoAuto& cotacao);
 
 // How much of the product the current company's open purchase orders bring (quantity in stock
 // units) and when: "Sem previsão", "Hoje", "N dia(s)" or "N dia(s) de atraso", from the earliest

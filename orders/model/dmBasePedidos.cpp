@@ -25,6 +25,66 @@ namespace {
 
 const QString kFalhaStatus = QStringLiteral("Erro: Não foi possível atualizar o status do Pedido/OS.");
 
+// The order row alone, written as the order module writes it (digest and change check included),
+// for a change of state that needs none of the order's items, payments or journal.
+class TLinhaPedido : public TDataSetBizObj {
+public:
+    TLinhaPedido(TIBDatabase* database, TIBTransaction* transaction) : TDataSetBizObj(nullptr, database, transaction)
+    {
+        qryDados.SelectFields = QStringLiteral("*");
+        qryDados.Table = QStringLiteral("PEDIDOS");
+        qryDados.Where = {QStringLiteral("id = :id")};
+        qryDados.BuildSQL();
+        IBUpdateSQL1.RefreshSQL = QStringLiteral("Select * from PEDIDOS where ID = :ID");
+        qryDados.OnUpdateRecord = [this](TDataSet& dataSet, TUpdateKind kind, TUpdateAction& action) {
+            QString digest;
+            TBasePedidos::CalcMD5(dataSet, digest);
+            dataSet.FieldByName(QStringLiteral("md5")).SetNewValue(digest);
+            TTableDataUpdater::UpdateRecord(QStringLiteral("PEDIDOS"), dataSet, QString(), QStringLiteral("ID"), action,
+                                            kind, IBUpdateSQL1);
+        };
+    }
+
+    bool OpenByKey(const QVariant& key) override
+    {
+        qryDados.Close();
+        qryDados.ParamByName(QStringLiteral("id")).SetAsVariant(key);
+        qryDados.Open();
+        return !IsEmpty();
+    }
+    bool OpenAll(const QString&, int) override { return OpenByKey(VarNull()); }
+    bool Exists(const QVariant& key) override { return OpenByKey(key); }
+
+    void qryDadosAfterOpen(TDataSet& dataSet) override
+    {
+        // The database gives a new row its change counter.
+        dataSet.FieldByName(QStringLiteral("modify")).Required = false;
+    }
+};
+
+// Reads the row again, checks the state the caller read, sets the new one and counts the change.
+void MudarStatus(TDataSetBizObj& pedido, const QString& status, const QString& statusLido)
+{
+    try {
+        pedido.Refresh();
+    } catch (const EDatabaseError&) {
+        // Deleted by another station since it was read.
+        throw EOperacaoInvalida(kFalhaStatus);
+    }
+    if (!statusLido.isEmpty() && pedido.FieldByName(QStringLiteral("STATUS")).AsString().trimmed() != statusLido.trimmed())
+        throw EOperacaoInvalida(kFalhaStatus);
+    pedido.Edit();
+    pedido.FieldByName(QStringLiteral("STATUS")).SetAsString(status);
+    TField& modify = pedido.FieldByName(QStringLiteral("MODIFY"));
+    modify.SetAsFloat(modify.AsFloat() + 1);
+    try {
+        pedido.Save();
+    } catch (const ELostUpdateError&) {
+        pedido.CancelUpdates();
+        throw EOperacaoInvalida(kFalhaStatus);
+    }
+}
+
 struct TTextosTipo {
     const char* descr;
     const char* compl_;
@@ -154,24 +214,16 @@ void TBasePedidos::ChangeStatus(const QString& status)
 
 void TBasePedidos::ChangeStatus(const QString& status, const QString& statusLido)
 {
-    try {
-        qryDados.Refresh();
-    } catch (const EDatabaseError&) {
-        // Deleted by another station since it was read.
+    MudarStatus(*this, status, statusLido);
+}
+
+void TBasePedidos::ChangeStatus(int id, const QString& status, const QString& statusLido, TIBDatabase* database,
+                                TIBTransaction* transaction)
+{
+    TLinhaPedido pedido(database, transaction);
+    if (!pedido.OpenByKey(id))
         throw EOperacaoInvalida(kFalhaStatus);
-    }
-    if (!statusLido.isEmpty() && GetStatus().trimmed() != statusLido.trimmed())
-        throw EOperacaoInvalida(kFalhaStatus);
-    Edit();
-    FieldByName(QStringLiteral("STATUS")).SetAsString(status);
-    TField& modify = FieldByName(QStringLiteral("MODIFY"));
-    modify.SetAsFloat(modify.AsFloat() + 1);
-    try {
-        Save();
-    } catch (const ELostUpdateError&) {
-        CancelUpdates();
-        throw EOperacaoInvalida(kFalhaStatus);
-    }
+    MudarStatus(pedido, status, statusLido);
 }
 
 void TBasePedidos::SetStatus(const QString& status)

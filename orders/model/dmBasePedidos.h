@@ -40,6 +40,9 @@ public:
     // The same, only from the state the caller read: a row found in another state (another station
     // changed it since) is left alone and raises EOperacaoInvalida.
     void ChangeStatus(const QString& status, const QString& statusLido);
+    // The same on the order of that id read alone, without opening its items, payments or journal.
+    static void ChangeStatus(int id, const QString& status, const QString& statusLido, TIBDatabase* database,
+                             TIBTransaction* transaction);
     void SetStatus(const QString& status);
 
     TPedidos_Items* Items() const { return items_; }
