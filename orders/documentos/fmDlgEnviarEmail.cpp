@@ -63,7 +63,7 @@ TfrmDlgEnviarEmail::TfrmDlgEnviarEmail(const TSMTPData& conta, QWidget* parent)
     lblAnexo = Rotulo(this, "lblAnexo", QStringLiteral("Anexo"), 338);
     edtAnexo = new QLineEdit(this);
     edtAnexo->setObjectName(QStringLiteral("edtAnexo"));
-    edtAnexo->setGeometry(16, 356, 352, 22);
+    edtAnexo->setGeometry(16, 356, 344, 22);
     edtAnexo->setReadOnly(true);
     edtAnexo->setFocusPolicy(Qt::NoFocus);
     edtAnexo->setStyleSheet(QStringLiteral("background-color: silver;"));
@@ -74,7 +74,7 @@ TfrmDlgEnviarEmail::TfrmDlgEnviarEmail(const TSMTPData& conta, QWidget* parent)
     negrito.setBold(true);
     spdSelecionarArquivo->setFont(negrito);
     spdSelecionarArquivo->setToolTip(QStringLiteral("Selecionar o arquivo de anexo"));
-    spdSelecionarArquivo->setGeometry(372, 356, 24, 22);
+    spdSelecionarArquivo->setGeometry(364, 356, 32, 22);
     spdVisualizarArquivo = new QToolButton(this);
     spdVisualizarArquivo->setObjectName(QStringLiteral("spdVisualizarArquivo"));
     spdVisualizarArquivo->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -154,9 +154,9 @@ TfrmDlgEnviarEmailSimplificado::TfrmDlgEnviarEmailSimplificado(const TSMTPData& 
     setObjectName(QStringLiteral("frmDlgEnviarEmailSimplificado"));
     for (QWidget* w : std::initializer_list<QWidget*>{lblAssunto, edtAssunto, lblMensagem, memMensagem})
         w->hide();
-    lblAnexo->move(16, 98);
-    edtAnexo->setGeometry(16, 116, 394, 22);
-    spdVisualizarArquivo->move(412, 116);
+    lblAnexo->move(16, 94);
+    edtAnexo->setGeometry(16, 110, 394, 22);
+    spdVisualizarArquivo->setGeometry(412, 110, 22, 22);
     // The attachment is the order's own document: it cannot be exchanged here.
     spdSelecionarArquivo->hide();
     resize(440, 170);
