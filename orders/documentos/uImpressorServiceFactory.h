@@ -31,11 +31,11 @@ public:
     static std::unique_ptr<TCustomImpressorService> CreateImpressor(int modelo, IService& service);
 };
 
-// The separation slip of an order; "Modelo de romaneio de separação não suportado" for a model
+// The separation slip of an order (model 0, the roll); "Modelo de romaneio de separação não suportado" for a model
 // without a row.
 class TImpressorRomaneioSeparacaoFactory {
 public:
     TImpressorRomaneioSeparacaoFactory() = delete;
     static std::unique_ptr<TCustomImpressorRomaneioSeparacao> CreateImpressor(int pedidoId, int modelo, bool completo,
-                                                                              const QString& tipoOrdem);
+                                                                              int tipoOrdem);
 };

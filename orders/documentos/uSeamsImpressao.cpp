@@ -5,6 +5,9 @@
 #include <QUrl>
 #include <utility>
 
+#include "reports/posprinter/PosText.h"
+#include "reports/posprinter/PrintText.h"
+
 namespace {
 
 TCatalogoImpressoras& Catalogo()
@@ -17,6 +20,12 @@ TAbridorArquivos& Abridor()
 {
     static TAbridorArquivos abridor;
     return abridor;
+}
+
+TEnvioBobina& Envio()
+{
+    static TEnvioBobina envio;
+    return envio;
 }
 
 }  // namespace
@@ -45,4 +54,18 @@ void AbrirArquivo(const QString& fileName)
 TAbridorArquivos SetAbridorArquivos(TAbridorArquivos abridor)
 {
     return std::exchange(Abridor(), std::move(abridor));
+}
+
+void EnviarBobina(const IConfigurationPtr& config, const TPosText& texto)
+{
+    if (Envio()) {
+        Envio()(config, texto);
+        return;
+    }
+    PrintText(config, texto);
+}
+
+TEnvioBobina SetEnvioBobina(TEnvioBobina envio)
+{
+    return std::exchange(Envio(), std::move(envio));
 }

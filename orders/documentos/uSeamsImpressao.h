@@ -4,8 +4,12 @@
 #include <QStringList>
 #include <functional>
 
-// What the order print services ask of the desktop: the page printers the station has and the
-// opening of a written file with the user's default program. Both pass through a replaceable seam,
+#include "core/bundle/IBundle.h"
+
+class TPosText;
+
+// What the order print services ask of the desktop: the page printers the station has, the
+// opening of a written file with the user's default program and the receipt printer. All pass through a replaceable seam,
 // so a test can stand for a station without printers and see a file opened without a desktop.
 
 // The page printers installed on the station, by name.
@@ -18,3 +22,8 @@ TCatalogoImpressoras SetCatalogoImpressoras(TCatalogoImpressoras catalogo);
 void AbrirArquivo(const QString& fileName);
 using TAbridorArquivos = std::function<void(const QString& fileName)>;
 TAbridorArquivos SetAbridorArquivos(TAbridorArquivos abridor);
+
+// Sends one copy of a receipt text to the printer its settings name (PrintText).
+void EnviarBobina(const IConfigurationPtr& config, const TPosText& texto);
+using TEnvioBobina = std::function<void(const IConfigurationPtr& config, const TPosText& texto)>;
+TEnvioBobina SetEnvioBobina(TEnvioBobina envio);

@@ -65,7 +65,7 @@ TEST_F(ImpressorServiceTest, FactoriesTurnModelsIntoServicesAndRefuseTheRest)
         {[&](int m) { TImpressorServiceOSFactory::CreateImpressor(m, service); }, "Modelo de ordem de serviço não suportado", {4, -1}},
         {[&](int m) { TImpressorServiceOrcamentoFactory::CreateImpressor(m, service); }, "Modelo de Orçamento não suportado", {4, -1}},
         {[&](int m) { TImpressorServiceOSTecnicaFactory::CreateImpressor(m, service); },
-         "Modelo de ordem de serviço técnica não suportado", {1, 3, 4, -1}},
+         "Modelo de ordem de serviço técnica não suportado", {2, 3, 4, -1}},
     };
     for (const auto& caso : casos)
         for (int modelo : caso.modelos) {
