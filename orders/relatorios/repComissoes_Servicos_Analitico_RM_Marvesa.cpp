@@ -21,8 +21,13 @@ std::unique_ptr<TqrComissoes_Servicos_Analitico_RM_Marvesa> TqrComissoes_Servico
     return report;
 }
 
-void TqrComissoes_Servicos_Analitico_RM_Marvesa::qrGenericoBeforePrint(bool& printReport)
+void TqrComissoes_Servicos_Analitico_RM_Marvesa::qrGenericoBeforePrint(bool&)
 {
-    TqrComissoes_Servicos_Analitico::qrGenericoBeforePrint(printReport);
+    GrupoServicos = GrupoComissao = TotalServicos = TotalComissao = 0;
+    // Bound to the company data as it stands: no reopening and no logo adjustment.
+    BindCompany(false);
     qrdbEmail->Enabled = false;
+    // Opened here rather than by the common heading: an error reaches the caller instead of a warning.
+    qryDados.Close();
+    qryDados.Open();
 }

@@ -14,6 +14,6 @@ public:
     static std::unique_ptr<TqrComissoes_Servicos_Analitico_RM_Marvesa> Criar(const QDate& inicio, const QDate& fim,
                                                                              int status, int mecanico, int ordem);
 
-    // The company heading prints no e-mail line.
+    // The company heading without its e-mail line, and the query opened with its errors passed on.
     void qrGenericoBeforePrint(bool& printReport) override;
 };

@@ -8,8 +8,14 @@ std::unique_ptr<TqrComissoes_Servicos_Sintetico_RM_Marvesa> TqrComissoes_Servico
     return report;
 }
 
-void TqrComissoes_Servicos_Sintetico_RM_Marvesa::qrGenericoBeforePrint(bool& printReport)
+void TqrComissoes_Servicos_Sintetico_RM_Marvesa::qrGenericoBeforePrint(bool&)
 {
-    TqrComissoes_Servicos_Sintetico::qrGenericoBeforePrint(printReport);
+    SumVrServicos = 0;
+    SumVrComissao = 0;
+    BindCompany();
+    LayCompanyBlock();
     qrdbEmail->Enabled = false;
+    // Opened here rather than by the common heading: an error reaches the caller instead of a warning.
+    qryDados.Close();
+    qryDados.Open();
 }

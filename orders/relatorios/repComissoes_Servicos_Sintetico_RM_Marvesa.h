@@ -13,6 +13,6 @@ public:
     static std::unique_ptr<TqrComissoes_Servicos_Sintetico_RM_Marvesa> Criar(const QDate& inicio, const QDate& fim,
                                                                              int status, int mecanico);
 
-    // The company heading prints no e-mail line.
+    // The company heading without its e-mail line, and the query opened with its errors passed on.
     void qrGenericoBeforePrint(bool& printReport) override;
 };

@@ -149,16 +149,20 @@ void TqrGenHeader::LayOnPaper()
     laidWidth_ = ContentWidth();
 }
 
-void TqrGenHeader::BindCompany()
+void TqrGenHeader::BindCompany(bool reopen)
 {
     TEmpresas& empresa = Empresas();
-    // Reopened so that changes of the company since start-up are printed.
-    const QVariant codigo = empresa.GetCodigo();
-    empresa.cdsCnae.Close();
-    empresa.cdsDados.Close();
-    empresa.cdsDados.Open();
-    if (!codigo.isNull() && codigo.isValid())
-        empresa.cdsDados.Locate(QStringLiteral("ACODEMP"), codigo);
+    if (reopen) {
+        // Reopened so that changes of the company since start-up are printed.
+        const QVariant codigo = empresa.GetCodigo();
+        empresa.cdsCnae.Close();
+        empresa.cdsDados.Close();
+        empresa.cdsDados.Open();
+        if (!codigo.isNull() && codigo.isValid())
+            empresa.cdsDados.Locate(QStringLiteral("ACODEMP"), codigo);
+    } else if (!empresa.cdsDados.Active()) {
+        empresa.cdsDados.Open();
+    }
     TDataSet* dados = &empresa.cdsDados;
     QRDBImage1->DataSet = dados;
     QRDBText5->DataSet = dados;

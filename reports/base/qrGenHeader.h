@@ -45,10 +45,12 @@ public:
 
 protected:
     void DoBeforePrint(bool& print) override;
+    // The company texts and logo bound to the current company's data, reopened first unless told not to.
+    void BindCompany(bool reopen = true);
+    // An empty logo hidden and the texts moved to its place; the e-mail line as the station says.
+    void LayCompanyBlock();
 
 private:
-    void BindCompany();
-    void LayCompanyBlock();
     void LayOnPaper();
 
     TReportBand* titleBand_;

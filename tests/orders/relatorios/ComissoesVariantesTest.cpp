@@ -5,6 +5,8 @@
 #include "orders/relatorios/repComissoes_Servicos_Analitico_RM_Marvesa.h"
 #include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
 #include "orders/relatorios/repComissoes_Servicos_Sintetico_RM_Marvesa.h"
+#include "reports/engine/ReportPage.h"
+#include "shell/empresas/dmEmpresas.h"
 #include "tests/orders/relatorios/RelatorioTexto.h"
 
 namespace {
@@ -96,6 +98,41 @@ TEST_F(ComissoesVariantesTest, FollowUpSheetOfEditionsFiveAndThirtySeven)
         EXPECT_EQ(TextosImpressos(document, QStringLiteral("qrlPeriodo")).size(), caso.periodo ? 1 : 0);
         EXPECT_EQ(TextosImpressos(document, QStringLiteral("qrdbApelido")).size(), caso.periodo ? 1 : 0);
         EXPECT_EQ(TextosImpressos(document, QStringLiteral("qrlCodMecanico")), QStringList{"007"});
+    }
+}
+
+// The variants head the page themselves: never the e-mail line, even when the shop asks for it;
+// only the synthetic one moves the texts into the place of a missing logo; and a failing query
+// reaches the caller instead of a warning.
+TEST_F(ComissoesVariantesTest, VariantsHeadThePageThemselves)
+{
+    Exec(QStringLiteral("update CADEMP set ANOMEFANTASIA = 'OFICINA UM', AEMAIL = 'contato@oficinaum.com.br', "
+                        "GLOGOTIPO = null where ACODEMP = 1; "
+                        "update TABPARAM set IMPRIMIR_EMAIL_NOS_RELATORIOS = 'T'; commit;"));
+    Config().Load();
+    // The company as read at start-up: the analytic variant prints the data as it stands.
+    Empresas().cdsDados.Close();
+    Empresas().cdsDados.Open();
+    Empresas().cdsDados.Locate(QStringLiteral("ACODEMP"), 1);
+    auto analitico = TqrComissoes_Servicos_Analitico_RM_Marvesa::Criar(kInicio, kFim, 1, 0, 0);
+    auto sintetico = TqrComissoes_Servicos_Sintetico_RM_Marvesa::Criar(kInicio, kFim, 1, 0);
+    const struct {
+        TqrGenHeader* report;
+        double deslocamento;  // the trade name's distance from the left margin
+    } casos[] = {{analitico.get(), PxToMm(88)}, {sintetico.get(), 0}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.report->Titulo.toStdString());
+        const TReportDocument& document = caso.report->Prepare();
+        ASSERT_GE(document.PageCount(), 1);
+        const TReportPage& page = document.Pages.at(0);
+        const TReportItem* fantasia = page.Find(QStringLiteral("QRDBText5"));
+        ASSERT_NE(fantasia, nullptr);
+        EXPECT_EQ(fantasia->Text(), QStringLiteral("OFICINA UM"));
+        EXPECT_NEAR(fantasia->Rect.left(), caso.report->Margins.left() + caso.deslocamento, 0.01);
+        EXPECT_EQ(page.Find(QStringLiteral("qrdbEmail")), nullptr);
+
+        caso.report->qryDados.SetSQL(QStringLiteral("select * from TABELA_INEXISTENTE"));
+        EXPECT_ANY_THROW(caso.report->Prepare());
     }
 }
 
