@@ -6,6 +6,7 @@
 // 30,000 orders of two companies with 150,000 items and 2,000 products per company.
 
 #include "bench/Alternating.h"
+#include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -404,32 +405,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("conclusao.fdb"));
-    {
-        TIBDatabase database;
-        database.DatabaseName = path;
-        database.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
-        database.CreateDatabase();
-        TIBScript script(&database);
-        const QDir schema(QStringLiteral(OFICINEX_SOURCE_DIR "/db/schema"));
-        for (const QString& file : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            script.ExecuteFile(schema.filePath(file));
-        script.ExecuteScript(QStringLiteral("insert into TABPARAM (ACODEMPRESA, COD_CLIENTE) values ('1', 0); commit;"));
-        script.ExecuteScript(QString::fromUtf8(kFill));
-    }
+    bench::CriarBancoDoEsquema(
+        path, {QStringLiteral("insert into TABPARAM (ACODEMPRESA, COD_CLIENTE) values ('1', 0); commit;"),
+               QString::fromUtf8(kFill)});
 
-    ConfigFileName = dir.filePath(QStringLiteral("vd_config.ini"));
-    QFile station(ConfigFileName);
-    station.open(QIODevice::WriteOnly);
-    station.write("[Estacao]\nID=1\n");
-    station.close();
-    TConnection::SetLoginParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")});
-    DatabaseServer.clear();
-    DatabasePath = path;
-    auto connection = std::make_unique<TConnection>();
-    connection->SetDatabaseName(path);
-    connection->Open();
-    SetGlobalConnection(std::move(connection));
-    SetCodEmpresaAtualProvider([] { return QVariant(QStringLiteral("1")); });
+    bench::AbrirConexaoGlobal(dir, path, "[Estacao]\nID=1\n");
     SetCodUsuarioAtualProvider([] { return QVariant(kUsuario); });
     CreateGlobalConfig();
     const std::string prefixo = GetLocalConfig().GetPrefixoIntegridadeRegistro().toStdString();

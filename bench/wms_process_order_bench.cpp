@@ -6,6 +6,7 @@
 // 30,000 orders of two companies with 150,000 items and 2,000 products both companies share.
 
 #include "bench/Alternating.h"
+#include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
 #include "core/bundle/Configuration.h"
 #include "core/config/Config.h"
@@ -270,31 +271,9 @@ int main(int argc, char** argv)
     curl_global_init(CURL_GLOBAL_DEFAULT);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("wms.fdb"));
-    {
-        TIBDatabase database;
-        database.DatabaseName = path;
-        database.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
-        database.CreateDatabase();
-        TIBScript script(&database);
-        const QDir schema(QStringLiteral(OFICINEX_SOURCE_DIR "/db/schema"));
-        for (const QString& file : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            script.ExecuteFile(schema.filePath(file));
-        script.ExecuteScript(QString::fromUtf8(kFill));
-    }
+    bench::CriarBancoDoEsquema(path, {QString::fromUtf8(kFill)});
     SetProgramFolder(dir.path());
-    ConfigFileName = dir.filePath(QStringLiteral("vd_config.ini"));
-    QFile station(ConfigFileName);
-    station.open(QIODevice::WriteOnly);
-    station.write("[Estacao]\nID=1\n");
-    station.close();
-    TConnection::SetLoginParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")});
-    DatabaseServer.clear();
-    DatabasePath = path;
-    auto connection = std::make_unique<TConnection>();
-    connection->SetDatabaseName(path);
-    connection->Open();
-    SetGlobalConnection(std::move(connection));
-    SetCodEmpresaAtualProvider([] { return QVariant(QStringLiteral("1")); });
+    bench::AbrirConexaoGlobal(dir, path, "[Estacao]\nID=1\n");
     SetCodUsuarioAtualProvider([] { return QVariant(1); });
     CreateGlobalConfig();
 
