@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFont>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -106,7 +108,7 @@ void TfrmMovOS::CriarControles()
     titulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont fonte = titulo->font();
     fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 4);
+    fonte.setPointSizeF(QFontInfo(fonte).pointSizeF() + 4);
     titulo->setFont(fonte);
     auto* aviso = new QLabel(QStringLiteral(
         "ATENÇÃO! Ao concluir a OS esta não mais poderá ser alterada, a não ser através de senha do supervisor. "
@@ -857,7 +859,7 @@ void TfrmMovOS::ConcluirOS(bool concluir)
 void TfrmMovOS::Esvaziar()
 {
     edtPedido->SetAsInteger(0);
-    // The original parts' row and the installments keep their contents until the next order.
+    // The genuine parts' row and the installments keep their contents until the next order.
     const TCategoriaValores originais = calculo_.Categoria(TCategoriaOS::PecasOriginais);
     std::vector<TParcelaOS> parcelas = calculo_.Parcelas();
     calculo_.Limpar();
