@@ -13,19 +13,6 @@ namespace {
 
 constexpr int kProfundidadeMaxima = 100;
 
-// The company's open purchase orders ("C" approved, items still expected) per product, into the projection.
-// The orders lead (the left join keeps them first), so the cost follows the open orders, not every item.
-const QString kProjecaoCompras = QStringLiteral(
-    "merge into tbl_tmp_proj_itens_ped_compra t\n"
-    "using (select i.produto_id as acodproduto, sum(i.qtde * coalesce(i.nunid_trans, 1)) as quant\n"
-    "       from pedidos p left join itemspedido i on i.pedido_id = p.id\n"
-    "       where p.tipo = 'C' and p.status = 'P' and p.acodempresa = :empresa and i.status = 'E'\n"
-    "         and i.produto_id is not null\n"
-    "       group by i.produto_id) s\n"
-    "on t.acodproduto = s.acodproduto\n"
-    "when matched then update set t.quant = s.quant\n"
-    "when not matched then insert (acodproduto, quant) values (s.acodproduto, s.quant)");
-
 const QString kFilhos = QStringLiteral(
     "select r.pai, r.filho, p.areferencia, p.acodbarras, p.adescricao, p.alocalizacao,\n"
     "  cast(substring(p.aobservacao from 1 for 4000) as varchar(4000)) as aobservacao, p.product_id, p.marca,\n"
@@ -33,7 +20,13 @@ const QString kFilhos = QStringLiteral(
     "  (select first 1 pr.nprecovenda from sp_get_precos_produto(p.acodproduto, p.acodempresa) pr) as nprecovenda,\n"
     "  (select first 1 pr.e_tabela from sp_get_precos_produto(p.acodproduto, p.acodempresa) pr) as e_tabela,\n"
     "  e.nestoqatual, p.icodforn, fo.arazaosocial as fornecedor, p.fabricante_id, fa.arazaosocial as fabricante,\n"
-    "  coalesce(t.quant, 0) as qtde_ag_chegada, m.media,\n"
+    // What the company's approved purchase orders still bring, read per product listed through the
+    // items' product index: the cost follows the few products listed, not the shop's orders, and a
+    // later load sees an order received since.
+    "  coalesce((select cast(sum(i.qtde * coalesce(i.nunid_trans, 1)) as numeric(18,3)) from itemspedido i\n"
+    "    join pedidos o on o.id = i.pedido_id\n"
+    "    where i.produto_id = p.acodproduto and i.status = 'E' and o.tipo = 'C' and o.status = 'P'\n"
+    "      and o.acodempresa = :empresa), 0) as qtde_ag_chegada, m.media,\n"
     "  case when fo.dias_atualizacao_precos > 0 then fo.dias_atualizacao_precos\n"
     "       else (select first 1 tp.dias_limite_venda_prod_desat from tabparam tp where tp.acodempresa = :empresa)\n"
     "  end as dias_limite_venda_prod_desat\n"
@@ -47,7 +40,6 @@ const QString kFilhos = QStringLiteral(
     "  and e.setor_id = :setor\n"
     "left join fornecedor fo on fo.acodfornecedor = p.icodforn\n"
     "left join fornecedor fa on fa.acodfornecedor = p.fabricante_id\n"
-    "left join tbl_tmp_proj_itens_ped_compra t on t.acodproduto = p.acodproduto\n"
     "left join tbl_media_vendas_prod m on m.acodproduto = p.acodproduto\n"
     "order by e.nestoqatual desc nulls last");
 
@@ -80,13 +72,6 @@ void TBaseProdutos::CarregarSemelhantes(TDataSet& destino, const QString& codigo
         sessao = Connection().NewSession();
         sessao->StartTransaction();
     }
-    {
-        TIBSQL projecao(sessao->GetDatabase(), sessao->GetTransaction());
-        projecao.SetSQL(kProjecaoCompras);
-        projecao.ParamByName(QStringLiteral("empresa")).SetAsString(empresa);
-        projecao.ExecQuery();
-    }
-
     destino.DisableControls();
     try {
         destino.First();

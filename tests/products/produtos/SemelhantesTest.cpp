@@ -99,6 +99,35 @@ TEST_F(SemelhantesTest, ATreeWithACycleListsEachProductOnceWithItsRoundedPricesA
     EXPECT_EQ(destino->FieldByName(QStringLiteral("nprecovenda")).DisplayFormat, QStringLiteral(",0.00"));
 }
 
+TEST_F(SemelhantesTest, WhatIsOnTheWayFollowsThePurchaseOrdersAtEveryLoad)
+{
+    Exec(Produto("B1", 20) + Relacao("000010", "B1", "U") + QStringLiteral(R"(
+            insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA) values (1, 1, 'C', 'P', '1');
+            insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (1, 1, 'B1', 4, 'E', null);
+            insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (2, 1, 'B1', 2.5, 'E', 2);
+            insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (3, 1, 'B1', 7, 'R', 1);
+            commit;
+         )"));
+    TBaseProdutos produtos;
+    auto destino = Destino();
+    const struct {
+        const char* depois;  // what happened to the order before the load
+        double agChegada;
+    } cases[] = {
+        {"", 9},  // 4 of no stated unit counts as 4, 2.5 boxes of 2; the received item is not on the way
+        {"update PEDIDOS set STATUS = 'F' where ID = 1; commit;", 0},  // the order arrived
+        {"update PEDIDOS set STATUS = 'P' where ID = 1; commit;", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depois);
+        if (*c.depois)
+            Exec(QString::fromLatin1(c.depois));
+        produtos.CarregarSemelhantes(*destino, QStringLiteral("000010"), nullptr, nullptr, QStringLiteral("1"));
+        ASSERT_TRUE(destino->Locate(QStringLiteral("filho"), QStringLiteral("B1")));
+        EXPECT_DOUBLE_EQ(destino->FieldByName(QStringLiteral("qtde_ag_chegada")).AsFloat(), c.agChegada);
+    }
+}
+
 TEST_F(SemelhantesTest, PricesWithIpiAreRoundedToTheCentAsTheShopCountsThem)
 {
     const struct {
