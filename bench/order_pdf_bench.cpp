@@ -6,6 +6,7 @@
 // items, 600 products, vehicles and clients. Rounds alternate ours and bare.
 
 #include "bench/Alternating.h"
+#include "bench/OrcamentoLoja.h"
 #include "bench/BareStatement.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -34,102 +35,7 @@
 namespace {
 
 constexpr int kRounds = 15;
-constexpr int kPedido = 5000;
-
-const char* const kFill = R"(
-insert into CADEMP (ACODEMP, ARAZAOSOCIAL, ANOMEFANTASIA, AENDERECO, ABAIRRO, ACIDADE, AUF, AFONE, AEMAIL)
-  values (1, 'OFICINA UM LTDA', 'OFICINA UM', 'AV. DOS MOTORES', 'CENTRO', 'FORTALEZA', 'CE', '8533334444', 'contato@um.com.br');
-insert into CADEMP (ACODEMP, ARAZAOSOCIAL, ANOMEFANTASIA) values (2, 'OFICINA DOIS LTDA', 'OFICINA DOIS');
-insert into TABPARAM (ACODEMPRESA, COD_CLIENTE, METODO_ARRED, OBSGARANTIA_OS) values ('1', 0, 'A', 'Garantia de 90 dias para peças e serviços.');
-insert into USUARIOS (ACODUSUARIO, ANOMEUSUARIO, ACODEMPRESA, TIPO) values (1, 'SUPERVISOR', '1', 'U');
-insert into VENDEDORES (ACODVENDEDOR, ACODEMPRESA, ANOME, AAPELIDO) values (1, '1', 'JOAO RECEPCAO', 'JOAO');
-insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA) values (1, 'PAULO MECANICO', 'PAULO', '1');
-insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA) values (2, 'RITA MECANICA', 'RITA', '1');
-insert into SITUACOES (ID, DESCRICAO) values ('01', 'EM EXECUCAO');
-insert into FORMAS_PGTO (CODIGO, DESCRICAO) values ('00', 'A VISTA');
-insert into FORMAS_PGTO (CODIGO, DESCRICAO) values ('01', 'CARTAO');
-insert into FORNECEDOR (ACODFORNECEDOR, ARAZAOSOCIAL, AFANTASIA) values (1, 'MONTADORA SA', 'MONTADORA');
-insert into VEICULOS_TIPOS (ID, ADESCRICAO, FABRICANTE_ID) values (1, 'SEDAN MEDIO', 1);
-SET TERM ^ ;
-execute block as
-declare i integer = 0;
-declare j integer;
-declare n integer;
-begin
-  while (i < 600) do
-  begin
-    insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, AREFERENCIA, ALOCALIZACAO, TIPOPRODUTO,
-        ALEGENDAALIQUOTA, CLASS_FISCAL, NPRECOVENDA)
-      values (:i + 1, 'P' || :i, 'PRODUTO DE TESTE NUMERO ' || :i, 'UN', iif(:i < 300, '1', '2'), 'REF-' || :i, 'A' || mod(:i, 40),
-        iif(mod(:i, 4) = 0, '3', '1'), iif(mod(:i, 3) = 0, 'T', 'F'), '87089990', 10 + mod(:i, 90));
-    i = i + 1;
-  end
-  i = 0;
-  while (i < 400) do
-  begin
-    insert into CLIENTE (ACODCLIENTE, ANOME, ACODEMPRESA, AUF, ACPF, ACEP, AENDERECO, ACIDADE, ABAIRRO, AFONE)
-      values (:i + 1, 'CLIENTE ' || :i, iif(mod(:i, 2) = 0, '1', '2'), 'CE', iif(:i = 0, '12345678909', null), '60000123', 'RUA ' || :i,
-        'FORTALEZA', 'ALDEOTA', '8599990000');
-    insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA, MODELO, COR, DESCR_VEICULO, TIPO_COMBUSTIVEL, ANO)
-      values (:i + 1, :i + 1, 1, 'ABC' || (1000 + :i), 'MODELO ' || mod(:i, 20), 'PRATA', 'VEICULO ' || :i, 'G', '2020');
-    i = i + 1;
-  end
-  i = 1;
-  while (i <= 3000) do
-  begin
-    insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, DATAEMISSAO, CLIENTE_ID, NOMECLIENTE, VENDEDOR_ID,
-        MECANICO_ID, SITUACAO, PLACA, FORMAPGTO, NVALORBRUTO, VALORPEDIDO, ACODUSUARIO)
-      values (:i, :i, iif(mod(:i, 2) = 0, 'R', 'X'), 'A', iif(mod(:i, 2) = 0, '1', '2'),
-        dateadd(-:i hour to timestamp '2026-12-01 10:00:00'), mod(:i, 400) + 1, 'CLIENTE ' || mod(:i, 400), 1, 1, '01',
-        'ABC' || (1000 + mod(:i, 400)), '00', 500, 480, 1);
-    n = 6 + mod(:i, 7);
-    j = 1;
-    while (j <= n) do
-    begin
-      insert into ITEMSPEDIDO (ID, PEDIDO_ID, ITEM_ID, ACODEMPRESA, PRODUTO_ID, DESCR_SERVICO, QTDE, VALORUNIT, DESCONTO,
-          VR_DESCONTO, ACRESCIMO_DESCONTO, STATUS, MECANICO_ID)
-        values (:i * 100 + :j, :i, :j, iif(mod(:i, 2) = 0, '1', '2'), 'P' || mod(:i * 7 + :j, 300), 'ITEM ' || :j, 1 + mod(:j, 3),
-          10 + :j, 0, 0, 'D', 'E', 1);
-      j = j + 1;
-    end
-    i = i + 1;
-  end
-  insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, DATAEMISSAO, CLIENTE_ID, NOMECLIENTE, VENDEDOR_ID, MECANICO_ID,
-      SITUACAO, PLACA, FORMAPGTO, NVALORBRUTO, VALORPEDIDO, ACODUSUARIO, OBSERVACAO, OBS_MECANICO, ODOMETRO, LOCAL)
-    values (5000, 9000, 'R', 'A', '1', timestamp '2026-12-10 09:00:00', 1, 'CLIENTE 0', 1, 1, '01', 'ABC1000', '00',
-      0, 0, 1, 'REVISAO DOS 60 MIL', 'Verificar ruído na suspensão dianteira.', '60123', 'BOX 3');
-  j = 1;
-  while (j <= 30) do
-  begin
-    insert into ITEMSPEDIDO (ID, PEDIDO_ID, ITEM_ID, ACODEMPRESA, PRODUTO_ID, DESCR_SERVICO, QTDE, VALORUNIT, DESCONTO,
-        VR_DESCONTO, ACRESCIMO_DESCONTO, STATUS, MECANICO_ID, ACODINCIDENCIA, LPECA_ORIGINAL)
-      values (500000 + :j, 5000, :j, '1', 'P' || (:j * 9), 'SERVICO OU PECA DA REVISAO NUMERO ' || :j, 1 + mod(:j, 4),
-        12.5 + :j, iif(mod(:j, 5) = 0, 10, 0), iif(mod(:j, 5) = 0, round((1 + mod(:j, 4)) * (12.5 + :j) * 0.1, 2), 0), 'D',
-        iif(mod(:j, 11) = 0, 'C', 'E'), 1 + mod(:j, 2), 'I' || :j, iif(mod(:j, 7) = 0, 'T', 'F'));
-    j = j + 1;
-  end
-  update PEDIDOS set NVALORBRUTO = (select sum(QTDE * VALORUNIT) from ITEMSPEDIDO where PEDIDO_ID = 5000),
-    VALORPEDIDO = (select sum(QTDE * VALORUNIT - VR_DESCONTO) from ITEMSPEDIDO where PEDIDO_ID = 5000) where ID = 5000;
-end^
-SET TERM ; ^
-commit;
-)";
-
-QByteArray Logo()
-{
-    QImage image(320, 240, QImage::Format_RGB32);
-    QPainter painter(&image);
-    for (int y = 0; y < 240; ++y)
-        painter.fillRect(0, y, 320, 1, QColor::fromHsv(y * 300 / 240, 180, 230));
-    painter.setPen(Qt::black);
-    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("OFICINA UM"));
-    painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+constexpr int kPedido = bench::kPedidoOrcamento;
 
 // Our side: the layout as the print service runs it, to a PDF file.
 void Ours(const QString& arquivo)
@@ -140,131 +46,6 @@ void Ours(const QString& arquivo)
     SetImpressoraRelatorio(layout, QString());
     TUtilitariosImpressao::SaveToPdf(layout, arquivo);
 }
-
-// The bare side: the same statements, every column and blob read, then the same page items drawn.
-class Bare {
-public:
-    Bare(TIBDatabase& database, const TReportDocument& modelo) : database_(database), modelo_(modelo)
-    {
-        for (const TReportPage& page : modelo.Pages)
-            for (const TReportItem& item : page.Items)
-                if (item.Type == TReportItem::Kind::Image)
-                    logoRect_ = item.Rect;
-    }
-
-    void Run(const QString& arquivo)
-    {
-        Firebird::ThrowStatusWrapper status(Firebird::fb_get_master_interface()->getStatus());
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(&database_);
-        transaction.StartTransaction();
-        QImage logo;
-        {
-            bench::BareStatement empresas(database_, transaction, "select * from CADEMP", &status);
-            empresas.Open();
-            while (empresas.Fetch())
-                Ler(empresas, &logo);
-        }
-        const std::string dados = SqlDadosOrcamento(true).replace(QStringLiteral(":ID"), QStringLiteral("?")).toStdString();
-        bench::BareStatement pedido(database_, transaction, dados.c_str(), &status);
-        pedido.Number(0, kPedido);
-        pedido.Open();
-        while (pedido.Fetch())
-            Ler(pedido, nullptr);
-        const std::string itens = SqlItensOrcamento().replace(QStringLiteral(":PEDIDO_ID"), QStringLiteral("?")).toStdString();
-        bench::BareStatement items(database_, transaction, itens.c_str(), &status);
-        items.Number(0, kPedido);
-        items.Open();
-        while (items.Fetch())
-            Ler(items, nullptr);
-        bench::BareStatement forma(database_, transaction, "select DESCRICAO from FORMAS_PGTO where CODIGO = ?", &status);
-        forma.Text(0, "00");
-        forma.Open();
-        while (forma.Fetch())
-            checksum_ += forma.OutText(0).size();
-        bench::BareStatement vendedor(database_, transaction,
-                                      "select distinct M.AAPELIDO from ITEMSPEDIDO I join PEDIDOS P on P.ID = I.PEDIDO_ID "
-                                      "join PRODUTOS PR on PR.ACODPRODUTO = I.PRODUTO_ID and PR.ACODEMPRESA = P.ACODEMPRESA "
-                                      "join MECANICOS M on M.ACODMECANICO = I.MECANICO_ID "
-                                      "where I.PEDIDO_ID = ? and PR.TIPOPRODUTO in ('1', '8')",
-                                      &status);
-        vendedor.Number(0, kPedido);
-        vendedor.Open();
-        while (vendedor.Fetch())
-            checksum_ += vendedor.OutText(0).size();
-        transaction.Commit();
-
-        QFile file(arquivo);
-        file.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&file);
-        writer.setResolution(600);
-        writer.setPageLayout(modelo_.Layout());
-        QPainter painter(&writer);
-        const double scale = writer.resolution() / 25.4;
-        for (int index = 0; index < modelo_.PageCount(); ++index) {
-            if (index > 0)
-                writer.newPage();
-            for (const TReportItem& item : modelo_.Pages[index].Items) {
-                const QRectF rect(item.Rect.left() * scale, item.Rect.top() * scale, item.Rect.width() * scale,
-                                  item.Rect.height() * scale);
-                switch (item.Type) {
-                case TReportItem::Kind::Text:
-                case TReportItem::Kind::RichText: {
-                    QFont font = item.Font;
-                    font.setPointSizeF(item.Font.pointSizeF() > 0 ? item.Font.pointSizeF() : 8);
-                    painter.setFont(font);
-                    painter.setPen(item.Color);
-                    double top = rect.top();
-                    const double line = item.LineHeight > 0 ? item.LineHeight * scale : rect.height();
-                    for (const QString& texto : item.Lines) {
-                        painter.drawText(QRectF(rect.left(), top, rect.width(), line), item.Alignment | Qt::AlignVCenter, texto);
-                        top += line;
-                    }
-                    break;
-                }
-                case TReportItem::Kind::Line:
-                    painter.setPen(QPen(Qt::black, item.PenWidth * scale));
-                    painter.drawLine(rect.topLeft(), rect.width() > rect.height() ? rect.topRight() : rect.bottomLeft());
-                    break;
-                case TReportItem::Kind::Rect:
-                    painter.setPen(QPen(Qt::black, item.PenWidth * scale));
-                    painter.drawRect(rect);
-                    break;
-                case TReportItem::Kind::Image:
-                    painter.drawImage(rect, logo);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        painter.end();
-    }
-
-    double Checksum() const { return checksum_; }
-
-private:
-    void Ler(bench::BareStatement& statement, QImage* logo)
-    {
-        for (unsigned i = 0; i < statement.Columns(); ++i) {
-            if (statement.IsBlob(i)) {
-                const std::string bytes = statement.OutBlob(i, database_.Handle());
-                if (logo && !bytes.empty())
-                    logo->loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
-                checksum_ += bytes.size();
-            } else if (statement.IsText(i)) {
-                checksum_ += statement.OutText(i).size();
-            } else {
-                checksum_ += statement.OutNumber(i) != 0;
-            }
-        }
-    }
-
-    TIBDatabase& database_;
-    const TReportDocument& modelo_;
-    QRectF logoRect_;
-    double checksum_ = 0;
-};
 
 }  // namespace
 
@@ -284,13 +65,13 @@ int main(int argc, char** argv)
         const QDir schema(QStringLiteral(OFICINEX_SOURCE_DIR "/db/schema"));
         for (const QString& file : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
             script.ExecuteFile(schema.filePath(file));
-        script.ExecuteScript(QString::fromUtf8(kFill));
+        script.ExecuteScript(QString::fromUtf8(bench::kOrcamentoLoja));
         TIBTransaction transaction;
         transaction.SetDefaultDatabase(&database);
         transaction.StartTransaction();
         TIBSQL logo(&database, &transaction);
         logo.SetSQL(QStringLiteral("update CADEMP set GLOGOTIPO = :LOGO where ACODEMP = 1"));
-        logo.ParamByName(QStringLiteral("LOGO")).SetAsBytes(Logo());
+        logo.ParamByName(QStringLiteral("LOGO")).SetAsBytes(bench::LogoOficina());
         logo.ExecQuery();
         transaction.Commit();
         database.Close();
@@ -319,7 +100,7 @@ int main(int argc, char** argv)
     bareDatabase.DatabaseName = path;
     bareDatabase.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
     bareDatabase.Open();
-    Bare bare(bareDatabase, modelo);
+    bench::OrcamentoPuro bare(bareDatabase, modelo, kPedido);
     const bench::Sides sides = bench::Alternate(
         kRounds, [&] { Ours(nosso); }, [&] { bare.Run(puro); },
         [&](bool ours) {

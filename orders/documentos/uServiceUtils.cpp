@@ -2,8 +2,12 @@
 
 #include <QFile>
 
+#include <array>
+#include <map>
+
 #include "core/bundle/Bundle.h"
 #include "core/config/Config.h"
+#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "core/money/MoneyRules.h"
@@ -19,7 +23,6 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
-#include "products/produtos-register/dmProdutos.h"
 #include "registers/clientes/dmClientes.h"
 #include "registers/formaspgto/dmFormasPgto.h"
 #include "registers/mecanicos/dmMecanicos.h"
@@ -104,6 +107,21 @@ TServiceUtils::~TServiceUtils() = default;
 
 void TServiceUtils::CarregarItens()
 {
+    // Reference, brand and location of the order's products in the current company, read at once.
+    std::map<QString, std::array<QString, 3>> produtos;
+    {
+        TIBQuery consulta(Connection().GetDatabase(), Connection().GetTransaction());
+        consulta.SetSQL(QStringLiteral(
+            "select P.ACODPRODUTO, P.AREFERENCIA, P.MARCA, P.ALOCALIZACAO from ITEMSPEDIDO I "
+            "join PRODUTOS P on P.ACODEMPRESA = :ACODEMPRESA and P.ACODPRODUTO = trim(I.PRODUTO_ID) "
+            "where I.PEDIDO_ID = :PEDIDO_ID"));
+        consulta.ParamByName(QStringLiteral("ACODEMPRESA")).SetAsVariant(GetCodEmpresaAtualText());
+        consulta.ParamByName(QStringLiteral("PEDIDO_ID")).SetAsInteger(pedidos_->GetID());
+        consulta.Open();
+        for (; !consulta.Eof(); consulta.Next())
+            produtos[consulta.Field(0).AsString().trimmed()] = {consulta.Field(1).AsString(), consulta.Field(2).AsString(),
+                                                                consulta.Field(3).AsString()};
+    }
     std::vector<QVariantList> linhas;
     TPedidos_Items& items = *pedidos_->Items();
     // Cancelled items too: the documents print and count every item row.
@@ -123,11 +141,11 @@ void TServiceUtils::CarregarItens()
         linha[cPercIpi] = valor("NPERCIPI");
         linha[cStatus] = valor("STATUS");
         linha[cMecanicoId] = valor("MECANICO_ID");
-        TProdutos& produto = *items.GetProdutos();
-        if (!produto.IsEmpty()) {
-            linha[cReferencia] = produto.GetReferencia();
-            linha[cMarca] = produto.GetMarca();
-            linha[cLocalizacao] = produto.GetLocalizacao();
+        if (const auto produto = produtos.find(items.FieldByName(QStringLiteral("PRODUTO_ID")).AsString().trimmed());
+            produto != produtos.end()) {
+            linha[cReferencia] = produto->second[0];
+            linha[cMarca] = produto->second[1];
+            linha[cLocalizacao] = produto->second[2];
         }
         const double qtde = items.GetQtde();
         const double valorUnit = items.GetValorUnit();
