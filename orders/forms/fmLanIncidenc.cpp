@@ -74,7 +74,7 @@ TkwButton* BotaoIncidencias(QWidget* pai, const char* nome, const QString& texto
     auto* botao = new TkwButton(pai);
     botao->setObjectName(QLatin1String(nome));
     botao->setText(texto);
-    botao->setMinimumSize(std::max(95, botao->sizeHint().width()), 25);
+    botao->setMinimumSize(std::max(95, botao->fontMetrics().horizontalAdvance(texto) + 40), 25);
     return botao;
 }
 
