@@ -3,6 +3,7 @@
 #include "orders/aprovacao/uRegistroAprovacao.h"
 #include "orders/conclusao/uRegistroMovOS.h"
 #include "orders/forms/fmDlgAbrirModelo.h"
+#include "orders/forms/fmLanIncidenc.h"
 #include "orders/forms/qrCheckList.h"
 #include "orders/relatorios/fmDlgComissaoServicos.h"
 #include "orders/relatorios/fmDlgComissaoServicos_Nexo.h"
@@ -69,6 +70,8 @@ void RegisterProgram()
     RegisterRelTempoDeServico();
     RegisterIncidPadrao();
     RegisterIncidPadrao_RM_Marvesa();
+    // "6. Lançamento de Incidências Padrão".
+    RegisterLanIncidenc();
     RegisterComissaoServicos();
     RegisterAprovacaoOrcamento();
     RegisterResDiarioMovEstoque();

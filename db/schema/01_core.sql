@@ -282,9 +282,6 @@ CREATE TABLE EMPRESAS_CNAE (
     CONSTRAINT FK_EMPRESAS_CNAE_CNAE FOREIGN KEY (CNAE_ID) REFERENCES CNAE (ID)
 );
 
-/* generator that the quote form's "save as" draws through GET_GEN_VALUE */
-CREATE GENERATOR ORCA_M;
-
 /* ---------------------------------------------------------------
    Shared procedures
    --------------------------------------------------------------- */

@@ -61,7 +61,8 @@ TEST_F(StoredProceduresTest, GetGenValueDrawsTheNamedGenerator)
         QString name;
         QString generator;
     } cases[] = {
-        {QStringLiteral("orca_m"), QStringLiteral("ORCA_M")},
+        // The templates' one id source, drawn by their table's name.
+        {QStringLiteral("orcamentos_modelos"), QStringLiteral("ORCAMENTOS_MODELOS_IDGEN")},
         {QStringLiteral("Veiculos"), QStringLiteral("VEICULOS_IDGEN")},
     };
     for (const auto& c : cases) {
@@ -71,6 +72,8 @@ TEST_F(StoredProceduresTest, GetGenValueDrawsTheNamedGenerator)
         EXPECT_EQ(Scalar(QStringLiteral("select gen_id(%1, 0) from rdb$database").arg(c.generator)).toInt(), second);
     }
     EXPECT_THROW(StoredProcedures::GetGenValue(db(), tr(), QStringLiteral("nao_existe")), EIBError);
+    // The templates' former second source is gone, so no caller can draw an id the other one hands out.
+    EXPECT_THROW(StoredProcedures::GetGenValue(db(), tr(), QStringLiteral("orca_m")), EIBError);
 }
 
 TEST_F(StoredProceduresTest, ObterValorSequenciaPerCompany)
