@@ -26,7 +26,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalSeam.h"
-#include "products/classes/dmProdClasses.h"
 #include "products/produtos-register/dmProdutos.h"
 #include "registers/clientes/dmClientes.h"
 #include "registers/contas/dmContas.h"
@@ -430,33 +429,74 @@ bool TCadOrcamentosItens::PesquisarProduto()
 
 double TCadOrcamentosItens::GetDescontoMaximo(const QString& produtoCodigo, bool abrirProduto, double qtde)
 {
-    TBaseProdutos* produto = produtos_.get();
-    ITabelaPrecosPtr tabela = TabelaPrecos;
+    // The product's own terms: read by code in the current company, or those of the line's product.
+    bool temProduto = false;
+    QVariant classe;
+    double maximoProduto = 0;
+    double atacado = 0;
+    bool tabelaPropria = false;
     if (abrirProduto) {
-        if (!produtosMaximo_)
-            produtosMaximo_ = std::make_unique<TProdutos>(nullptr, Connection().Database1, Connection().IBTransaction1,
-                                                          false, 0);
-        if (produtosMaximo_->OpenByKey(produtoCodigo)) {
-            produto = produtosMaximo_.get();
-            tabela = produto->GetTabelaPrecos();
+        if (!consultaProduto_) {
+            consultaProduto_ = std::make_unique<TIBSQL>(Connection().Database1, Connection().IBTransaction1);
+            consultaProduto_->SetSQL(QStringLiteral(
+                "select aclasse, noutros, nqtdeatacado from produtos where acodempresa = :acodempresa and "
+                "acodproduto = :acodproduto"));
         }
+        TIBSQL& consulta = *consultaProduto_;
+        consulta.Close();
+        consulta.ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
+        consulta.ParamByName(QStringLiteral("acodproduto")).SetAsString(produtoCodigo.trimmed());
+        consulta.ExecQuery();
+        if (!consulta.Eof()) {
+            temProduto = tabelaPropria = true;
+            classe = consulta.Fields()[0].AsVariant();
+            maximoProduto = consulta.Fields()[1].AsDouble();
+            atacado = consulta.Fields()[2].AsDouble();
+        }
+        consulta.Close();
     }
-    const bool temProduto = !produto->GetDataSet().IsEmpty();
-    const QVariant classe = temProduto ? produto->GetClasse() : QVariant();
-    const double maximoProduto = temProduto ? produto->GetOutros() : 0;
-    const double atacado = temProduto ? produto->GetQtdeAtacado() : 0;
+    if (!temProduto && !produtos_->GetDataSet().IsEmpty()) {
+        temProduto = true;
+        classe = produtos_->GetClasse();
+        maximoProduto = produtos_->GetOutros();
+        atacado = produtos_->GetQtdeAtacado();
+    }
 
-    form_.AbrirFormaPgto();
-    TFormasPgto& formas = form_.FormasPgtoModulo();
-    const bool formaAberta = !formas.GetDataSet().IsEmpty();
-    const bool aVista = formaAberta && formas.GetAVista();
-    const double maximoForma = formaAberta ? formas.GetNDescontoMax() : 0;
+    // During a pass over every row (AlterandoItens) the payment form and the client are read once.
+    const QString codigoForma = form_.GetCodFormaPgto();
+    const QVariant cliente = form_.Pedido.Active() ? form_.Pedido.FieldByName(QStringLiteral("CLIENTE_ID")).Value() : QVariant();
+    const QString codigoCliente = VarIsClear(cliente) ? QString() : cliente.toString().trimmed();
+    if (!form_.AlterandoItens || !passo_.Valido || passo_.Forma != codigoForma || passo_.Cliente != codigoCliente) {
+        form_.AbrirFormaPgto();
+        TFormasPgto& formas = form_.FormasPgtoModulo();
+        const bool formaAberta = !formas.GetDataSet().IsEmpty();
+        passo_.AVista = formaAberta && formas.GetAVista();
+        passo_.MaximoForma = formaAberta ? formas.GetNDescontoMax() : 0;
+        passo_.LetraCliente.clear();
+        if (!codigoCliente.isEmpty() && form_.Clientes().OpenByKey(cliente))
+            passo_.LetraCliente = form_.Clientes().GetClasseAbc().trimmed();
+        passo_.Forma = codigoForma;
+        passo_.Cliente = codigoCliente;
+        passo_.Valido = true;
+    }
+    const bool aVista = passo_.AVista;
+    const double maximoForma = passo_.MaximoForma;
 
-    if (!classes_)
-        classes_ = std::make_unique<TProdClasses>();
     double maximoClasse = 0;
-    if (!VarIsClear(classe) && classes_->OpenByKey(classe))
-        maximoClasse = aVista ? classes_->GetDescontoMax() : classes_->GetDescontoMaxAP();
+    if (!VarIsClear(classe)) {
+        if (!consultaClasse_) {
+            consultaClasse_ = std::make_unique<TIBSQL>(Connection().Database1, Connection().IBTransaction1);
+            consultaClasse_->SetSQL(
+                QStringLiteral("select ndesconto_max, ndesconto_max_ap from classes where acodclasse = :acodclasse"));
+        }
+        TIBSQL& consulta = *consultaClasse_;
+        consulta.Close();
+        consulta.ParamByName(QStringLiteral("acodclasse")).SetAsVariant(classe);
+        consulta.ExecQuery();
+        if (!consulta.Eof())
+            maximoClasse = consulta.Fields()[aVista ? 0 : 1].AsDouble();
+        consulta.Close();
+    }
 
     const double sistema = Config().GetMaiorDescUnit();
     double maximo = static_cast<double>(
@@ -464,14 +504,23 @@ double TCadOrcamentosItens::GetDescontoMaximo(const QString& produtoCodigo, bool
     ultimoSemLimite_ = !LimiteDefinido(maximoProduto) && !LimiteDefinido(maximoClasse) && !LimiteDefinido(maximoForma)
                        && !LimiteDefinido(sistema);
 
-    const QVariant cliente = form_.Pedido.Active() ? form_.Pedido.FieldByName(QStringLiteral("CLIENTE_ID")).Value() : QVariant();
-    if (!VarIsClear(cliente) && tabela && form_.Clientes().OpenByKey(cliente)) {
-        const QString letra = form_.Clientes().GetClasseAbc().trimmed();
-        // A client buying at table price A or B already has the reduced price.
-        if ((letra == QLatin1String("A") && Igual(tabela->GetPrecoA(), tabela->GetPrecoVenda()))
-            || (letra == QLatin1String("B") && Igual(tabela->GetPrecoB(), tabela->GetPrecoVenda()))) {
-            maximo = 0;
-            ultimoSemLimite_ = false;
+    if (temProduto && !passo_.LetraCliente.isEmpty()) {
+        const QString letra = passo_.LetraCliente;
+        if (letra == QLatin1String("A") || letra == QLatin1String("B")) {
+            ITabelaPrecosPtr tabela = TabelaPrecos;
+            if (tabelaPropria) {
+                auto propria = std::make_shared<TTabelaPrecos>(Connection().Database1, Connection().IBTransaction1,
+                                                               GetCodEmpresaAtualText());
+                propria->Load(produtoCodigo.trimmed());
+                tabela = propria;
+            }
+            // A client buying at table price A or B already has the reduced price.
+            if (tabela
+                && ((letra == QLatin1String("A") && Igual(tabela->GetPrecoA(), tabela->GetPrecoVenda()))
+                    || (letra == QLatin1String("B") && Igual(tabela->GetPrecoB(), tabela->GetPrecoVenda())))) {
+                maximo = 0;
+                ultimoSemLimite_ = false;
+            }
         }
     }
     return maximo;

@@ -10,7 +10,7 @@
 class TContas;
 class TCustomCadOrcamentosController;
 class TDataSet;
-class TProdClasses;
+class TIBSQL;
 class TField;
 class TProdutos;
 
@@ -73,6 +73,9 @@ public:
     // The last maximum came from no limit at all: nothing set in the product, its class, the
     // payment form or the shop, and no price rule of the client.
     bool UltimoSemLimite() const { return ultimoSemLimite_; }
+    // A pass over every row begins (AlterandoItens set): the payment form and the client are read
+    // once more, then kept for the pass.
+    void NovoPasso() { passo_.Valido = false; }
     virtual bool IsItemCoringa();
     virtual void ClearItemEntry();
     // Raises the sentence of the first check the line fails.
@@ -135,11 +138,20 @@ private:
         double Valor = 0;
     };
     std::unique_ptr<TProdutos> produtos_;
-    // The separate modules of the maximum discount look-ups and of the credit test.
-    std::unique_ptr<TProdutos> produtosMaximo_;
-    std::unique_ptr<TProdClasses> classes_;
+    // The maximum discount look-ups, prepared once, and the module of the credit test.
+    std::unique_ptr<TIBSQL> consultaProduto_;
+    std::unique_ptr<TIBSQL> consultaClasse_;
     std::unique_ptr<TContas> contas_;
     QHash<int, TMaximo> maximos_;
+    // What a pass over every row reads once: the payment form's terms and the client's table.
+    struct TPasso {
+        bool Valido = false;
+        QString Forma;
+        QString Cliente;
+        bool AVista = false;
+        double MaximoForma = 0;
+        QString LetraCliente;
+    } passo_;
     // The last maximum came from no limit at all (nothing set, no client price rule).
     bool ultimoSemLimite_ = false;
     bool qtdeZeroExclui_ = false;

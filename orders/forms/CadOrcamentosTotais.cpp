@@ -117,6 +117,7 @@ double TCadOrcamentosTotais::CalcMaiorDescontoItens()
     items.CheckBrowseMode();
     long double soma = 0;
     const bool alterando = form_.AlterandoItens;
+    itens_.NovoPasso();
     form_.AlterandoItens = true;
     items.DisableControls();
     TField& produto = items.FieldByName(QStringLiteral("PRODUTO_ID"));
@@ -236,7 +237,8 @@ void TCadOrcamentosTotais::DistribuirDesconto(double valor)
     long double distribuido = 0;
     try {
         for (size_t i = 0; i < linhas.size(); ++i) {
-            items.Locate(QStringLiteral("ITEM_ID"), linhas[i].ItemId);
+            // Rows keep their places while edited: no search per row.
+            items.SetRecNo(linhas[i].Row + 1);
             const double liquidoAntes = TCustomCadOrcamentosController::CalcTotalItem(items);
             const double proprio = Campo(items, "DESCONTO");
             items.Edit();
@@ -348,6 +350,7 @@ void TCadOrcamentosTotais::MudarFormaPgto(int indice)
     TField& item = items.FieldByName(QStringLiteral("ITEM_ID"));
     TField& desconto = items.FieldByName(QStringLiteral("DESCONTO"));
     const bool alterando = form_.AlterandoItens;
+    itens_.NovoPasso();
     form_.AlterandoItens = true;
     items.DisableControls();
     try {
