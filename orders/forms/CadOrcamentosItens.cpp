@@ -526,6 +526,14 @@ double TCadOrcamentosItens::GetDescontoMaximo(const QString& produtoCodigo, bool
     return maximo;
 }
 
+QString TCadOrcamentosItens::TextoDescontoMaximo()
+{
+    if (!ProdutoCarregado())
+        return QString();
+    return Format(QStringLiteral("Qtde Atacado: %f\r\nDesc Máx: %.3f"),
+                  {produtos_->GetQtdeAtacado(), GetDescontoMaximo(produtos_->GetCodProduto(), false, Linha.Qtde)});
+}
+
 void TCadOrcamentosItens::RestaurarPrecoVenda()
 {
     if (TabelaPrecos)

@@ -85,6 +85,10 @@ public:
     // Service orders: a purchase request for a product short of stock (nothing here).
     virtual void OfferSolicitacaoCompra(TProdutos& produtos, double qtde);
 
+    // F3 in the quantity or discount box: the wholesale quantity and the maximum discount for the
+    // quantity typed; empty while no product is on the line.
+    QString TextoDescontoMaximo();
+
     // Leaving the discount, the price and the technician boxes.
     void DescontoSaida();
     void PrecoUnitSaida();

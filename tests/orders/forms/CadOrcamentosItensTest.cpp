@@ -192,6 +192,7 @@ TEST_F(CadOrcamentosItensTest, ADiscountAboveTheMaximumNeedsASupervisor)
         PreencherCabecalho(form);
         Digitar(itens, QStringLiteral("000010"), 1, 15);
         EXPECT_DOUBLE_EQ(itens.GetDescontoMaximo(QStringLiteral("000010"), true, 1), 10);
+        EXPECT_EQ(itens.TextoDescontoMaximo(), QStringLiteral("Qtde Atacado: 0,00\r\nDesc Máx: 10,000"));
         if (caso.concede)
             SupervisorConcede();
         ASSERT_TRUE(itens.Lancar());

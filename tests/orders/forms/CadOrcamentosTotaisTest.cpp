@@ -1,14 +1,10 @@
 #include "orders/forms/CadOrcamentosTotais.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTest>
+#include <memory>
 
 #include "core/config/Config.h"
 #include "core/settings/LocalConfig.h"
 #include "orders/forms/CadOrcamentosItens.h"
-#include "shell/auth/SenhaForm.h"
-#include "shell/controls/kwButton.h"
 #include "tests/orders/forms/CadOrcamentosTestSupport.h"
 
 namespace {
