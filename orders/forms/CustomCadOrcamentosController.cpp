@@ -546,9 +546,11 @@ double TCustomCadOrcamentosController::CalcValorBrutoItem(TDataSet& itens)
 {
     const long double bruto = static_cast<long double>(itens.FieldByName(QStringLiteral("QTDE")).AsFloat())
                               * itens.FieldByName(QStringLiteral("VALORUNIT")).AsFloat();
-    if (Config().GetMetodoArred().trimmed() == QLatin1String("T"))
-        return static_cast<double>(TruncTo(bruto, -2));
-    return static_cast<double>(RoundABNT(bruto, 2));
+    // The gross value is cut or rounded as the discount calculator of the company does, so that a
+    // line without discount shows none.
+    if (Config().GetMetodoArred().trimmed() == QLatin1String("A"))
+        return static_cast<double>(RoundABNT(bruto, 2));
+    return static_cast<double>(TruncTo(bruto, -2));
 }
 
 // --- provider

@@ -107,7 +107,8 @@ public:
 
     // The item's net value on any data set holding an item row.
     static double CalcTotalItem(TDataSet& itens);
-    // The item's gross value: quantity x unit price to cents by the company's rounding.
+    // The item's gross value: quantity x unit price rounded to cents under the ABNT method ("A"),
+    // cut to cents under any other.
     static double CalcValorBrutoItem(TDataSet& itens);
 
     // --- the foot: totals over every item row, and the order-wide discount

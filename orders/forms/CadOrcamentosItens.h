@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "products/precos/uTabelaPrecos.h"
+
+class TContas;
+class TCustomCadOrcamentosController;
+class TDataSet;
+class TIBSQL;
+class TField;
+class TProdutos;
+
+// The entry line of one item as the clerk fills it.
+struct TLinhaItem {
+    QString Codigo;
+    QString Descricao;
+    QString Unidade;
+    double Qtde = 1;
+    double PrecoUnit = 0;
+    double Desconto = 0;
+    QString Tecnico;
+    QString NomeTecnico;
+    QString DescricaoComplementar;
+    bool ServTerceiros = false;
+    bool PecaOriginal = false;
+    bool DescricaoEditavel = false;
+    // Stock boxes: available and reserved in the station's sector, current and reserved in total.
+    double EstoqueDisponivel = 0;
+    double EstoqueReservado = 0;
+    double EstoqueAtual = 0;
+    double EstoqueReservadoTotal = 0;
+};
+
+// The item entry of the quote and service-order form without its widgets: finding the product
+// of the code typed, the checks and authorizations of a line, launching it into Items, deleting
+// and cancelling items, and saving and loading templates of items. The window copies its boxes
+// into Linha before calling and shows Linha afterwards.
+class TCadOrcamentosItens {
+public:
+    explicit TCadOrcamentosItens(TCustomCadOrcamentosController& form);
+    virtual ~TCadOrcamentosItens();
+    TCadOrcamentosItens(const TCadOrcamentosItens&) = delete;
+    TCadOrcamentosItens& operator=(const TCadOrcamentosItens&) = delete;
+
+    TLinhaItem Linha;
+    bool TipoItemServico = false;
+    bool CarregarFotos = true;
+    ITabelaPrecosPtr TabelaPrecos;
+    TProdutos& Produtos() { return *produtos_; }
+    // A product is on the entry line (its price table was read).
+    bool ProdutoCarregado() const { return TabelaPrecos != nullptr; }
+
+    // What the window does for the rules; every member may stay empty.
+    std::function<void()> FocarCodigo;
+    std::function<void()> FocarQuantidade;
+    std::function<void()> FocarPreco;
+    std::function<void()> FocarTecnico;
+    std::function<void()> FocarPlaca;
+    // A line of text asked of the clerk (caption, prompt, value); false on cancel.
+    std::function<bool(const QString&, const QString&, QString&)> PedirTexto;
+
+    // Leaving the code box: the product of the code typed fills the line.
+    void CodigoProdutoSaida();
+    // The product search; on OK the line takes the product chosen.
+    bool PesquisarProduto();
+
+    // The largest discount percentage of a product for the payment form chosen and the client.
+    virtual double GetDescontoMaximo(const QString& produtoCodigo, bool abrirProduto, double qtde);
+    // The last maximum came from no limit at all: nothing set in the product, its class, the
+    // payment form or the shop, and no price rule of the client.
+    bool UltimoSemLimite() const { return ultimoSemLimite_; }
+    // A pass over every row begins (AlterandoItens set): the payment form and the client are read
+    // once more, then kept for the pass.
+    void NovoPasso() { passo_.Valido = false; }
+    virtual bool IsItemCoringa();
+    virtual void ClearItemEntry();
+    // Raises the sentence of the first check the line fails.
+    virtual void CheckItem(TProdutos& produtos);
+    // Service orders: the stock test of the line; false keeps the row unposted.
+    virtual bool CheckEstoqueItem(bool& qtdeInalterada);
+    // Service orders: a purchase request for a product short of stock (nothing here).
+    virtual void OfferSolicitacaoCompra(TProdutos& produtos, double qtde);
+
+    // F3 in the quantity or discount box: the wholesale quantity and the maximum discount for the
+    // quantity typed; empty while no product is on the line.
+    QString TextoDescontoMaximo();
+
+    // Leaving the discount, the price and the technician boxes.
+    void DescontoSaida();
+    void PrecoUnitSaida();
+    void TecServicoSaida();
+
+    // "Lançar": the line becomes a row of Items; false when a check or an authorization stopped it.
+    bool Lancar();
+
+    // "Cancelar Item" and "Cancelar Item Sem Conferência"; false when the clerk gave up.
+    bool CancelarItem(bool semConferencia);
+
+    // "Salvar Como...": the items of the order become a new template; its id, 0 when nothing was saved.
+    int SalvarComo();
+    // "Carregar...": the products of a template chosen are launched; false when nothing was chosen.
+    bool Carregar();
+
+    // The maximum discount a row was given when its discount was set, kept per item number; a
+    // negative maximum stands for no limit.
+    bool DescontoMaxDoItem(int itemId, const QString& produto, double& maximo) const;
+    void GuardarDescontoMax(int itemId, const QString& produto, double maximo);
+
+    // The discount amount of the current row of any item data set: the surcharge calculator for a
+    // surcharge ("A"), the discount calculator otherwise.
+    static double CalcVrDesconto(TDataSet& itens);
+
+protected:
+    TCustomCadOrcamentosController& form_;
+
+private:
+    int Edicao() const;
+    bool ModoOrcamento() const;
+    bool Supervisor() const;
+    bool TemDireito(const QString& codigo, int mascara) const;
+    void Focar(const std::function<void()>& foco);
+    void PrepararItems(TDataSet& items);
+    void ItemsNewRecord(TDataSet& items);
+    void ItemsBeforeInsert(TDataSet& items);
+    void ItemsBeforeEdit(TDataSet& items);
+    void ItemsBeforeDelete(TDataSet& items);
+    void ItemsBeforePost(TDataSet& items);
+    void ItemsDepoisDeGravar();
+    void ItemValorChange(TField& field);
+    void ItemMecanicoChange(TField& field);
+    void ItemStatusChange(TField& field);
+    // The price of the product on the line, back from the table.
+    void RestaurarPrecoVenda();
+    bool CreditoPermite(double valorAnteriorLinha, bool tinhaLinha);
+
+    struct TMaximo {
+        QString Produto;
+        double Valor = 0;
+    };
+    std::unique_ptr<TProdutos> produtos_;
+    // The maximum discount look-ups, prepared once, and the module of the credit test.
+    std::unique_ptr<TIBSQL> consultaProduto_;
+    std::unique_ptr<TIBSQL> consultaClasse_;
+    std::unique_ptr<TContas> contas_;
+    QHash<int, TMaximo> maximos_;
+    // What a pass over every row reads once: the payment form's terms and the client's table.
+    struct TPasso {
+        bool Valido = false;
+        QString Forma;
+        QString Cliente;
+        bool AVista = false;
+        double MaximoForma = 0;
+        QString LetraCliente;
+    } passo_;
+    // The last maximum came from no limit at all (nothing set, no client price rule).
+    bool ultimoSemLimite_ = false;
+    bool qtdeZeroExclui_ = false;
+};
