@@ -13,9 +13,11 @@
 #include "core/connection/ConnectionSession.h"
 #include "core/errors/Errors.h"
 #include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 #include "products/cotacoes/dmCotacao.h"
+#include "products/estoque/uEstoque.h"
 #include "products/produtos/dmBaseProdutos.h"
 #include "products/solicitacoes/dmSolicitacoesCompras.h"
 
@@ -106,15 +108,48 @@ bool Igual(double a, double b)
     return std::fabs(a - b) <= kTolerancia;
 }
 
-// Whether the order's quantity takes the product to its alert level.
-bool AtingeMinimo(TBaseProdutos& produto, int tipoAlerta, double quantidade)
+// What the minimum-stock check needs of the current company's product, as the products register
+// reads it on the shared connection.
+struct TProdutoMinimo {
+    QString Codigo;
+    QString Tipo;
+    double EstoqueMin = 0;
+    double PontoRessup = 0;
+};
+
+// One statement for every part of the order, kept prepared on the shared transaction.
+bool LerProdutoMinimo(const QString& codigo, TProdutoMinimo& produto)
 {
-    const double minimo = produto.GetEstoqueMin();
+    TIBTransaction* transacao = Connection().GetTransaction();
+    if (!transacao->InTransaction())
+        transacao->StartTransaction();
+    TIBSQL& consulta = transacao->KeptStatement(
+        Connection().GetDatabase(),
+        QStringLiteral("select acodproduto, tipoproduto, nestoquemin, npontoressup from produtos"
+                       " where acodempresa = :acodempresa and acodproduto = :acodproduto"));
+    consulta.ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
+    consulta.ParamByName(QStringLiteral("acodproduto")).SetAsString(codigo.trimmed());
+    consulta.ExecQuery();
+    const bool achou = !consulta.Eof();
+    if (achou) {
+        produto.Codigo = consulta.Fields()[0].AsString().trimmed();
+        produto.Tipo = consulta.Fields()[1].AsString();
+        produto.EstoqueMin = consulta.Fields()[2].AsDouble();
+        produto.PontoRessup = consulta.Fields()[3].AsDouble();
+    }
+    consulta.Close();
+    return achou;
+}
+
+// Whether the order's quantity takes the product to its alert level.
+bool AtingeMinimo(const TProdutoMinimo& produto, IEstoque& estoque, int tipoAlerta, double quantidade)
+{
+    const double minimo = produto.EstoqueMin;
     if (!(minimo > kTolerancia))
         return false;
-    const double restante = produto.GetEstoqueDisponivel() - quantidade;
+    const double restante = estoque.GetEstoqueDisponivel(produto.Codigo, GetCodEmpresaAtualText()) - quantidade;
     if (tipoAlerta == 1) {
-        const double limite = std::max(produto.GetPontoRessup(), minimo);
+        const double limite = std::max(produto.PontoRessup, minimo);
         return restante < limite && !Igual(restante, limite);
     }
     return restante < minimo || Igual(restante, minimo);
@@ -172,19 +207,22 @@ void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TG
     if (itens.Eof())
         return;
     const QString coringa = Config().GetProdutoCoringa().trimmed();
-    TBaseProdutos produto;
+    // The products register's stock strategy on its own pair: what other stations committed.
+    const IEstoquePtr estoque = TEstoqueFactory::CreateEstoque(Connection().GetDatabase(), Connection().GetTransaction(),
+                                                               true, true, Config().GetPermiteEmissaoRomaneio());
+    TProdutoMinimo produto;
     for (; !itens.Eof(); itens.Next()) {
         const QString codigo = itens.FieldByName(QStringLiteral("produto_id")).AsTrimString();
         const double quantidade = itens.FieldByName(QStringLiteral("qtde")).AsDouble();
-        if (!produto.OpenByKey(codigo))
+        if (!LerProdutoMinimo(codigo, produto))
             continue;
-        if (!produto.IsTipoVendavel() || !produto.ControlaEstoque())
+        if (!TBaseProdutos::IsTipoVendavel(produto.Tipo) || !TBaseProdutos::ControlaEstoque(produto.Tipo))
             continue;
         if (!coringa.isEmpty() && codigo == coringa)
             continue;
         if (TSolicitacoesCompras::HasSolicitacaoAberta(codigo))
             continue;
-        if (!AtingeMinimo(produto, tipoAlerta, quantidade))
+        if (!AtingeMinimo(produto, *estoque, tipoAlerta, quantidade))
             continue;
         double previsto = 0;
         QString previsao;
@@ -207,24 +245,30 @@ void ConsultarPrevisaoCompra(const QString& codigoProduto, double& quantidade, Q
 {
     quantidade = 0;
     previsao = QStringLiteral("Sem previsão");
-    TIBSQL consulta(Connection().GetDatabase(), Connection().GetTransaction());
-    consulta.SetSQL(QStringLiteral(
-        "select cast(p.data_entrega as date) data_entrega, sum(i.qtde * coalesce(i.nunid_trans, 1)) qtde"
-        " from itemspedido i"
-        " inner join pedidos p on (p.id = i.pedido_id)"
-        " where (i.produto_id = :produto) and (i.status = 'E') and (p.tipo = 'C') and (p.status in ('A', 'P'))"
-        " and (p.acodempresa = :empresa)"
-        " group by 1 order by 1"));
+    // Asked once per part of an approval: the statement stays prepared on the shared transaction.
+    TIBSQL& consulta = Connection().GetTransaction()->KeptStatement(
+        Connection().GetDatabase(),
+        QStringLiteral(
+            "select cast(p.data_entrega as date) data_entrega, sum(i.qtde * coalesce(i.nunid_trans, 1)) qtde"
+            " from itemspedido i"
+            " inner join pedidos p on (p.id = i.pedido_id)"
+            " where (i.produto_id = :produto) and (i.status = 'E') and (p.tipo = 'C') and (p.status in ('A', 'P'))"
+            " and (p.acodempresa = :empresa)"
+            " group by 1 order by 1"));
     consulta.ParamByName(QStringLiteral("produto")).SetAsString(codigoProduto.trimmed());
     consulta.ParamByName(QStringLiteral("empresa")).SetAsVariant(GetCodEmpresaAtual());
     consulta.ExecQuery();
-    if (consulta.Eof())
+    if (consulta.Eof()) {
+        consulta.Close();
         return;
+    }
     quantidade = consulta.FieldByName(QStringLiteral("qtde")).IsNull() ? 0 : consulta.FieldByName(QStringLiteral("qtde")).AsDouble();
     const TIBXSQLVAR& entrega = consulta.FieldByName(QStringLiteral("data_entrega"));
-    if (entrega.IsNull())
+    const QDate data = entrega.IsNull() ? QDate() : entrega.AsDate();
+    consulta.Close();
+    if (data.isNull())
         return;
-    const qint64 dias = QDate::currentDate().daysTo(entrega.AsDate());
+    const qint64 dias = QDate::currentDate().daysTo(data);
     if (dias < 0)
         previsao = QStringLiteral("%1 dia(s) de atraso").arg(-dias);
     else if (dias == 0)

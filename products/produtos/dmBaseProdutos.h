@@ -114,6 +114,9 @@ public:
     bool ControlaEstoque();
     bool IsServico();
     bool IsTipoVendavel();
+    // The same rules for a product type read elsewhere.
+    static bool ControlaEstoque(const QString& tipoProduto);
+    static bool IsTipoVendavel(const QString& tipoProduto);
     bool ControlaEstoqueNaVenda();
     // The sector argument plays no part: the strategy's default sector is asked.
     bool PodeVender(int setor, double quantidade);

@@ -55,7 +55,12 @@ int TBaseProdutos::SetorAtual() const
 
 bool TBaseProdutos::ControlaEstoque()
 {
-    const QString tipo = GetTipoProduto().trimmed();
+    return ControlaEstoque(GetTipoProduto());
+}
+
+bool TBaseProdutos::ControlaEstoque(const QString& tipoProduto)
+{
+    const QString tipo = tipoProduto.trimmed();
     return tipo != QLatin1String("2") && tipo != QLatin1String("3");
 }
 
@@ -66,7 +71,12 @@ bool TBaseProdutos::IsServico()
 
 bool TBaseProdutos::IsTipoVendavel()
 {
-    const QString tipo = GetTipoProduto().trimmed();
+    return IsTipoVendavel(GetTipoProduto());
+}
+
+bool TBaseProdutos::IsTipoVendavel(const QString& tipoProduto)
+{
+    const QString tipo = tipoProduto.trimmed();
     if (tipo.isEmpty())
         return false;
     const QStringList vendaveis = Config().GetTiposProdutoVendaveis().split(QLatin1Char(','));

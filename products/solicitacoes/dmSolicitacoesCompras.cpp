@@ -567,12 +567,15 @@ void TSolicitacoesCompras::SetNomeSolicitador(const QString& v) { cdsDados.Field
 
 bool TSolicitacoesCompras::HasSolicitacaoAberta(const QString& codigoProduto)
 {
-    TIBSQL query(Connection().GetDatabase(), Ativa(nullptr));
-    query.SetSQL(QStringLiteral(
-        "select count(*) from solicitacoes_compras where codigo_produto = :codigo and status = 'A'"));
+    // Asked once per part of an approval: the statement stays prepared on the shared transaction.
+    TIBSQL& query = Ativa(nullptr)->KeptStatement(
+        Connection().GetDatabase(),
+        QStringLiteral("select count(*) from solicitacoes_compras where codigo_produto = :codigo and status = 'A'"));
     query.ParamByName(QStringLiteral("codigo")).SetAsString(codigoProduto);
     query.ExecQuery();
-    return query.Fields()[0].AsInteger() > 0;
+    const bool aberta = query.Fields()[0].AsInteger() > 0;
+    query.Close();
+    return aberta;
 }
 
 IConsultaPtr TSolicitacoesCompras::GetSolicitacoesEmProcesso(const QString& codigoProduto)

@@ -72,6 +72,37 @@ TEST_F(SolicitacoesAprovacaoTest, MinimumStockByAlertType)
     }
 }
 
+// Each approval reads the product's minimum, its sector stock and the open requests as committed
+// then, however many approvals ran before it.
+TEST_F(SolicitacoesAprovacaoTest, MinimumStockFollowsTheProductBetweenApprovals)
+{
+    Parametros(2, false);
+    const struct {
+        const char* mudanca;
+        int solicitacoes;
+    } passos[] = {
+        {"", 1},
+        // The request of the step before is still open.
+        {"", 0},
+        {"delete from SOLICITACOES_COMPRAS_HIST; delete from SOLICITACOES_COMPRAS;", 1},
+        {"delete from SOLICITACOES_COMPRAS_HIST; delete from SOLICITACOES_COMPRAS;"
+         " update PRODUTOS_ESTOQUE set NESTOQATUAL = 11 where ACODPRODUTO = 'ABC';", 0},
+        {"update PRODUTOS_ESTOQUE set NESTOQATUAL = 10 where ACODPRODUTO = 'ABC';"
+         " update PRODUTOS set TIPOPRODUTO = '9' where ACODPRODUTO = 'ABC' and ACODEMPRESA = '1';", 0},
+        {"update PRODUTOS set TIPOPRODUTO = '1', NESTOQUEMIN = 3 where ACODPRODUTO = 'ABC' and ACODEMPRESA = '1';", 0},
+        {"update PRODUTOS set NESTOQUEMIN = 5 where ACODPRODUTO = 'ABC' and ACODEMPRESA = '1';", 1},
+    };
+    int passo = 0;
+    for (const auto& p : passos) {
+        SCOPED_TRACE(passo++);
+        Exec(QString::fromLatin1(p.mudanca) + QStringLiteral(" commit;"));
+        const int antes = Linhas(QStringLiteral("select count(*) from solicitacoes_compras")).value(0).toInt();
+        Minimo();
+        EXPECT_EQ(Linhas(QStringLiteral("select count(*) from solicitacoes_compras")).value(0).toInt() - antes,
+                  p.solicitacoes);
+    }
+}
+
 TEST_F(SolicitacoesAprovacaoTest, OpenRequestsAndPendingPurchaseOrders)
 {
     Parametros(2, true);
