@@ -40,8 +40,16 @@ QString TkwStringList::ValueAt(int index) const
 
 int TkwStringList::IndexOfName(const QString& name) const
 {
+    // NameAt's rule read in place: settings look names up often, and a copy per line adds up.
     for (int i = 0; i < lines_.size(); ++i) {
-        if (NameAt(i).compare(name, Qt::CaseInsensitive) == 0)
+        const QStringView line(lines_.at(i));
+        const qsizetype separator = line.indexOf(u'=');
+        QStringView key = separator < 0 ? QStringView() : line.left(separator);
+        while (!key.isEmpty() && key.front() <= u' ')
+            key = key.mid(1);
+        while (!key.isEmpty() && key.back() <= u' ')
+            key.chop(1);
+        if (key.size() == name.size() && key.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

@@ -12,6 +12,7 @@
 #include "orders/model/dmPedidos_Pgtos.h"
 #include "orders/model/uDigesto.h"
 #include "platform/data/IBUpdateSQL.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
@@ -393,31 +394,37 @@ void TBasePedidos::AddHistorico(bool byId, const QString& tipo, int idOuNumero, 
     if (texto.endsWith(QLatin1String("\r\n")))
         texto.chop(2);
 
-    // A unit of work's transaction may run on a database of its own.
-    IConsultaPtr query = transaction
-                             ? ConsultaFactoryIBX().CreateConsulta(
-                                   transaction->DefaultDatabase() ? transaction->DefaultDatabase() : Connection().GetDatabase(),
-                                   transaction)
-                             : ConsultaFactoryIBX().CreateConsulta();
-    query->GetSQL().Add(QStringLiteral("insert into pedidos_hist"));
-    query->GetSQL().Add(QStringLiteral("(pedido_id, data_hora, observacoes, status, usuario_id)"));
-    query->GetSQL().Add(QStringLiteral(
-        "select id, current_timestamp, :observacoes, coalesce(cast(:status as char(1)), status), :usuario_id"));
-    query->GetSQL().Add(byId ? QStringLiteral("from pedidos where id = :id")
-                             : QStringLiteral("from pedidos where tipo = :tipo and numero = :numero"));
-    query->ParamByName(QStringLiteral("observacoes")).SetAsString(texto);
+    // A unit of work's transaction may run on a database of its own. The statement stays prepared
+    // with its transaction: a save writes one line per item.
+    TIBDatabase* database = transaction ? (transaction->DefaultDatabase() ? transaction->DefaultDatabase()
+                                                                          : Connection().GetDatabase())
+                                        : Connection().Database1;
+    if (!transaction)
+        transaction = Connection().IBTransaction1;
+    if (!transaction->InTransaction())
+        transaction->StartTransaction();
+    TIBSQL& query = transaction->KeptStatement(
+        database, byId ? QStringLiteral("insert into pedidos_hist (pedido_id, data_hora, observacoes, status, usuario_id)\n"
+                                        "select id, current_timestamp, :observacoes, coalesce(cast(:status as char(1)), status), :usuario_id\n"
+                                        "from pedidos where id = :id")
+                       : QStringLiteral("insert into pedidos_hist (pedido_id, data_hora, observacoes, status, usuario_id)\n"
+                                        "select id, current_timestamp, :observacoes, coalesce(cast(:status as char(1)), status), :usuario_id\n"
+                                        "from pedidos where tipo = :tipo and numero = :numero"));
+    query.ParamByName(QStringLiteral("observacoes")).SetAsString(texto);
     if (status.trimmed().isEmpty())
-        query->ParamByName(QStringLiteral("status")).SetAsVariant(VarNull());
+        query.ParamByName(QStringLiteral("status")).SetAsVariant(VarNull());
     else
-        query->ParamByName(QStringLiteral("status")).SetAsString(status);
-    query->ParamByName(QStringLiteral("usuario_id")).SetAsVariant(usuarioId == -1 ? GetCodUsuarioAtual() : QVariant(usuarioId));
+        query.ParamByName(QStringLiteral("status")).SetAsString(status);
+    query.ParamByName(QStringLiteral("usuario_id")).SetAsVariant(usuarioId == -1 ? GetCodUsuarioAtual() : QVariant(usuarioId));
     if (byId) {
-        query->ParamByName(QStringLiteral("id")).SetAsInteger(idOuNumero);
+        query.ParamByName(QStringLiteral("id")).SetAsInteger(idOuNumero);
     } else {
-        query->ParamByName(QStringLiteral("tipo")).SetAsString(tipo);
-        query->ParamByName(QStringLiteral("numero")).SetAsInteger(idOuNumero);
+        query.ParamByName(QStringLiteral("tipo")).SetAsString(tipo);
+        query.ParamByName(QStringLiteral("numero")).SetAsInteger(idOuNumero);
     }
-    query->Execute();
-    if (query->RowsAffected() == 0)
+    query.ExecQuery();
+    const int linhas = query.RowsAffected();
+    query.Close();
+    if (linhas == 0)
         throw ERecNotFoundError(QStringLiteral("Pedido/OS não encontrado"));
 }

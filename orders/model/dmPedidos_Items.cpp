@@ -19,6 +19,8 @@ TPedidos_Items::TPedidos_Items(QObject* owner, TIBDatabase* database, TIBTransac
     qryDados.OnUpdateRecord = [this](TDataSet& dataSet, TUpdateKind kind, TUpdateAction& action) {
         qryDadosUpdateRecord(dataSet, kind, action);
     };
+    // Each item is written by one statement, its digest computed beforehand.
+    qryDados.OneStatementPerRecord = true;
 }
 
 TPedidos_Items::~TPedidos_Items()

@@ -46,8 +46,9 @@ TDataSet::~TDataSet()
 
 TField* TDataSet::FindField(const QString& name) const
 {
+    // Names of another length never match: most fields are passed over without comparing letters.
     for (const auto& field : fields_)
-        if (field && field->FieldName.compare(name, Qt::CaseInsensitive) == 0)
+        if (field && field->FieldName.size() == name.size() && field->FieldName.compare(name, Qt::CaseInsensitive) == 0)
             return field.get();
     return nullptr;
 }

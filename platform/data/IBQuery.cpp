@@ -8,6 +8,8 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 
+#include <optional>
+
 // Follows the master data set: a new master row gives the detail new parameter values.
 class TIBQuery::MasterLink : public TDataLink {
 public:
@@ -370,9 +372,13 @@ void TIBQuery::ApplyUpdates()
     if (!UpdatesPending())
         return;
     EnsureTransaction();
-    TSavepoint savepoint(database_, transaction_);
     std::vector<qint64> applied;
     std::vector<qint64> pending = Pending();
+    // The update object writes a record with one statement.
+    const bool lone = pending.size() == 1 && (OneStatementPerRecord || (!OnUpdateRecord && !OnUpdateError));
+    std::optional<TSavepoint> savepoint;
+    if (!lone)
+        savepoint.emplace(database_, transaction_);
     for (qint64 id : pending) {
         TRecord* record = FindRecord(id);
         if (!record)
@@ -383,7 +389,8 @@ void TIBQuery::ApplyUpdates()
         if (ApplyRecord(*record, kind) == TUpdateAction::uaApplied)
             applied.push_back(id);
     }
-    savepoint.Release();
+    if (savepoint)
+        savepoint->Release();
     CommitCache(applied);
     DataEvent(TDataEvent::deDataSetChange);
 }

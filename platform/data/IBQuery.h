@@ -46,6 +46,9 @@ public:
     void SetUpdateObject(TIBUpdateSQL* updateObject);
     TUpdateRecordEvent OnUpdateRecord;
     TUpdateErrorEvent OnUpdateError;
+    // The handlers write each record with one statement and nothing else. An apply of a lone record
+    // then needs no savepoint: the engine undoes a failed statement by itself.
+    bool OneStatementPerRecord = false;
 
     // Writes every cached change in one savepoint of the transaction: on failure the database is
     // as before the call and every change stays cached.

@@ -3,6 +3,8 @@
 #include "platform/data/IBUpdateSQL.h"
 #include "platform/rtl/Variants.h"
 
+#include <vector>
+
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -31,29 +33,37 @@ bool IsKey(const QStringList& keys, const TField& field)
 }
 
 // " K1 = :OLD_K1 and\r\n K2 = :OLD_K2\r\n" then " and F = :OLD_F\r\n" / " and F IS NULL\r\n".
-QString WhereClause(TDataSet& dataSet, const TResolveRequest& request)
+// `changed` holds, when given, FieldChanged of every data field.
+QString WhereClause(TDataSet& dataSet, const TResolveRequest& request, const std::vector<char>* changed = nullptr)
 {
     QStringList keys = KeyNames(dataSet, request);
     TUpdateMode mode = keys.isEmpty() ? TUpdateMode::upWhereAll : request.UpdateMode;
     QString text = QStringLiteral("where") + kLineEnd;
-    QStringList keyLines;
-    for (const QString& key : keys)
-        keyLines << QStringLiteral(" %1 = :OLD_%1").arg(dataSet.FieldByName(key).FieldName);
-    text += keyLines.join(QStringLiteral(" and") + kLineEnd);
-    if (!keyLines.isEmpty())
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const QString& name = dataSet.FieldByName(keys[k]).FieldName;
+        if (k)
+            text += QLatin1String(" and") + kLineEnd;
+        text += u' ' + name + QLatin1String(" = :OLD_") + name;
+    }
+    if (!keys.isEmpty())
         text += kLineEnd;
     if (mode == TUpdateMode::upWhereKeyOnly)
         return text;
-    bool first = keyLines.isEmpty();
+    bool first = keys.isEmpty();
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         const TField& field = dataSet.Field(i);
-        if (!IsDataField(field) || !(field.ProviderFlags & pfInWhere) || field.IsBlob() || IsKey(keys, field))
+        if (!IsDataField(field) || !(field.ProviderFlags & pfInWhere) || field.IsBlob())
             continue;
-        if (mode == TUpdateMode::upWhereChanged && !TSQLResolver::FieldChanged(field))
+        if (mode == TUpdateMode::upWhereChanged && !(changed ? (*changed)[i] : TSQLResolver::FieldChanged(field)))
             continue;
-        QString condition = VarIsClear(field.OldValue()) ? QStringLiteral("%1 IS NULL").arg(field.FieldName)
-                                                          : QStringLiteral("%1 = :OLD_%1").arg(field.FieldName);
-        text += (first ? QStringLiteral(" ") : QStringLiteral(" and ")) + condition + kLineEnd;
+        if (IsKey(keys, field))
+            continue;
+        text += first ? QLatin1String(" ") : QLatin1String(" and ");
+        if (VarIsClear(field.OldValue()))
+            text += field.FieldName + QLatin1String(" IS NULL");
+        else
+            text += field.FieldName + QLatin1String(" = :OLD_") + field.FieldName;
+        text += kLineEnd;
         first = false;
     }
     return text;
@@ -76,22 +86,26 @@ QString TSQLResolver::BuildSQL(TDataSet& dataSet, TUpdateKind kind, const TResol
 {
     switch (kind) {
     case TUpdateKind::ukModify: {
+        // Whether each data field changed, read once for the set list and the where clause.
+        std::vector<char> changed(dataSet.FieldCount(), 0);
         QString sets;
         for (int i = 0; i < dataSet.FieldCount(); ++i) {
             const TField& field = dataSet.Field(i);
-            if (!IsDataField(field) || !(field.ProviderFlags & pfInUpdate))
+            if (!IsDataField(field))
+                continue;
+            changed[i] = FieldChanged(field);
+            if (!(field.ProviderFlags & pfInUpdate) || !changed[i])
                 continue;
             if (request.ExcludeFromSet && request.ExcludeFromSet(field))
                 continue;
-            if (!FieldChanged(field))
-                continue;
-            sets += (sets.isEmpty() ? QString() : QStringLiteral(",")) + QStringLiteral("%1 = :%1").arg(field.FieldName)
-                    + kLineEnd;
+            if (!sets.isEmpty())
+                sets += u',';
+            sets += field.FieldName + QLatin1String(" = :") + field.FieldName + kLineEnd;
         }
         if (sets.isEmpty())
             return QString();
-        return QStringLiteral("update %1 set").arg(request.TableName) + kLineEnd + sets
-               + WhereClause(dataSet, request);
+        return QLatin1String("update ") + request.TableName + QLatin1String(" set") + kLineEnd + sets
+               + WhereClause(dataSet, request, &changed);
     }
     case TUpdateKind::ukInsert: {
         QStringList names;

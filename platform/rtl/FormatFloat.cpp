@@ -84,6 +84,16 @@ Picture ReadPicture(const QString& section)
     return p;
 }
 
+bool OnlyZeros(const QString& format)
+{
+    if (format.isEmpty())
+        return false;
+    for (const QChar c : format)
+        if (c != u'0')
+            return false;
+    return true;
+}
+
 class PictureWriter {
 public:
     PictureWriter(const QString& section, const Picture& picture) : section_(section), picture_(picture) {}
@@ -220,6 +230,12 @@ QString CurrToStr(double value)
 
 QString FormatFloat(const QString& format, double value)
 {
+    // The row digests format every number with a picture of zeros only: a whole value needs no
+    // rounding, only its digits padded on the left.
+    if (std::fabs(value) < 9007199254740992.0 && value == std::trunc(value) && OnlyZeros(format)) {
+        const QString digits = QString::number(static_cast<qint64>(std::fabs(value))).rightJustified(format.size(), u'0');
+        return value < 0 ? u'-' + digits : digits;
+    }
     const TFloatRec probe = FloatToDecimal(value, 18, 9999);
     if (probe.Nan || probe.Infinite)
         return SpecialText(probe);

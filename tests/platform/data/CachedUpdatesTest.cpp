@@ -74,6 +74,36 @@ TEST_F(CachedUpdatesTest, FailedApplyKeepsTheChangeCachedAndCancelDropsIt)
     EXPECT_EQ(q.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Filtro de óleo"));
 }
 
+// A lone change goes without a savepoint: the statement that fails half-way leaves no row changed,
+// and the change stays cached, for the update object as for a handler that writes one statement.
+TEST_F(CachedUpdatesTest, ALoneChangeThatFailsHalfWayLeavesEveryRowAsItWas)
+{
+    for (const bool handler : {false, true}) {
+        SCOPED_TRACE(handler ? "handler" : "update object");
+        auto station = NewStation();
+        TIBQuery& q = *station->query;
+        // Row 2 could take the change, row 1 cannot (VALOR would fall below 0).
+        station->update.ModifySQL = QStringLiteral("update ITEM set NOME = :NOME, VALOR = VALOR - 50 where ID <= 2");
+        if (handler) {
+            q.OneStatementPerRecord = true;
+            q.OnUpdateRecord = [&station](TDataSet&, TUpdateKind kind, TUpdateAction& action) {
+                station->update.Apply(kind);
+                action = TUpdateAction::uaApplied;
+            };
+        }
+        q.Edit();
+        q.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Trocado"));
+        q.Post();
+        EXPECT_THROW(q.ApplyUpdates(), EIBError);
+        EXPECT_TRUE(q.UpdatesPending());
+        station->tr->Commit();
+        EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("select VALOR from ITEM where ID = 1")).toDouble(), 25.5);
+        EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("select VALOR from ITEM where ID = 2")).toDouble(), 80.0);
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ITEM where NOME = 'Trocado'")).toInt(), 0);
+        q.CancelUpdates();
+    }
+}
+
 TEST_F(CachedUpdatesTest, WithoutCacheAPostWritesAtOnceAndAFailureKeepsTheEdit)
 {
     auto station = NewStation();
