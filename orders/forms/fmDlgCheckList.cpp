@@ -178,8 +178,6 @@ TfrmDlgCheckList::TfrmDlgCheckList(QWidget* parent) : TfrmDlgCheckListBase(paren
     lObservacoes->addWidget(memObservacao);
     QWidget* combustivel = PainelCombustivel();
 
-    DSCheckList.OnDataChange = [this](TDataSource&, TField* field) { DSCheckListDataChange(field); };
-
     auto* topo = new QHBoxLayout;
     topo->addWidget(grpCliente, 3);
     topo->addWidget(grpVeiculo, 2);
@@ -209,6 +207,7 @@ TfrmDlgCheckList::TfrmDlgCheckList(QWidget* parent) : TfrmDlgCheckListBase(paren
 
 void TfrmDlgCheckList::DSCheckListDataChange(TField* field)
 {
+    TfrmDlgCheckListBase::DSCheckListDataChange(field);
     if (field && field->FieldName.compare(QLatin1String("ATIPOPNEUS"), Qt::CaseInsensitive) != 0)
         return;
     const bool outros = CheckListTexto(QStringLiteral("ATIPOPNEUS")) == QLatin1String("O");

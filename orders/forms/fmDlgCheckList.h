@@ -23,7 +23,7 @@ public:
     // Prints the sheet (preview) before the dialog closes with Ok.
     void btnOkClick();
     // A change of the tyre make frees the other brand's edit only for "Outros".
-    void DSCheckListDataChange(TField* field);
+    void DSCheckListDataChange(TField* field) override;
 
     TkwLabel* lblTitulo;
     TkwEdit* edtNumero;

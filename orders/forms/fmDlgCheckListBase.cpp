@@ -24,6 +24,7 @@
 TfrmDlgCheckListBase::TfrmDlgCheckListBase(QWidget* parent) : TfrmDlgOkCancelHelpApp(parent)
 {
     DSPedidos.OnDataChange = [this](TDataSource&, TField* field) { DSPedidosDataChange(field); };
+    DSCheckList.OnDataChange = [this](TDataSource&, TField* field) { DSCheckListDataChange(field); };
     trbNivelCombustivel = new QSlider(Qt::Horizontal);
     trbNivelCombustivel->setObjectName(QStringLiteral("trbNivelCombustivel"));
     trbNivelCombustivel->setRange(0, kPosicoesNivelTanque - 1);
@@ -40,6 +41,7 @@ TfrmDlgCheckListBase::~TfrmDlgCheckListBase()
 {
     // The controls' links outlive these members: part them first.
     DSPedidos.OnDataChange = nullptr;
+    DSCheckList.OnDataChange = nullptr;
     DSPedidos.SetDataSet(nullptr);
     DSCheckList.SetDataSet(nullptr);
 }
@@ -96,6 +98,13 @@ void TfrmDlgCheckListBase::DSPedidosDataChange(TField* field)
         else
             LimparVeiculo();
     }
+}
+
+void TfrmDlgCheckListBase::DSCheckListDataChange(TField* field)
+{
+    if (!field)
+        for (const auto& mostrar : mostrarOutros_)
+            mostrar();
 }
 
 QString TfrmDlgCheckListBase::CheckListTexto(const QString& campo) const
@@ -251,6 +260,7 @@ void TfrmDlgCheckListBase::LigarOutro(QCheckBox* caixa, TkwEdit* nome, const QSt
     connect(caixa, &QCheckBox::clicked, this, [aplicar] { aplicar(true); });
     // A row shown keeps its names; only the look follows the box.
     connect(caixa, &QCheckBox::toggled, this, [aplicar] { aplicar(false); });
+    mostrarOutros_.push_back([aplicar] { aplicar(false); });
 }
 
 void TfrmDlgCheckListBase::LimparCliente()

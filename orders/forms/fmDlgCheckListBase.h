@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 #include "platform/data/DataLink.h"
 #include "shell/controls/fmDlgOkCancelHelpApp.h"
@@ -63,6 +65,8 @@ public:
     void trbNivelCombustivelChange();
     // A whole-record change, or a change of the client or the plate, looks them up again.
     void DSPedidosDataChange(TField* field);
+    // A row shown: the other-accessory names follow their boxes.
+    virtual void DSCheckListDataChange(TField* field);
 
     // The check-list row's text of a column, "" without a row.
     QString CheckListTexto(const QString& campo) const;
@@ -91,5 +95,6 @@ protected:
     virtual void MostrarVeiculo(const TVeiculoCheckList& veiculo);
 
 private:
+    std::vector<std::function<void()>> mostrarOutros_;
     void MostrarCliente(const TClienteCheckList& cliente);
 };
