@@ -295,4 +295,10 @@ bool TfrmDlgCheckList::Execute(TCustomCadOrcamentosController& form)
     return dialog.Executar(form.Pedido, form.Check_List);
 }
 
-REGISTER_SCREEN(TfrmDlgCheckList);
+// Shown on the demo shop's first quote, as its form opens it.
+REGISTER_MODAL_SCREEN("TfrmDlgCheckList", [] {
+    TCustomCadOrcamentosController form;
+    form.Abrir();
+    form.CarregarPedido(1);
+    TfrmDlgCheckList::Execute(form);
+});

@@ -232,4 +232,10 @@ bool TfrmDlgCheckList_MOTO::Execute(TCustomCadOrcamentosController& form)
     return ok;
 }
 
-REGISTER_SCREEN(TfrmDlgCheckList_MOTO);
+// Shown on the demo shop's first quote, as its form opens it.
+REGISTER_MODAL_SCREEN("TfrmDlgCheckList_MOTO", [] {
+    TCustomCadOrcamentosController form;
+    form.Abrir();
+    form.CarregarPedido(1);
+    TfrmDlgCheckList_MOTO::Execute(form);
+});
