@@ -16,8 +16,8 @@
 #include "platform/data/Field.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
+#include "reports/engine/ReportControls.h"
 #include "shell/controls/CustomEdit.h"
-#include "shell/controls/kwButton.h"
 #include "shell/controls/kwDbValueCombobox.h"
 #include "shell/controls/kwLabel.h"
 #include "shell/forms/FieldControls.h"
@@ -191,9 +191,11 @@ TfrmDlgCheckList::TfrmDlgCheckList(QWidget* parent) : TfrmDlgCheckListBase(paren
     fim->addWidget(combustivel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 42 + 8, 12, 8 + 25 + 12);
-    layout->setSpacing(6);
-    layout->addWidget(lblTitulo);
-    layout->addWidget(grpPedido);
+    layout->setSpacing(4);
+    auto* cabeca = new QHBoxLayout;
+    cabeca->addWidget(lblTitulo, 0, Qt::AlignVCenter);
+    cabeca->addWidget(grpPedido, 1);
+    layout->addLayout(cabeca);
     layout->addLayout(topo);
     layout->addWidget(grpAcessorios);
     layout->addLayout(meio);
@@ -202,7 +204,8 @@ TfrmDlgCheckList::TfrmDlgCheckList(QWidget* parent) : TfrmDlgCheckListBase(paren
     resize(minimumSize());
 
     GuardOkClick([this] { btnOkClick(); });
-    chkExtintor->setFocus();
+    CamposIniciais = {edtOutros_1, edtOutros_2, edtMarcaSom};
+    FocarPrimeiroCampo();
 }
 
 void TfrmDlgCheckList::DSCheckListDataChange(TField* field)

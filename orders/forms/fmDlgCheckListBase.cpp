@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -59,6 +58,7 @@ bool TfrmDlgCheckListBase::Executar(TDataSet& pedido, TDataSet& checkList)
     trbNivelCombustivel->setValue(checkList.FieldByName(QStringLiteral("NNIVEL_COMBUSTIVEL")).AsInteger());
     DSCheckList.SetDataSet(&checkList);
     DSPedidos.SetDataSet(&pedido);
+    FocarPrimeiroCampo();
     const bool ok = ShowModal() == mrOk;
     DSPedidos.SetDataSet(nullptr);
     if (!ok) {
@@ -72,6 +72,15 @@ bool TfrmDlgCheckListBase::Executar(TDataSet& pedido, TDataSet& checkList)
     checkList.FieldByName(QStringLiteral("NNIVEL_COMBUSTIVEL")).SetAsInteger(trbNivelCombustivel->value());
     checkList.Post();
     return true;
+}
+
+void TfrmDlgCheckListBase::FocarPrimeiroCampo()
+{
+    for (TkwEdit* campo : CamposIniciais)
+        if (!campo->isReadOnly()) {
+            campo->setFocus();
+            return;
+        }
 }
 
 void TfrmDlgCheckListBase::trbNivelCombustivelChange()

@@ -90,6 +90,10 @@ protected:
     // Editable and white, or read-only in the dialog's colour.
     static void Liberar(TkwEdit* edit, bool editavel);
 
+    // Where typing starts: the first of these edits the clerk may type in.
+    std::vector<TkwEdit*> CamposIniciais;
+    void FocarPrimeiroCampo();
+
     void LimparCliente();
     void LimparVeiculo();
     virtual void MostrarVeiculo(const TVeiculoCheckList& veiculo);

@@ -17,6 +17,7 @@
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
+#include "reports/engine/ReportControls.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwDbValueCombobox.h"
 #include "shell/controls/kwLabel.h"
@@ -169,7 +170,8 @@ TfrmDlgCheckList_MOTO::TfrmDlgCheckList_MOTO(QWidget* parent) : TfrmDlgCheckList
     resize(minimumSize());
 
     GuardOkClick([this] { btnOkClick(); });
-    chkFarolAlto->setFocus();
+    CamposIniciais = {edtOutros_1, edtOutros_2, edtOutros_3, edtMarcaPneuDiant};
+    FocarPrimeiroCampo();
 }
 
 std::unique_ptr<TqrCheckList_MOTO> TfrmDlgCheckList_MOTO::MontarFicha()
