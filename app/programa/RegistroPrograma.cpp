@@ -5,6 +5,7 @@
 #include "orders/forms/fmDlgAbrirModelo.h"
 #include "orders/forms/fmLanIncidenc.h"
 #include "orders/forms/qrCheckList.h"
+#include "orders/forms/qrCheckList_MOTO.h"
 #include "orders/relatorios/fmDlgComissaoServicos.h"
 #include "orders/relatorios/fmDlgComissaoServicos_Nexo.h"
 #include "orders/relatorios/fmDlgComissoes_OS_Orcamentos.h"
@@ -54,6 +55,7 @@ void RegisterProgram()
     RegisterCadVeiculosSimplificado();
     RegisterAbrirModelo();
     RegisterCheckList();
+    RegisterCheckList_MOTO();
     RegisterCadClienteSimplificado();
     RegisterFormFrota();
     // The client search's situation request opens the situation dialog, which prints its report.

@@ -1,0 +1,243 @@
+#include "orders/forms/fmDlgCheckList_MOTO.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "orders/forms/CustomCadOrcamentosController.h"
+#include "orders/forms/NivelTanque.h"
+#include "orders/forms/qrCheckBox.h"
+#include "orders/forms/qrCheckList_MOTO.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Variants.h"
+#include "platform/ui/ModalResult.h"
+#include "platform/ui/ScreenCatalog.h"
+#include "reports/engine/ReportControls.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwDbValueCombobox.h"
+#include "shell/controls/kwLabel.h"
+#include "shell/forms/FieldControls.h"
+
+namespace {
+
+const QStringList kEstadosMoto = {QStringLiteral("Bom"), QStringLiteral("Médio"), QStringLiteral("Ruim")};
+const QStringList kLetrasEstadoMoto = {QStringLiteral("B"), QStringLiteral("M"), QStringLiteral("R")};
+
+}  // namespace
+
+TfrmDlgCheckList_MOTO::TfrmDlgCheckList_MOTO(QWidget* parent) : TfrmDlgCheckListBase(parent)
+{
+    setObjectName(QStringLiteral("frmDlgCheckList_MOTO"));
+    setWindowTitle(QStringLiteral("Check List"));
+    lblTitulo = new TkwLabel(QStringLiteral("Check List"), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont titulo = lblTitulo->font();
+    titulo.setBold(true);
+    titulo.setPointSize(titulo.pointSize() + 2);
+    lblTitulo->setFont(titulo);
+
+    QGroupBox* grpPedido = Grupo(QString(), "grpPedido");
+    auto* gPedido = new QGridLayout(grpPedido);
+    edtNumero = EditPedido(gPedido, 0, 0, QStringLiteral("Número"), "edtNumero", QStringLiteral("NUMERO"));
+    edtData = EditPedido(gPedido, 0, 2, QStringLiteral("Data"), "edtData", QStringLiteral("DATAEMISSAO"));
+    edtNome = EditPedido(gPedido, 0, 4, QStringLiteral("Nome"), "edtNome", QStringLiteral("NOMECLIENTE"));
+    edtPlaca = EditPedido(gPedido, 1, 0, QStringLiteral("Placa"), "edtPlaca", QStringLiteral("PLACA"));
+    edtOdometro = EditPedido(gPedido, 1, 2, QStringLiteral("Odômetro"), "edtOdometro", QStringLiteral("ODOMETRO"));
+    gPedido->setColumnStretch(5, 1);
+
+    QGroupBox* grpCliente = Grupo(QStringLiteral("CLIENTE"), "grpCliente");
+    auto* gCliente = new QGridLayout(grpCliente);
+    edtCPF = EditLeitura(gCliente, 0, 0, QStringLiteral("CPF/CNPJ"), "edtCPF");
+    edtTelefone = EditLeitura(gCliente, 0, 2, QStringLiteral("Telefone"), "edtTelefone");
+    edtEndereco = EditLeitura(gCliente, 1, 0, QStringLiteral("Endereço"), "edtEndereco");
+    edtCelular = EditLeitura(gCliente, 1, 2, QStringLiteral("Celular"), "edtCelular");
+    edtBairro = EditLeitura(gCliente, 2, 0, QStringLiteral("Bairro"), "edtBairro");
+    edtCEP = EditLeitura(gCliente, 2, 2, QStringLiteral("CEP"), "edtCEP");
+    edtCidade = EditLeitura(gCliente, 3, 0, QStringLiteral("Cidade"), "edtCidade");
+    edtUF = EditLeitura(gCliente, 3, 2, QStringLiteral("UF"), "edtUF");
+
+    QGroupBox* grpVeiculo = Grupo(QStringLiteral("VEÍCULO"), "grpVeiculo");
+    auto* gVeiculo = new QGridLayout(grpVeiculo);
+    edtTipoVeiculo = EditLeitura(gVeiculo, 0, 0, QStringLiteral("Tipo"), "edtTipoVeiculo");
+    edtModelo = EditLeitura(gVeiculo, 1, 0, QStringLiteral("Modelo"), "edtModelo");
+    edtAno = EditLeitura(gVeiculo, 1, 2, QStringLiteral("Ano"), "edtAno");
+    edtChassi = EditLeitura(gVeiculo, 2, 0, QStringLiteral("N° Chassi"), "edtChassi");
+    edtTipoCombustivel = EditLeitura(gVeiculo, 2, 2, QStringLiteral("Combustível"), "edtTipoCombustivel");
+    edtDescricaoVeiculo = EditLeitura(gVeiculo, 3, 0, QStringLiteral("Descrição Veiculo"), "edtDescricaoVeiculo");
+
+    QGroupBox* grpAcessorios = Grupo(QStringLiteral("ACESSÓRIOS"), "grpAcessorios");
+    auto* gAcessorios = new QGridLayout(grpAcessorios);
+    const struct {
+        QCheckBox** caixa;
+        const char* nome;
+        QString legenda;
+        QString campo;
+    } acessorios[] = {
+        {&chkFarolAlto, "chkFarolAlto", QStringLiteral("Farol Alto"), QStringLiteral("LFAROL_ALTO")},
+        {&chkFarolBaixo, "chkFarolBaixo", QStringLiteral("Farol Baixo"), QStringLiteral("LFAROL_BAIXO")},
+        {&chkFarolMilha, "chkFarolMilha", QStringLiteral("Farol de Milha"), QStringLiteral("LFAROL_MILHA")},
+        {&chkBuzina, "chkBuzina", QStringLiteral("Buzina"), QStringLiteral("LBUZINA")},
+        {&chkRetrovisorEsq, "chkRetrovisorEsq", QStringLiteral("Retrovisor Esquerdo"), QStringLiteral("LRETRO_ESQ")},
+        {&chkRetrovisorDir, "chkRetrovisorDir", QStringLiteral("Retrovisor Direito"), QStringLiteral("LRETRO_DIR")},
+        {&chkKitFerramentas, "chkKitFerramentas", QStringLiteral("Kit Ferramentas"), QStringLiteral("LKIT_FERRAMENTAS")},
+        {&chkDocumentos, "chkDocumentos", QStringLiteral("Documentos"), QStringLiteral("LDOCUMENTOS")},
+        {&chkLanternaTras, "chkLanternaTras", QStringLiteral("Lanterna Traseira"), QStringLiteral("LLANTERNA_TRAS")},
+        {&chkAlarme, "chkAlarme", QStringLiteral("Alarme"), QStringLiteral("LALARME")},
+        {&chkProtetorMotor, "chkProtetorMotor", QStringLiteral("Protetor Motor MC"), QStringLiteral("LPROTETOR_MOTOR")},
+        // The motorcycle's crankcase guard keeps the column the car's uses.
+        {&chkProtetorCarter, "chkProtetorCarter", QStringLiteral("Protetor Carter"), QStringLiteral("LPROTETOR_CARTER")},
+        {&chkPiscaDE, "chkPiscaDE", QStringLiteral("Pisca Diant. Esq."), QStringLiteral("LPISCA_DIANT_ESQ")},
+        {&chkPiscaDD, "chkPiscaDD", QStringLiteral("Pisca Diant. Dir."), QStringLiteral("LPISCA_DIANT_DIR")},
+        {&chkPiscaTE, "chkPiscaTE", QStringLiteral("Pisca Tras. Esq."), QStringLiteral("LPISCA_TRAS_ESQ")},
+        {&chkPiscaTD, "chkPiscaTD", QStringLiteral("Pisca Tras. Dir."), QStringLiteral("LPISCA_TRAS_DIR")},
+        {&chkChaves, "chkChaves", QStringLiteral("Chaves da Moto"), QStringLiteral("LCHAVES")},
+    };
+    int i = 0;
+    for (const auto& acessorio : acessorios) {
+        *acessorio.caixa = Caixa(grpAcessorios, acessorio.nome, acessorio.legenda, acessorio.campo);
+        gAcessorios->addWidget(*acessorio.caixa, i / 6, (i % 6) * 2, 1, 2);
+        ++i;
+    }
+    chkOutros_1 = Caixa(grpAcessorios, "chkOutros_1", QStringLiteral("Outros"), QStringLiteral("LOUTROS_1"));
+    gAcessorios->addWidget(chkOutros_1, 3, 0);
+    edtOutros_1 = EditCheckList(gAcessorios, 3, 1, QString(), "edtOutros_1", QStringLiteral("AOUTROS_1"), 20);
+    chkOutros_2 = Caixa(grpAcessorios, "chkOutros_2", QStringLiteral("Outros"), QStringLiteral("LOUTROS_2"));
+    gAcessorios->addWidget(chkOutros_2, 3, 4);
+    edtOutros_2 = EditCheckList(gAcessorios, 3, 5, QString(), "edtOutros_2", QStringLiteral("AOUTROS_2"), 20);
+    chkOutros_3 = Caixa(grpAcessorios, "chkOutros_3", QStringLiteral("Outros"), QStringLiteral("LOUTROS_3"));
+    gAcessorios->addWidget(chkOutros_3, 3, 8);
+    edtOutros_3 = EditCheckList(gAcessorios, 3, 9, QString(), "edtOutros_3", QStringLiteral("AOUTROS_3"), 20);
+    LigarOutro(chkOutros_1, edtOutros_1, QStringLiteral("AOUTROS_1"));
+    LigarOutro(chkOutros_2, edtOutros_2, QStringLiteral("AOUTROS_2"));
+    LigarOutro(chkOutros_3, edtOutros_3, QStringLiteral("AOUTROS_3"));
+
+    QGroupBox* grpEstadoPneus = Grupo(QStringLiteral("ESTADO DOS PNEUS"), "grpEstadoPneus");
+    auto* gEstado = new QGridLayout(grpEstadoPneus);
+    cmbEstadoPneuDiant = ComboCheckList(gEstado, 0, 0, QStringLiteral("Dianteiro"), "cmbEstadoPneuDiant",
+                                        QStringLiteral("AESTADO_PNEU_DIANT"), kEstadosMoto, kLetrasEstadoMoto);
+    cmbEstadoPneuTras = ComboCheckList(gEstado, 1, 0, QStringLiteral("Traseiro"), "cmbEstadoPneuTras",
+                                       QStringLiteral("AESTADO_PNEU_TRAS"), kEstadosMoto, kLetrasEstadoMoto);
+
+    QGroupBox* grpMarcaPneus = Grupo(QStringLiteral("MARCA DOS PNEUS"), "grpMarcaPneus");
+    auto* gMarca = new QGridLayout(grpMarcaPneus);
+    edtMarcaPneuDiant = EditCheckList(gMarca, 0, 0, QStringLiteral("Dianteiro"), "edtMarcaPneuDiant",
+                                      QStringLiteral("AMARCA_PNEU_DIANT"), 30);
+    edtMarcaPneuTras = EditCheckList(gMarca, 1, 0, QStringLiteral("Traseiro"), "edtMarcaPneuTras",
+                                     QStringLiteral("AMARCA_PNEU_TRAS"), 30);
+
+    QGroupBox* grpBateria = Grupo(QStringLiteral("BATERIA"), "grpBateria");
+    auto* gBateria = new QGridLayout(grpBateria);
+    edtMarcaBateria =
+        EditCheckList(gBateria, 0, 0, QStringLiteral("Marca"), "edtMarcaBateria", QStringLiteral("ABATERIA_MARCA"), 30);
+    edtNumeroBateria = EditCheckList(gBateria, 1, 0, QStringLiteral("Número"), "edtNumeroBateria",
+                                     QStringLiteral("ABATERIA_REFERENCIA"), 30);
+
+    QGroupBox* grpObservacoes = Grupo(QStringLiteral("OBSERVAÇÕES"), "grpObservacoes");
+    auto* lObservacoes = new QVBoxLayout(grpObservacoes);
+    memObservacao = new QPlainTextEdit(grpObservacoes);
+    memObservacao->setObjectName(QStringLiteral("memObservacao"));
+    memObservacao->setFont(font());
+    memObservacao->setTabChangesFocus(true);
+    TFieldControlLink::Memo(memObservacao, &DSCheckList, QStringLiteral("AOBSERVACAO"));
+    lObservacoes->addWidget(memObservacao);
+    QWidget* combustivel = PainelCombustivel();
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(grpCliente, 3);
+    topo->addWidget(grpVeiculo, 2);
+    auto* meio = new QHBoxLayout;
+    meio->addWidget(grpEstadoPneus);
+    meio->addWidget(grpMarcaPneus);
+    meio->addWidget(grpBateria);
+    auto* fim = new QHBoxLayout;
+    fim->addWidget(grpObservacoes, 1);
+    fim->addWidget(combustivel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 42 + 8, 12, 8 + 25 + 12);
+    layout->setSpacing(6);
+    layout->addWidget(lblTitulo);
+    layout->addWidget(grpPedido);
+    layout->addLayout(topo);
+    layout->addWidget(grpAcessorios);
+    layout->addLayout(meio);
+    layout->addLayout(fim, 1);
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(980, 640)));
+    resize(minimumSize());
+
+    GuardOkClick([this] { btnOkClick(); });
+    CamposIniciais = {edtOutros_1, edtOutros_2, edtOutros_3, edtMarcaPneuDiant};
+    FocarPrimeiroCampo();
+}
+
+std::unique_ptr<TqrCheckList_MOTO> TfrmDlgCheckList_MOTO::MontarFicha()
+{
+    auto ficha = std::make_unique<TqrCheckList_MOTO>();
+    ficha->QRMemo1->Caption = CheckListTexto(QStringLiteral("AOBSERVACAO"));
+    const struct {
+        TQRCheckBox* caixa;
+        const char* campo;
+    } caixas[] = {
+        {ficha->chkFarolAlto, "LFAROL_ALTO"},       {ficha->chkFarolBaixo, "LFAROL_BAIXO"},
+        {ficha->chkFarolMilha, "LFAROL_MILHA"},     {ficha->chkBuzina, "LBUZINA"},
+        {ficha->chkRetrovisorEsq, "LRETRO_ESQ"},    {ficha->chkRetrovisorDir, "LRETRO_DIR"},
+        {ficha->chkKitFerramentas, "LKIT_FERRAMENTAS"}, {ficha->chkDocumentos, "LDOCUMENTOS"},
+        {ficha->chkLanternaTras, "LLANTERNA_TRAS"}, {ficha->chkAlarme, "LALARME"},
+        {ficha->chkProtetorMotor, "LPROTETOR_MOTOR"}, {ficha->chkProtetorCarter, "LPROTETOR_CARTER"},
+        {ficha->chkPiscaDE, "LPISCA_DIANT_ESQ"},    {ficha->chkPiscaDD, "LPISCA_DIANT_DIR"},
+        {ficha->chkPiscaTE, "LPISCA_TRAS_ESQ"},     {ficha->chkPiscaTD, "LPISCA_TRAS_DIR"},
+        {ficha->chkChaves, "LCHAVES"},              {ficha->chkOutros_1, "LOUTROS_1"},
+        {ficha->chkOutros_2, "LOUTROS_2"},          {ficha->chkOutros_3, "LOUTROS_3"},
+    };
+    for (const auto& caixa : caixas)
+        caixa.caixa->Checked = CheckListMarcado(QString::fromLatin1(caixa.campo));
+    ficha->chkOutros_1->Caption = CheckListTexto(QStringLiteral("AOUTROS_1"));
+    ficha->chkOutros_2->Caption = CheckListTexto(QStringLiteral("AOUTROS_2"));
+    ficha->chkOutros_3->Caption = CheckListTexto(QStringLiteral("AOUTROS_3"));
+    ficha->qrlEstadoPneuDiant->Caption = CheckListTexto(QStringLiteral("AESTADO_PNEU_DIANT"));
+    ficha->qrlEstadoPneuTras->Caption = CheckListTexto(QStringLiteral("AESTADO_PNEU_TRAS"));
+    ficha->qrlMarcaPneuDiant->Caption = CheckListTexto(QStringLiteral("AMARCA_PNEU_DIANT"));
+    ficha->qrlMarcaPneuTras->Caption = CheckListTexto(QStringLiteral("AMARCA_PNEU_TRAS"));
+    ficha->qrlMarca_Bateria->Caption = CheckListTexto(QStringLiteral("ABATERIA_MARCA"));
+    ficha->qrlNumero_Bateria->Caption = CheckListTexto(QStringLiteral("ABATERIA_REFERENCIA"));
+    TDataSet* pedido = DSPedidos.DataSet();
+    QVariant pedidoId = VarNull();
+    if (pedido && pedido->Active() && !pedido->IsEmpty()) {
+        TField* id = pedido->FindField(QStringLiteral("PEDIDO_ID"));
+        pedidoId = id ? id->Value() : pedido->FieldByName(QStringLiteral("ID")).Value();
+    }
+    ficha->SetPedidoId(pedidoId);
+    ficha->imgNivelTanque->Picture = ImagemNivelTanque(trbNivelCombustivel->value());
+    return ficha;
+}
+
+void TfrmDlgCheckList_MOTO::btnOkClick()
+{
+    ::SetModalResult(this, mrNone);
+    if (TDataSet* checkList = DSCheckList.DataSet(); checkList && checkList->Active()
+        && (checkList->State() == TDataSetState::dsEdit || checkList->State() == TDataSetState::dsInsert))
+        checkList->UpdateRecord();
+    MontarFicha()->Preview();
+    ::SetModalResult(this, mrOk);
+}
+
+bool TfrmDlgCheckList_MOTO::Execute(TCustomCadOrcamentosController& form)
+{
+    TfrmDlgCheckList_MOTO dialog;
+    dialog.DSItems.SetDataSet(&form.Items);
+    const bool ok = dialog.Executar(form.Pedido, form.Check_List);
+    dialog.DSItems.SetDataSet(nullptr);
+    return ok;
+}
+
+// Shown on the demo shop's first quote, as its form opens it.
+REGISTER_MODAL_SCREEN("TfrmDlgCheckList_MOTO", [] {
+    TCustomCadOrcamentosController form;
+    form.Abrir();
+    form.CarregarPedido(1);
+    TfrmDlgCheckList_MOTO::Execute(form);
+});
