@@ -63,7 +63,10 @@ TfrmCancPedido::TfrmCancPedido(QWidget* parent) : TfrmDlgGeneric(parent)
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     QFont fonte = lblTitulo->font();
     fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 4);
+    if (fonte.pointSize() > 0)
+        fonte.setPointSize(fonte.pointSize() + 4);
+    else
+        fonte.setPixelSize(fonte.pixelSize() + 5);
     lblTitulo->setFont(fonte);
     principal->addWidget(lblTitulo);
 

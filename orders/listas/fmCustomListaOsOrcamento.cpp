@@ -194,6 +194,30 @@ protected:
         }
     }
 
+    // Plain text in one line: the list is read-only, so a cell needs no editor's layout.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opcao = option;
+        initStyleOption(&opcao, index);
+        const bool selecionada = opcao.state & QStyle::State_Selected;
+        painter->save();
+        painter->fillRect(opcao.rect, selecionada ? opcao.palette.brush(QPalette::Highlight)
+                                      : opcao.backgroundBrush.style() != Qt::NoBrush ? opcao.backgroundBrush
+                                                                                     : opcao.palette.brush(QPalette::Base));
+        if (!opcao.icon.isNull()) {
+            opcao.icon.paint(painter, QRect(opcao.rect.topLeft() + QPoint(1, 1), opcao.decorationSize),
+                             Qt::AlignLeft | Qt::AlignTop);
+        } else if (!opcao.text.isEmpty()) {
+            painter->setFont(opcao.font);
+            painter->setPen(opcao.palette.color(selecionada ? QPalette::HighlightedText : QPalette::Text));
+            const QRect area = opcao.rect.adjusted(3, 0, -3, 0);
+            const QFontMetrics medidas(opcao.font);
+            painter->drawText(area, Qt::TextSingleLine | (opcao.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
+                              medidas.elidedText(opcao.text, Qt::ElideRight, area.width()));
+        }
+        painter->restore();
+    }
+
 private:
     TfrmCustomListaOSOrcamento* lista_;
 };
@@ -252,7 +276,6 @@ TfrmCustomListaOSOrcamento::TfrmCustomListaOSOrcamento(QWidget* parent)
     qryPedidos.Name = QStringLiteral("cdsPedidos");
     qryItems.Name = QStringLiteral("cdsItems");
     qryItems.SetSQL(kSelectItems);
-    qryItems.SetDataSource(&dsPedidos);
     qryItems.AddField(QStringLiteral("TOTAL"), TFieldType::ftFloat);
     qryItems.OnCalcFields = [](TDataSet& itens) {
         itens.FieldByName(QStringLiteral("TOTAL")).SetAsFloat(CalcValorLiquidoItem(itens));
@@ -307,6 +330,8 @@ TfrmCustomListaOSOrcamento::TfrmCustomListaOSOrcamento(QWidget* parent)
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->verticalHeader()->hide();
     KeepColumnsSizedToFields(*DBGrid1);
+    // A new set of rows shows the columns anew: the hidden ones are hidden again.
+    connect(modelPedidos_, &QAbstractItemModel::modelReset, this, [this] { AplicarColunas(); });
     principal->addWidget(DBGrid1, 3);
 
     dbgItems = new QTableView(this);
@@ -424,7 +449,19 @@ TfrmCustomListaOSOrcamento::TfrmCustomListaOSOrcamento(QWidget* parent)
                 if (atual.isValid() && qryPedidos.Active() && atual.row() != qryPedidos.RecNo() - 1)
                     GuardedCall([&] { modelPedidos_->MoveToRow(atual.row()); });
                 AtualizarAcoes();
+                tmrItens->start();
             });
+
+    tmrItens = new QTimer(this);
+    tmrItens->setObjectName(QStringLiteral("tmrItens"));
+    tmrItens->setSingleShot(true);
+    tmrItens->setInterval(150);
+    connect(tmrItens, &QTimer::timeout, this, [this] { GuardedCall([this] { CarregarItens(); }); });
+    // Closing the orders empties the items at once.
+    qryPedidos.AfterClose = [this](TDataSet&) {
+        tmrItens->stop();
+        qryItems.Close();
+    };
 
     tmrProtecaoSenhaVendedor = new QTimer(this);
     tmrProtecaoSenhaVendedor->setObjectName(QStringLiteral("tmrProtecaoSenhaVendedor"));
@@ -442,7 +479,6 @@ TfrmCustomListaOSOrcamento::TfrmCustomListaOSOrcamento(QWidget* parent)
         itens.FieldByName(QStringLiteral("VALORUNIT")).DisplayFormat = QStringLiteral("###,###,##0.00");
         itens.FieldByName(QStringLiteral("DESCONTO")).DisplayFormat = QStringLiteral("##0.00");
         itens.FieldByName(QStringLiteral("TOTAL")).DisplayFormat = QStringLiteral("###,###,##0.00");
-        itens.FieldLayoutChanged();
     };
 
     DefinirCampos({QStringLiteral("Nome Cliente"), QStringLiteral("Numero Pedido"), QStringLiteral("Data Emissão"),
@@ -460,9 +496,19 @@ TfrmCustomListaOSOrcamento::TfrmCustomListaOSOrcamento(QWidget* parent)
 
 TfrmCustomListaOSOrcamento::~TfrmCustomListaOSOrcamento()
 {
-    qryItems.SetDataSource(nullptr);
+    qryPedidos.AfterClose = nullptr;
     qryItems.Close();
     qryPedidos.Close();
+}
+
+void TfrmCustomListaOSOrcamento::CarregarItens()
+{
+    tmrItens->stop();
+    qryItems.Close();
+    if (LinhaSelecionada() < 0)
+        return;
+    qryItems.ParamByName(QStringLiteral("id")).SetAsInteger(ValorSelecionado(QStringLiteral("ID")).toInt());
+    qryItems.Open();
 }
 
 void TfrmCustomListaOSOrcamento::DefinirCampos(const QStringList& itens)
@@ -499,8 +545,7 @@ void TfrmCustomListaOSOrcamento::AplicarFormatos()
     qryPedidos.FieldByName(QStringLiteral("DATAEMISSAO")).DisplayFormat = QStringLiteral("dd/mm/yyyy");
     qryPedidos.FieldByName(QStringLiteral("VALORPEDIDO")).DisplayFormat = QStringLiteral("###,###,##0.00");
     qryPedidos.FieldByName(QStringLiteral("ENVIAR_EMAIL")).DisplayWidth = 3;
-    qryPedidos.FieldLayoutChanged();
-    AplicarColunas();
+    qryPedidos.FieldByName(QStringLiteral("DESC_VEICULO")).DisplayWidth = 24;
 }
 
 void TfrmCustomListaOSOrcamento::AfterConstruction()
@@ -533,6 +578,21 @@ void TfrmCustomListaOSOrcamento::AfterConstruction()
     btnProcessarConferencias->setVisible(wms);
     MostrarCadeado();
     AtualizarAcoes();
+    // Typing starts in the box of the chosen field.
+    if (QWidget* caixa = CaixaDoCampo())
+        caixa->setFocus();
+}
+
+QWidget* TfrmCustomListaOSOrcamento::CaixaDoCampo() const
+{
+    switch (cboCampo->currentIndex()) {
+    case cpNome: return edtNome;
+    case cpNumero: return edtPedido_ID;
+    case cpData: return edtDataIni;
+    case cpStatus: return edtStatus;
+    case cpPlaca: return edtPlaca;
+    default: return nullptr;
+    }
 }
 
 void TfrmCustomListaOSOrcamento::cboCampoChange()
@@ -626,13 +686,19 @@ QString TfrmCustomListaOSOrcamento::OrdemSQL() const
 void TfrmCustomListaOSOrcamento::AbrirConsulta(const QString& where)
 {
     where_ = where;
+    // The grids and the items follow once, when the rows and their formats are ready.
+    qryPedidos.DisableControls();
+    auto liberar = qScopeGuard([this] { qryPedidos.EnableControls(); });
     qryPedidos.Close();
     qryPedidos.SetSQL(kSelectPedidos + (where.isEmpty() ? QString() : QStringLiteral("where ") + where + u'\n')
                       + OrdemSQL());
     qryPedidos.Open();
+    liberar.dismiss();
+    qryPedidos.EnableControls();
     if (!qryPedidos.IsEmpty())
         DBGrid1->selectRow(0);
     AtualizarAcoes();
+    tmrItens->start();
 }
 
 void TfrmCustomListaOSOrcamento::Reabrir()
@@ -797,7 +863,7 @@ void TfrmCustomListaOSOrcamento::dbgItemsTitleClick(int column)
     ordemItens_ = nome;
     qryItems.Close();
     qryItems.SetSQL(kSelectItems + QStringLiteral("order by %1%2").arg(posicao).arg(ordemItensDesc_ ? QStringLiteral(" desc") : QString()));
-    qryItems.Open();
+    CarregarItens();
     dbgItems->horizontalHeader()->setSortIndicatorShown(true);
     dbgItems->horizontalHeader()->setSortIndicator(column, ordemItensDesc_ ? Qt::DescendingOrder : Qt::AscendingOrder);
 }

@@ -66,6 +66,9 @@ public:
     void tmrProtecaoSenhaVendedorTimer();
     // Enables and shows the commands for the selected row.
     void AtualizarAcoes();
+    // Reads the items of the selected order (the grid's row settles first: moving through the rows
+    // reads only the one the clerk stops on).
+    void CarregarItens();
 
     bool FormKeyDown(QKeyEvent& event) override;
 
@@ -108,6 +111,7 @@ public:
     QLabel* pnlCadeado;
     QLabel* pnlTexto;
     QTimer* tmrProtecaoSenhaVendedor;
+    QTimer* tmrItens;
     QMenu* popPedidos;
     QAction* actAbrir;
     QAction* actInfoPedidoOS;
@@ -136,6 +140,7 @@ protected:
 
 private:
     bool PedeSenhaVendedor();
+    QWidget* CaixaDoCampo() const;
     void MostrarCadeado();
     void AbrirConsulta(const QString& where);
     QString OrdemSQL() const;

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "orders/listas/fmListaOrcamento.h"
 #include "orders/listas/fmListaOrcamento_Nexo.h"
 #include "orders/listas/uAbrirPedidoLista.h"
+#include "orders/listas/uRegistroListas.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/rtl/Exception.h"
 #include "shell/controls/CustomEdit.h"
@@ -296,4 +298,53 @@ TEST_F(ListaTest, NexoListsShowFewerColumnsAndNoPlateSearch)
     orcamentos->FormKeyDown(f5);
     EXPECT_EQ(orcamentos->cboCampo->currentIndex(), TfrmCustomListaOSOrcamento::cpNumero);
     EXPECT_TRUE(orcamentos->edtPedido_ID->isVisibleTo(orcamentos.get()));
+}
+
+TEST_F(ListaTest, TheItemsOfTheSelectedOrderShowTheirNetTotal)
+{
+    Direitos({});
+    auto lista = Lista<TfrmListaOrcamento>();
+    Selecionar(*lista, 401);
+    lista->CarregarItens();
+    ASSERT_TRUE(lista->qryItems.Active());
+    ASSERT_EQ(lista->dbgItems->model()->rowCount(), 1);
+    QAbstractItemModel& itens = *lista->dbgItems->model();
+    EXPECT_EQ(itens.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
+    EXPECT_EQ(itens.headerData(6, Qt::Horizontal).toString(), QStringLiteral("Total"));
+    EXPECT_EQ(itens.data(itens.index(0, 0)).toString(), QStringLiteral("ABC"));
+    EXPECT_EQ(itens.data(itens.index(0, 1)).toString(), QStringLiteral("REF-2"));
+    EXPECT_EQ(itens.data(itens.index(0, 6)).toString(), QStringLiteral("72,00"));
+    // A new search empties them until a row is chosen again.
+    lista->btnAtualizarClick();
+    EXPECT_FALSE(lista->qryItems.Active());
+}
+
+TEST_F(ListaTest, TheMenuCommandsOpenTheListOfTheEdition)
+{
+    Direitos({});
+    RegisterListas();
+    struct Caso {
+        int edicao;
+        const char* comando;
+        const char* classe;
+    } casos[] = {
+        {0, "OpenListaOS", "TfrmListaOS"},
+        {0, "OpenListaOrcamento", "TfrmListaOrcamento"},
+        {10, "OpenListaOS", "TfrmListaOS_Nexo"},
+        {22, "OpenListaOrcamento", "TfrmListaOrcamento_Nexo"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.comando);
+        Parametro(QStringLiteral("COD_CLIENTE = %1").arg(c.edicao));
+        FormRegistry().RunCommand(QLatin1String(c.comando));
+        TfrmCustomListaOSOrcamento* aberta = nullptr;
+        for (QWidget* janela : QApplication::topLevelWidgets())
+            if (auto* lista = qobject_cast<TfrmCustomListaOSOrcamento*>(janela))
+                aberta = lista;
+        ASSERT_NE(aberta, nullptr);
+        EXPECT_STREQ(aberta->metaObject()->className(), c.classe);
+        delete aberta;
+    }
+    EXPECT_TRUE(FormRegistry().HasDialog(QStringLiteral("TfrmCancPedido")));
+    FormRegistry().Clear();
 }
