@@ -6,6 +6,7 @@
 #include "orders/forms/fmLanIncidenc.h"
 #include "orders/forms/qrCheckList.h"
 #include "orders/forms/qrCheckList_MOTO.h"
+#include "orders/listas/uRegistroListas.h"
 #include "orders/relatorios/fmDlgComissaoServicos.h"
 #include "orders/relatorios/fmDlgComissaoServicos_Nexo.h"
 #include "orders/relatorios/fmDlgComissoes_OS_Orcamentos.h"
@@ -98,4 +99,6 @@ void RegisterProgram()
     RegisterResumoPedidos();
     // "&4. Concluir OS" (F9): the service-order conclusion.
     RegisterMovOS();
+    // "&5. Cancelar/Estornar OS", "&7. Abrir OS" (Ctrl+F11) and "&8. Abrir Orcamento" (Ctrl+F10).
+    RegisterListas();
 }
