@@ -120,6 +120,8 @@ public:
     // --- reading any fetched row without moving (grids)
     QString DisplayTextAt(int row, const TField& field);
     QVariant ValueAt(int row, const TField& field) const;
+    // Where a fetched row's values are kept in Store().
+    int StoreRowAt(int row) const { return records_.at(row).cur; }
     // The row the record being edited shows on in a grid: the current row, or, while inserting,
     // the place the new record takes (the rows from there on show one further down). -1: none.
     int EditingRow() const { return state_ == TDataSetState::dsInsert ? insertIndex_ : cur_; }

@@ -5,6 +5,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/IBQuery.h"
+#include "platform/data/RecordStore.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
 
@@ -33,10 +34,13 @@ TFieldDef DefOf(const TField& field, bool withProps)
 
 void AppendRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& nextId)
 {
+    // Cells are copied as kept: no QVariant per value, no local-time conversion per time stamp.
+    const TRecordStore& store = from.Store();
     for (int row = 0; row < from.RecordCount(); ++row) {
         int to = packet.Store.AddRow();
+        const int fromRow = from.StoreRowAt(row);
         for (int c = 0; c < static_cast<int>(packet.Fields.size()); ++c)
-            packet.Store.Set(to, c, from.ValueAt(row, from.Field(c)));
+            packet.Store.CopyCell(to, c, store, fromRow, from.Field(c).Index());
         TRecord record;
         record.id = ++nextId;
         record.base = record.cur = to;

@@ -193,6 +193,31 @@ QVariant TRecordStore::Get(int row, int col) const
     return QVariant();
 }
 
+void TRecordStore::CopyCell(int row, int col, const TRecordStore& from, int fromRow, int fromCol)
+{
+    const TStoreKind kind = columns_[col].kind;
+    if (kind != from.columns_[fromCol].kind || kind == TStoreKind::None) {
+        Set(row, col, from.Get(fromRow, fromCol));
+        return;
+    }
+    if (from.IsNull(fromRow, fromCol)) {
+        SetNull(row, col);
+        return;
+    }
+    if (kind == TStoreKind::Text || kind == TStoreKind::Bytes) {
+        const Slice s = from.Slot<Slice>(fromRow, fromCol);
+        const char* bytes = s.size ? from.columns_[fromCol].arena.At(s.offset) : "";
+        if (&from == this) {  // the arena may move while it grows
+            const std::string copy(bytes, s.size);
+            Append(row, col, copy.data(), copy.size());
+        } else {
+            Append(row, col, bytes, s.size);
+        }
+        return;
+    }
+    SetSlot(row, col, from.Slot<qint64>(fromRow, fromCol));
+}
+
 void TRecordStore::Set(int row, int col, const QVariant& value)
 {
     if (VarIsClear(value)) {

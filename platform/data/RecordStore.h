@@ -43,6 +43,9 @@ public:
     QString Text(int row, int col) const;
 
     QVariant Get(int row, int col) const;              // Null as VarNull()
+    // Another store's value as it is kept (no QVariant, no local-time round trip); converted when
+    // the kinds differ.
+    void CopyCell(int row, int col, const TRecordStore& from, int fromRow, int fromCol);
     void Set(int row, int col, const QVariant& value);  // converts to the column's kind
 
     // Bytes held by values (numbers, dates and text bytes), for memory checks.

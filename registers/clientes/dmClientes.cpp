@@ -205,6 +205,9 @@ TClientes::TClientes(QObject* owner, TIBDatabase* database, TIBTransaction* tran
     // Rows are read in the look-up session, which ends once the packet is read; changes are
     // written in the module's transaction, which the caller commits.
     qryDados.SetTransaction(trsConsulta.get());
+    // Only reads and the code generator go through the look-up session: read-only, its start
+    // does not write the database header, and it still sees what other stations committed.
+    trsConsulta->SetParamsText(QStringLiteral("read_committed\nrec_version\nnowait\nread"));
     qryDados.SelectFields = SelectFields();
     qryDados.Table = QStringLiteral("cliente c");
     qryDados.Where = {QStringLiteral("c.acodcliente = :acodcliente")};

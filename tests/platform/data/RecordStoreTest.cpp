@@ -101,4 +101,39 @@ TEST_F(RecordStoreTest, AnAddedColumnStartsNullAndKeepsTheOtherValues)
     EXPECT_TRUE(store.IsNull(added, kNome));
 }
 
+TEST_F(RecordStoreTest, CellsCopiedFromAnotherStoreKeepTheirValuesAndNulls)
+{
+    TRecordStore other;
+    other.Reset({TStoreKind::Int, TStoreKind::Real, TStoreKind::Text, TStoreKind::Bytes, TStoreKind::DateTime});
+    const int rows[] = {0, 1, 7, 11, kLargeRow, kRows - 1};  // Nulls, empty text, the large value
+    for (int row : rows) {
+        const int to = other.AddRow();
+        for (int col = 0; col < store.ColumnCount(); ++col)
+            other.CopyCell(to, col, store, row, col);
+        ExpectRow(other, to, row);
+        EXPECT_EQ(other.IsNull(to, kPreco), store.IsNull(row, kPreco));
+    }
+    // A row copied within its own store, onto the arena it reads from.
+    const int again = store.AddRow();
+    for (int col = 0; col < store.ColumnCount(); ++col)
+        store.CopyCell(again, col, store, kLargeRow, col);
+    ExpectRow(store, again, kLargeRow);
+}
+
+TEST(RecordStoreCopyCell, ACellOfAnotherKindIsConverted)
+{
+    TRecordStore from;
+    from.Reset({TStoreKind::Int, TStoreKind::Date});
+    from.AddRow();
+    from.SetInt(0, 0, 42);
+    from.Set(0, 1, QDate(2025, 3, 9));
+    TRecordStore to;
+    to.Reset({TStoreKind::Text, TStoreKind::DateTime});
+    to.AddRow();
+    to.CopyCell(0, 0, from, 0, 0);
+    to.CopyCell(0, 1, from, 0, 1);
+    EXPECT_EQ(to.Get(0, 0).toString(), QStringLiteral("42"));
+    EXPECT_EQ(to.Get(0, 1).toDateTime(), QDateTime(QDate(2025, 3, 9), QTime(0, 0)));
+}
+
 }  // namespace
