@@ -146,8 +146,13 @@ TCustomCadOrcamentosController::TCustomCadOrcamentosController()
         Salvando = true;
         PedidoBeforePost(dataSet);
     };
-    for (TDataSetNotifyEvent* fim : {&Pedido.AfterCancel, &Pedido.AfterScroll, &Pedido.AfterDelete})
+    for (TDataSetNotifyEvent* fim : {&Pedido.AfterScroll, &Pedido.AfterDelete})
         *fim = [this](TDataSet&) { Salvando = false; };
+    // An edit given up leaves the order as saved when nothing else waits to be applied.
+    Pedido.AfterCancel = [this](TDataSet&) {
+        Salvando = false;
+        Gravado = Pedido.ChangeCount() == 0;
+    };
     Pedido.AfterPost = [this](TDataSet&) { Gravado = true; };
     Pedido.OnReconcileError = [this](TClientDataSet& dataSet, const Exception& error, TUpdateKind kind,
                                      TReconcileAction& action) { PedidoReconcileError(dataSet, error, kind, action); };
