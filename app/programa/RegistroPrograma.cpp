@@ -2,6 +2,7 @@
 
 #include "orders/aprovacao/uRegistroAprovacao.h"
 #include "orders/conclusao/uRegistroMovOS.h"
+#include "orders/forms/fmCadOrcamentos.h"
 #include "orders/forms/fmDlgAbrirModelo.h"
 #include "orders/forms/qrCheckList.h"
 #include "orders/relatorios/fmDlgComissaoServicos.h"
@@ -93,4 +94,5 @@ void RegisterProgram()
     RegisterResumoPedidos();
     // "&4. Concluir OS" (F9): the service-order conclusion.
     RegisterMovOS();
+    RegisterCadOrcamentos();
 }
