@@ -240,7 +240,7 @@ void TfrmCadOrcamentos::Montar()
     connect(actLancarItem, &QAction::triggered, this, [this] { GuardedCall([this] { LancarItem(); }); });
     lancar->setDefaultAction(actLancarItem);
     entrada->addWidget(lancar);
-    connect(edtValorUnit, &QLineEdit::returnPressed, actLancarItem, &QAction::trigger);
+    edtValorUnit->installEventFilter(this);
 
     dbgItems = new TkwDBGrid(&form.DSItens, Panel2);
     dbgItems->setObjectName(QStringLiteral("dbgItems"));
@@ -284,6 +284,19 @@ void TfrmCadOrcamentos::Montar()
     resize(1010, 640);
     edtOrcamento->setFocus();
     AtualizarAcoes();
+}
+
+bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on the price ends the entry line: the item is launched.
+    if (watched == edtValorUnit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            actLancarItem->trigger();
+            return true;
+        }
+    }
+    return TfrmCustomCadOrcamentos::eventFilter(watched, event);
 }
 
 void TfrmCadOrcamentos::AtualizarAcoes()

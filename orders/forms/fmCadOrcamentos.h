@@ -60,6 +60,7 @@ public:
 protected:
     explicit TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
     void PedidoGravado(int numero) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void FormClose() override;
     // The order of the number box: false (after the warning) when there is none.
     virtual bool CarregarPorNumero(int numero);
