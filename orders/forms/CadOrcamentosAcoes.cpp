@@ -18,6 +18,7 @@
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalSeam.h"
+#include "registers/situacaocliente/fmDlgDetalhesCliente.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/users/dmUsuarios.h"
@@ -186,4 +187,19 @@ void TCustomCadOrcamentosController::Informacoes()
     if (!Pedido.Active() || Pedido.IsEmpty())
         return;
     TfrmDlgInfoPedidoOS::Execute(Pedido.FieldByName(QStringLiteral("PEDIDO_ID")).AsInteger());
+}
+
+void TCustomCadOrcamentosController::ChecarFinanceiro()
+{
+    TfrmDlgDetalhesCliente detalhes;
+    detalhes.qryDados.ParamByName(QStringLiteral("acodcliente"))
+        .SetAsVariant(Pedido.Active() ? Pedido.FieldByName(QStringLiteral("CLIENTE_ID")).Value() : VarNull());
+    detalhes.qryDados.Open();
+    if (detalhes.qryDados.IsEmpty()) {
+        detalhes.qryDados.Close();
+        ShowWarning(QStringLiteral("Não há titulos em aberto para este cliente"));
+        return;
+    }
+    ExecModal(detalhes);
+    detalhes.qryDados.Close();
 }

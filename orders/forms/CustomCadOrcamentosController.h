@@ -190,6 +190,8 @@ public:
     void EnviarEmail();
     // "Informações" of the order shown.
     void Informacoes();
+    // "Chk. Financ.": the open titles of the order's client.
+    void ChecarFinanceiro();
     // "Cancelar": undoes the record after the question; false when the clerk said No.
     bool CancelarPedido();
     // "Aprovar(F5)" with the number box's text; the service-order forms conclude instead.

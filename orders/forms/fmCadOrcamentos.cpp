@@ -27,7 +27,13 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ScreenCatalog.h"
+#include "core/connection/Connection.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/rtl/Variants.h"
+#include "products/fotos/fmDlgProductImageView.h"
+#include "products/pesquisa/ProductImageData.h"
 #include "products/produtos/dmBaseProdutos.h"
+#include "products/solicitacoes/fmDlgLegendasCoresSolicitacao.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/GuardedCall.h"
@@ -142,6 +148,7 @@ void TfrmCadOrcamentos::Montar()
                       [this] { Controller().Aprovar(edtOrcamento->text()); });
     actSendEmail = acao(QStringLiteral("Email"), QKeySequence(), [this] { Controller().EnviarEmail(); });
     actFecha = acao(QStringLiteral("Fechar"), QKeySequence(), [this] { close(); });
+    actChkFinanc = acao(QStringLiteral("Chk. Financ."), QKeySequence(), [this] { Controller().ChecarFinanceiro(); });
     auto* menuRomaneio = new QMenu(this);
     QAction* completo = menuRomaneio->addAction(QStringLiteral("Romaneio Completo - Todos os itens"));
     connect(completo, &QAction::triggered, this,
@@ -162,9 +169,13 @@ void TfrmCadOrcamentos::Montar()
     pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
     QFont titulo = pnlTitulo->font();
     titulo.setBold(true);
-    titulo.setPointSize(titulo.pointSize() + 3);
+    titulo.setPointSize(12);
     pnlTitulo->setFont(titulo);
+    pnlTitulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->insertWidget(1, pnlTitulo);
+    // With no order open the boxes stay at the top.
+    layout->addStretch(0);
+    edtOrcamento->setMaximumWidth(160);
     connect(edtOrcamento, &QLineEdit::returnPressed, this, [this] { GuardedCall([this] { CarregarNumero(); }); });
 
     // The header.
@@ -280,6 +291,26 @@ void TfrmCadOrcamentos::Montar()
         AtualizarAcoes();
     };
     form.DSPedidos.OnStateChange = [this](TDataSource&) { AtualizarAcoes(); };
+    form.DSPedidos.OnDataChange = [this](TDataSource&, TField* field) {
+        if (field && field->FieldName.compare(QLatin1String("CLIENTE_ID"), Qt::CaseInsensitive) == 0)
+            ClienteAlterado();
+    };
+    connect(dbeCliente, &QLineEdit::editingFinished, this, [this] {
+        if (Panel2->isVisible())
+            GuardedCall([this] { Controller().Cabecalho().ClienteSaida(); });
+    });
+
+    // The item's photos and the colour legend of the purchase requests.
+    auto* fotos = new QAction(QStringLiteral("Visualizar Fotos"), this);
+    fotos->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    fotos->setShortcutContext(Qt::WindowShortcut);
+    connect(fotos, &QAction::triggered, this, [this] { GuardedCall([this] { VisualizarFotos(); }); });
+    addAction(fotos);
+    dbgItems->addAction(fotos);
+    auto* legenda = new QAction(QStringLiteral("Ver Legenda de Cores (Solicitação de compras)"), this);
+    connect(legenda, &QAction::triggered, this, [] { GuardedCall([] { TfrmDlgLegendasCoresSolicitacao::Execute(); }); });
+    dbgItems->addAction(legenda);
+    dbgItems->setContextMenuPolicy(Qt::ActionsContextMenu);
     setMinimumSize(1000, 560);
     resize(1010, 640);
     edtOrcamento->setFocus();
@@ -297,6 +328,44 @@ bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TfrmCustomCadOrcamentos::eventFilter(watched, event);
+}
+
+void TfrmCadOrcamentos::ClienteAlterado()
+{
+    // The client's name and phone follow its code.
+    TDataSet& pedido = Controller().Pedido;
+    if (pedido.State() != TDataSetState::dsEdit && pedido.State() != TDataSetState::dsInsert)
+        return;
+    const QVariant codigo = pedido.FieldByName(QStringLiteral("CLIENTE_ID")).Value();
+    TField& nome = pedido.FieldByName(QStringLiteral("NOMECLIENTE"));
+    TField& fone = pedido.FieldByName(QStringLiteral("AFONE"));
+    if (VarIsNull(codigo) || VarIsClear(codigo)) {
+        nome.Clear();
+        fone.Clear();
+        return;
+    }
+    TIBSQL consulta(Connection().Database1, Connection().IBTransaction1);
+    consulta.SetSQL(QStringLiteral("select anome, afone from cliente where acodcliente = :acodcliente"));
+    consulta.ParamByName(QStringLiteral("acodcliente")).SetAsVariant(codigo);
+    consulta.ExecQuery();
+    if (consulta.Eof()) {
+        if (codigo.toInt() != 0)
+            throw EValidationError(QStringLiteral("Cliente não cadastrado"));
+        return;
+    }
+    nome.SetAsString(consulta.FieldByName(QStringLiteral("ANOME")).AsString());
+    fone.SetAsString(consulta.FieldByName(QStringLiteral("AFONE")).AsString());
+}
+
+void TfrmCadOrcamentos::VisualizarFotos()
+{
+    // The grid's item when the grid has the focus, else the product of the entry line.
+    QString codigo = edtCodProduto->text().trimmed();
+    TDataSet& items = Controller().Items;
+    if ((dbgItems->hasFocus() || codigo.isEmpty()) && items.Active() && !items.IsEmpty())
+        codigo = items.FieldByName(QStringLiteral("PRODUTO_ID")).AsString().trimmed();
+    TfrmDlgProductImageView dialogo(this, DadosFotoProduto(codigo), false, 1);
+    dialogo.Execute();
 }
 
 void TfrmCadOrcamentos::AtualizarAcoes()

@@ -29,6 +29,7 @@ public:
     QAction* actSendEmail;
     QAction* actInformacoes;
     QAction* actFecha;
+    QAction* actChkFinanc;
     QAction* actRomaneio;
     QToolButton* tbImprimir;
     QToolButton* tbRomSeparacao;
@@ -56,6 +57,10 @@ public:
     void Salvar();
     // The entry line: the product of the code with the quantity and price typed.
     void LancarItem();
+    // The client's code changed: its name and phone.
+    void ClienteAlterado();
+    // "Visualizar Fotos" of the grid's item or of the entry line's product.
+    void VisualizarFotos();
 
 protected:
     explicit TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);

@@ -182,3 +182,13 @@ TEST_F(CadOrcamentosAcoesTest, TheSlipAndTheEmailOfTheOrderShown)
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(4) == "%PDF");
 }
+
+TEST_F(CadOrcamentosAcoesTest, OpenTitlesOfTheClient)
+{
+    TCustomCadOrcamentosController form;
+    form.Abrir();
+    ASSERT_TRUE(form.CarregarPedido(100));
+    form.ChecarFinanceiro();
+    EXPECT_EQ(Avisos(), QStringLiteral("Não há titulos em aberto para este cliente"));
+    EXPECT_TRUE(seam_->Dialogs().empty());
+}

@@ -173,8 +173,9 @@ TEST_F(CadOrcamentosFormTest, AQuoteAndAServiceOrderFromStartToPrint)
         Digitar(form->edtPlaca, QStringLiteral("ABC1234"));
         Digitar(form->dbeCodMecanico, QStringLiteral("7"));
         Digitar(form->dbeOdometro, QStringLiteral("35120"));
-        form->Controller().Pedido.FieldByName(QStringLiteral("NOMECLIENTE")).SetAsString(QStringLiteral("JOSE DA SILVA"));
-        form->Controller().Pedido.FieldByName(QStringLiteral("AFONE")).SetAsString(QStringLiteral("(85) 3333-4444"));
+        // The client's name and phone came with its code.
+        EXPECT_EQ(form->Controller().Pedido.FieldByName(QStringLiteral("NOMECLIENTE")).AsString(), QStringLiteral("JOSE DA SILVA"));
+        EXPECT_EQ(form->Controller().Pedido.FieldByName(QStringLiteral("AFONE")).AsString(), QStringLiteral("(85) 3333-4444"));
         Digitar(form->edtCodProduto, QStringLiteral("SRV1"));
         Digitar(form->edtQtde, QStringLiteral("1"));
         form->edtValorUnit->setFocus();
