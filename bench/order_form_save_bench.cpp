@@ -1,5 +1,5 @@
-// Saving a new service order of 50 goods through the order form's controller (numbering, header,
-// items, journal rows, warehouse queue rows, commit), against the bare client running the same
+// Saving a new service order of 50 goods through the order form's controller (the checks of the
+// vehicle and client, numbering, header, items, journal rows, warehouse queue rows, commit), against the bare client running the same
 // statements in one transaction, each prepared once per round. The shop holds 30,000 orders of two
 // companies with 150,000 items and 2,000 products whose codes both companies share.
 
@@ -68,7 +68,9 @@ const char* const kFill = R"(
       end
     end^
     SET TERM ; ^
-    insert into cliente (acodcliente, anome, acodempresa) values (12, 'JOSE DA SILVA', '1');
+    insert into cliente (acodcliente, anome, acodempresa, afone) values (12, 'JOSE DA SILVA', '1', '(85) 3333-4444');
+    insert into veiculos_tipos (id, adescricao) values (1, 'PASSEIO');
+    insert into veiculos (id, cliente_id, tipo_id, placa, modelo) values (1, 12, 1, 'ABC1234', 'GOL');
     insert into mecanicos (acodmecanico, anome, aapelido, acodempresa, inativo) values (7, 'PAULO MECANICO', 'PAULO', '1', 'F');
     insert into vendedores (acodvendedor, acodempresa, anome, atipo_vendedor, inativo) values (1, '1', 'JOAO', 'V', 'F');
     insert into situacoes (id, descricao) values ('01', 'AGUARDANDO PECAS');
@@ -110,6 +112,8 @@ void Preencher(TOrdemServico& form)
     pedido.FieldByName(QStringLiteral("MECANICO_ID")).SetAsInteger(7);
     pedido.FieldByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("01"));
     pedido.FieldByName(QStringLiteral("PLACA")).SetAsString(QStringLiteral("ABC1234"));
+    pedido.FieldByName(QStringLiteral("ODOMETRO")).SetAsString(QStringLiteral("35120"));
+    pedido.FieldByName(QStringLiteral("AFONE")).SetAsString(QStringLiteral("(85) 3333-4444"));
     form.AlterandoItens = true;
     for (int i = 1; i <= kItens; ++i) {
         TDataSet& items = form.Items;
@@ -138,6 +142,16 @@ void Bare(TIBDatabase& database, TIBTransaction& transaction)
     using namespace Firebird;
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper status(master->getStatus());
+    // The checks before saving: the vehicle of the plate and the client.
+    bench::BareStatement veiculo(database, transaction, "select count(*) from veiculos where placa = ?", &status);
+    bench::BareStatement cliente(database, transaction, "select * from cliente where acodcliente = ?", &status);
+    veiculo.Text(0, "ABC1234");
+    cliente.Number(0, 12);
+    for (bench::BareStatement* consulta : {&veiculo, &cliente}) {
+        consulta->Open();
+        while (consulta->Fetch()) {
+        }
+    }
     bench::BareStatement gerador(database, transaction, "select gen_id(pedidos_idgen, 1) from rdb$database", &status);
     bench::BareStatement contar(database, transaction, "select count(*) as total from ultimos_numeros", &status);
     bench::BareStatement subir(database, transaction,

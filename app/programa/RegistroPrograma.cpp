@@ -2,6 +2,7 @@
 
 #include "orders/aprovacao/uRegistroAprovacao.h"
 #include "orders/conclusao/uRegistroMovOS.h"
+#include "orders/forms/fmCadOrcamentos.h"
 #include "orders/forms/fmDlgAbrirModelo.h"
 #include "orders/forms/fmLanIncidenc.h"
 #include "orders/forms/qrCheckList.h"
@@ -101,4 +102,6 @@ void RegisterProgram()
     RegisterMovOS();
     // "&5. Cancelar/Estornar OS", "&7. Abrir OS" (Ctrl+F11) and "&8. Abrir Orcamento" (Ctrl+F10).
     RegisterListas();
+    // The quote (form code 5) and service-order (form code 6) forms.
+    RegisterCadOrcamentos();
 }

@@ -187,8 +187,11 @@ bool TCadOrcamentosCabecalho::CheckSituacaoCliente()
     if (!form_.Clientes().OpenByKey(clienteId))
         return false;
     const TSituacaoCredito situacao = LerSituacao(form_.Clientes(), 0);
-    if (!situacao.Boa)
-        return MostrarSituacao(clienteId.toInt(), situacao);
+    if (!situacao.Boa) {
+        const bool continuar = MostrarSituacao(clienteId.toInt(), situacao);
+        SituacaoRecusada = SituacaoRecusada || !continuar;
+        return continuar;
+    }
     if (Edicao() != 5 && Edicao() != 37)
         return true;
     TfrmDlgDetalhesCliente detalhes;
@@ -205,7 +208,11 @@ bool TCadOrcamentosCabecalho::ConfirmarSituacaoCliente(int modo, int clienteId)
     if (!form_.Clientes().OpenByKey(clienteId))
         return true;
     const TSituacaoCredito situacao = LerSituacao(form_.Clientes(), modo);
-    return situacao.Boa || MostrarSituacao(clienteId, situacao);
+    if (situacao.Boa)
+        return true;
+    const bool continuar = MostrarSituacao(clienteId, situacao);
+    SituacaoRecusada = SituacaoRecusada || !continuar;
+    return continuar;
 }
 
 bool TCadOrcamentosCabecalho::CheckRestricoesPlaca()

@@ -24,6 +24,9 @@ public:
     // The form is cancelling or saving: the plate and client steps keep quiet.
     bool Cancelando = false;
 
+    // The clerk answered No to the question on the client's bad situation (since last cleared).
+    bool SituacaoRecusada = false;
+
     // The "Limite" and "Saldo Rest." boxes.
     double Limite = 0;
     double SaldoRestante = 0;

@@ -11,6 +11,7 @@
 #include "core/money/MoneyRules.h"
 #include "core/numbering/Sequencias.h"
 #include "core/settings/LocalConfig.h"
+#include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CadOrcamentosHistorico.h"
 #include "orders/forms/CadOrcamentosService.h"
 #include "orders/model/uValorItem.h"
@@ -141,6 +142,17 @@ TCustomCadOrcamentosController::TCustomCadOrcamentosController()
     Pedido.AfterOpen = [this](TDataSet& dataSet) { PedidoAfterOpen(dataSet); };
     Pedido.OnNewRecord = [this](TDataSet& dataSet) { PedidoNewRecord(dataSet); };
     Pedido.AfterEdit = [this](TDataSet&) { Gravado = false; };
+    Pedido.BeforePost = [this](TDataSet& dataSet) {
+        Salvando = true;
+        PedidoBeforePost(dataSet);
+    };
+    for (TDataSetNotifyEvent* fim : {&Pedido.AfterScroll, &Pedido.AfterDelete})
+        *fim = [this](TDataSet&) { Salvando = false; };
+    // An edit given up leaves the order as saved when nothing else waits to be applied.
+    Pedido.AfterCancel = [this](TDataSet&) {
+        Salvando = false;
+        Gravado = Pedido.ChangeCount() == 0;
+    };
     Pedido.AfterPost = [this](TDataSet&) { Gravado = true; };
     Pedido.OnReconcileError = [this](TClientDataSet& dataSet, const Exception& error, TUpdateKind kind,
                                      TReconcileAction& action) { PedidoReconcileError(dataSet, error, kind, action); };
@@ -164,6 +176,13 @@ TCustomCadOrcamentosController::TCustomCadOrcamentosController()
 }
 
 TCustomCadOrcamentosController::~TCustomCadOrcamentosController() = default;
+
+TCadOrcamentosCabecalho& TCustomCadOrcamentosController::Cabecalho()
+{
+    if (!cabecalho_)
+        cabecalho_ = std::make_unique<TCadOrcamentosCabecalho>(*this);
+    return *cabecalho_;
+}
 
 TIBDatabase* TCustomCadOrcamentosController::Database() const
 {
@@ -237,6 +256,7 @@ void TCustomCadOrcamentosController::EsvaziarPedido()
 
 void TCustomCadOrcamentosController::PedidoAfterOpen(TDataSet& dataSet)
 {
+    Salvando = false;
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         TField& field = dataSet.Field(i);
         if (!IsDataField(field))
@@ -291,6 +311,7 @@ void TCustomCadOrcamentosController::Check_ListNewRecord(TDataSet& dataSet)
 
 void TCustomCadOrcamentosController::PedidoNewRecord(TDataSet& dataSet)
 {
+    Salvando = false;
     BloqueadoNoWms = false;
     JaSalvou = false;
     ModoOrcamento = true;
@@ -344,7 +365,14 @@ void TCustomCadOrcamentosController::Novo()
 
 bool TCustomCadOrcamentosController::Salvar()
 {
+    Salvando = true;
+    struct TFimSalvar {
+        bool& salvando;
+        ~TFimSalvar() { salvando = false; }
+    } fim{Salvando};
     CheckBeforeSave();
+    if (!ConfirmarTelefone())
+        return false;
     BeforeSave();
     if (!SavePedido())
         return false;
@@ -414,16 +442,6 @@ bool TCustomCadOrcamentosController::ExcluirPedido()
     if (Tela.PedidoExcluido)
         Tela.PedidoExcluido();
     return true;
-}
-
-void TCustomCadOrcamentosController::CheckBeforeSave()
-{
-    CheckVeiculo();
-    CheckPlacaData();
-    CheckTecnicoVistoria();
-    CheckItems();
-    CheckRecepcionista();
-    CheckClienteRestricoes();
 }
 
 void TCustomCadOrcamentosController::PostItems()

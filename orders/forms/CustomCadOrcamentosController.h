@@ -14,7 +14,9 @@
 class Exception;
 class IService;
 class IWmsConferenciaMercadoriasServicos;
+class TCadOrcamentosCabecalho;
 class TCadOrcamentosHistorico;
+class TBaseProdutos;
 class TClientes;
 class TFormasPgto;
 class TIBDatabase;
@@ -46,6 +48,12 @@ struct TCadOrcamentosTela {
     std::function<void()> PedidoExcluido;
     // Prints the separation slip of the items added since the last slip.
     std::function<void()> ImprimirRomaneioParcial;
+    // The header panel shows an order (empty: while the header holds a record).
+    std::function<bool()> CabecalhoVisivel;
+    // The receptionist box takes the focus.
+    std::function<void()> FocarRecepcionista;
+    // "Cancelar" undid the record: enable and empty the number box, hide the header.
+    std::function<void()> PedidoCancelado;
 };
 
 // The quote and service-order document without its widgets: the header Pedido with its items and
@@ -86,6 +94,11 @@ public:
     bool RegistroNovo = false;
     bool BloqueadoNoWms = false;
     bool Gravado = true;
+    // A save is running (the plate rules keep quiet); "Cancelar" is undoing the record.
+    bool Salvando = false;
+    bool Cancelando = false;
+    // The header may be viewed, not changed.
+    bool PedidoSomenteLeitura = false;
     std::vector<TMotivosExclusao> MotivosExclusao;
 
     // The kind of order the header query reads: "X" quotes, "R" service orders.
@@ -157,20 +170,51 @@ public:
     virtual int GetNextNumero();
     virtual void PostItems();
     virtual void CheckBeforeSave();
-    virtual void CheckPlacaData() {}
-    virtual void CheckVeiculo() {}
-    virtual void CheckTecnicoVistoria() {}
-    virtual void CheckRecepcionista() {}
-    virtual void CheckItems() {}
-    virtual void CheckClienteRestricoes() {}
+    virtual void CheckPlacaData();
+    virtual void CheckVeiculo();
+    virtual void CheckTecnicoVistoria();
+    virtual void CheckRecepcionista();
+    virtual void CheckItems();
+    virtual void CheckClienteRestricoes();
     virtual void BeforeSave() {}
     virtual bool SavePedido();
     virtual void AfterSave() {}
     virtual void FinishSave();
     virtual QString GetTitulo() const { return QStringLiteral("ORÇAMENTO"); }
 
+    // --- the tool bar (each shows its own refusals)
+    // "Imprimir OS": the document of the order shown, then marked printed.
+    void ImprimirOS();
+    // "Imprimir OS Técnica" on pages or on the roll.
+    void ImprimirOSTecnica(bool bobina);
+    // "Email": the stored order as PDF to the client.
+    void EnviarEmail();
+    // "Informações" of the order shown.
+    void Informacoes();
+    // "Chk. Financ.": the open titles of the order's client.
+    void ChecarFinanceiro();
+    // "Cancelar": undoes the record after the question; false when the clerk said No.
+    bool CancelarPedido();
+    // "Aprovar(F5)" with the number box's text; the service-order forms conclude instead.
+    virtual void Aprovar(const QString& numeroDigitado);
+    // A service-order item leaving its product short of stock: offers a purchase request.
+    virtual void OfferSolicitacaoCompra(TBaseProdutos& produtos, double qtde);
+    // The print of the order's document through the quote or service-order factory.
+    virtual void Imprimir();
+    // The separation slip of all items, or of those added since the last slip.
+    virtual void ImprimirRomaneioSeparacao(bool completo);
+
     // The defaults of a new order; the service-order variants run it and then switch the mode.
     virtual void PedidoNewRecord(TDataSet& dataSet);
+
+    // Every post of the header: a read-only, cancelled, settled or billed order is refused.
+    void PedidoBeforePost(TDataSet& dataSet);
+    // The header is being edited or holds changes not yet applied.
+    bool TemAlteracoes();
+    // The header panel shows an order.
+    bool CabecalhoAberto() const;
+    // The header rules (client situation, restrictions, plate) of this form.
+    TCadOrcamentosCabecalho& Cabecalho();
 
 protected:
     TIBDatabase* Database() const;
@@ -178,6 +222,9 @@ protected:
 
 private:
     friend class TCadOrcamentosHistorico;
+
+    // An order without the client's phone is saved only when the clerk says so.
+    bool ConfirmarTelefone();
 
     void PrepararConsultas();
     void DefinirCampos();
@@ -198,6 +245,7 @@ private:
 
     TDataSource dsQryOrcamentos_;  // the header query, master of the detail queries
     std::unique_ptr<TCadOrcamentosHistorico> historico_;
+    std::unique_ptr<TCadOrcamentosCabecalho> cabecalho_;
     std::unique_ptr<TFormasPgto> formasPgto_;
     std::unique_ptr<TClientes> clientes_;
     std::unique_ptr<IService> service_;

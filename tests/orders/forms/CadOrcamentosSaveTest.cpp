@@ -204,7 +204,8 @@ TEST_F(CadOrcamentosSaveTest, ASecondStationsChangeIsRefused)
     };
     const Caso casos[] = {
         {"update PEDIDOS set MODIFY = MODIFY + 1 where ID = 1", true},
-        {"update PEDIDOS set STATUS = 'P' where ID = 1", true},
+        // A state the checks before saving let through ("P" they refuse themselves) still stops the apply.
+        {"update PEDIDOS set STATUS = 'S' where ID = 1", true},
         // The same field saved by the other station first.
         {"update PEDIDOS set OBSERVACAO = 'OUTRA ESTACAO' where ID = 1", true},
         // Another field: both changes stay.

@@ -15,9 +15,6 @@ protected:
         if (HasFatalFailure())
             return;
         Exec(QStringLiteral(R"(
-            insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (1, 'PASSEIO');
-            insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA, MODELO, DESCR_VEICULO, TIPO_COMBUSTIVEL, COR, ANO)
-              values (1, 12, 1, 'ABC1234', 'GOL', 'GOL 1.0', 'G', 'PRATA', '2015');
             update PEDIDOS set LIMPRESSO = 'T' where ID = 1;
             commit;
         )"));

@@ -12,6 +12,7 @@
 // title, service-order mode from the new record on.
 class TOrdemServicoTeste : public TCustomCadOrcamentosController {
 public:
+    TOrdemServicoTeste() { ModoOrcamento = false; }
     QString GetTipoPedido() const override { return QStringLiteral("R"); }
     QString GetTitulo() const override { return QStringLiteral("ORDEM DE SERVIÇO"); }
     int GetNextNumero() override
@@ -55,6 +56,11 @@ protected:
               values (5, 3, '1', 'SRV1', 'MAO DE OBRA', 1, 143, 0, 0, 'E', 'UN', '2026-12-10 08:03:00');
             update PEDIDOS set TIPONOTA = 'N', ACODNATOPE = '5102', FATURADO = 'F', DOMICILIO = 'F', NVALORCREDITO = 0,
               ESTACAO_ID = 1 where ID = 1;
+            update CLIENTE set AFONE = '(85) 3333-4444' where ACODCLIENTE = 12;
+            update PEDIDOS set ODOMETRO = '35120' where ID = 5;
+            insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (1, 'PASSEIO');
+            insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA, MODELO, DESCR_VEICULO, TIPO_COMBUSTIVEL, COR, ANO)
+              values (1, 12, 1, 'ABC1234', 'GOL', 'GOL 1.0', 'G', 'PRATA', '2015');
             create exception E_ITEM_RECUSADO 'Item recusado pelo banco';
             commit;
             set term ^ ;
@@ -100,6 +106,9 @@ protected:
         pedido.FieldByName(QStringLiteral("MECANICO_ID")).SetAsInteger(7);
         pedido.FieldByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("01"));
         pedido.FieldByName(QStringLiteral("PLACA")).SetAsString(QStringLiteral("ABC1234"));
+        pedido.FieldByName(QStringLiteral("ODOMETRO")).SetAsString(QStringLiteral("35120"));
+        // The client's phone as choosing the client shows it.
+        pedido.FieldByName(QStringLiteral("AFONE")).SetAsString(QStringLiteral("(85) 3333-4444"));
     }
 
     bool LocateItem(TCustomCadOrcamentosController& form, int itemId)

@@ -1,0 +1,542 @@
+#include "orders/forms/fmCadOrcamentos.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/config/Config.h"
+#include "core/errors/Errors.h"
+#include "orders/forms/CadOSController.h"
+#include "orders/forms/CadOrcamentosCabecalho.h"
+#include "orders/forms/CadOrcamentosItensExtras.h"
+#include "orders/forms/CustomCadOrcamentosController.h"
+#include "platform/data/DataSetTableModel.h"
+#include "platform/data/Field.h"
+#include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/ui/ScreenCatalog.h"
+#include "core/connection/Connection.h"
+#include "platform/ib/IBSQL.h"
+#include "platform/rtl/Variants.h"
+#include "products/fotos/fmDlgProductImageView.h"
+#include "products/pesquisa/ProductImageData.h"
+#include "products/produtos/dmBaseProdutos.h"
+#include "products/solicitacoes/fmDlgLegendasCoresSolicitacao.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/EditFieldLink.h"
+#include "shell/controls/GuardedCall.h"
+#include "shell/controls/kwDBGrid.h"
+#include "shell/controls/kwDialogs.h"
+#include "shell/main/FormRegistry.h"
+
+namespace {
+
+// Paints each item row by its state and its purchase request.
+class TItensDelegate : public QStyledItemDelegate {
+public:
+    TItensDelegate(TkwDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        TDataSet* dados = grid_->DataSet();
+        if (!dados || index.row() >= dados->RecordCount())
+            return;
+        const auto valor = [&](const char* campo) {
+            TField* field = dados->FindField(QLatin1String(campo));
+            return field ? dados->ValueAt(index.row(), *field).toString() : QString();
+        };
+        const bool selecionado = grid_->currentIndex().row() == index.row();
+        const TCorItemGrade cor = CorItemGrade(valor("STATUS"), selecionado, !valor("SC_ID").isEmpty(), valor("SC_STATUS"),
+                                               valor("SC_STATUS_APROV"));
+        if (!cor.Valid)
+            return;
+        option->backgroundBrush = cor.Fundo;
+        option->palette.setColor(QPalette::Text, cor.NegritoBranco ? QColor(Qt::white) : QColor(Qt::black));
+        option->palette.setColor(QPalette::HighlightedText, option->palette.color(QPalette::Text));
+        option->palette.setColor(QPalette::Highlight, cor.Fundo);
+        option->font.setStrikeOut(cor.Riscado);
+        option->font.setBold(cor.NegritoBranco);
+    }
+
+private:
+    TkwDBGrid* grid_;
+};
+
+TkwEdit* Campo(QWidget* parent, const QString& nome, TDataSource* source, const QString& campo, bool somenteLeitura = false)
+{
+    auto* edit = new TkwEdit(parent);
+    edit->setObjectName(nome);
+    auto* link = new TEditFieldLink(edit);
+    link->SetDataSource(source);
+    link->SetDataField(campo);
+    if (somenteLeitura) {
+        link->DataLink().ReadOnly = true;
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+    }
+    return edit;
+}
+
+}  // namespace
+
+TfrmCadOrcamentos::TfrmCadOrcamentos(QWidget* parent)
+    : TfrmCadOrcamentos(std::make_unique<TCustomCadOrcamentosController>(), parent)
+{
+}
+
+TfrmCadOrcamentos::TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent)
+    : TfrmCustomCadOrcamentos(std::move(controller), parent)
+{
+    setObjectName(QStringLiteral("frmCadOrcamentos"));
+    setWindowTitle(QStringLiteral("Lançamento de Orçamentos"));
+    Montar();
+}
+
+void TfrmCadOrcamentos::Montar()
+{
+    TCustomCadOrcamentosController& form = Controller();
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+
+    // The tool bar, left to right, and the title strip above the number box.
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1->setStyleSheet(QStringLiteral(
+        "QToolBar { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(128,128,255), stop:1 white); }"));
+    const auto acao = [this](const QString& texto, const QKeySequence& tecla, const std::function<void()>& fazer) {
+        auto* action = new QAction(texto, this);
+        if (!tecla.isEmpty()) {
+            action->setShortcut(tecla);
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        connect(action, &QAction::triggered, this, [fazer] { GuardedCall(fazer); });
+        ToolBar1->addAction(action);
+        return action;
+    };
+    actNovo = acao(QStringLiteral("Novo (F10)"), QKeySequence(Qt::Key_F10), [this] { Novo(); });
+    actSalvar = acao(QStringLiteral("Salvar (F2)"), QKeySequence(Qt::Key_F2), [this] { Salvar(); });
+    actCancelar = acao(QStringLiteral("Ca&ncelar"), QKeySequence(), [this] { Controller().CancelarPedido(); });
+    auto* menuImprimir = new QMenu(this);
+    QAction* imprimirOS = menuImprimir->addAction(QStringLiteral("Imprimir OS"));
+    connect(imprimirOS, &QAction::triggered, this, [this] { GuardedCall([this] { Controller().ImprimirOS(); }); });
+    connect(menuImprimir->addAction(QStringLiteral("Imprimir OS Técnica")), &QAction::triggered, this,
+            [this] { GuardedCall([this] { Controller().ImprimirOSTecnica(false); }); });
+    connect(menuImprimir->addAction(QStringLiteral("Imprimir OS Técnica (Bobina)")), &QAction::triggered, this,
+            [this] { GuardedCall([this] { Controller().ImprimirOSTecnica(true); }); });
+    tbImprimir = new QToolButton(ToolBar1);
+    tbImprimir->setObjectName(QStringLiteral("tbImprimir"));
+    tbImprimir->setText(QStringLiteral("Imprimir OS"));
+    tbImprimir->setMenu(menuImprimir);
+    tbImprimir->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(tbImprimir, &QToolButton::clicked, imprimirOS, &QAction::trigger);
+    ToolBar1->addWidget(tbImprimir);
+    actAprovar = acao(QStringLiteral("Aprovar(F5)"), QKeySequence(Qt::Key_F5),
+                      [this] { Controller().Aprovar(edtOrcamento->text()); });
+    actSendEmail = acao(QStringLiteral("Email"), QKeySequence(), [this] { Controller().EnviarEmail(); });
+    actFecha = acao(QStringLiteral("Fechar"), QKeySequence(), [this] { close(); });
+    actChkFinanc = acao(QStringLiteral("Chk. Financ."), QKeySequence(), [this] { Controller().ChecarFinanceiro(); });
+    auto* menuRomaneio = new QMenu(this);
+    QAction* completo = menuRomaneio->addAction(QStringLiteral("Romaneio Completo - Todos os itens"));
+    connect(completo, &QAction::triggered, this,
+            [this] { GuardedCall([this] { Controller().ImprimirRomaneioSeparacao(true); }); });
+    connect(menuRomaneio->addAction(QStringLiteral("Romaneio Parcial - Somente Itens Adicionados")), &QAction::triggered,
+            this, [this] { GuardedCall([this] { Controller().ImprimirRomaneioSeparacao(false); }); });
+    tbRomSeparacao = new QToolButton(ToolBar1);
+    tbRomSeparacao->setObjectName(QStringLiteral("tbRomSeparacao"));
+    tbRomSeparacao->setText(QStringLiteral("Romaneio"));
+    tbRomSeparacao->setMenu(menuRomaneio);
+    tbRomSeparacao->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(tbRomSeparacao, &QToolButton::clicked, completo, &QAction::trigger);
+    actRomaneio = ToolBar1->addWidget(tbRomSeparacao);
+    actRomaneio->setVisible(false);
+    actInformacoes = acao(QStringLiteral("Informações"), QKeySequence(), [this] { Controller().Informacoes(); });
+    layout->insertWidget(0, ToolBar1);
+    pnlTitulo = new QLabel(QStringLiteral(" Lançamento de Orçamento"), this);
+    pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
+    QFont titulo = pnlTitulo->font();
+    titulo.setBold(true);
+    titulo.setPointSize(12);
+    pnlTitulo->setFont(titulo);
+    pnlTitulo->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    layout->insertWidget(1, pnlTitulo);
+    // With no order open the boxes stay at the top.
+    layout->addStretch(0);
+    edtOrcamento->setMaximumWidth(160);
+    connect(edtOrcamento, &QLineEdit::returnPressed, this, [this] { GuardedCall([this] { CarregarNumero(); }); });
+
+    // The header.
+    TDataSource* cab = &form.DSPedidos;
+    auto* grade = new QGridLayout;
+    int linha = 0;
+    int coluna = 0;
+    const auto por = [&](const QString& titulo, QWidget* campo, int largura = 1) {
+        auto* label = new QLabel(titulo, Panel2);
+        label->setBuddy(campo);
+        grade->addWidget(label, linha, coluna);
+        grade->addWidget(campo, linha, coluna + 1, 1, largura);
+        coluna += 1 + largura;
+        if (coluna >= 8) {
+            coluna = 0;
+            ++linha;
+        }
+    };
+    dbeSituacao = Campo(Panel2, QStringLiteral("dbeSituacao"), cab, QStringLiteral("SITUACAO"));
+    por(QStringLiteral("Situação:"), dbeSituacao);
+    por(QStringLiteral("Descrição:"), Campo(Panel2, QStringLiteral("edtDescSituacao"), cab, QStringLiteral("DESC_SITUACAO"), true));
+    dbeVendedor = Campo(Panel2, QStringLiteral("dbeVendedor"), cab, QStringLiteral("VENDEDOR_ID"));
+    por(QStringLiteral("Recepcionista"), dbeVendedor);
+    por(QStringLiteral("Nome:"), Campo(Panel2, QStringLiteral("edtNomeVend"), cab, QStringLiteral("NOME_VEND"), true));
+    dbeCliente = Campo(Panel2, QStringLiteral("dbeCliente"), cab, QStringLiteral("CLIENTE_ID"));
+    por(QStringLiteral("Cliente:"), dbeCliente);
+    por(QStringLiteral("Nome do cliente:"), Campo(Panel2, QStringLiteral("edtNomeCliente"), cab, QStringLiteral("NOMECLIENTE"), true), 3);
+    por(QStringLiteral("Fone:"), Campo(Panel2, QStringLiteral("edtFone"), cab, QStringLiteral("AFONE"), true));
+    dbeContato = Campo(Panel2, QStringLiteral("dbeContato"), cab, QStringLiteral("CONTATO"));
+    por(QStringLiteral("Contato:"), dbeContato);
+    edtPlaca = Campo(Panel2, QStringLiteral("edtPlaca"), cab, QStringLiteral("PLACA"));
+    edtPlaca->setMaxLength(7);
+    por(QStringLiteral("Placa:"), edtPlaca);
+    dbeCodMecanico = Campo(Panel2, QStringLiteral("dbeCodMecanico"), cab, QStringLiteral("MECANICO_ID"));
+    por(QStringLiteral("Técnico de Vistoria"), dbeCodMecanico);
+    dbeOdometro = Campo(Panel2, QStringLiteral("dbeOdometro"), cab, QStringLiteral("ODOMETRO"));
+    por(QStringLiteral("Odômetro(Km):"), dbeOdometro);
+    cboFormasPgto = new QComboBox(Panel2);
+    cboFormasPgto->setObjectName(QStringLiteral("cboFormasPgto"));
+    for (const TItemLista& item : form.FormasPgto)
+        cboFormasPgto->addItem(QStringLiteral("%1 - %2").arg(item.Codigo, 2, 10, QLatin1Char('0')).arg(item.Descricao));
+    connect(cboFormasPgto, &QComboBox::currentIndexChanged, this, [this](int index) { Controller().FormaPgtoIndex = index; });
+    por(QStringLiteral("Forma de pagamento:"), cboFormasPgto);
+    dbeObservacao = Campo(Panel2, QStringLiteral("dbeObservacao"), cab, QStringLiteral("OBSERVACAO"));
+    por(QStringLiteral("&Observações do Cliente"), dbeObservacao, 3);
+    por(QStringLiteral("Data Emissão"), Campo(Panel2, QStringLiteral("edtDataEmissao"), cab, QStringLiteral("DATAEMISSAO"), true));
+    por(QStringLiteral("Status:"), Campo(Panel2, QStringLiteral("edtStatus"), cab, QStringLiteral("DESC_STATUS"), true));
+    for (int c = 1; c < 8; c += 2)
+        grade->setColumnStretch(c, 1);
+
+    // The item entry line, the grid and the foot.
+    auto* entrada = new QHBoxLayout;
+    edtCodProduto = new TkwEdit(Panel2);
+    edtCodProduto->setObjectName(QStringLiteral("edtCodProduto"));
+    edtQtde = new TkwEdit(Panel2);
+    edtQtde->setObjectName(QStringLiteral("edtQtde"));
+    edtQtde->SetEditStyle(esFloat);
+    edtQtde->SetAsFloat(1);
+    edtValorUnit = new TkwEdit(Panel2);
+    edtValorUnit->setObjectName(QStringLiteral("edtValorUnit"));
+    edtValorUnit->SetEditStyle(esCurrency);
+    for (auto [titulo, campo] : {std::pair{QStringLiteral("Produto:"), static_cast<QWidget*>(edtCodProduto)},
+                                 std::pair{QStringLiteral("Qtde:"), static_cast<QWidget*>(edtQtde)},
+                                 std::pair{QStringLiteral("Vr. Unit.:"), static_cast<QWidget*>(edtValorUnit)}}) {
+        auto* label = new QLabel(titulo, Panel2);
+        label->setBuddy(campo);
+        entrada->addWidget(label);
+        entrada->addWidget(campo, 1);
+    }
+    auto* lancar = new QToolButton(Panel2);
+    lancar->setObjectName(QStringLiteral("btnLancarItem"));
+    actLancarItem = new QAction(QStringLiteral("Lançar Item"), this);
+    connect(actLancarItem, &QAction::triggered, this, [this] { GuardedCall([this] { LancarItem(); }); });
+    lancar->setDefaultAction(actLancarItem);
+    entrada->addWidget(lancar);
+    edtValorUnit->installEventFilter(this);
+
+    dbgItems = new TkwDBGrid(&form.DSItens, Panel2);
+    dbgItems->setObjectName(QStringLiteral("dbgItems"));
+    dbgItems->SetReadOnly(true);
+    dbgItems->SetColumns({{QStringLiteral("ITEM_ID")}, {QStringLiteral("PRODUTO_ID")}, {QStringLiteral("DESCR_SERVICO")},
+                          {QStringLiteral("QTDE")}, {QStringLiteral("VALORUNIT")}, {QStringLiteral("VR_DESCONTO")},
+                          {QStringLiteral("TOTAL")}, {QStringLiteral("DESC_STATUS")}});
+    dbgItems->setItemDelegate(new TItensDelegate(dbgItems));
+    lblTotal = new QLabel(Panel2);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto* painel = new QVBoxLayout(Panel2);
+    painel->setContentsMargins(0, 0, 0, 0);
+    painel->addLayout(grade);
+    painel->addLayout(entrada);
+    painel->addWidget(dbgItems, 1);
+    painel->addWidget(lblTotal);
+
+    form.Tela.CabecalhoVisivel = [this] { return Panel2->isVisibleTo(this); };
+    form.Tela.FocarRecepcionista = [this] { dbeVendedor->setFocus(); };
+    form.Tela.PedidoCancelado = [this] {
+        Panel2->hide();
+        edtOrcamento->setEnabled(true);
+        edtOrcamento->clear();
+        edtOrcamento->setFocus();
+        AtualizarAcoes();
+    };
+    form.Cabecalho().FocarCliente = [this] { dbeCliente->setFocus(); };
+    form.Cabecalho().FocarPlaca = [this] { edtPlaca->setFocus(); };
+    form.Items.AfterPost = [this](TDataSet&) {
+        Controller().AtualizarTotais();
+        AtualizarAcoes();
+    };
+    form.Pedido.AfterPost = [this](TDataSet&) {
+        Controller().Gravado = true;
+        AtualizarAcoes();
+    };
+    form.DSPedidos.OnStateChange = [this](TDataSource&) { AtualizarAcoes(); };
+    form.DSPedidos.OnDataChange = [this](TDataSource&, TField* field) {
+        if (field && field->FieldName.compare(QLatin1String("CLIENTE_ID"), Qt::CaseInsensitive) == 0)
+            ClienteAlterado();
+    };
+    connect(dbeCliente, &QLineEdit::editingFinished, this, [this] {
+        if (Panel2->isVisible())
+            GuardedCall([this] { Controller().Cabecalho().ClienteSaida(); });
+    });
+
+    // The item's photos and the colour legend of the purchase requests.
+    auto* fotos = new QAction(QStringLiteral("Visualizar Fotos"), this);
+    fotos->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    fotos->setShortcutContext(Qt::WindowShortcut);
+    connect(fotos, &QAction::triggered, this, [this] { GuardedCall([this] { VisualizarFotos(); }); });
+    addAction(fotos);
+    dbgItems->addAction(fotos);
+    auto* legenda = new QAction(QStringLiteral("Ver Legenda de Cores (Solicitação de compras)"), this);
+    connect(legenda, &QAction::triggered, this, [] { GuardedCall([] { TfrmDlgLegendasCoresSolicitacao::Execute(); }); });
+    dbgItems->addAction(legenda);
+    dbgItems->setContextMenuPolicy(Qt::ActionsContextMenu);
+    setMinimumSize(1000, 560);
+    resize(1010, 640);
+    edtOrcamento->setFocus();
+    AtualizarAcoes();
+}
+
+bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on the price ends the entry line: the item is launched.
+    if (watched == edtValorUnit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            actLancarItem->trigger();
+            return true;
+        }
+    }
+    return TfrmCustomCadOrcamentos::eventFilter(watched, event);
+}
+
+void TfrmCadOrcamentos::ClienteAlterado()
+{
+    // The client's name and phone follow its code.
+    TDataSet& pedido = Controller().Pedido;
+    if (pedido.State() != TDataSetState::dsEdit && pedido.State() != TDataSetState::dsInsert)
+        return;
+    const QVariant codigo = pedido.FieldByName(QStringLiteral("CLIENTE_ID")).Value();
+    TField& nome = pedido.FieldByName(QStringLiteral("NOMECLIENTE"));
+    TField& fone = pedido.FieldByName(QStringLiteral("AFONE"));
+    if (VarIsNull(codigo) || VarIsClear(codigo)) {
+        nome.Clear();
+        fone.Clear();
+        return;
+    }
+    TIBSQL consulta(Connection().Database1, Connection().IBTransaction1);
+    consulta.SetSQL(QStringLiteral("select anome, afone from cliente where acodcliente = :acodcliente"));
+    consulta.ParamByName(QStringLiteral("acodcliente")).SetAsVariant(codigo);
+    consulta.ExecQuery();
+    if (consulta.Eof()) {
+        if (codigo.toInt() != 0)
+            throw EValidationError(QStringLiteral("Cliente não cadastrado"));
+        return;
+    }
+    nome.SetAsString(consulta.FieldByName(QStringLiteral("ANOME")).AsString());
+    fone.SetAsString(consulta.FieldByName(QStringLiteral("AFONE")).AsString());
+}
+
+void TfrmCadOrcamentos::VisualizarFotos()
+{
+    // The grid's item when the grid has the focus, else the product of the entry line.
+    QString codigo = edtCodProduto->text().trimmed();
+    TDataSet& items = Controller().Items;
+    if ((dbgItems->hasFocus() || codigo.isEmpty()) && items.Active() && !items.IsEmpty())
+        codigo = items.FieldByName(QStringLiteral("PRODUTO_ID")).AsString().trimmed();
+    TfrmDlgProductImageView dialogo(this, DadosFotoProduto(codigo), false, 1);
+    dialogo.Execute();
+}
+
+void TfrmCadOrcamentos::AtualizarAcoes()
+{
+    TCustomCadOrcamentosController& form = Controller();
+    const bool alterado = form.TemAlteracoes();
+    // A settled service order cannot be saved again.
+    const bool baixada = !form.ModoOrcamento && form.Pedido.Active() && !form.Pedido.IsEmpty()
+                         && form.Pedido.FieldByName(QStringLiteral("TIPO")).AsString().trimmed() == QLatin1String("R")
+                         && form.Pedido.FieldByName(QStringLiteral("STATUS")).AsString().trimmed() == QLatin1String("B");
+    actSalvar->setEnabled(alterado && !baixada);
+    actCancelar->setEnabled(alterado);
+    actSendEmail->setEnabled(form.Pedido.Active() && !form.Pedido.IsEmpty());
+    actInformacoes->setEnabled(form.Pedido.Active() && !form.Pedido.IsEmpty());
+    lblTotal->setText(QStringLiteral("Total: ") + FormatFloat(QStringLiteral("##,###,##0.00"), form.GetValorLiquidoBox()));
+}
+
+void TfrmCadOrcamentos::MostrarPedido()
+{
+    TCustomCadOrcamentosController& form = Controller();
+    cboFormasPgto->setCurrentIndex(form.FormaPgtoIndex);
+    Panel2->show();
+    AtualizarAcoes();
+}
+
+bool TfrmCadOrcamentos::CarregarPorNumero(int numero)
+{
+    return Controller().Cabecalho().CarregarPorNumero(numero);
+}
+
+void TfrmCadOrcamentos::CarregarNumero()
+{
+    bool ok = false;
+    const int numero = edtOrcamento->text().trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    if (!CarregarPorNumero(numero)) {
+        edtOrcamento->setFocus();
+        edtOrcamento->selectAll();
+        return;
+    }
+    edtOrcamento->setText(QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')));
+    MostrarPedido();
+    dbeSituacao->setFocus();
+}
+
+void TfrmCadOrcamentos::Novo()
+{
+    Controller().Novo();
+    if (Controller().FormaPgtoIndex < 0 && !Controller().FormasPgto.empty())
+        Controller().FormaPgtoIndex = 0;
+    edtOrcamento->setText(QStringLiteral("(Auto)"));
+    edtOrcamento->setEnabled(false);
+    MostrarPedido();
+    dbeSituacao->setFocus();
+}
+
+void TfrmCadOrcamentos::Salvar()
+{
+    // The box being typed writes its value first.
+    if (QWidget* foco = focusWidget())
+        foco->clearFocus();
+    Controller().Salvar();
+    AtualizarAcoes();
+}
+
+void TfrmCadOrcamentos::LancarItem()
+{
+    TCustomCadOrcamentosController& form = Controller();
+    if (!Panel2->isVisible())
+        throw EValidationError(QStringLiteral("Operação não permitida, Abra o registro e tente novamente"));
+    const QString codigo = edtCodProduto->text().trimmed();
+    TBaseProdutos produtos;
+    if (codigo.isEmpty() || !produtos.OpenByKey(codigo))
+        throw EValidationError(QStringLiteral("Produto não cadastrado"));
+    const double qtde = edtQtde->text().trimmed().isEmpty() ? 1 : StrToFloat(edtQtde->text());
+    if (qtde <= 0)
+        throw EValidationError(QStringLiteral("Informe uma quantidade válida"));
+    const double valor = edtValorUnit->text().trimmed().isEmpty() ? produtos.GetPrecoVenda() : StrToFloat(edtValorUnit->text());
+    TDataSet& items = form.Items;
+    const int itemId = form.GetProximoItemId();
+    items.Append();
+    items.FieldByName(QStringLiteral("ITEM_ID")).SetAsInteger(itemId);
+    items.FieldByName(QStringLiteral("ACODEMPRESA")).SetAsString(form.Pedido.FieldByName(QStringLiteral("ACODEMPRESA")).AsString());
+    items.FieldByName(QStringLiteral("PRODUTO_ID")).SetAsString(produtos.GetCodProduto());
+    items.FieldByName(QStringLiteral("DESCR_SERVICO")).SetAsString(produtos.GetDescricao());
+    items.FieldByName(QStringLiteral("QTDE")).SetAsFloat(qtde);
+    items.FieldByName(QStringLiteral("VALORUNIT")).SetAsFloat(valor);
+    items.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(0);
+    items.FieldByName(QStringLiteral("VR_DESCONTO")).SetAsFloat(0);
+    items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO")).SetAsString(QStringLiteral("D"));
+    items.FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("E"));
+    items.FieldByName(QStringLiteral("AUNIDADE")).SetAsString(produtos.GetUnidade());
+    items.FieldByName(QStringLiteral("TIPOPRODUTO")).SetAsString(produtos.GetTipoProduto());
+    items.FieldByName(QStringLiteral("DATAINCLUSAO")).SetAsDateTime(QDateTime::currentDateTime());
+    if (!form.ModoOrcamento) {
+        try {
+            static_cast<TCadOSController&>(form).CheckEstoqueItem(produtos, false);
+        } catch (const ENaoPodeVenderProduto&) {
+            form.OfferSolicitacaoCompra(produtos, qtde);
+            throw;
+        }
+    }
+    items.Post();
+    if (!form.ModoOrcamento)
+        form.OfferSolicitacaoCompra(produtos, qtde);
+    edtCodProduto->clear();
+    edtQtde->SetAsFloat(1);
+    edtValorUnit->clear();
+    edtCodProduto->setFocus();
+}
+
+void TfrmCadOrcamentos::PedidoGravado(int numero)
+{
+    TfrmCustomCadOrcamentos::PedidoGravado(numero);
+    AtualizarAcoes();
+}
+
+void TfrmCadOrcamentos::FormClose()
+{
+    TCustomCadOrcamentosController& form = Controller();
+    if (form.BloqueadoNoWms && !form.ModoOrcamento && !form.RegistroNovo && Config().GetUsaConferenciaWms()) {
+        const int pedidoId = form.Pedido.IsEmpty() ? 0 : form.Pedido.FieldByName(QStringLiteral("PEDIDO_ID")).AsInteger();
+        if (pedidoId > 0 && form.TemPedidoWms(pedidoId))
+            form.DesbloquearConferenciaWms(pedidoId);
+    }
+    form.BloqueadoNoWms = false;
+}
+
+// --- the service order
+
+TfrmCadOS::TfrmCadOS(QWidget* parent) : TfrmCadOrcamentos(std::make_unique<TCadOSController>(), parent)
+{
+    setObjectName(QStringLiteral("frmCadOS"));
+    setWindowTitle(QStringLiteral("Ordens de Serviços"));
+    lblOrcamento->setText(QStringLiteral("&Serviço Nº:"));
+    pnlTitulo->setText(QStringLiteral("Lançamento de Ordem de Serviços"));
+    actAprovar->setText(QStringLiteral("Aprovar OS"));
+    actRomaneio->setVisible(true);
+    QPalette fundo = palette();
+    fundo.setColor(QPalette::Window, QColor(171, 213, 235));
+    setPalette(fundo);
+    setAutoFillBackground(true);
+    // The temporary vehicle of a quote never makes a service order.
+    edtPlaca->disconnect(this);
+    connect(edtPlaca, &QLineEdit::editingFinished, this, [this] {
+        if (!OS().ValidarPlaca(edtPlaca->text()))
+            edtPlaca->clear();
+    });
+}
+
+TCadOSController& TfrmCadOS::OS()
+{
+    return static_cast<TCadOSController&>(Controller());
+}
+
+bool TfrmCadOS::CarregarPorNumero(int numero)
+{
+    if (!Controller().CarregarPedido(numero)) {
+        ShowWarning(QStringLiteral("Ordem de Serviço não cadastrada!!"));
+        return false;
+    }
+    Controller().SetCodFormaPgto(Controller().Pedido.FieldByName(QStringLiteral("FORMAPGTO")).AsString());
+    return true;
+}
+
+void RegisterCadOrcamentos()
+{
+    FormRegistry().RegisterForm(QStringLiteral("TfrmCadOrcamentos"), []() -> QWidget* { return new TfrmCadOrcamentos; });
+    FormRegistry().RegisterForm(QStringLiteral("TfrmCadOS"), []() -> QWidget* { return new TfrmCadOS; });
+}
+
+REGISTER_SCREEN(TfrmCadOrcamentos);
+REGISTER_SCREEN(TfrmCadOS);

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "orders/forms/fmCustomCadOrcamentos.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QToolBar;
+class QToolButton;
+class TkwDBGrid;
+class TkwEdit;
+class TCadOSController;
+
+// "Lançamento de Orçamentos": the quote form of the standard edition. The tool bar, the header
+// boxes, the item grid with its entry line and the foot over the controller.
+class TfrmCadOrcamentos : public TfrmCustomCadOrcamentos {
+    Q_OBJECT
+public:
+    explicit TfrmCadOrcamentos(QWidget* parent = nullptr);
+
+    QToolBar* ToolBar1;
+    QAction* actNovo;
+    QAction* actSalvar;
+    QAction* actCancelar;
+    QAction* actAprovar;
+    QAction* actSendEmail;
+    QAction* actInformacoes;
+    QAction* actFecha;
+    QAction* actChkFinanc;
+    QAction* actRomaneio;
+    QToolButton* tbImprimir;
+    QToolButton* tbRomSeparacao;
+    QLabel* pnlTitulo;
+
+    TkwEdit* dbeSituacao;
+    TkwEdit* dbeVendedor;
+    TkwEdit* dbeCliente;
+    TkwEdit* edtPlaca;
+    TkwEdit* dbeCodMecanico;
+    TkwEdit* dbeOdometro;
+    TkwEdit* dbeContato;
+    TkwEdit* dbeObservacao;
+    QComboBox* cboFormasPgto;
+    TkwDBGrid* dbgItems;
+    TkwEdit* edtCodProduto;
+    TkwEdit* edtQtde;
+    TkwEdit* edtValorUnit;
+    QAction* actLancarItem;
+    QLabel* lblTotal;
+
+    // The number box: Enter loads that order.
+    void CarregarNumero();
+    void Novo();
+    void Salvar();
+    // The entry line: the product of the code with the quantity and price typed.
+    void LancarItem();
+    // The client's code changed: its name and phone.
+    void ClienteAlterado();
+    // "Visualizar Fotos" of the grid's item or of the entry line's product.
+    void VisualizarFotos();
+
+protected:
+    explicit TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
+    void PedidoGravado(int numero) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void FormClose() override;
+    // The order of the number box: false (after the warning) when there is none.
+    virtual bool CarregarPorNumero(int numero);
+    void MostrarPedido();
+    void AtualizarAcoes();
+
+private:
+    void Montar();
+};
+
+// "Ordens de Serviços": the service-order form of the standard edition.
+class TfrmCadOS : public TfrmCadOrcamentos {
+    Q_OBJECT
+public:
+    explicit TfrmCadOS(QWidget* parent = nullptr);
+    TCadOSController& OS();
+
+protected:
+    bool CarregarPorNumero(int numero) override;
+};
+
+// Registers both forms with the main window's registry.
+void RegisterCadOrcamentos();

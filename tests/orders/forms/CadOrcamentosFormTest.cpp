@@ -1,0 +1,216 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/config/Config.h"
+#include "orders/conclusao/fmMovOS.h"
+#include "orders/documentos/uImpressorService.h"
+#include "orders/documentos/uImpressorServiceFactory.h"
+#include "orders/documentos/uSeamsImpressao.h"
+#include "orders/forms/CadOSController.h"
+#include "orders/forms/fmCadOrcamentos.h"
+#include "products/produtos/dmBaseProdutos.h"
+#include "shell/controls/CustomEdit.h"
+#include "tests/orders/forms/CadOrcamentosTestSupport.h"
+
+namespace {
+
+class CadOrcamentosFormTest : public CadOrcamentosFixture {
+protected:
+    static void Mostrar(QWidget& janela)
+    {
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QCoreApplication::processEvents();
+    }
+    // Types into a box as the clerk does: focus, the keys, then Tab away.
+    static void Digitar(QWidget* campo, const QString& texto)
+    {
+        campo->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(campo))
+            edit->selectAll();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    static QString TextoPdf(const QString& arquivo)
+    {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+        pdftotext.waitForFinished(-1);
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+};
+
+}  // namespace
+
+TEST_F(CadOrcamentosFormTest, TheServiceOrderFormLoadsOnlyServiceOrders)
+{
+    TfrmCadOS form;
+    Mostrar(form);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Ordens de Serviços"));
+    EXPECT_EQ(form.actAprovar->text(), QStringLiteral("Aprovar OS"));
+    EXPECT_EQ(QApplication::focusWidget(), form.edtOrcamento);
+
+    // Quote 100 is no service order.
+    form.edtOrcamento->setText(QStringLiteral("100"));
+    QTest::keyClick(form.edtOrcamento, Qt::Key_Return);
+    ASSERT_FALSE(seam_->Messages().empty());
+    EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Ordem de Serviço não cadastrada!!"));
+    EXPECT_FALSE(form.Panel2->isVisibleTo(&form));
+    EXPECT_EQ(QApplication::focusWidget(), form.edtOrcamento);
+
+    // A settled service order shows the save disabled; an open one enables it when edited.
+    Exec(QStringLiteral("update PEDIDOS set STATUS = 'B' where ID = 5; commit;"));
+    form.edtOrcamento->setText(QStringLiteral("300"));
+    QTest::keyClick(form.edtOrcamento, Qt::Key_Return);
+    ASSERT_TRUE(form.Panel2->isVisibleTo(&form));
+    form.Controller().Pedido.Edit();
+    EXPECT_FALSE(form.actSalvar->isEnabled());
+    form.Controller().Pedido.Cancel();
+    Exec(QStringLiteral("update PEDIDOS set STATUS = 'A' where ID = 5; commit;"));
+    form.edtOrcamento->setEnabled(true);
+    form.edtOrcamento->setText(QStringLiteral("300"));
+    QTest::keyClick(form.edtOrcamento, Qt::Key_Return);
+    form.Controller().Pedido.Edit();
+    EXPECT_TRUE(form.actSalvar->isEnabled());
+
+    // The temporary plate is refused and left empty.
+    Digitar(form.edtPlaca, QStringLiteral("XXX9999"));
+    EXPECT_EQ(seam_->Messages().back().Text,
+              QStringLiteral("Não é possivel fazer uma ordem de serviço com um veículo temporário. Verifique e tente novamente"));
+    EXPECT_EQ(seam_->Messages().back().Title, QStringLiteral("Placa do veículo"));
+    EXPECT_TRUE(form.Controller().Pedido.FieldByName(QStringLiteral("PLACA")).AsString().trimmed().isEmpty());
+    form.Controller().Pedido.Cancel();
+
+    // The conclusion opens loaded with the order on screen.
+    QString numero;
+    seam_->ReplyDialog([&](QDialog& dialog) { numero = static_cast<TfrmMovOS&>(dialog).edtPedido->text(); });
+    form.actAprovar->trigger();
+    EXPECT_EQ(numero.toInt(), 300);
+}
+
+TEST_F(CadOrcamentosFormTest, TheServiceOrderReservesWhenTheShopSaysSo)
+{
+    for (bool reservar : {false, true}) {
+        SCOPED_TRACE(reservar);
+        Exec(QStringLiteral("update or insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) "
+                            "values ('1', '000010', 1, 10) matching (ACODEMPRESA, ACODPRODUTO, SETOR_ID); "
+                            "update or insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) "
+                            "values ('1', 'ABC', 1, 10) matching (ACODEMPRESA, ACODPRODUTO, SETOR_ID); commit;"));
+        Exec(QStringLiteral("delete from ESTOQ_RESERV; update TABPARAM set RESERVAR_OS_NO_SALVAR = '%1'; commit;")
+                 .arg(reservar ? QLatin1Char('T') : QLatin1Char('F')));
+        Config().Load();
+        TCadOSController os;
+        os.Abrir();
+        ASSERT_TRUE(os.CarregarPedido(300));
+        os.Pedido.Edit();
+        os.Pedido.FieldByName(QStringLiteral("OBSERVACAO")).SetAsString(QStringLiteral("RESERVA"));
+        ASSERT_TRUE(os.Salvar());
+        const QStringList reservas =
+            Column(QStringLiteral("select trim(ACODPRODUTO) || ':' || cast(QUANT as integer) from ESTOQ_RESERV "
+                                  "where PEDIDO_ID = 5 order by 1"));
+        EXPECT_EQ(reservas, reservar ? (QStringList{"000010:2", "ABC:1"}) : QStringList());
+    }
+}
+
+TEST_F(CadOrcamentosFormTest, TheStockTestOfALaunchedItem)
+{
+    TCadOSController os;
+    os.Abrir();
+    ASSERT_TRUE(os.CarregarPedido(300));
+    TBaseProdutos produtos;
+    ASSERT_TRUE(produtos.OpenByKey(QStringLiteral("000010")));
+    const double disponivel = produtos.GetEstoqueDisponivel();
+    ASSERT_TRUE(LocateItem(os, 1));
+    os.Items.Edit();
+    os.Items.FieldByName(QStringLiteral("QTDE")).SetAsFloat(disponivel + 5);
+    try {
+        os.CheckEstoqueItem(produtos, false);
+        ADD_FAILURE();
+    } catch (const ENaoPodeVenderProduto& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Não há estoque disponível no setor p/ vendas"));
+    }
+    // The item edit was cancelled.
+    EXPECT_EQ(os.Items.State(), TDataSetState::dsBrowse);
+    EXPECT_DOUBLE_EQ(os.Items.FieldByName(QStringLiteral("QTDE")).AsFloat(), 2);
+    // The same quantity launched again is let through.
+    os.Items.Edit();
+    os.Items.FieldByName(QStringLiteral("QTDE")).SetAsFloat(disponivel + 5);
+    EXPECT_FALSE(os.CheckEstoqueItem(produtos, true));
+    os.Items.Cancel();
+    // A service holds no stock.
+    ASSERT_TRUE(produtos.OpenByKey(QStringLiteral("SRV1")));
+    EXPECT_TRUE(os.CheckEstoqueItem(produtos, false));
+}
+
+// A quote and a service order typed through the forms, saved, reloaded and printed to PDF.
+TEST_F(CadOrcamentosFormTest, AQuoteAndAServiceOrderFromStartToPrint)
+{
+    Exec(QStringLiteral("insert into VENDEDORES (ACODVENDEDOR, ANOME, ACODEMPRESA) select 2, 'MARIA', '1' from RDB$DATABASE "
+                        "where not exists (select 1 from VENDEDORES where ACODVENDEDOR = 2); commit;"));
+    QTemporaryDir pasta;
+    const TCatalogoImpressoras catalogo = SetCatalogoImpressoras([] { return QStringList{QStringLiteral("Laser")}; });
+    struct TCaso {
+        bool os;
+        QString numeroEsperado;
+    };
+    for (const TCaso& caso : {TCaso{false, QStringLiteral("000042")}, TCaso{true, QStringLiteral("000300")}}) {
+        SCOPED_TRACE(caso.os);
+        std::unique_ptr<TfrmCadOrcamentos> form =
+            caso.os ? std::unique_ptr<TfrmCadOrcamentos>(std::make_unique<TfrmCadOS>()) : std::make_unique<TfrmCadOrcamentos>();
+        Mostrar(*form);
+        QTest::keyClick(form.get(), Qt::Key_F10);
+        ASSERT_TRUE(form->Panel2->isVisibleTo(form.get()));
+        EXPECT_EQ(QApplication::focusWidget(), form->dbeSituacao);
+        Digitar(form->dbeSituacao, QStringLiteral("01"));
+        Digitar(form->dbeVendedor, QStringLiteral("1"));
+        Digitar(form->dbeCliente, QStringLiteral("12"));
+        Digitar(form->edtPlaca, QStringLiteral("ABC1234"));
+        Digitar(form->dbeCodMecanico, QStringLiteral("7"));
+        Digitar(form->dbeOdometro, QStringLiteral("35120"));
+        // The client's name and phone came with its code.
+        EXPECT_EQ(form->Controller().Pedido.FieldByName(QStringLiteral("NOMECLIENTE")).AsString(), QStringLiteral("JOSE DA SILVA"));
+        EXPECT_EQ(form->Controller().Pedido.FieldByName(QStringLiteral("AFONE")).AsString(), QStringLiteral("(85) 3333-4444"));
+        Digitar(form->edtCodProduto, QStringLiteral("SRV1"));
+        Digitar(form->edtQtde, QStringLiteral("1"));
+        form->edtValorUnit->setFocus();
+        QTest::keyClicks(form->edtValorUnit, QStringLiteral("120"));
+        QTest::keyClick(form->edtValorUnit, Qt::Key_Return);
+        ASSERT_EQ(form->Controller().Items.RecordCount(), 1) << seam_->Messages().size();
+        EXPECT_EQ(QApplication::focusWidget(), form->edtCodProduto);
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        QStringList textos;
+        for (const TMessageRequest& m : seam_->Messages())
+            textos << m.Text;
+        ASSERT_EQ(form->edtOrcamento->text(), caso.numeroEsperado) << textos.join(u'|').toStdString();
+        EXPECT_FALSE(form->Panel2->isVisibleTo(form.get()));
+
+        // Reloaded by its number and printed to a PDF through the form's order data.
+        QTest::keyClick(form->edtOrcamento, Qt::Key_Return);
+        ASSERT_TRUE(form->Panel2->isVisibleTo(form.get()));
+        EXPECT_EQ(form->Controller().Items.RecordCount(), 1);
+        const QString arquivo = pasta.filePath(caso.os ? QStringLiteral("os.pdf") : QStringLiteral("orcamento.pdf"));
+        std::unique_ptr<TCustomImpressorService> impressor =
+            caso.os ? TImpressorServiceOSFactory::CreateImpressor(0, form->Controller().Service())
+                    : TImpressorServiceOrcamentoFactory::CreateImpressor(0, form->Controller().Service());
+        impressor->Print(false, true, arquivo);
+        const QString texto = TextoPdf(arquivo);
+        EXPECT_TRUE(texto.contains(QStringLiteral("JOSE DA SILVA"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("MAO DE OBRA"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("120,00"))) << texto.toStdString();
+        // "Cancelar" leaves the order and the number box takes typing again.
+        seam_->ReplyMessage(QMessageBox::Yes);
+        form->actCancelar->setEnabled(true);
+        form->actCancelar->trigger();
+        EXPECT_TRUE(form->edtOrcamento->isEnabled());
+        EXPECT_FALSE(form->Panel2->isVisibleTo(form.get()));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from PEDIDOS where TIPO = 'X' and NUMERO = 42 and VALORPEDIDO = 120")).toInt(), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from PEDIDOS where TIPO = 'R' and NUMERO = 300 and ID <> 5")).toInt(), 1);
+    SetCatalogoImpressoras(catalogo);
+}
