@@ -22,6 +22,7 @@
 #include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CadOrcamentosItensExtras.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
+#include "orders/forms/fmDlgInfoPedidoOS.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
@@ -39,6 +40,7 @@
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/kwDBGrid.h"
 #include "shell/controls/kwDialogs.h"
+#include "core/bundle/IBundle.h"
 #include "shell/main/FormRegistry.h"
 
 namespace {
@@ -536,6 +538,10 @@ void RegisterCadOrcamentos()
 {
     FormRegistry().RegisterForm(QStringLiteral("TfrmCadOrcamentos"), []() -> QWidget* { return new TfrmCadOrcamentos; });
     FormRegistry().RegisterForm(QStringLiteral("TfrmCadOS"), []() -> QWidget* { return new TfrmCadOS; });
+    // The order lists open an order's information by its id.
+    FormRegistry().RegisterCommand(QStringLiteral("TfrmDlgInfoPedidoOS"), [](const IBundlePtr& args) {
+        TfrmDlgInfoPedidoOS::Execute(args->GetInteger(QStringLiteral("pedido_id")));
+    });
 }
 
 REGISTER_SCREEN(TfrmCadOrcamentos);
