@@ -38,7 +38,7 @@
 namespace {
 
 constexpr int kItens = 100;
-constexpr int kRounds = 7;
+constexpr int kRounds = 15;
 
 const char* const kFill = R"(
     SET TERM ^ ;
@@ -272,6 +272,15 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("wms.fdb"));
     bench::CriarBancoDoEsquema(path, {QString::fromUtf8(kFill)});
+    {
+        // Both sides commit the same pages the same number of times; without a flush per page write
+        // the figure is of the work done, not of the disk's latency on a shared machine.
+        TIBDatabase semFlush;
+        semFlush.DatabaseName = path;
+        semFlush.Params = bench::ParametrosBanco() << QStringLiteral("force_write=0");
+        semFlush.Open();
+        semFlush.Close();
+    }
     SetProgramFolder(dir.path());
     bench::AbrirConexaoGlobal(dir, path, "[Estacao]\nID=1\n");
     SetCodUsuarioAtualProvider([] { return QVariant(1); });
