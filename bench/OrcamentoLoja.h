@@ -6,6 +6,7 @@
 // and blob read, then QPdfWriter drawing the prepared pages' texts, lines and logo at their places.
 
 #include "bench/BareStatement.h"
+#include "bench/PaginasPdf.h"
 #include "orders/documentos/uLayoutOrcamento.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QString>
 
 #include <string>
@@ -126,10 +126,6 @@ public:
     OrcamentoPuro(TIBDatabase& database, const TReportDocument& modelo, int pedido)
         : database_(database), modelo_(modelo), pedido_(pedido)
     {
-        for (const TReportPage& page : modelo.Pages)
-            for (const TReportItem& item : page.Items)
-                if (item.Type == TReportItem::Kind::Image)
-                    logoRect_ = item.Rect;
     }
 
     void Run(const QString& arquivo)
@@ -174,51 +170,7 @@ public:
             checksum_ += vendedor.OutText(0).size();
         transaction.Commit();
 
-        QFile file(arquivo);
-        file.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&file);
-        writer.setResolution(600);
-        writer.setPageLayout(modelo_.Layout());
-        QPainter painter(&writer);
-        const double scale = writer.resolution() / 25.4;
-        for (int index = 0; index < modelo_.PageCount(); ++index) {
-            if (index > 0)
-                writer.newPage();
-            for (const TReportItem& item : modelo_.Pages[index].Items) {
-                const QRectF rect(item.Rect.left() * scale, item.Rect.top() * scale, item.Rect.width() * scale,
-                                  item.Rect.height() * scale);
-                switch (item.Type) {
-                case TReportItem::Kind::Text:
-                case TReportItem::Kind::RichText: {
-                    QFont font = item.Font;
-                    font.setPointSizeF(item.Font.pointSizeF() > 0 ? item.Font.pointSizeF() : 8);
-                    painter.setFont(font);
-                    painter.setPen(item.Color);
-                    double top = rect.top();
-                    const double line = item.LineHeight > 0 ? item.LineHeight * scale : rect.height();
-                    for (const QString& texto : item.Lines) {
-                        painter.drawText(QRectF(rect.left(), top, rect.width(), line), item.Alignment | Qt::AlignVCenter, texto);
-                        top += line;
-                    }
-                    break;
-                }
-                case TReportItem::Kind::Line:
-                    painter.setPen(QPen(Qt::black, item.PenWidth * scale));
-                    painter.drawLine(rect.topLeft(), rect.width() > rect.height() ? rect.topRight() : rect.bottomLeft());
-                    break;
-                case TReportItem::Kind::Rect:
-                    painter.setPen(QPen(Qt::black, item.PenWidth * scale));
-                    painter.drawRect(rect);
-                    break;
-                case TReportItem::Kind::Image:
-                    painter.drawImage(rect, logo);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        painter.end();
+        DesenharPaginasPdf(arquivo, modelo_, logo);
     }
 
     double Checksum() const { return checksum_; }
@@ -243,7 +195,6 @@ private:
     TIBDatabase& database_;
     const TReportDocument& modelo_;
     int pedido_;
-    QRectF logoRect_;
     double checksum_ = 0;
 };
 

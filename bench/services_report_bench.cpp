@@ -6,6 +6,7 @@
 
 #include "bench/Alternating.h"
 #include "bench/BareStatement.h"
+#include "bench/PaginasPdf.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/settings/LocalConfig.h"
@@ -22,8 +23,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -142,48 +141,7 @@ public:
         }
         transaction.Commit();
 
-        QFile file(arquivo);
-        file.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&file);
-        writer.setResolution(600);
-        writer.setPageLayout(modelo_.Layout());
-        QPainter painter(&writer);
-        const double scale = writer.resolution() / 25.4;
-        for (int index = 0; index < modelo_.PageCount(); ++index) {
-            if (index > 0)
-                writer.newPage();
-            for (const TReportItem& item : modelo_.Pages[index].Items) {
-                const QRectF rect(item.Rect.left() * scale, item.Rect.top() * scale, item.Rect.width() * scale,
-                                  item.Rect.height() * scale);
-                switch (item.Type) {
-                case TReportItem::Kind::Text:
-                case TReportItem::Kind::RichText: {
-                    QFont font = item.Font;
-                    font.setPointSizeF(item.Font.pointSizeF() > 0 ? item.Font.pointSizeF() : 8);
-                    painter.setFont(font);
-                    painter.setPen(item.Color);
-                    double top = rect.top();
-                    const double line = item.LineHeight > 0 ? item.LineHeight * scale : rect.height();
-                    for (const QString& linha : item.Lines) {
-                        painter.drawText(QRectF(rect.left(), top, rect.width(), line), item.Alignment | Qt::AlignVCenter, linha);
-                        top += line;
-                    }
-                    break;
-                }
-                case TReportItem::Kind::Line:
-                    painter.setPen(QPen(Qt::black, item.PenWidth * scale));
-                    painter.drawLine(rect.topLeft(), rect.width() > rect.height() ? rect.topRight() : rect.bottomLeft());
-                    break;
-                case TReportItem::Kind::Rect:
-                    painter.setPen(QPen(Qt::black, item.PenWidth * scale));
-                    painter.drawRect(rect);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-        painter.end();
+        bench::DesenharPaginasPdf(arquivo, modelo_);
     }
 
     double Checksum() const { return checksum_; }
