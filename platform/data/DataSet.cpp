@@ -47,7 +47,8 @@ TDataSet::~TDataSet()
 TField* TDataSet::FindField(const QString& name) const
 {
     for (const auto& field : fields_)
-        if (field && field->FieldName.compare(name, Qt::CaseInsensitive) == 0)
+        // Case folding keeps the length: most names are told apart without comparing letters.
+        if (field && field->FieldName.size() == name.size() && field->FieldName.compare(name, Qt::CaseInsensitive) == 0)
             return field.get();
     return nullptr;
 }
