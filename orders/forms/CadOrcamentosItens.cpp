@@ -473,8 +473,22 @@ double TCadOrcamentosItens::GetDescontoMaximo(const QString& produtoCodigo, bool
         passo_.AVista = formaAberta && formas.GetAVista();
         passo_.MaximoForma = formaAberta ? formas.GetNDescontoMax() : 0;
         passo_.LetraCliente.clear();
-        if (!codigoCliente.isEmpty() && form_.Clientes().OpenByKey(cliente))
-            passo_.LetraCliente = form_.Clientes().GetClasseAbc().trimmed();
+        if (!codigoCliente.isEmpty()) {
+            // Only the client's price table is wanted: one prepared look-up in the current company.
+            if (!consultaCliente_) {
+                consultaCliente_ = std::make_unique<TIBSQL>(Connection().Database1, Connection().IBTransaction1);
+                consultaCliente_->SetSQL(QStringLiteral(
+                    "select classe_abc from cliente where acodempresa = :acodempresa and acodcliente = :acodcliente"));
+            }
+            TIBSQL& consulta = *consultaCliente_;
+            consulta.Close();
+            consulta.ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
+            consulta.ParamByName(QStringLiteral("acodcliente")).SetAsVariant(cliente);
+            consulta.ExecQuery();
+            if (!consulta.Eof())
+                passo_.LetraCliente = consulta.Fields()[0].AsString().trimmed();
+            consulta.Close();
+        }
         passo_.Forma = codigoForma;
         passo_.Cliente = codigoCliente;
         passo_.Valido = true;

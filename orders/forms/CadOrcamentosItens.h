@@ -145,6 +145,7 @@ private:
     // The maximum discount look-ups, prepared once, and the module of the credit test.
     std::unique_ptr<TIBSQL> consultaProduto_;
     std::unique_ptr<TIBSQL> consultaClasse_;
+    std::unique_ptr<TIBSQL> consultaCliente_;
     std::unique_ptr<TContas> contas_;
     QHash<int, TMaximo> maximos_;
     // What a pass over every row reads once: the payment form's terms and the client's table.

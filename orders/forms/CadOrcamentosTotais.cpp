@@ -31,6 +31,7 @@ struct TLinhaOrdem {
     double Valor = 0;
     int ItemId = 0;
     int Row = 0;
+    double Liquido = 0;
 };
 
 }  // namespace
@@ -54,7 +55,12 @@ bool TCadOrcamentosTotais::Servico(TDataSet& items) const
 
 void TCadOrcamentosTotais::SetVrDescontoItem(TDataSet& itens)
 {
-    itens.FieldByName(QStringLiteral("VR_DESCONTO")).SetAsFloat(TCadOrcamentosItens::CalcVrDesconto(itens));
+    TField& vrDesconto = itens.FieldByName(QStringLiteral("VR_DESCONTO"));
+    const double valor = TCadOrcamentosItens::CalcVrDesconto(itens);
+    // The change of the discount has usually set it already: setting it again would recount the line.
+    if (!vrDesconto.IsNull() && vrDesconto.AsFloat() == valor)
+        return;
+    vrDesconto.SetAsFloat(valor);
 }
 
 void TCadOrcamentosTotais::Bloquear()
@@ -223,9 +229,10 @@ void TCadOrcamentosTotais::DistribuirDesconto(double valor)
         return a.Valor < b.Valor || (a.Valor == b.Valor && a.ItemId < b.ItemId);
     });
     long double base = 0;
-    for (const TLinhaOrdem& linha : linhas) {
+    for (TLinhaOrdem& linha : linhas) {
         items.SetRecNo(linha.Row + 1);
-        base += TCustomCadOrcamentosController::CalcTotalItem(items);
+        linha.Liquido = TCustomCadOrcamentosController::CalcTotalItem(items);
+        base += linha.Liquido;
     }
     if (base <= 0)
         return;
@@ -234,24 +241,27 @@ void TCadOrcamentosTotais::DistribuirDesconto(double valor)
     const bool alterando = form_.AlterandoItens;
     form_.AlterandoItens = true;
     items.DisableControls();
+    TField& desconto = items.FieldByName(QStringLiteral("DESCONTO"));
+    TField& qtde = items.FieldByName(QStringLiteral("QTDE"));
     long double distribuido = 0;
     try {
         for (size_t i = 0; i < linhas.size(); ++i) {
             // Rows keep their places while edited: no search per row.
             items.SetRecNo(linhas[i].Row + 1);
-            const double liquidoAntes = TCustomCadOrcamentosController::CalcTotalItem(items);
-            const double proprio = Campo(items, "DESCONTO");
+            // Nothing changed the row since its value was counted above.
+            const double liquidoAntes = linhas[i].Liquido;
+            const double proprio = desconto.AsFloat();
             items.Edit();
             if (i + 1 < linhas.size()) {
                 const long double novo = 100.0L * (1.0L - (1.0L - proprio / 100.0L) * (1.0L - fracao));
-                items.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(static_cast<double>(novo));
+                desconto.SetAsFloat(static_cast<double>(novo));
             } else {
                 // The last row takes what is left, so that the amounts add up to the whole discount.
                 const long double alvo = liquidoAntes - (valor - distribuido);
-                const double bruto = Campo(items, "QTDE") * Campo(items, "VALORUNIT");
+                const double bruto = qtde.AsFloat() * preco.AsFloat();
                 double percentual = bruto > 0 ? static_cast<double>((bruto - alvo) / bruto * 100.0L) : 0.0;
                 for (int tentativa = 0; tentativa < 4; ++tentativa) {
-                    items.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(percentual);
+                    desconto.SetAsFloat(percentual);
                     const double diferenca = TCustomCadOrcamentosController::CalcTotalItem(items) - static_cast<double>(alvo);
                     if (qAbs(diferenca) < 0.005 || bruto <= 0)
                         break;
