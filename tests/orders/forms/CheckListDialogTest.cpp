@@ -40,10 +40,10 @@ protected:
               where ACODCLIENTE = 12;
             insert into CLIENTE (ACODCLIENTE, ANOME, ACODEMPRESA, AUF, ACPF, AENDERECO)
               values (3, 'JOSE DA SILVA', '1', 'SP', '99988877766', 'AVENIDA OUTRA 99');
-            insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (1, 'SEDAN');
+            update or insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (1, 'SEDAN') matching (ID);
             insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (2, 'MOTOCICLETA');
-            insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA, MODELO, COR, ANO, TIPO_COMBUSTIVEL, DESCR_VEICULO, NUM_CHASSI)
-              values (1, 12, 1, 'ABC1234', 'HILUX', 'PRATA', '2019', 'D', 'CAMINHONETE', '9BW000111');
+            update or insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA, MODELO, COR, ANO, TIPO_COMBUSTIVEL, DESCR_VEICULO, NUM_CHASSI)
+              values (1, 12, 1, 'ABC1234', 'HILUX', 'PRATA', '2019', 'D', 'CAMINHONETE', '9BW000111') matching (ID);
             insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA, MODELO, COR, ANO, TIPO_COMBUSTIVEL, DESCR_VEICULO, NUM_CHASSI)
               values (2, 12, 2, 'MOT0001', 'CG 160', 'VERMELHA', '2022', null, 'FAN', '9C2KC000');
             update PEDIDOS set ODOMETRO = '45210', QTDE_TANQUE = '1/2' where ID = 5;
