@@ -29,6 +29,7 @@
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
+#include "platform/ui/ModalResult.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "registers/veiculos/dmVeiculos.h"

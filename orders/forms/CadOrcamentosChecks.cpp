@@ -14,6 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalSeam.h"
+#include "registers/clientes/dmClientes.h"
 #include "shell/users/dmUsuarios.h"
 
 namespace {

@@ -15,10 +15,12 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/config/Config.h"
 #include "core/errors/Errors.h"
 #include "orders/forms/CadOSController.h"
+#include "orders/forms/CadOSItens.h"
 #include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CadOrcamentosItensExtras.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
@@ -27,13 +29,13 @@
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "core/connection/Connection.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Variants.h"
 #include "products/fotos/fmDlgProductImageView.h"
 #include "products/pesquisa/ProductImageData.h"
-#include "products/produtos/dmBaseProdutos.h"
 #include "products/solicitacoes/fmDlgLegendasCoresSolicitacao.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
@@ -99,6 +101,8 @@ TfrmCadOrcamentos::TfrmCadOrcamentos(QWidget* parent)
     : TfrmCadOrcamentos(std::make_unique<TCustomCadOrcamentosController>(), parent)
 {
 }
+
+TfrmCadOrcamentos::~TfrmCadOrcamentos() = default;
 
 TfrmCadOrcamentos::TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent)
     : TfrmCustomCadOrcamentos(std::move(controller), parent)
@@ -229,31 +233,7 @@ void TfrmCadOrcamentos::Montar()
         grade->setColumnStretch(c, 1);
 
     // The item entry line, the grid and the foot.
-    auto* entrada = new QHBoxLayout;
-    edtCodProduto = new TkwEdit(Panel2);
-    edtCodProduto->setObjectName(QStringLiteral("edtCodProduto"));
-    edtQtde = new TkwEdit(Panel2);
-    edtQtde->setObjectName(QStringLiteral("edtQtde"));
-    edtQtde->SetEditStyle(esFloat);
-    edtQtde->SetAsFloat(1);
-    edtValorUnit = new TkwEdit(Panel2);
-    edtValorUnit->setObjectName(QStringLiteral("edtValorUnit"));
-    edtValorUnit->SetEditStyle(esCurrency);
-    for (auto [titulo, campo] : {std::pair{QStringLiteral("Produto:"), static_cast<QWidget*>(edtCodProduto)},
-                                 std::pair{QStringLiteral("Qtde:"), static_cast<QWidget*>(edtQtde)},
-                                 std::pair{QStringLiteral("Vr. Unit.:"), static_cast<QWidget*>(edtValorUnit)}}) {
-        auto* label = new QLabel(titulo, Panel2);
-        label->setBuddy(campo);
-        entrada->addWidget(label);
-        entrada->addWidget(campo, 1);
-    }
-    auto* lancar = new QToolButton(Panel2);
-    lancar->setObjectName(QStringLiteral("btnLancarItem"));
-    actLancarItem = new QAction(QStringLiteral("Lançar Item"), this);
-    connect(actLancarItem, &QAction::triggered, this, [this] { GuardedCall([this] { LancarItem(); }); });
-    lancar->setDefaultAction(actLancarItem);
-    entrada->addWidget(lancar);
-    edtValorUnit->installEventFilter(this);
+    QLayout* entrada = MontarEntrada();
 
     dbgItems = new TkwDBGrid(&form.DSItens, Panel2);
     dbgItems->setObjectName(QStringLiteral("dbgItems"));
@@ -276,6 +256,7 @@ void TfrmCadOrcamentos::Montar()
     form.Tela.CabecalhoVisivel = [this] { return Panel2->isVisibleTo(this); };
     form.Tela.FocarRecepcionista = [this] { dbeVendedor->setFocus(); };
     form.Tela.PedidoCancelado = [this] {
+        LimparLinha();
         Panel2->hide();
         edtOrcamento->setEnabled(true);
         edtOrcamento->clear();
@@ -313,6 +294,14 @@ void TfrmCadOrcamentos::Montar()
     connect(legenda, &QAction::triggered, this, [] { GuardedCall([] { TfrmDlgLegendasCoresSolicitacao::Execute(); }); });
     dbgItems->addAction(legenda);
     dbgItems->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    // The item entry hooks into the item rows after the window's own handlers, which it keeps.
+    itens_ = std::make_unique<TCadOSItens>(form);
+    itens_->FocarCodigo = [this] { edtCodProduto->setFocus(); };
+    itens_->FocarQuantidade = [this] { edtQtde->setFocus(); };
+    itens_->FocarPreco = [this] { edtValorUnit->setFocus(); };
+    itens_->FocarPlaca = [this] { edtPlaca->setFocus(); };
+    MostrarLinha();
     setMinimumSize(1000, 560);
     resize(1010, 640);
     edtOrcamento->setFocus();
@@ -325,9 +314,16 @@ bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
     if (watched == edtValorUnit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            GuardedCall([this] { NaLinha([this] { itens_->PrecoUnitSaida(); }); });
             actLancarItem->trigger();
             return true;
         }
+    }
+    // F3 on the discount: the wholesale quantity and the largest discount for the quantity typed.
+    if (watched == edtDesconto && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+        GuardedCall([this] { MostrarDescontoMaximo(); });
+        return true;
     }
     return TfrmCustomCadOrcamentos::eventFilter(watched, event);
 }
@@ -410,6 +406,7 @@ void TfrmCadOrcamentos::CarregarNumero()
         return;
     }
     edtOrcamento->setText(QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')));
+    LimparLinha();
     MostrarPedido();
     dbeSituacao->setFocus();
 }
@@ -417,6 +414,7 @@ void TfrmCadOrcamentos::CarregarNumero()
 void TfrmCadOrcamentos::Novo()
 {
     Controller().Novo();
+    LimparLinha();
     if (Controller().FormaPgtoIndex < 0 && !Controller().FormasPgto.empty())
         Controller().FormaPgtoIndex = 0;
     edtOrcamento->setText(QStringLiteral("(Auto)"));
@@ -434,55 +432,164 @@ void TfrmCadOrcamentos::Salvar()
     AtualizarAcoes();
 }
 
+QLayout* TfrmCadOrcamentos::MontarEntrada()
+{
+    const auto caixa = [this](const QString& nome, TEditType estilo, bool somenteLeitura) {
+        auto* edit = new TkwEdit(Panel2);
+        edit->setObjectName(nome);
+        edit->SetEditStyle(estilo);
+        if (somenteLeitura) {
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::NoFocus);
+        }
+        return edit;
+    };
+    // Created in the order the clerk types them, so Tab follows the line.
+    edtCodProduto = caixa(QStringLiteral("edtCodProduto"), esGeneral, false);
+    edtDescricao = caixa(QStringLiteral("edtDescricao"), esGeneral, true);
+    edtUnidade = caixa(QStringLiteral("edtUnidade"), esGeneral, true);
+    edtQtde = caixa(QStringLiteral("edtQtde"), esFloat, false);
+    edtDesconto = caixa(QStringLiteral("edtDesconto"), esFloat, false);
+    edtValorUnit = caixa(QStringLiteral("edtValorUnit"), esCurrency, false);
+    edtEstDisponivel = caixa(QStringLiteral("edtEstDisponivel"), esFloat, true);
+    edtEstReservado = caixa(QStringLiteral("edtEstReservado"), esFloat, true);
+    edtEstAtual = caixa(QStringLiteral("edtEstAtual"), esFloat, true);
+    edtEstReservadoTotal = caixa(QStringLiteral("edtEstReservadoTotal"), esFloat, true);
+    edtUnidade->setMaximumWidth(50);
+
+    auto* entrada = new QGridLayout;
+    const auto por = [&](int linha, int coluna, const QString& titulo, QWidget* campo, int largura = 1) {
+        auto* label = new QLabel(titulo, Panel2);
+        label->setBuddy(campo);
+        entrada->addWidget(label, linha, coluna);
+        entrada->addWidget(campo, linha, coluna + 1, 1, largura);
+    };
+    por(0, 0, QStringLiteral("Produto:"), edtCodProduto);
+    por(0, 2, QStringLiteral("Descrição:"), edtDescricao, 3);
+    por(0, 6, QStringLiteral("Un.:"), edtUnidade);
+    por(0, 8, QStringLiteral("Qtde:"), edtQtde);
+    por(0, 10, QStringLiteral("Desc. %:"), edtDesconto);
+    por(0, 12, QStringLiteral("Vr. Unit.:"), edtValorUnit);
+    por(1, 0, QStringLiteral("Disponível:"), edtEstDisponivel);
+    por(1, 2, QStringLiteral("Reservado:"), edtEstReservado);
+    por(1, 4, QStringLiteral("Estoque Total:"), edtEstAtual);
+    por(1, 6, QStringLiteral("Reservado Total:"), edtEstReservadoTotal, 3);
+    entrada->setColumnStretch(3, 3);
+    for (int coluna : {1, 5, 9, 11, 13})
+        entrada->setColumnStretch(coluna, 1);
+    auto* lancar = new QToolButton(Panel2);
+    lancar->setObjectName(QStringLiteral("btnLancarItem"));
+    actLancarItem = new QAction(QStringLiteral("Lançar Item"), this);
+    connect(actLancarItem, &QAction::triggered, this, [this] { GuardedCall([this] { LancarItem(); }); });
+    lancar->setDefaultAction(actLancarItem);
+    entrada->addWidget(lancar, 0, 14);
+
+    connect(edtCodProduto, &TkwCustomEdit::exited, this, [this] {
+        // An empty code box asks for nothing: the launch refuses a line without a code.
+        if (!edtCodProduto->text().trimmed().isEmpty())
+            NaLinha([this] { itens_->CodigoProdutoSaida(); });
+    });
+    connect(edtDesconto, &TkwCustomEdit::exited, this, [this] { NaLinha([this] { itens_->DescontoSaida(); }); });
+    connect(edtValorUnit, &TkwCustomEdit::exited, this, [this] { NaLinha([this] { itens_->PrecoUnitSaida(); }); });
+    edtValorUnit->installEventFilter(this);
+    edtDesconto->installEventFilter(this);
+    return entrada;
+}
+
+void TfrmCadOrcamentos::CopiarParaLinha()
+{
+    TLinhaItem& linha = itens_->Linha;
+    linha.Codigo = edtCodProduto->text().trimmed();
+    if (linha.DescricaoEditavel)
+        linha.Descricao = edtDescricao->text();
+    linha.Qtde = edtQtde->IsEmpty() ? 0 : edtQtde->GetAsFloat();
+    linha.Desconto = edtDesconto->IsEmpty() ? 0 : edtDesconto->GetAsFloat();
+    linha.PrecoUnit = edtValorUnit->IsEmpty() ? 0 : edtValorUnit->GetAsFloat();
+}
+
+void TfrmCadOrcamentos::MostrarLinha()
+{
+    const TLinhaItem& linha = itens_->Linha;
+    edtCodProduto->setText(linha.Codigo);
+    edtDescricao->setText(linha.Descricao);
+    // A wildcard product takes the description the clerk types.
+    edtDescricao->setReadOnly(!linha.DescricaoEditavel);
+    edtDescricao->setFocusPolicy(linha.DescricaoEditavel ? Qt::StrongFocus : Qt::NoFocus);
+    edtUnidade->setText(linha.Unidade);
+    edtQtde->SetAsFloat(linha.Qtde);
+    edtDesconto->SetAsFloat(linha.Desconto);
+    if (itens_->ProdutoCarregado() || linha.PrecoUnit != 0)
+        edtValorUnit->SetAsFloat(linha.PrecoUnit);
+    else
+        edtValorUnit->clear();
+    const bool produto = itens_->ProdutoCarregado();
+    const std::pair<TkwEdit*, double> estoques[] = {{edtEstDisponivel, linha.EstoqueDisponivel},
+                                                    {edtEstReservado, linha.EstoqueReservado},
+                                                    {edtEstAtual, linha.EstoqueAtual},
+                                                    {edtEstReservadoTotal, linha.EstoqueReservadoTotal}};
+    for (const auto& [caixa, valor] : estoques) {
+        if (produto)
+            caixa->SetAsFloat(valor);
+        else
+            caixa->clear();
+    }
+}
+
+void TfrmCadOrcamentos::LimparLinha()
+{
+    itens_->ClearItemEntry();
+    MostrarLinha();
+}
+
+void TfrmCadOrcamentos::NaLinha(const std::function<void()>& regra)
+{
+    if (naLinha_)
+        return;
+    naLinha_ = true;
+    struct TFim {
+        TfrmCadOrcamentos* janela;
+        ~TFim()
+        {
+            janela->MostrarLinha();
+            janela->naLinha_ = false;
+        }
+    } fim{this};
+    CopiarParaLinha();
+    regra();
+}
+
+void TfrmCadOrcamentos::MostrarDescontoMaximo()
+{
+    QString texto;
+    NaLinha([this, &texto] { texto = itens_->TextoDescontoMaximo(); });
+    if (texto.isEmpty())
+        return;
+    TMessageRequest aviso;
+    aviso.Title = QStringLiteral("Informação");
+    aviso.Text = texto;
+    aviso.Icon = QMessageBox::Information;
+    ShowMessageBox(aviso);
+}
+
 void TfrmCadOrcamentos::LancarItem()
 {
-    TCustomCadOrcamentosController& form = Controller();
     if (!Panel2->isVisible())
         throw EValidationError(QStringLiteral("Operação não permitida, Abra o registro e tente novamente"));
-    const QString codigo = edtCodProduto->text().trimmed();
-    TBaseProdutos produtos;
-    if (codigo.isEmpty() || !produtos.OpenByKey(codigo))
-        throw EValidationError(QStringLiteral("Produto não cadastrado"));
-    const double qtde = edtQtde->text().trimmed().isEmpty() ? 1 : StrToFloat(edtQtde->text());
-    if (qtde <= 0)
-        throw EValidationError(QStringLiteral("Informe uma quantidade válida"));
-    const double valor = edtValorUnit->text().trimmed().isEmpty() ? produtos.GetPrecoVenda() : StrToFloat(edtValorUnit->text());
-    TDataSet& items = form.Items;
-    const int itemId = form.GetProximoItemId();
-    items.Append();
-    items.FieldByName(QStringLiteral("ITEM_ID")).SetAsInteger(itemId);
-    items.FieldByName(QStringLiteral("ACODEMPRESA")).SetAsString(form.Pedido.FieldByName(QStringLiteral("ACODEMPRESA")).AsString());
-    items.FieldByName(QStringLiteral("PRODUTO_ID")).SetAsString(produtos.GetCodProduto());
-    items.FieldByName(QStringLiteral("DESCR_SERVICO")).SetAsString(produtos.GetDescricao());
-    items.FieldByName(QStringLiteral("QTDE")).SetAsFloat(qtde);
-    items.FieldByName(QStringLiteral("VALORUNIT")).SetAsFloat(valor);
-    items.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(0);
-    items.FieldByName(QStringLiteral("VR_DESCONTO")).SetAsFloat(0);
-    items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO")).SetAsString(QStringLiteral("D"));
-    items.FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("E"));
-    items.FieldByName(QStringLiteral("AUNIDADE")).SetAsString(produtos.GetUnidade());
-    items.FieldByName(QStringLiteral("TIPOPRODUTO")).SetAsString(produtos.GetTipoProduto());
-    items.FieldByName(QStringLiteral("DATAINCLUSAO")).SetAsDateTime(QDateTime::currentDateTime());
-    if (!form.ModoOrcamento) {
-        try {
-            static_cast<TCadOSController&>(form).CheckEstoqueItem(produtos, false);
-        } catch (const ENaoPodeVenderProduto&) {
-            form.OfferSolicitacaoCompra(produtos, qtde);
-            throw;
-        }
-    }
-    items.Post();
-    if (!form.ModoOrcamento)
-        form.OfferSolicitacaoCompra(produtos, qtde);
-    edtCodProduto->clear();
-    edtQtde->SetAsFloat(1);
-    edtValorUnit->clear();
-    edtCodProduto->setFocus();
+    bool lancou = false;
+    NaLinha([this, &lancou] { lancou = itens_->Lancar(); });
+    // A quote's line is left in edit for the grid; this grid is read-only, so it is posted at once
+    // and the total follows.
+    if (lancou && Controller().ModoOrcamento)
+        Controller().Items.CheckBrowseMode();
+    AtualizarAcoes();
+    if (lancou)
+        edtCodProduto->setFocus();
 }
 
 void TfrmCadOrcamentos::PedidoGravado(int numero)
 {
     TfrmCustomCadOrcamentos::PedidoGravado(numero);
+    LimparLinha();
     AtualizarAcoes();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "orders/forms/fmCustomCadOrcamentos.h"
@@ -8,11 +9,13 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QToolBar;
 class QToolButton;
 class TkwDBGrid;
 class TkwEdit;
 class TCadOSController;
+class TCadOrcamentosItens;
 
 // "Lançamento de Orçamentos": the quote form of the standard edition. The tool bar, the header
 // boxes, the item grid with its entry line and the foot over the controller.
@@ -20,6 +23,7 @@ class TfrmCadOrcamentos : public TfrmCustomCadOrcamentos {
     Q_OBJECT
 public:
     explicit TfrmCadOrcamentos(QWidget* parent = nullptr);
+    ~TfrmCadOrcamentos() override;
 
     QToolBar* ToolBar1;
     QAction* actNovo;
@@ -46,8 +50,16 @@ public:
     QComboBox* cboFormasPgto;
     TkwDBGrid* dbgItems;
     TkwEdit* edtCodProduto;
+    TkwEdit* edtDescricao;
+    TkwEdit* edtUnidade;
     TkwEdit* edtQtde;
+    TkwEdit* edtDesconto;
     TkwEdit* edtValorUnit;
+    // Stock of the line's product: available and reserved in the sector, current and reserved in total.
+    TkwEdit* edtEstDisponivel;
+    TkwEdit* edtEstReservado;
+    TkwEdit* edtEstAtual;
+    TkwEdit* edtEstReservadoTotal;
     QAction* actLancarItem;
     QLabel* lblTotal;
 
@@ -55,8 +67,9 @@ public:
     void CarregarNumero();
     void Novo();
     void Salvar();
-    // The entry line: the product of the code with the quantity and price typed.
+    // The entry line: the boxes go to the item entry, which launches the line into the grid.
     void LancarItem();
+    TCadOrcamentosItens& Itens() { return *itens_; }
     // The client's code changed: its name and phone.
     void ClienteAlterado();
     // "Visualizar Fotos" of the grid's item or of the entry line's product.
@@ -74,6 +87,17 @@ protected:
 
 private:
     void Montar();
+    QLayout* MontarEntrada();
+    // The entry line's boxes into the item entry's line, and back.
+    void CopiarParaLinha();
+    void MostrarLinha();
+    void LimparLinha();
+    // Runs one rule of the item entry over the boxes; a focus change inside it leaves no box.
+    void NaLinha(const std::function<void()>& regra);
+    void MostrarDescontoMaximo();
+
+    std::unique_ptr<TCadOrcamentosItens> itens_;
+    bool naLinha_ = false;
 };
 
 // "Ordens de Serviços": the service-order form of the standard edition.

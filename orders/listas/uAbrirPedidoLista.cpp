@@ -1,5 +1,6 @@
 #include "orders/listas/uAbrirPedidoLista.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>

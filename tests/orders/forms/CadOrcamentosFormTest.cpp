@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -14,6 +15,9 @@
 #include "orders/forms/CadOSController.h"
 #include "orders/forms/fmCadOrcamentos.h"
 #include "products/produtos/dmBaseProdutos.h"
+#include "shell/auth/SenhaForm.h"
+#include "shell/controls/kwButton.h"
+#include "shell/users/dmUsuarios.h"
 #include "shell/controls/CustomEdit.h"
 #include "tests/orders/forms/CadOrcamentosTestSupport.h"
 
@@ -213,4 +217,51 @@ TEST_F(CadOrcamentosFormTest, AQuoteAndAServiceOrderFromStartToPrint)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from PEDIDOS where TIPO = 'X' and NUMERO = 42 and VALORPEDIDO = 120")).toInt(), 1);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from PEDIDOS where TIPO = 'R' and NUMERO = 300 and ID <> 5")).toInt(), 1);
     SetCatalogoImpressoras(catalogo);
+}
+
+// The entry line hands the line to the item entry: a discount over the product's maximum of 10 %
+// typed by a clerk is launched only with a supervisor's consent, else at 0.
+TEST_F(CadOrcamentosFormTest, ALineLaunchedThroughTheFormHasItsDiscountChecked)
+{
+    Exec(QStringLiteral("update PRODUTOS set NOUTROS = 10 where ACODPRODUTO = '000010'; commit;"));
+    ASSERT_TRUE(Usuarios().OpenByKey(2));
+    for (const auto& [concede, desconto] : {std::pair{true, 15.0}, std::pair{false, 0.0}}) {
+        SCOPED_TRACE(concede);
+        TfrmCadOrcamentos form;
+        Mostrar(form);
+        QTest::keyClick(&form, Qt::Key_F10);
+        PreencherCabecalho(form.Controller());
+        // The station reads bar codes: the code box takes the product's bar code.
+        Digitar(form.edtCodProduto, QStringLiteral("7891000100103"));
+        EXPECT_EQ(form.edtDescricao->text(), QStringLiteral("FILTRO DE OLEO"));
+        EXPECT_EQ(form.edtUnidade->text(), QStringLiteral("UN"));
+        EXPECT_DOUBLE_EQ(form.edtValorUnit->GetAsFloat(), 25.5);
+        Digitar(form.edtQtde, QStringLiteral("1"));
+        Digitar(form.edtDesconto, QStringLiteral("15"));
+        form.edtDesconto->setFocus();
+        QTest::keyClick(form.edtDesconto, Qt::Key_F3);
+        ASSERT_FALSE(seam_->Messages().empty());
+        EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Qtde Atacado: 0,00\r\nDesc Máx: 10,000"));
+        if (concede)
+            seam_->ReplyDialog([](QDialog& dialog) {
+                auto& senha = dynamic_cast<TfrmSenha&>(dialog);
+                senha.cboUsuarios->setCurrentText(QStringLiteral("SUPERVISOR"));
+                QTest::keyClicks(senha.edtSenha, QStringLiteral("1234"));
+                senha.btnOk->Click();
+            });
+        form.edtValorUnit->setFocus();
+        QTest::keyClick(form.edtValorUnit, Qt::Key_Return);
+        EXPECT_TRUE(seam_->AllRepliesUsed());
+        TDataSet& items = form.Controller().Items;
+        items.CheckBrowseMode();
+        ASSERT_EQ(items.RecordCount(), 1);
+        items.First();
+        EXPECT_EQ(items.FieldByName(QStringLiteral("PRODUTO_ID")).AsString().trimmed(), QStringLiteral("000010"));
+        EXPECT_DOUBLE_EQ(items.FieldByName(QStringLiteral("DESCONTO")).AsFloat(), desconto);
+        // The line is empty again and the code box takes the next product.
+        EXPECT_TRUE(form.edtCodProduto->text().isEmpty());
+        EXPECT_TRUE(form.edtDescricao->text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), form.edtCodProduto);
+        form.Controller().Pedido.Cancel();
+    }
 }
