@@ -55,34 +55,11 @@ TfrmDlgCheckList::TfrmDlgCheckList(QWidget* parent) : TfrmDlgCheckListBase(paren
 {
     setObjectName(QStringLiteral("frmDlgCheckList"));
     setWindowTitle(QStringLiteral("Check List"));
-    lblTitulo = new TkwLabel(QStringLiteral("Check List"), this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont titulo = lblTitulo->font();
-    titulo.setBold(true);
-    titulo.setPointSize(titulo.pointSize() + 2);
-    lblTitulo->setFont(titulo);
-
-    QGroupBox* grpPedido = Grupo(QString(), "grpPedido");
-    auto* gPedido = new QGridLayout(grpPedido);
-    edtNumero = EditPedido(gPedido, 0, 0, QStringLiteral("Número"), "edtNumero", QStringLiteral("NUMERO"));
-    edtData = EditPedido(gPedido, 0, 2, QStringLiteral("Data"), "edtData", QStringLiteral("DATAEMISSAO"));
-    edtNome = EditPedido(gPedido, 0, 4, QStringLiteral("Nome"), "edtNome", QStringLiteral("NOMECLIENTE"));
-    edtPlaca = EditPedido(gPedido, 1, 0, QStringLiteral("Placa"), "edtPlaca", QStringLiteral("PLACA"));
-    edtOdometro = EditPedido(gPedido, 1, 2, QStringLiteral("Odômetro"), "edtOdometro", QStringLiteral("ODOMETRO"));
+    QGridLayout* gPedido = nullptr;
+    QGroupBox* grpPedido = GrupoPedido(gPedido);
     edtQtdeTanque =
         EditPedido(gPedido, 1, 4, QStringLiteral("Combustível"), "edtQtdeTanque", QStringLiteral("QTDE_TANQUE"));
-    gPedido->setColumnStretch(5, 1);
-
-    QGroupBox* grpCliente = Grupo(QStringLiteral("CLIENTE"), "grpCliente");
-    auto* gCliente = new QGridLayout(grpCliente);
-    edtCPF = EditLeitura(gCliente, 0, 0, QStringLiteral("CPF/CNPJ"), "edtCPF");
-    edtTelefone = EditLeitura(gCliente, 0, 2, QStringLiteral("Telefone"), "edtTelefone");
-    edtEndereco = EditLeitura(gCliente, 1, 0, QStringLiteral("Endereço"), "edtEndereco");
-    edtCelular = EditLeitura(gCliente, 1, 2, QStringLiteral("Celular"), "edtCelular");
-    edtBairro = EditLeitura(gCliente, 2, 0, QStringLiteral("Bairro"), "edtBairro");
-    edtCEP = EditLeitura(gCliente, 2, 2, QStringLiteral("CEP"), "edtCEP");
-    edtCidade = EditLeitura(gCliente, 3, 0, QStringLiteral("Cidade"), "edtCidade");
-    edtUF = EditLeitura(gCliente, 3, 2, QStringLiteral("UF"), "edtUF");
+    QGroupBox* grpCliente = GrupoCliente();
 
     QGroupBox* grpVeiculo = Grupo(QStringLiteral("VEÍCULO"), "grpVeiculo");
     auto* gVeiculo = new QGridLayout(grpVeiculo);
@@ -92,14 +69,7 @@ TfrmDlgCheckList::TfrmDlgCheckList(QWidget* parent) : TfrmDlgCheckListBase(paren
     edtCor = EditLeitura(gVeiculo, 2, 2, QStringLiteral("Cor"), "edtCor");
     edtTipoCombustivel = EditLeitura(gVeiculo, 3, 0, QStringLiteral("Tipo Combustível"), "edtTipoCombustivel");
 
-    QGroupBox* grpAcessorios = Grupo(QStringLiteral("ACESSÓRIOS"), "grpAcessorios");
-    auto* gAcessorios = new QGridLayout(grpAcessorios);
-    const struct {
-        QCheckBox** caixa;
-        const char* nome;
-        QString legenda;
-        QString campo;
-    } acessorios[] = {
+    QGroupBox* grpAcessorios = GrupoAcessorios({
         {&chkExtintor, "chkExtintor", QStringLiteral("Extintor"), QStringLiteral("LEXTINTOR")},
         {&chkMacaco, "chkMacaco", QStringLiteral("Macaco"), QStringLiteral("LMACACO")},
         {&chkEstepe, "chkEstepe", QStringLiteral("Estepe"), QStringLiteral("LESTEPE")},
@@ -118,21 +88,9 @@ TfrmDlgCheckList::TfrmDlgCheckList(QWidget* parent) : TfrmDlgCheckListBase(paren
         {&chkTacografo, "chkTacografo", QStringLiteral("Tacógrafo"), QStringLiteral("LTACOGRAFO")},
         {&chkChaves, "chkChaves", QStringLiteral("Chaves do Veículo"), QStringLiteral("LCHAVES")},
         {&chkTriangulo, "chkTriangulo", QStringLiteral("Triângulo"), QStringLiteral("LTRIANGULO")},
-    };
-    int i = 0;
-    for (const auto& acessorio : acessorios) {
-        *acessorio.caixa = Caixa(grpAcessorios, acessorio.nome, acessorio.legenda, acessorio.campo);
-        gAcessorios->addWidget(*acessorio.caixa, i / 6, (i % 6) * 2, 1, 2);
-        ++i;
-    }
-    chkOutros_1 = Caixa(grpAcessorios, "chkOutros_1", QStringLiteral("Outros"), QStringLiteral("LOUTROS_1"));
-    gAcessorios->addWidget(chkOutros_1, 3, 0);
-    edtOutros_1 = EditCheckList(gAcessorios, 3, 1, QString(), "edtOutros_1", QStringLiteral("AOUTROS_1"), 20);
-    chkOutros_2 = Caixa(grpAcessorios, "chkOutros_2", QStringLiteral("Outros"), QStringLiteral("LOUTROS_2"));
-    gAcessorios->addWidget(chkOutros_2, 3, 4);
-    edtOutros_2 = EditCheckList(gAcessorios, 3, 5, QString(), "edtOutros_2", QStringLiteral("AOUTROS_2"), 20);
-    LigarOutro(chkOutros_1, edtOutros_1, QStringLiteral("AOUTROS_1"));
-    LigarOutro(chkOutros_2, edtOutros_2, QStringLiteral("AOUTROS_2"));
+    });
+    Outro(grpAcessorios, 1, chkOutros_1, edtOutros_1);
+    Outro(grpAcessorios, 2, chkOutros_2, edtOutros_2);
 
     QGroupBox* grpSom = Grupo(QStringLiteral("SOM"), "grpSom");
     auto* gSom = new QGridLayout(grpSom);
@@ -168,14 +126,7 @@ TfrmDlgCheckList::TfrmDlgCheckList(QWidget* parent) : TfrmDlgCheckListBase(paren
     cmbEstadoPneuEstepe = ComboCheckList(gEstado, 2, 0, QStringLiteral("Estepe"), "cmbEstadoPneuEstepe",
                                          QStringLiteral("AESTADO_PNEU_ESTEPE"), kEstados, kLetrasEstado);
 
-    QGroupBox* grpObservacoes = Grupo(QStringLiteral("OBSERVAÇÕES"), "grpObservacoes");
-    auto* lObservacoes = new QVBoxLayout(grpObservacoes);
-    memObservacao = new QPlainTextEdit(grpObservacoes);
-    memObservacao->setObjectName(QStringLiteral("memObservacao"));
-    memObservacao->setFont(font());
-    memObservacao->setTabChangesFocus(true);
-    TFieldControlLink::Memo(memObservacao, &DSCheckList, QStringLiteral("AOBSERVACAO"));
-    lObservacoes->addWidget(memObservacao);
+    QGroupBox* grpObservacoes = GrupoObservacoes();
     QWidget* combustivel = PainelCombustivel();
 
     auto* topo = new QHBoxLayout;
@@ -285,9 +236,7 @@ std::unique_ptr<TqrCheckList> TfrmDlgCheckList::MontarFicha()
 void TfrmDlgCheckList::btnOkClick()
 {
     ::SetModalResult(this, mrNone);
-    if (TDataSet* checkList = DSCheckList.DataSet(); checkList && checkList->Active()
-        && (checkList->State() == TDataSetState::dsEdit || checkList->State() == TDataSetState::dsInsert))
-        checkList->UpdateRecord();
+    GravarDigitacao();
     MontarFicha()->Preview();
     ::SetModalResult(this, mrOk);
 }

@@ -6,7 +6,6 @@
 
 class TCustomCadOrcamentosController;
 class TqrCheckList;
-class TkwLabel;
 
 // The car's check-list of an order: accessories, sound system, battery, tyres, fuel and remarks,
 // edited on the order's own check-list row; Ok prints the inspection sheet.
@@ -25,12 +24,6 @@ public:
     // A change of the tyre make frees the other brand's edit only for "Outros".
     void DSCheckListDataChange(TField* field) override;
 
-    TkwLabel* lblTitulo;
-    TkwEdit* edtNumero;
-    TkwEdit* edtData;
-    TkwEdit* edtNome;
-    TkwEdit* edtPlaca;
-    TkwEdit* edtOdometro;
     TkwEdit* edtQtdeTanque;
 
     QCheckBox* chkExtintor;
@@ -51,10 +44,6 @@ public:
     QCheckBox* chkTacografo;
     QCheckBox* chkChaves;
     QCheckBox* chkTriangulo;
-    QCheckBox* chkOutros_1;
-    QCheckBox* chkOutros_2;
-    TkwEdit* edtOutros_1;
-    TkwEdit* edtOutros_2;
     QCheckBox* chkSom;
     TkwEdit* edtMarcaSom;
     TkwEdit* edtModeloSom;

@@ -241,6 +241,88 @@ QWidget* TfrmDlgCheckListBase::PainelCombustivel()
     return grupo;
 }
 
+QGroupBox* TfrmDlgCheckListBase::GrupoPedido(QGridLayout*& grade)
+{
+    lblTitulo = new TkwLabel(QStringLiteral("Check List"), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont titulo = lblTitulo->font();
+    titulo.setBold(true);
+    titulo.setPointSize(titulo.pointSize() + 2);
+    lblTitulo->setFont(titulo);
+
+    QGroupBox* grupo = Grupo(QString(), "grpPedido");
+    grade = new QGridLayout(grupo);
+    edtNumero = EditPedido(grade, 0, 0, QStringLiteral("Número"), "edtNumero", QStringLiteral("NUMERO"));
+    edtData = EditPedido(grade, 0, 2, QStringLiteral("Data"), "edtData", QStringLiteral("DATAEMISSAO"));
+    edtNome = EditPedido(grade, 0, 4, QStringLiteral("Nome"), "edtNome", QStringLiteral("NOMECLIENTE"));
+    edtPlaca = EditPedido(grade, 1, 0, QStringLiteral("Placa"), "edtPlaca", QStringLiteral("PLACA"));
+    edtOdometro = EditPedido(grade, 1, 2, QStringLiteral("Odômetro"), "edtOdometro", QStringLiteral("ODOMETRO"));
+    grade->setColumnStretch(5, 1);
+    return grupo;
+}
+
+QGroupBox* TfrmDlgCheckListBase::GrupoCliente()
+{
+    QGroupBox* grupo = Grupo(QStringLiteral("CLIENTE"), "grpCliente");
+    auto* grade = new QGridLayout(grupo);
+    edtCPF = EditLeitura(grade, 0, 0, QStringLiteral("CPF/CNPJ"), "edtCPF");
+    edtTelefone = EditLeitura(grade, 0, 2, QStringLiteral("Telefone"), "edtTelefone");
+    edtEndereco = EditLeitura(grade, 1, 0, QStringLiteral("Endereço"), "edtEndereco");
+    edtCelular = EditLeitura(grade, 1, 2, QStringLiteral("Celular"), "edtCelular");
+    edtBairro = EditLeitura(grade, 2, 0, QStringLiteral("Bairro"), "edtBairro");
+    edtCEP = EditLeitura(grade, 2, 2, QStringLiteral("CEP"), "edtCEP");
+    edtCidade = EditLeitura(grade, 3, 0, QStringLiteral("Cidade"), "edtCidade");
+    edtUF = EditLeitura(grade, 3, 2, QStringLiteral("UF"), "edtUF");
+    return grupo;
+}
+
+QGroupBox* TfrmDlgCheckListBase::GrupoObservacoes()
+{
+    QGroupBox* grupo = Grupo(QStringLiteral("OBSERVAÇÕES"), "grpObservacoes");
+    auto* layout = new QVBoxLayout(grupo);
+    memObservacao = new QPlainTextEdit(grupo);
+    memObservacao->setObjectName(QStringLiteral("memObservacao"));
+    memObservacao->setFont(font());
+    memObservacao->setTabChangesFocus(true);
+    TFieldControlLink::Memo(memObservacao, &DSCheckList, QStringLiteral("AOBSERVACAO"));
+    layout->addWidget(memObservacao);
+    return grupo;
+}
+
+QGroupBox* TfrmDlgCheckListBase::GrupoAcessorios(std::initializer_list<TAcessorio> acessorios)
+{
+    QGroupBox* grupo = Grupo(QStringLiteral("ACESSÓRIOS"), "grpAcessorios");
+    auto* grade = new QGridLayout(grupo);
+    int i = 0;
+    for (const TAcessorio& acessorio : acessorios) {
+        *acessorio.caixa = Caixa(grupo, acessorio.nome, acessorio.legenda, acessorio.campo);
+        grade->addWidget(*acessorio.caixa, i / 6, (i % 6) * 2, 1, 2);
+        ++i;
+    }
+    return grupo;
+}
+
+void TfrmDlgCheckListBase::Outro(QGroupBox* acessorios, int numero, QCheckBox*& caixa, TkwEdit*& nome)
+{
+    auto* grade = static_cast<QGridLayout*>(acessorios->layout());
+    const QString n = QString::number(numero);
+    const int coluna = (numero - 1) * 4;
+    caixa = Caixa(acessorios, qPrintable(QStringLiteral("chkOutros_") + n), QStringLiteral("Outros"),
+                  QStringLiteral("LOUTROS_") + n);
+    grade->addWidget(caixa, 3, coluna);
+    nome = EditCheckList(grade, 3, coluna + 1, QString(), qPrintable(QStringLiteral("edtOutros_") + n),
+                         QStringLiteral("AOUTROS_") + n, 20);
+    LigarOutro(caixa, nome, QStringLiteral("AOUTROS_") + n);
+}
+
+void TfrmDlgCheckListBase::GravarDigitacao()
+{
+    TDataSet* checkList = DSCheckList.DataSet();
+    if (checkList && checkList->Active()
+        && (checkList->State() == TDataSetState::dsEdit || checkList->State() == TDataSetState::dsInsert))
+        checkList->UpdateRecord();
+}
+
 void TfrmDlgCheckListBase::Liberar(TkwEdit* edit, bool editavel)
 {
     edit->setReadOnly(!editavel);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/data/DataLink.h"
@@ -18,6 +19,7 @@ class TDataSet;
 class TField;
 class TkwDbValueCombobox;
 class TkwEdit;
+class TkwLabel;
 struct TClienteCheckList;
 struct TVeiculoCheckList;
 
@@ -38,6 +40,19 @@ public:
     // The order's header and its check-list row, bound by the opener.
     TDataSource DSPedidos;
     TDataSource DSCheckList;
+
+    TkwLabel* lblTitulo = nullptr;
+    // The order's read-only header.
+    TkwEdit* edtNumero = nullptr;
+    TkwEdit* edtData = nullptr;
+    TkwEdit* edtNome = nullptr;
+    TkwEdit* edtPlaca = nullptr;
+    TkwEdit* edtOdometro = nullptr;
+    // The first two other accessories, each with the name the clerk types for it.
+    QCheckBox* chkOutros_1 = nullptr;
+    QCheckBox* chkOutros_2 = nullptr;
+    TkwEdit* edtOutros_1 = nullptr;
+    TkwEdit* edtOutros_2 = nullptr;
 
     QSlider* trbNivelCombustivel;
     QLabel* imgNivelCombustivel;
@@ -85,6 +100,24 @@ protected:
                                        const char* nome, const QString& campo, const QStringList& itens,
                                        const QStringList& valores);
     QWidget* PainelCombustivel();
+
+    // The title, and the order's group with number, date, name, plate and odometer; a variant adds
+    // its own boxes to the grade.
+    QGroupBox* GrupoPedido(QGridLayout*& grade);
+    QGroupBox* GrupoCliente();
+    QGroupBox* GrupoObservacoes();
+    struct TAcessorio {
+        QCheckBox** caixa;
+        const char* nome;
+        QString legenda;
+        QString campo;
+    };
+    // The accessory boxes, six to a row.
+    QGroupBox* GrupoAcessorios(std::initializer_list<TAcessorio> acessorios);
+    // The other accessory number n on the fourth row: its box and the name typed for it.
+    void Outro(QGroupBox* acessorios, int numero, QCheckBox*& caixa, TkwEdit*& nome);
+    // Ok's first step: what is being typed reaches the row before the sheet reads it.
+    void GravarDigitacao();
     // The box's name edit is editable only while the box is ticked; unticking empties it.
     void LigarOutro(QCheckBox* caixa, TkwEdit* nome, const QString& campo);
     // Editable and white, or read-only in the dialog's colour.

@@ -34,32 +34,9 @@ TfrmDlgCheckList_MOTO::TfrmDlgCheckList_MOTO(QWidget* parent) : TfrmDlgCheckList
 {
     setObjectName(QStringLiteral("frmDlgCheckList_MOTO"));
     setWindowTitle(QStringLiteral("Check List"));
-    lblTitulo = new TkwLabel(QStringLiteral("Check List"), this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont titulo = lblTitulo->font();
-    titulo.setBold(true);
-    titulo.setPointSize(titulo.pointSize() + 2);
-    lblTitulo->setFont(titulo);
-
-    QGroupBox* grpPedido = Grupo(QString(), "grpPedido");
-    auto* gPedido = new QGridLayout(grpPedido);
-    edtNumero = EditPedido(gPedido, 0, 0, QStringLiteral("Número"), "edtNumero", QStringLiteral("NUMERO"));
-    edtData = EditPedido(gPedido, 0, 2, QStringLiteral("Data"), "edtData", QStringLiteral("DATAEMISSAO"));
-    edtNome = EditPedido(gPedido, 0, 4, QStringLiteral("Nome"), "edtNome", QStringLiteral("NOMECLIENTE"));
-    edtPlaca = EditPedido(gPedido, 1, 0, QStringLiteral("Placa"), "edtPlaca", QStringLiteral("PLACA"));
-    edtOdometro = EditPedido(gPedido, 1, 2, QStringLiteral("Odômetro"), "edtOdometro", QStringLiteral("ODOMETRO"));
-    gPedido->setColumnStretch(5, 1);
-
-    QGroupBox* grpCliente = Grupo(QStringLiteral("CLIENTE"), "grpCliente");
-    auto* gCliente = new QGridLayout(grpCliente);
-    edtCPF = EditLeitura(gCliente, 0, 0, QStringLiteral("CPF/CNPJ"), "edtCPF");
-    edtTelefone = EditLeitura(gCliente, 0, 2, QStringLiteral("Telefone"), "edtTelefone");
-    edtEndereco = EditLeitura(gCliente, 1, 0, QStringLiteral("Endereço"), "edtEndereco");
-    edtCelular = EditLeitura(gCliente, 1, 2, QStringLiteral("Celular"), "edtCelular");
-    edtBairro = EditLeitura(gCliente, 2, 0, QStringLiteral("Bairro"), "edtBairro");
-    edtCEP = EditLeitura(gCliente, 2, 2, QStringLiteral("CEP"), "edtCEP");
-    edtCidade = EditLeitura(gCliente, 3, 0, QStringLiteral("Cidade"), "edtCidade");
-    edtUF = EditLeitura(gCliente, 3, 2, QStringLiteral("UF"), "edtUF");
+    QGridLayout* gPedido = nullptr;
+    QGroupBox* grpPedido = GrupoPedido(gPedido);
+    QGroupBox* grpCliente = GrupoCliente();
 
     QGroupBox* grpVeiculo = Grupo(QStringLiteral("VEÍCULO"), "grpVeiculo");
     auto* gVeiculo = new QGridLayout(grpVeiculo);
@@ -70,14 +47,7 @@ TfrmDlgCheckList_MOTO::TfrmDlgCheckList_MOTO(QWidget* parent) : TfrmDlgCheckList
     edtTipoCombustivel = EditLeitura(gVeiculo, 2, 2, QStringLiteral("Combustível"), "edtTipoCombustivel");
     edtDescricaoVeiculo = EditLeitura(gVeiculo, 3, 0, QStringLiteral("Descrição Veiculo"), "edtDescricaoVeiculo");
 
-    QGroupBox* grpAcessorios = Grupo(QStringLiteral("ACESSÓRIOS"), "grpAcessorios");
-    auto* gAcessorios = new QGridLayout(grpAcessorios);
-    const struct {
-        QCheckBox** caixa;
-        const char* nome;
-        QString legenda;
-        QString campo;
-    } acessorios[] = {
+    QGroupBox* grpAcessorios = GrupoAcessorios({
         {&chkFarolAlto, "chkFarolAlto", QStringLiteral("Farol Alto"), QStringLiteral("LFAROL_ALTO")},
         {&chkFarolBaixo, "chkFarolBaixo", QStringLiteral("Farol Baixo"), QStringLiteral("LFAROL_BAIXO")},
         {&chkFarolMilha, "chkFarolMilha", QStringLiteral("Farol de Milha"), QStringLiteral("LFAROL_MILHA")},
@@ -96,25 +66,10 @@ TfrmDlgCheckList_MOTO::TfrmDlgCheckList_MOTO(QWidget* parent) : TfrmDlgCheckList
         {&chkPiscaTE, "chkPiscaTE", QStringLiteral("Pisca Tras. Esq."), QStringLiteral("LPISCA_TRAS_ESQ")},
         {&chkPiscaTD, "chkPiscaTD", QStringLiteral("Pisca Tras. Dir."), QStringLiteral("LPISCA_TRAS_DIR")},
         {&chkChaves, "chkChaves", QStringLiteral("Chaves da Moto"), QStringLiteral("LCHAVES")},
-    };
-    int i = 0;
-    for (const auto& acessorio : acessorios) {
-        *acessorio.caixa = Caixa(grpAcessorios, acessorio.nome, acessorio.legenda, acessorio.campo);
-        gAcessorios->addWidget(*acessorio.caixa, i / 6, (i % 6) * 2, 1, 2);
-        ++i;
-    }
-    chkOutros_1 = Caixa(grpAcessorios, "chkOutros_1", QStringLiteral("Outros"), QStringLiteral("LOUTROS_1"));
-    gAcessorios->addWidget(chkOutros_1, 3, 0);
-    edtOutros_1 = EditCheckList(gAcessorios, 3, 1, QString(), "edtOutros_1", QStringLiteral("AOUTROS_1"), 20);
-    chkOutros_2 = Caixa(grpAcessorios, "chkOutros_2", QStringLiteral("Outros"), QStringLiteral("LOUTROS_2"));
-    gAcessorios->addWidget(chkOutros_2, 3, 4);
-    edtOutros_2 = EditCheckList(gAcessorios, 3, 5, QString(), "edtOutros_2", QStringLiteral("AOUTROS_2"), 20);
-    chkOutros_3 = Caixa(grpAcessorios, "chkOutros_3", QStringLiteral("Outros"), QStringLiteral("LOUTROS_3"));
-    gAcessorios->addWidget(chkOutros_3, 3, 8);
-    edtOutros_3 = EditCheckList(gAcessorios, 3, 9, QString(), "edtOutros_3", QStringLiteral("AOUTROS_3"), 20);
-    LigarOutro(chkOutros_1, edtOutros_1, QStringLiteral("AOUTROS_1"));
-    LigarOutro(chkOutros_2, edtOutros_2, QStringLiteral("AOUTROS_2"));
-    LigarOutro(chkOutros_3, edtOutros_3, QStringLiteral("AOUTROS_3"));
+    });
+    Outro(grpAcessorios, 1, chkOutros_1, edtOutros_1);
+    Outro(grpAcessorios, 2, chkOutros_2, edtOutros_2);
+    Outro(grpAcessorios, 3, chkOutros_3, edtOutros_3);
 
     QGroupBox* grpEstadoPneus = Grupo(QStringLiteral("ESTADO DOS PNEUS"), "grpEstadoPneus");
     auto* gEstado = new QGridLayout(grpEstadoPneus);
@@ -137,14 +92,7 @@ TfrmDlgCheckList_MOTO::TfrmDlgCheckList_MOTO(QWidget* parent) : TfrmDlgCheckList
     edtNumeroBateria = EditCheckList(gBateria, 1, 0, QStringLiteral("Número"), "edtNumeroBateria",
                                      QStringLiteral("ABATERIA_REFERENCIA"), 30);
 
-    QGroupBox* grpObservacoes = Grupo(QStringLiteral("OBSERVAÇÕES"), "grpObservacoes");
-    auto* lObservacoes = new QVBoxLayout(grpObservacoes);
-    memObservacao = new QPlainTextEdit(grpObservacoes);
-    memObservacao->setObjectName(QStringLiteral("memObservacao"));
-    memObservacao->setFont(font());
-    memObservacao->setTabChangesFocus(true);
-    TFieldControlLink::Memo(memObservacao, &DSCheckList, QStringLiteral("AOBSERVACAO"));
-    lObservacoes->addWidget(memObservacao);
+    QGroupBox* grpObservacoes = GrupoObservacoes();
     QWidget* combustivel = PainelCombustivel();
 
     auto* topo = new QHBoxLayout;
@@ -218,9 +166,7 @@ std::unique_ptr<TqrCheckList_MOTO> TfrmDlgCheckList_MOTO::MontarFicha()
 void TfrmDlgCheckList_MOTO::btnOkClick()
 {
     ::SetModalResult(this, mrNone);
-    if (TDataSet* checkList = DSCheckList.DataSet(); checkList && checkList->Active()
-        && (checkList->State() == TDataSetState::dsEdit || checkList->State() == TDataSetState::dsInsert))
-        checkList->UpdateRecord();
+    GravarDigitacao();
     MontarFicha()->Preview();
     ::SetModalResult(this, mrOk);
 }

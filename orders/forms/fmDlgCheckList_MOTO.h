@@ -6,7 +6,6 @@
 
 class TCustomCadOrcamentosController;
 class TqrCheckList_MOTO;
-class TkwLabel;
 
 // The motorcycle's check-list of an order: lights, indicators, mirrors, tools, tyres, battery,
 // fuel and remarks, edited on the order's own check-list row; Ok prints the inspection sheet.
@@ -25,12 +24,6 @@ public:
     // Prints the sheet (preview) before the dialog closes with Ok.
     void btnOkClick();
 
-    TkwLabel* lblTitulo;
-    TkwEdit* edtNumero;
-    TkwEdit* edtData;
-    TkwEdit* edtNome;
-    TkwEdit* edtPlaca;
-    TkwEdit* edtOdometro;
 
     QCheckBox* chkFarolAlto;
     QCheckBox* chkFarolBaixo;
@@ -49,11 +42,7 @@ public:
     QCheckBox* chkPiscaTE;
     QCheckBox* chkPiscaTD;
     QCheckBox* chkChaves;
-    QCheckBox* chkOutros_1;
-    QCheckBox* chkOutros_2;
     QCheckBox* chkOutros_3;
-    TkwEdit* edtOutros_1;
-    TkwEdit* edtOutros_2;
     TkwEdit* edtOutros_3;
     TkwDbValueCombobox* cmbEstadoPneuDiant;
     TkwDbValueCombobox* cmbEstadoPneuTras;

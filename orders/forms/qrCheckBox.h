@@ -19,6 +19,10 @@ public:
     QFont Font;
     bool WordWrap = false;
 
+    // The box pictures the check-list sheets print: an empty frame and a frame with an X.
+    static const QImage& FiguraMarcada();
+    static const QImage& FiguraDesmarcada();
+
     double Prepare(const TReportContext& context) override;
     void Emit(TReportPage& page, double left, double top) const override;
 };

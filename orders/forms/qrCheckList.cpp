@@ -39,6 +39,8 @@ TqrCheckList::TqrCheckList()
     const auto caixa = [&](const char* nome, const QString& legenda, double coluna) {
         auto& box = banda.Add<TQRCheckBox>(QString::fromLatin1(nome), Caixa(coluna, linha), Font);
         box.Caption = legenda;
+        box.BMPChecked = TQRCheckBox::FiguraMarcada();
+        box.BMPUnchecked = TQRCheckBox::FiguraDesmarcada();
         return &box;
     };
 

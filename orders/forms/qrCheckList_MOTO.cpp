@@ -66,6 +66,8 @@ TqrCheckList_MOTO::TqrCheckList_MOTO()
     const auto caixa = [&](const char* nome, const QString& legenda, double coluna) {
         auto& box = banda.Add<TQRCheckBox>(QString::fromLatin1(nome), CaixaMoto(coluna, linha), Font);
         box.Caption = legenda;
+        box.BMPChecked = TQRCheckBox::FiguraMarcada();
+        box.BMPUnchecked = TQRCheckBox::FiguraDesmarcada();
         return &box;
     };
 

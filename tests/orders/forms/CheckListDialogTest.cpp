@@ -61,6 +61,17 @@ protected:
         return TextosImpressos(documento, QString::fromLatin1(nome)).join(u'|').replace(u'\n', u' ');
     }
 
+    // A printed box read back as "[X] caption" or "[ ] caption" from the picture beside it.
+    static QString Caixa(const TReportDocument& documento, const char* nome)
+    {
+        const TReportItem* figura = documento.Pages.front().Find(QString::fromLatin1(nome) + QStringLiteral("_figura"));
+        if (!figura)
+            return QStringLiteral("sem figura: ") + Texto(documento, nome);
+        const bool marcada = figura->Image == TQRCheckBox::FiguraMarcada();
+        EXPECT_TRUE(marcada || figura->Image == TQRCheckBox::FiguraDesmarcada()) << nome;
+        return (marcada ? QStringLiteral("[X] ") : QStringLiteral("[ ] ")) + Texto(documento, nome);
+    }
+
     // The service order 300 as the form loads it.
     void Carregar(TOrdemServicoTeste& form)
     {
@@ -169,9 +180,9 @@ TEST_F(CheckListDialogTest, TheCarSheetOfAStoredOrder)
     EXPECT_EQ(Texto(documento, "qrlEstPneuEstepe"), QStringLiteral("(Não informado)"));
     EXPECT_EQ(Texto(documento, "qrlMarcaSom"), QStringLiteral("PIONEER"));
     EXPECT_EQ(Texto(documento, "qrmObservacoes"), QStringLiteral("RISCO NA PORTA"));
-    EXPECT_EQ(Texto(documento, "chkMacaco"), QStringLiteral("[ ] Macaco"));
-    EXPECT_EQ(Texto(documento, "chkEstepe"), QStringLiteral("[X] Estepe"));
-    EXPECT_EQ(Texto(documento, "chkOutros_1"), QStringLiteral("[X] CADEIRINHA"));
+    EXPECT_EQ(Caixa(documento, "chkMacaco"), QStringLiteral("[ ] Macaco"));
+    EXPECT_EQ(Caixa(documento, "chkEstepe"), QStringLiteral("[X] Estepe"));
+    EXPECT_EQ(Caixa(documento, "chkOutros_1"), QStringLiteral("[X] CADEIRINHA"));
     EXPECT_TRUE(Texto(documento, "lblDeclaracao")
                     .contains(QStringLiteral("Fica a Empresa isenta de qualquer responsabilidade sobre os mesmos.")));
     const TReportItem* tanque = documento.Pages.front().Find(QStringLiteral("imgNivelTanque"));
@@ -251,9 +262,9 @@ TEST_F(CheckListDialogTest, TheMotorcycleCheckListAndItsSheet)
         EXPECT_EQ(Texto(documento, "qrlEstadoPneuDiant"), QStringLiteral("Médio"));
         EXPECT_EQ(Texto(documento, "qrlMarcaPneuDiant"), QStringLiteral("LEVORIN"));
         EXPECT_EQ(Texto(documento, "QRMemo1"), QStringLiteral("RISCO NA PORTA"));
-        EXPECT_EQ(Texto(documento, "chkFarolAlto"), QStringLiteral("[X] Farol Alto"));
-        EXPECT_EQ(Texto(documento, "chkChaves"), QStringLiteral("[ ] Chaves da Moto"));
-        EXPECT_EQ(Texto(documento, "chkProtetorCarter"), QStringLiteral("[ ] Protetor Carter"));
+        EXPECT_EQ(Caixa(documento, "chkFarolAlto"), QStringLiteral("[X] Farol Alto"));
+        EXPECT_EQ(Caixa(documento, "chkChaves"), QStringLiteral("[ ] Chaves da Moto"));
+        EXPECT_EQ(Caixa(documento, "chkProtetorCarter"), QStringLiteral("[ ] Protetor Carter"));
         EXPECT_EQ(Texto(documento, "lblDeclaracao"),
                   QStringLiteral("Declaro estar de acordo com as informações contidas neste formulário. "));
         QTest::mouseClick(dialogo.btnOk, Qt::LeftButton);
@@ -280,7 +291,7 @@ TEST_F(CheckListDialogTest, TheBlankMotorcycleSheetFromTheMainWindow)
     EXPECT_EQ(Texto(documento, "qrlTitulo"), QStringLiteral("CHECK LIST - Ficha de Vistoria"));
     EXPECT_EQ(Texto(documento, "qrlNome"), QString());
     EXPECT_EQ(Texto(documento, "qrlEstadoPneuDiant"), QStringLiteral("(Não informado)"));
-    EXPECT_EQ(Texto(documento, "chkBuzina"), QStringLiteral("[ ] Buzina"));
+    EXPECT_EQ(Caixa(documento, "chkBuzina"), QStringLiteral("[ ] Buzina"));
 
     RegisterCheckList_MOTO();
     TModalSeamScope seam;

@@ -68,7 +68,11 @@ TEST_F(CheckListTest, BlankSheetFromTheMainWindow)
     EXPECT_EQ(Texto(documento, "qrlNome"), QString());
     for (const char* estado : {"qrlEstPneuDianteiro", "qrlEstPneuTraseiro", "qrlEstPneuEstepe"})
         EXPECT_EQ(Texto(documento, estado), QStringLiteral("(Não informado)")) << estado;
-    EXPECT_EQ(Texto(documento, "chkExtintor"), QStringLiteral("[ ] Extintor"));
+    EXPECT_EQ(Texto(documento, "chkExtintor"), QStringLiteral("Extintor"));
+    const TReportItem* figura = documento.Pages.front().Find(QStringLiteral("chkExtintor_figura"));
+    ASSERT_NE(figura, nullptr);
+    EXPECT_TRUE(figura->Image == TQRCheckBox::FiguraDesmarcada());
+    EXPECT_FALSE(TQRCheckBox::FiguraMarcada() == TQRCheckBox::FiguraDesmarcada());
     EXPECT_TRUE(Texto(documento, "lblDeclaracao")
                     .contains(QStringLiteral("Fica a Empresa isenta de qualquer responsabilidade sobre os mesmos.")))
         << Texto(documento, "lblDeclaracao").toStdString();
