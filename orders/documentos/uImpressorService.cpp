@@ -12,6 +12,7 @@
 #include "orders/documentos/uSeamsImpressao.h"
 #include "orders/model/uService.h"
 #include "platform/devices/Passthru.h"
+#include "platform/rtl/Exception.h"
 #include "reports/base/UtilitariosImpressao.h"
 #include "shell/controls/kwDialogs.h"
 
@@ -50,7 +51,7 @@ void TCustomImpressorService::Print(bool preview, bool exportPdf, const QString&
     while (ImpressorasInstaladas().isEmpty())
         if (!AskYesNo(QStringLiteral("Não há nenhuma impressora instalada. Deseja tentar novamente?"),
                       QStringLiteral("Erro de impressão")))
-            return;
+            ::Abort();  // nothing was printed: whoever asked for the print must not count it as printed
     BeginDoc();
     try {
         Prepare();

@@ -16,6 +16,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/IBQuery.h"
 #include "platform/data/MaskText.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/posprinter/PosText.h"
 #include "shell/controls/kwDialogs.h"
@@ -34,7 +35,7 @@ void TCustomImpressorRomaneioSeparacao::Print()
     while (ImpressorasInstaladas().isEmpty())
         if (!AskYesNo(QStringLiteral("Não há nenhuma impressora instalada. Deseja tentar novamente?"),
                       QStringLiteral("Erro de impressão")))
-            return;
+            ::Abort();  // nothing was printed: whoever asked for the print must not count it as printed
     BeginDoc();
     try {
         Prepare();

@@ -135,7 +135,7 @@ TEST_F(ImpressorServiceTest, WithoutPrintersTheClerkRetriesOrGivesUp)
     {
         TModalSeamScope modal;
         modal->ReplyMessage(QMessageBox::No);
-        TImpressorServiceOSFactory::CreateImpressor(0, service)->Print(false, true, pdf);
+        EXPECT_THROW(TImpressorServiceOSFactory::CreateImpressor(0, service)->Print(false, true, pdf), EAbort);
         ASSERT_EQ(modal->Messages().size(), 1u);
         EXPECT_EQ(modal->Messages()[0].Text, QStringLiteral("Não há nenhuma impressora instalada. Deseja tentar novamente?"));
         EXPECT_EQ(modal->Messages()[0].Title, QStringLiteral("Erro de impressão"));

@@ -87,6 +87,13 @@ TEST_F(CadOrcamentosAcoesTest, PrintingWaitsForTheSaveAndMarksOnlyAPrintThatWork
     Exec(QStringLiteral("update TABPARAM set MODELO_SERVICE_ORCAMENTO = 0; commit;"));
     Config().Load();
 
+    // No printer installed and the clerk gives up: nothing printed, nothing marked, no further word.
+    seam_->ReplyMessage(QMessageBox::No);
+    EXPECT_THROW(form.ImprimirOS(), EAbort);
+    EXPECT_THROW(form.ImprimirOSTecnica(false), EAbort);
+    EXPECT_EQ(impresso(), QStringLiteral("F"));
+    EXPECT_EQ(Scalar(QStringLiteral("select REIMPRESSAO from PEDIDOS where ID = 1")).toString(), QStringLiteral("N"));
+
     // A printer and the preview: the print returns normally and the order is marked.
     impressoras_ = {QStringLiteral("Laser")};
     GetLocalConfig().ImpressoraServiceOrcamentosConfig().SetPreVisualizar(true);
