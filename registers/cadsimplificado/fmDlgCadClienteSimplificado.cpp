@@ -31,6 +31,7 @@
 #include "platform/data/Field.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/ui/ModalResult.h"
 #include "registers/clientes/dmClientesMD.h"
 #include "registers/lugares/dmCidades.h"
@@ -160,6 +161,8 @@ TfrmDlgCadClienteSimplificado::TfrmDlgCadClienteSimplificado(QWidget* parent)
     Permitir(edtRG, QStringLiteral("-."));
     row(3, 0, QStringLiteral("RG:"), edtRG);
     edtDataNascimento = edit("edtDataNascimento", 10, QStringLiteral("Data de nascimento"));
+    // Typed as every date of the program: "15/3/85", or the day alone for this month.
+    edtDataNascimento->SetEditStyle(esDateTime);
     Permitir(edtDataNascimento, QStringLiteral("/"));
     row(3, 2, QStringLiteral("Data Nascimento:"), edtDataNascimento);
     edtContato = edit("edtContato", 30, QStringLiteral("Nome do contato"));
@@ -343,7 +346,8 @@ bool TfrmDlgCadClienteSimplificado::Validar()
         throw EValidationError(QStringLiteral("Informe um nome válido e tente novamente"));
     }
     const QString nascimento = edtDataNascimento->text().trimmed();
-    if (!nascimento.isEmpty() && !QDate::fromString(nascimento, QStringLiteral("dd/MM/yyyy")).isValid()) {
+    QDate data;
+    if (!nascimento.isEmpty() && !TryStrToDate(nascimento, data)) {
         edtDataNascimento->setFocus();
         throw EValidationError(QStringLiteral("Informe uma data de nascimento válida e tente novamente"));
     }
@@ -374,7 +378,7 @@ void TfrmDlgCadClienteSimplificado::Salvar()
     clientes.SetNome(edtNomeCliente->text().trimmed());
     const QString nascimento = edtDataNascimento->text().trimmed();
     if (!nascimento.isEmpty())
-        clientes.SetDNascimento(QDate::fromString(nascimento, QStringLiteral("dd/MM/yyyy")));
+        clientes.SetDNascimento(StrToDate(nascimento));
     clientes.SetFone(edtTel->text().trimmed());
     clientes.SetACelular(edtTelCel->text().trimmed());
     const QString email = edtEmail->text().trimmed();

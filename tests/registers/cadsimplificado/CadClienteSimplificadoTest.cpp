@@ -479,4 +479,54 @@ TEST_F(CadClienteSimplificadoTest, AddressThroughTheFrameIsCheckedAndSaved)
     EXPECT_EQ(coluna("NNUMERO"), QStringLiteral("0"));
 }
 
+// The birth date is typed as every date of the program: the day and month with a short year, or
+// the day alone for this month, are stored; digits alone are refused on leaving, and OK keeps the
+// dialog open.
+TEST_F(CadClienteSimplificadoTest, BirthDateTypedAsTheDateEdit)
+{
+    const QDate hoje = QDate::currentDate();
+    const struct {
+        const char* nome;
+        const char* fone;
+        const char* digitado;
+        QDate gravada;
+        QStringList mensagens;
+    } cases[] = {
+        {"BRUNO", "3333-0001", "15/3/85", QDate(1985, 3, 15), {}},
+        {"CARLA", "3333-0002", "7", QDate(hoje.year(), hoje.month(), 7), {}},
+        {"DANIEL", "3333-0003", "15031985", QDate(),
+         {QStringLiteral("Data inválida"), QStringLiteral("Informe uma data de nascimento válida e tente novamente")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digitado);
+        TModalSeamScope seam;
+        if (!c.gravada.isValid())
+            seam->ReplyMessage(QMessageBox::Ok);  // Data inválida
+        seam->ReplyMessage(QMessageBox::Yes);     // CPF não informado
+        bool aberto = false;
+        seam->ReplyDialog([&](QDialog& shown) {
+            auto& d = Dialogo(shown);
+            Mostrar(d);
+            Digitar(d.edtNomeCliente, QLatin1String(c.nome));
+            Digitar(d.edtTel, QLatin1String(c.fone));
+            Digitar(d.edtDataNascimento, QLatin1String(c.digitado));
+            d.edtContato->setFocus();
+            d.btnOk->Click();
+            aberto = d.isVisible();
+            if (aberto)
+                d.btnCancela->Click();
+        });
+        QString nome, fone, celular, cnpj, rg;
+        int codigo = 0;
+        EXPECT_EQ(CreateClienteSimplificado(nome, fone, celular, cnpj, rg, codigo), c.gravada.isValid());
+        EXPECT_EQ(aberto, !c.gravada.isValid());
+        QStringList esperadas = c.mensagens;
+        esperadas.insert(esperadas.isEmpty() ? 0 : 1, QStringLiteral("CPF não informado. Deseja continuar mesmo assim?"));
+        EXPECT_EQ(Textos(seam.Seam()), esperadas);
+        const QVariant gravada =
+            Scalar(QStringLiteral("select dnascimento from cliente where anome = '%1'").arg(QLatin1String(c.nome)));
+        EXPECT_EQ(gravada.toDate(), c.gravada);
+    }
+}
+
 }  // namespace
