@@ -214,7 +214,8 @@ TEST_F(ProductImageViewTest, BlankEndPointOnlyNotifies)
 TEST_F(ProductImageViewTest, NoticeOfTheModalViewerCloses)
 {
     SetEndPoint(QStringLiteral(""));
-    for (const int way : {0, 1, 2}) {
+    // 0: "Fechar" clicked, 1: Enter, 2: Esc, 3: the window's X (a close asked by the window system).
+    for (const int way : {0, 1, 2, 3}) {
         TModalSeamScope seam;
         bool checked = false;
         seam->ReplyDialog([&](QDialog& dialog) {
@@ -233,6 +234,8 @@ TEST_F(ProductImageViewTest, NoticeOfTheModalViewerCloses)
             if (way == 0) {
                 const QPoint at = close->mapTo(notice, close->rect().center());
                 QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            } else if (way == 3) {
+                notice->windowHandle()->close();
             } else {
                 notice->activateWindow();
                 QApplication::setActiveWindow(notice);
