@@ -1,5 +1,7 @@
 #include "products/pesquisa/fmDlgPesquisaProduto.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -44,6 +47,10 @@
 #include "shell/users/dmUsuarios.h"
 
 namespace {
+
+// The dialog's width on a 1366-pixel screen, and the narrowest station screen it is laid out for.
+constexpr int kLarguraPadrao = 1180;
+constexpr int kLarguraMinima = 1024;
 
 TCarregarSemelhantes& Carregador()
 {
@@ -186,7 +193,10 @@ TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* dat
         RefreshDetail();
         UpdateActions();
     };
-    resize(1180, 700);  // a 1366x768 screen less its task bar
+    // A 1366x768 screen less its task bar; a narrower station screen (1024x768) gets the dialog at
+    // its own width, so Ok, Cancela and Ajuda at the bottom right stay on the screen.
+    const int larguraTela = screen() ? screen()->availableGeometry().width() : kLarguraPadrao;
+    resize(std::clamp(larguraTela, kLarguraMinima, kLarguraPadrao), 700);
 }
 
 TfrmDlgPesquisaProduto::~TfrmDlgPesquisaProduto()

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include "core/bundle/Bundle.h"
@@ -248,13 +251,17 @@ TEST_F(PesquisaProdutoDialog, BlankSearchReadsOnePageOnly)
     EXPECT_EQ(dialog.Query1->RecordCount(), 3000 + 8);
 }
 
-// The dialog opens inside a 1366x768 screen less its task bar, and at 1024x728 its buttons and the
-// navigator still lie whole inside the window.
+// The dialog opens inside a 1366x768 screen less its task bar, no wider than a narrower screen
+// (down to a 1024-pixel station's), and at 1024x728 its buttons and the navigator still lie whole
+// inside the window.
 TEST_F(PesquisaProdutoDialog, FitsTheStationScreen)
 {
     TfrmDlgPesquisaProduto dialog;
     EXPECT_LE(dialog.width(), 1366);
     EXPECT_LE(dialog.height(), 728);
+    ASSERT_TRUE(dialog.screen());
+    EXPECT_LE(dialog.width(), std::max(dialog.screen()->availableGeometry().width(), 1024));
+    EXPECT_GE(dialog.width(), 1024);
     for (const QSize size : {dialog.size(), QSize(1024, 728)}) {
         dialog.resize(size);
         dialog.show();
