@@ -85,6 +85,20 @@ void TDataSet::BeginFieldDefs()
 
 TField& TDataSet::DefineField(const QString& name, TFieldType type, int size)
 {
+    // The same columns defined again in the same order (a data set opened again): the field in the
+    // same place is the one of that name, and no field defined before can hold its name, since a
+    // name defined earlier took its field out of the old list. Spares a look-up over every field
+    // for every field.
+    const size_t place = defining_.size();
+    if (place < fields_.size()) {
+        std::unique_ptr<TField>& same = fields_[place];
+        if (same && same->FieldKind == TFieldKind::fkData && same->FieldName.compare(name, Qt::CaseInsensitive) == 0) {
+            same->DataType = type;
+            same->Size = size;
+            defining_.push_back(std::move(same));
+            return *defining_.back();
+        }
+    }
     QString unique = name;
     auto taken = [this](const QString& n) {
         for (const auto& f : defining_)

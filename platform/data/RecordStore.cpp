@@ -52,29 +52,26 @@ bool TRecordStore::SameKinds(const std::vector<TStoreKind>& kinds) const
     return true;
 }
 
-// Calculated fields are added before rows are read, or once when rows are adopted: the rows are
-// laid out again with the wider width.
+// Calculated fields are added before rows are read, or once when rows are adopted: the columns
+// keep their texts where they are and only the rows are laid out again with the wider width.
 void TRecordStore::AddColumn(TStoreKind kind)
 {
-    TRecordStore old = std::move(*this);
-    std::vector<TStoreKind> kinds;
-    for (const Column& c : old.columns_)
-        kinds.push_back(c.kind);
-    kinds.push_back(kind);
-    Layout(kinds);
-    const int oldCount = old.ColumnCount();
-    for (int col = 0; col < oldCount; ++col)
-        columns_[col].arena = std::move(old.columns_[col].arena);
-    data_.Reserve(old.rows_);
-    for (int row = 0; row < old.rows_; ++row) {
-        const unsigned char* from = old.data_.Row(row);
+    const int oldCount = ColumnCount();
+    const size_t oldNulls = NullAt(0);
+    TRowBlocks old = std::move(data_);
+    columns_.emplace_back();
+    columns_.back().kind = kind;
+    const size_t nullBytes = (columns_.size() + kSlotBytes - 1) / kSlotBytes * kSlotBytes;
+    data_ = TRowBlocks(kSlotBytes * columns_.size() + nullBytes);
+    data_.Reserve(rows_);
+    for (int row = 0; row < rows_; ++row) {
+        const unsigned char* from = old.Row(row);
         unsigned char* to = data_.Row(row);
         std::memset(to, 0, data_.RowBytes());
         std::memcpy(to, from, kSlotBytes * oldCount);
-        std::memcpy(to + NullAt(0), from + old.NullAt(0), oldCount);
+        std::memcpy(to + NullAt(0), from + oldNulls, oldCount);
         to[NullAt(oldCount)] = 1;
     }
-    rows_ = old.rows_;
 }
 
 // Blocks are added ahead of the rows; a new row starts as Nulls with zero values.

@@ -21,16 +21,18 @@ TTextArena::TTextArena(const TTextArena& other)
     : chunks_(other.chunks_.size()), own_(other.own_.size()), ownSizes_(other.ownSizes_),
       end_(other.end_), allocated_(other.allocated_)
 {
+    // Only the bytes below end_ hold values: a block's unused rest is not copied.
+    const auto usedOf = [this](size_t start, size_t size) { return end_ <= start ? 0 : std::min(size, end_ - start); };
     for (size_t b = 0; b < kSmallBlocks; ++b) {
         if (!other.small_[b])
             continue;
         small_[b] = std::make_unique_for_overwrite<unsigned char[]>(kFirstBlock << b);
-        std::memcpy(small_[b].get(), other.small_[b].get(), kFirstBlock << b);
+        std::memcpy(small_[b].get(), other.small_[b].get(), usedOf(kFirstBlock * ((size_t(1) << b) - 1), kFirstBlock << b));
     }
     for (size_t c = 0; c < chunks_.size(); ++c) {
         if (other.chunks_[c]) {
             chunks_[c] = TChunkPool::Take();
-            std::memcpy(chunks_[c].get(), other.chunks_[c].get(), kChunk);
+            std::memcpy(chunks_[c].get(), other.chunks_[c].get(), usedOf(kSmallEnd + c * kChunk, kChunk));
         }
         if (other.own_[c]) {
             own_[c] = std::make_unique_for_overwrite<unsigned char[]>(ownSizes_[c]);

@@ -71,14 +71,19 @@ void TVeiculos::qryDadosAfterOpen(TDataSet& dataSet)
     dataSet.FieldByName(QStringLiteral("ANO")).OnValidate = [](TField& field) { ValidarAno(field.AsString()); };
 }
 
-bool TVeiculos::OpenWhere(const QString& condition, const std::function<void()>& setParams, bool cached)
+bool TVeiculos::OpenWhere(const QString& condition, const QString& orderBy, const std::function<void()>& setParams,
+                          bool cached)
 {
     qryDados.Close();
-    qryDados.Where.clear();
-    if (!condition.isEmpty())
-        qryDados.Where << condition;
-    qryDados.OrderBy.clear();
-    qryDados.BuildSQL();
+    // A look-up of the same shape (a plate after a plate) keeps its statement and only takes new values.
+    const QStringList where = condition.isEmpty() ? QStringList() : QStringList{condition};
+    if (qryDados.SQL().isEmpty() || qryDados.SQL() != sqlBuilt_ || qryDados.Where != where
+        || qryDados.OrderBy != orderBy) {
+        qryDados.Where = where;
+        qryDados.OrderBy = orderBy;
+        qryDados.BuildSQL();
+        sqlBuilt_ = qryDados.SQL();
+    }
     if (setParams)
         setParams();
     qryDados.CachedUpdates = cached;
@@ -89,8 +94,8 @@ bool TVeiculos::OpenWhere(const QString& condition, const std::function<void()>&
 bool TVeiculos::OpenByKey(const QVariant& key)
 {
     if (VarIsClear(key))
-        return OpenWhere(QStringLiteral("ID is null"), nullptr, true);
-    return OpenWhere(QStringLiteral("ID = :ID"),
+        return OpenWhere(QStringLiteral("ID is null"), QString(), nullptr, true);
+    return OpenWhere(QStringLiteral("ID = :ID"), QString(),
                      [&] { qryDados.ParamByName(QStringLiteral("ID")).SetAsInteger(key.toInt()); }, true);
 }
 
@@ -99,21 +104,20 @@ bool TVeiculos::OpenByPlaca(const QVariant& placa)
     // A plate wider than the column is on file nowhere: it opens empty instead of failing.
     const QString texto = VarIsClear(placa) ? QString() : placa.toString();
     if (VarIsClear(placa) || texto.size() > 10)
-        return OpenWhere(QStringLiteral("ID is null"), nullptr, true);
-    return OpenWhere(QStringLiteral("PLACA = :PLACA"),
+        return OpenWhere(QStringLiteral("ID is null"), QString(), nullptr, true);
+    return OpenWhere(QStringLiteral("PLACA = :PLACA"), QString(),
                      [&] { qryDados.ParamByName(QStringLiteral("PLACA")).SetAsString(texto); }, true);
 }
 
 bool TVeiculos::OpenByCliente(int clienteId)
 {
-    qryDados.OrderBy = QStringLiteral("PLACA");
-    return OpenWhere(QStringLiteral("CLIENTE_ID = :CLIENTE_ID"),
+    return OpenWhere(QStringLiteral("CLIENTE_ID = :CLIENTE_ID"), QStringLiteral("PLACA"),
                      [&] { qryDados.ParamByName(QStringLiteral("CLIENTE_ID")).SetAsInteger(clienteId); }, true);
 }
 
 bool TVeiculos::OpenAll(const QString&, int)
 {
-    return OpenWhere(QString(), nullptr, false);
+    return OpenWhere(QString(), QString(), nullptr, false);
 }
 
 bool TVeiculos::Exists(const QVariant& key)

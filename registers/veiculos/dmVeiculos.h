@@ -19,7 +19,7 @@ public:
     bool Exists(const QVariant& key) override;
     // The vehicles of that plate; the plate travels as a parameter.
     bool OpenByPlaca(const QVariant& placa);
-    // Every vehicle of one client, for the fleet.
+    // Every vehicle of one client by plate, for the fleet.
     bool OpenByCliente(int clienteId);
 
     int GetId();
@@ -37,7 +37,10 @@ public:
     static void ValidarAno(const QString& ano);
 
 private:
-    bool OpenWhere(const QString& condition, const std::function<void()>& setParams, bool cached);
+    bool OpenWhere(const QString& condition, const QString& orderBy, const std::function<void()>& setParams,
+                   bool cached);
     void qryDadosNewRecord(TDataSet& dataSet);
     void qryDadosBeforePost(TDataSet& dataSet);
+
+    QString sqlBuilt_;  // the statement OpenWhere built last
 };

@@ -47,11 +47,11 @@ TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
     for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
         grey.setColor(QPalette::Inactive, role, grey.color(QPalette::Active, role));
     setPalette(grey);
-    // A new result shows its current row selected.
+    // A new result shows its current row selected; one that ShowNewResult will shape is selected
+    // there, once it is laid out.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        TDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
-        if (dataSet && dataSet->Active() && dataSet->RecNo() > 0 && dataSet->RecNo() <= model_->rowCount())
-            selectRow(dataSet->RecNo() - 1);
+        if (!newResultPending_)
+            SelectCurrentRow();
     });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TSearchGrid::titleClicked);
 }
@@ -108,13 +108,25 @@ void TSearchGrid::ApplyColumns()
     emit model_->headerDataChanged(Qt::Horizontal, 0, count - 1);
 }
 
+void TSearchGrid::SelectCurrentRow()
+{
+    TDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+    if (dataSet && dataSet->Active() && dataSet->RecNo() > 0 && dataSet->RecNo() <= model_->rowCount())
+        selectRow(dataSet->RecNo() - 1);
+}
+
+void TSearchGrid::ExpectNewResult()
+{
+    newResultPending_ = true;
+}
+
 void TSearchGrid::ShowNewResult()
 {
+    newResultPending_ = false;
     if (model_->columnCount() == 0)
         return;
     // The rows the grid asks for as soon as it shows the result, read before the layout so that
-    // the scroll bars are set once; none when the new result already fills the grid (the view
-    // read a batch when the result selected its first row).
+    // the scroll bars are set once.
     const int visibleRows = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
     if (viewport()->height() > 0 && model_->rowCount() < visibleRows && model_->canFetchMore(QModelIndex()))
         model_->fetchMore(QModelIndex());
@@ -122,6 +134,9 @@ void TSearchGrid::ShowNewResult()
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     doItemsLayout();
+    // Selected after the layout: selecting first would lay the grid out for the lone first row
+    // and then again for the page, its scroll bar going and coming back.
+    SelectCurrentRow();
 }
 
 TSearchColumns TSearchGrid::CurrentColumns() const

@@ -22,9 +22,12 @@ public:
     TDataSetTableModel* DataModel() const { return model_; }
     // Titles, order, widths and visibility of Columns on the open result.
     void ApplyColumns();
+    // The result is about to be replaced and ShowNewResult will follow: the reset of the model
+    // leaves selecting the current row to it.
+    void ExpectNewResult();
     // After the dialog replaced the result while the grid went on showing the last one: reads the
-    // first page, applies Columns, goes back to the first row and column and lays itself out,
-    // so that the new result is painted once.
+    // first page, applies Columns, goes back to the first row and column, lays itself out and
+    // selects the current row, so that the new result is laid out and painted once.
     void ShowNewResult();
     // Columns as the user left them (order and widths on screen).
     TSearchColumns CurrentColumns() const;
@@ -48,7 +51,9 @@ protected:
 
 private:
     void ResizeSection(int logical, int width);
+    void SelectCurrentRow();
 
     TDataSetTableModel* model_;
     TDataSource* source_;
+    bool newResultPending_ = false;
 };

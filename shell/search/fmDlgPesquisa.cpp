@@ -475,6 +475,9 @@ void TfrmDlgPesquisa::RunSearch()
 // coming back.
 void TfrmDlgPesquisa::BeginNewResult()
 {
+    // Only the outermost change is shown by EndNewResult.
+    if (!Query1->ControlsDisabled())
+        DBGrid1->ExpectNewResult();
     Query1->DisableControls();
 }
 

@@ -1,5 +1,7 @@
 #include "DataFixture.h"
 
+#include <map>
+
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSetProvider.h"
 #include "platform/data/IBQuery.h"
@@ -39,6 +41,40 @@ TEST_F(ClientDataSetTest, CommandTextParamsAndExecute)
     EXPECT_EQ(cds.RowsAffected(), 0);
     EXPECT_EQ(cds.Execute(), 3);
     EXPECT_EQ(cds.RowsAffected(), 3);
+}
+
+// Every open defines the fields again: a field keeps its object (and so what was set on it) while
+// its column stays, whatever the order; a repeated column name gets its own field.
+TEST_F(ClientDataSetTest, FieldsDefinedAgainKeepTheirObjectsAndNamesStayUnique)
+{
+    const struct {
+        const char* sql;
+        QStringList names;
+        QStringList kept;  // fields that are the same objects as after the step before
+    } steps[] = {
+        {"select ID, NOME from ITEM", {"ID", "NOME"}, {}},
+        {"select ID, NOME from ITEM where ID > 0", {"ID", "NOME"}, {"ID", "NOME"}},
+        {"select NOME, ID from ITEM", {"NOME", "ID"}, {"ID", "NOME"}},
+        {"select ID, ID from ITEM", {"ID", "ID_1"}, {"ID"}},
+        {"select ID, ID from ITEM where ID > 0", {"ID", "ID_1"}, {"ID", "ID_1"}},
+        {"select NOME, NOME, ID from ITEM", {"NOME", "NOME_1", "ID"}, {"ID"}},
+        {"select ID, NOME, NOME from ITEM", {"ID", "NOME", "NOME_1"}, {"ID", "NOME", "NOME_1"}},
+    };
+    std::map<QString, TField*> before;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.sql);
+        cds.Close();
+        cds.SetCommandText(QLatin1String(step.sql));
+        cds.Open();
+        EXPECT_EQ(cds.FieldNames(), step.names);
+        for (const QString& name : step.kept)
+            EXPECT_EQ(&cds.FieldByName(name), before[name]) << name.toStdString();
+        before.clear();
+        for (const QString& name : step.names)
+            before[name] = &cds.FieldByName(name);
+        EXPECT_EQ(cds.FieldByName(step.names.first()).AsString(),
+                  step.names.first().startsWith(u"ID") ? QStringLiteral("1") : QStringLiteral("Filtro de óleo"));
+    }
 }
 
 TEST_F(ClientDataSetTest, ChangeLogAppliesAndUndoes)

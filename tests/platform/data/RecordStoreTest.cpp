@@ -2,7 +2,12 @@
 
 #include <QDateTime>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/data/RecordStore.h"
+#include "platform/data/TextArena.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
@@ -137,3 +142,32 @@ TEST(RecordStoreCopyCell, ACellOfAnotherKindIsConverted)
 }
 
 }  // namespace
+
+// A copy of a column's texts reads every value the original held, in the small blocks, across
+// their ends, in pooled chunks and in a large value's own memory, and both go on apart.
+TEST(TextArenaCopy, EveryValueReadsBackInTheCopyAndBothGrowApart)
+{
+    const struct {
+        size_t size;
+        int count;
+    } cases[] = {{1, 1}, {7, 3000}, {4000, 40}, {4096, 200}, {100000, 20}, {300000, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        TTextArena arena;
+        std::vector<std::pair<quint32, std::string>> values;
+        for (int i = 0; i < c.count; ++i) {
+            const std::string value(c.size, static_cast<char>('a' + i % 26));
+            values.emplace_back(arena.Add(value.data(), value.size()), value);
+        }
+        TTextArena copy(arena);
+        const std::string later(c.size, '#');
+        const quint32 inOriginal = arena.Add(later.data(), later.size());
+        const quint32 inCopy = copy.Add(std::string(c.size, '$').data(), c.size);
+        for (const auto& [offset, value] : values) {
+            ASSERT_EQ(std::string(copy.At(offset), c.size), value);
+            ASSERT_EQ(std::string(arena.At(offset), c.size), value);
+        }
+        EXPECT_EQ(std::string(arena.At(inOriginal), c.size), later);
+        EXPECT_EQ(std::string(copy.At(inCopy), c.size), std::string(c.size, '$'));
+    }
+}

@@ -119,4 +119,36 @@ TEST_F(VeiculosTest, OpenByPlacaAndExists)
     EXPECT_FALSE(veiculos.OpenByCliente(2));
 }
 
+// Look-ups of one shape keep their statement and take the new values; a look-up of another shape
+// builds its own, so each finds its own vehicles, and a client's fleet comes by plate.
+TEST_F(VeiculosTest, EachLookUpFindsItsOwnVehiclesWhateverCameBefore)
+{
+    OtherStationRun(*database_, QStringLiteral("insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA) "
+                                               "values (3, 1, 2, 'AAA0001');\ncommit;"));
+    TVeiculos veiculos;
+    const struct {
+        const char* how;
+        QVariant value;
+        QList<int> ids;
+    } cases[] = {
+        {"placa", QStringLiteral("ABC1234"), {1}},  {"placa", QStringLiteral("DEF5G67"), {2}},
+        {"placa", QStringLiteral("XYZ0000"), {}},   {"chave", 2, {2}},
+        {"chave", 3, {3}},                          {"cliente", 1, {3, 1}},
+        {"placa", QStringLiteral("AAA0001"), {3}},  {"cliente", 2, {}},
+        {"cliente", 1, {3, 1}},                     {"chave", 1, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + " " + c.value.toString().toStdString());
+        const QString how = QLatin1String(c.how);
+        const bool found = how == u"placa"  ? veiculos.OpenByPlaca(c.value)
+                           : how == u"chave" ? veiculos.OpenByKey(c.value)
+                                             : veiculos.OpenByCliente(c.value.toInt());
+        EXPECT_EQ(found, !c.ids.isEmpty());
+        QList<int> ids;
+        for (veiculos.First(); !veiculos.Eof(); veiculos.Next())
+            ids << veiculos.GetId();
+        EXPECT_EQ(ids, c.ids);
+    }
+}
+
 }  // namespace

@@ -394,6 +394,34 @@ TEST_F(SearchDialogTest, ANewSearchShowsOnlyItsFirstPageFromTheTop)
     EXPECT_FALSE(dialog->btnOk->isEnabled());
 }
 
+// A search lays the grid out once, for its page: the scroll bar never shrinks to the lone first row
+// and back, and the new result shows its first row selected, also after the clerk moved down.
+TEST_F(SearchDialogTest, ASearchLaysTheGridOutOnceWithItsFirstRowSelected)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    TSearchGrid* grid = dialog->DBGrid1;
+    QScrollBar* bar = grid->verticalScrollBar();
+    Find(*dialog, 1, QStringLiteral("ZZ"));
+    QApplication::processEvents();
+    const int maximum = bar->maximum();
+    ASSERT_GT(maximum, 0);
+    grid->selectRow(5);
+    dialog->Query1->MoveBy(5);
+    std::vector<int> maxima;
+    QObject::connect(bar, &QScrollBar::rangeChanged, bar, [&maxima](int, int max) { maxima.push_back(max); });
+    for (const QString& text : {QStringLiteral("ZZ"), QStringLiteral("%SILVA"), QStringLiteral("ZZ")}) {
+        SCOPED_TRACE(text.toStdString());
+        Find(*dialog, 1, text);
+        QApplication::processEvents();
+        ASSERT_FALSE(grid->selectionModel()->selectedRows().isEmpty());
+        EXPECT_EQ(grid->selectionModel()->selectedRows().first().row(), 0);
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        EXPECT_EQ(dialog->Query1->RecNo(), 1);
+    }
+    // "%SILVA" finds fewer rows than fill the grid, so its range is 0; "ZZ" fills it again.
+    EXPECT_EQ(maxima, (std::vector<int>{0, maximum}));
+}
+
 TEST_F(SearchDialogTest, RepeatingASearchReadsTheRowsAgain)
 {
     auto dialog = Shown<TfrmDlgPesquisaMecanico>();
