@@ -78,6 +78,8 @@ public:
         setNameFilter(QStringLiteral("Arquivos de imagens (*.png *.jpeg *.jpg *.webp *.bmp *.jfif)"));
         // The corner grip would lie over "Cancelar"; the window frame still resizes it.
         setSizeGripEnabled(false);
+        // The names only: the detail columns speak the desktop's English kinds and cut their sizes.
+        setViewMode(QFileDialog::List);
     }
 
     void accept() override

@@ -200,6 +200,8 @@ void TfrmReportPreview::AskFileAndSave(const QString& filter, const QString& suf
     dialog.setDefaultSuffix(suffix);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setSizeGripEnabled(false);  // the grip would lie over "Cancelar"
+    // The names only: the detail columns speak the desktop's English kinds and cut their sizes.
+    dialog.setViewMode(QFileDialog::List);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salvar"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
