@@ -171,8 +171,6 @@ TEST_F(MenuWalk, EveryEnabledItemOpensItsScreenAndEveryScreenHasAPath)
     QStringList faults;
     QStringList opened;
     QSet<QString> reached{QStringLiteral("TfrmMain")};
-    for (const char* screen : kWithoutOpener)
-        reached << QLatin1String(screen);
     for (QAction* action : commands) {
         if (!action->isVisible())
             continue;
@@ -217,6 +215,20 @@ TEST_F(MenuWalk, EveryEnabledItemOpensItsScreenAndEveryScreenHasAPath)
                                  "actConVeiculos", "actMensagemGarantia"})
         EXPECT_TRUE(opened.contains(QLatin1String(expected))) << expected << " in " << opened.join(u' ').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+
+    // The lists name registered screens only, and a screen listed without opener opens from no menu item.
+    QSet<QString> registered;
+    for (const TScreenEntry& screen : ScreenCatalog().Screens())
+        registered << screen.Name;
+    for (const TInnerPath& path : kInnerPaths) {
+        EXPECT_TRUE(registered.contains(QLatin1String(path.Screen))) << path.Screen;
+        EXPECT_TRUE(registered.contains(QLatin1String(path.Opener))) << path.Opener;
+    }
+    for (const char* screen : kWithoutOpener) {
+        EXPECT_TRUE(registered.contains(QLatin1String(screen))) << screen;
+        EXPECT_FALSE(reached.contains(QLatin1String(screen))) << screen << " opens from the menu: drop it from the list";
+        reached << QLatin1String(screen);
+    }
 
     // The inner paths, followed from the reached windows until nothing more is reached.
     for (bool grew = true; grew;) {
