@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -7,6 +8,8 @@
 #include <QMenuBar>
 #include <QSet>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "ScreenEnvironment.h"
 #include "app/programa/RegistroPrograma.h"
@@ -84,6 +87,7 @@ struct TInnerPath {
     const char* Screen;
     const char* Opener;  // a registered screen
     const char* How;     // what the clerk uses there
+    const char* Button = nullptr;  // when a button opens it: its name or text, pressed by the walk
 };
 constexpr TInnerPath kInnerPaths[] = {
     // The start-up and the logon.
@@ -91,7 +95,7 @@ constexpr TInnerPath kInnerPaths[] = {
     {"TSplashForm", "TfrmMain", "the start-up"},
     {"TfrmSplashRodamix", "TfrmMain", "the start-up with the second look"},
     {"TfrmDlgAlterarSenha", "TfrmDlgLogon", "the change of password"},
-    {"TfrmDlgPesquisaUsuario", "TfrmDlgLogon", "the user search button"},
+    {"TfrmDlgPesquisaUsuario", "TfrmDlgLogon", "the user search button", "spdFindUsuario"},
     {"TfrmDlgEscolhaCliente", "TfrmDlgLogon", "the choice of the customer edition"},
     // The other customer editions' variants of the menu's screens.
     {"TfrmListaOS_Nexo", "TfrmMain", "edition 10 or 22, \"&7. Abrir OS\""},
@@ -104,7 +108,7 @@ constexpr TInnerPath kInnerPaths[] = {
     {"TfrmDlgMsgVeiculoNaoCadastrado", "TfrmCadOrcamentos", "leaving the plate empty"},
     {"TfrmCadVeiculosSimplificado", "TfrmCadOrcamentos", "a plate not on file, \"Sim\" to register it"},
     {"TfrmDlgSituacaoCliente", "TfrmCadOrcamentos", "a client whose credit check fails"},
-    {"TfrmDlgDetalhesCliente", "TfrmDlgSituacaoCliente", "\"Detalhes...\""},
+    {"TfrmDlgDetalhesCliente", "TfrmDlgSituacaoCliente", "\"Detalhes...\"", "Detalhes..."},
     {"TfrmDlgAutorizacao", "TfrmCadOrcamentos", "an item change that needs a right the clerk lacks"},
     {"TfrmSenha", "TfrmCadOrcamentos", "a supervisor's consent"},
     {"TfrmDlgPedeSenhaVendedor", "TfrmListaOS", "opening an order with the salesperson's password"},
@@ -122,7 +126,7 @@ constexpr TInnerPath kInnerPaths[] = {
     {"TfrmDlgStatus", "TfrmCancPedido", "the progress of a cancellation"},
     {"TfrmDlgPesquisaOrcamento", "TfrmMovOS", "the order number search"},
     // The register forms and report dialogs: their searches and checks.
-    {"TfrmDlgPesquisaCEP", "TfrmCadClientes", "the postal code search"},
+    {"TfrmDlgPesquisaCEP", "TfrmCadMecanicos", "the postal code search", "spdFindCEP"},
     {"TfrmDlgValidacaoCEP", "TfrmCadClientes", "saving an address whose postal code is not on file"},
     {"TfrmDlgPesquisaForn", "TfrmCadClientes", "the carrier search"},
     {"TfrmDlgPesquisaVendedor", "TfrmCadClientes", "the salesperson search"},
@@ -131,15 +135,15 @@ constexpr TInnerPath kInnerPaths[] = {
     {"TfrmDlgConsultaSituacaoCliente", "TfrmCadClientes", "\"Situação\""},
     {"TfrmDlgJpegPreview", "TfrmCadClientes", "an attached picture"},
     {"TfrmDlgCadClienteSimplificado", "TfrmCadVeiculos", "an owner code not on file, \"Sim\" to register it"},
-    {"TfrmDlgPesquisaVeiculos_Tipos", "TfrmCadVeiculos", "the vehicle-type search"},
+    {"TfrmDlgPesquisaVeiculos_Tipos", "TfrmCadVeiculos", "the vehicle-type search", "spdFindTipoVeiculo"},
     {"TfrmDlgPesquisaSituacoes", "TfrmCadSituacoes", "the situation search"},
     {"TfrmDlgPesquisaMecanico", "TfrmCadMecanicos", "the mechanic search"},
-    {"TfrmDlgPesquisaIncidencias", "TfrmLanIncidenc", "the incidence search"},
+    {"TfrmDlgPesquisaIncidencias", "TfrmLanIncidenc", "the incidence search", "spdFindIncidencias"},
     {"TfrmDlgPesquisaClasse", "TfrmResumoPedidos3", "the class search"},
     // The product search's own windows.
     {"TfrmDlgEstatisticaProduto", "TfrmDlgPesquisaProduto", "the product's statistics"},
     {"TfrmDlgConEstoqueLojas", "TfrmDlgPesquisaProduto", "the stock of the other shops"},
-    {"TfrmDlgConfiguracoesPesquisaProduto", "TfrmDlgPesquisaProduto", "the search settings"},
+    {"TfrmDlgConfiguracoesPesquisaProduto", "TfrmDlgPesquisaProduto", "the search settings", "btnConfiguracao"},
     {"OpenPictureDialog", "TfrmDlgProductImageView", "the add buttons"},
 };
 
@@ -245,6 +249,54 @@ TEST_F(MenuWalk, EveryEnabledItemOpensItsScreenAndEveryScreenHasAPath)
             unreached << screen.Name;
     EXPECT_TRUE(unreached.isEmpty()) << "no path reaches: " << unreached.join(u' ').toStdString();
     frmMain = nullptr;
+}
+
+// The inner paths that are buttons: pressed on their opener, each opens its screen.
+TEST_F(MenuWalk, InnerPathButtonsOpenTheirScreens)
+{
+    const auto find = [](const char* name) -> const TScreenEntry* {
+        for (const TScreenEntry& screen : ScreenCatalog().Screens())
+            if (screen.Name == QLatin1String(name))
+                return &screen;
+        return nullptr;
+    };
+    int pressed = 0;
+    for (const TInnerPath& path : kInnerPaths) {
+        if (!path.Button)
+            continue;
+        const TScreenEntry* opener = find(path.Opener);
+        ASSERT_TRUE(opener) << path.Opener;
+        const auto press = [&](QWidget& window) {
+            QAbstractButton* button = nullptr;
+            for (QAbstractButton* candidate : window.findChildren<QAbstractButton*>())
+                if (candidate->objectName() == QLatin1String(path.Button)
+                    || candidate->text() == QString::fromUtf8(path.Button))
+                    button = candidate;
+            ASSERT_TRUE(button) << path.Opener << ": " << path.Button;
+            EXPECT_TRUE(button->isEnabled()) << path.Opener << ": " << path.Button;
+            button->click();
+            QCoreApplication::processEvents();
+        };
+        const auto dialogs = seam->Dialogs().size();
+        if (opener->Create) {
+            std::unique_ptr<QWidget> window(opener->Create());
+            window->show();
+            QCoreApplication::processEvents();
+            press(*window);
+            window->close();
+        } else {
+            seam->ReplyDialog([&](QDialog& dialog) { press(dialog); });
+            opener->Open();
+        }
+        bool opened = false;
+        for (auto i = dialogs; i < seam->Dialogs().size(); ++i)
+            opened = opened || seam->Dialogs()[i].Class == QLatin1String(path.Screen);
+        EXPECT_TRUE(opened) << path.Opener << ": " << path.Button << " does not open " << path.Screen;
+        ++pressed;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GE(pressed, 6);
+    EXPECT_TRUE(seam->Messages().empty()) << seam->Messages().front().Text.toStdString();
 }
 
 // The forms other forms ask for by code (the fleet, the registers) open through the main window,
