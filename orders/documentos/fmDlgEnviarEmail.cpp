@@ -1,10 +1,10 @@
 #include "orders/documentos/fmDlgEnviarEmail.h"
 
+#include "platform/ui/FileChoice.h"
 #include "platform/ui/ScreenCatalog.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,7 +136,7 @@ void TfrmDlgEnviarEmail::btnOkClick()
 
 void TfrmDlgEnviarEmail::spdSelecionarArquivoClick()
 {
-    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Selecionar anexo"), edtAnexo->text());
+    const QString arquivo = ChooseFileToOpen(this, QStringLiteral("Selecionar anexo"), edtAnexo->text());
     if (!arquivo.isEmpty())
         edtAnexo->setText(arquivo);
 }

@@ -48,7 +48,8 @@ int TScriptedModalSeam::ExecDialog(QDialog& dialog)
     QCoreApplication::processEvents();
     if (dialog.isVisible())
         dialog.reject();  // a dialog the script left open ends as if cancelled
-    dialogs_.push_back({dialog.objectName(), dialog.windowTitle(), dialog.result()});
+    dialogs_.push_back({dialog.objectName(), dialog.windowTitle(), dialog.result(),
+                        QString::fromLatin1(dialog.metaObject()->className())});
     return dialog.result();
 }
 

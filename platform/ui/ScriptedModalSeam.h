@@ -17,6 +17,7 @@ public:
         QString Name;   // objectName
         QString Title;  // windowTitle
         int Result = 0;
+        QString Class;  // the dialog's class, as the screen catalogue names it
     };
     // Acts on the shown dialog as a user would (keys, clicks); the dialog's own result counts.
     using TDialogScript = std::function<void(QDialog&)>;
@@ -28,6 +29,12 @@ public:
     const std::vector<TMessageRequest>& Messages() const { return messages_; }
     const std::vector<TRecordedDialog>& Dialogs() const { return dialogs_; }
     bool AllRepliesUsed() const { return messageReplies_.empty() && dialogReplies_.empty(); }
+    // Forgets the replies not used yet.
+    void DropReplies()
+    {
+        messageReplies_.clear();
+        dialogReplies_.clear();
+    }
 
     QMessageBox::StandardButton ShowMessage(const TMessageRequest& request) override;
     int ExecDialog(QDialog& dialog) override;

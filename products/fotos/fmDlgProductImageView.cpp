@@ -7,6 +7,7 @@
 #include "core/errors/Errors.h"
 #include "platform/net/NetError.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/FileChoice.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -73,11 +74,9 @@ public:
     {
         setObjectName(QStringLiteral("OpenPictureDialog"));
         setWindowTitle(QStringLiteral("Adicionar imagens/fotos"));
-        setOption(QFileDialog::DontUseNativeDialog, true);
         setFileMode(QFileDialog::ExistingFiles);
         setNameFilter(QStringLiteral("Arquivos de imagens (*.png *.jpeg *.jpg *.webp *.bmp *.jfif)"));
-        // The corner grip would lie over "Cancelar"; the window frame still resizes it.
-        setSizeGripEnabled(false);
+        PrepareFileDialog(*this, false);
     }
 
     void accept() override

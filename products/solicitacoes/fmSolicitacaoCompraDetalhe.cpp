@@ -1,6 +1,5 @@
 #include "products/solicitacoes/fmSolicitacaoCompraDetalhe.h"
 
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +14,7 @@
 #include "core/connection/SaveGuard.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/ui/FileChoice.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
@@ -249,7 +249,7 @@ void TfrmSolicitacaoCompraDetalhe::ExcluirAnexo()
 
 void TfrmSolicitacaoCompraDetalhe::ProcurarArquivo()
 {
-    const QString arquivo = QFileDialog::getOpenFileName(this, QStringLiteral("Arquivo a ser anexado"));
+    const QString arquivo = ChooseFileToOpen(this, QStringLiteral("Arquivo a ser anexado"));
     if (!arquivo.isEmpty())
         edtArquivo->setText(arquivo);
 }

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,6 +33,7 @@
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
+#include "platform/ui/FileChoice.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "core/validators/NumDoc.h"
@@ -468,7 +468,7 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     connect(actExcluirAnexo, &QAction::triggered, this, [this] { GuardedCall([this] { ExcluirAnexo(); }); });
     connect(grdAnexos, &QTableView::doubleClicked, this, [this] { actAbrirAnexo->trigger(); });
     connect(btnAnexo, &QToolButton::clicked, this, [this] {
-        const QString arquivo = QFileDialog::getOpenFileName(
+        const QString arquivo = ChooseFileToOpen(
             this, QStringLiteral("Anexar arquivo"), QString(),
             QStringLiteral("Todos os arquivos suportados (*.jpg *.jpeg *.doc *.docx *.xls *.xlsx *.csv *.txt *.xml *.pdf);;"
                            "Imagem JPEG (*.jpg *.jpeg);;Documentos do Word (*.doc *.docx);;"

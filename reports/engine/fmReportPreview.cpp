@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/rtl/Exception.h"
+#include "platform/ui/FileChoice.h"
 #include "platform/ui/ModalSeam.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportExport.h"
@@ -196,15 +197,8 @@ void TfrmReportPreview::AskFileAndSave(const QString& filter, const QString& suf
 {
     QFileDialog dialog(this, QStringLiteral("Salvar relatório"), QString(), filter);
     dialog.setObjectName(QStringLiteral("dlgSalvarRelatorio"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setSizeGripEnabled(false);  // the grip would lie over "Cancelar"
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Salvar"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
+    PrepareFileDialog(dialog, true);
     if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     QString fileName = dialog.selectedFiles().first();

@@ -1,11 +1,15 @@
 #include "ScreenChecks.h"
 
+#include "platform/ui/ScriptedModalSeam.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -374,4 +378,35 @@ QStringList ScreenFaults(QWidget& window)
     CheckFocus(window, controls, faults);
     faults.removeDuplicates();
     return faults;
+}
+
+QStringList HintFaults(const QWidget& hint, const QWidget& results)
+{
+    if (!hint.isVisible() || !results.isVisible())
+        return {};
+    const QRect shown(hint.mapToGlobal(QPoint(0, 0)), hint.size());
+    const QRect read(results.mapToGlobal(QPoint(0, 0)), results.size());
+    if (!shown.intersects(read))
+        return {};
+    return {QStringLiteral("the hint covers %1").arg(Name(&results))};
+}
+
+QStringList ModalScreenFaults(TScriptedModalSeam& seam, const std::function<void()>& open,
+                              const std::function<void(QDialog&)>& walk)
+{
+    bool shown = false;
+    const auto messages = seam.Messages().size();
+    seam.ReplyDialog([&](QDialog& dialog) {
+        shown = true;
+        QCoreApplication::processEvents();
+        walk(dialog);
+    });
+    open();
+    if (shown)
+        return {};
+    seam.DropReplies();  // the reply meant for the dialog must not answer the next one
+    return {QStringLiteral("the dialog does not open")
+            + (seam.Messages().size() > messages
+                   ? QStringLiteral(" (shows \"%1\")").arg(seam.Messages().back().Text)
+                   : QString())};
 }

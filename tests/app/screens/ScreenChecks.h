@@ -2,8 +2,11 @@
 
 #include <QSize>
 #include <QStringList>
+#include <functional>
 
+class QDialog;
 class QWidget;
+class TScriptedModalSeam;
 
 // The largest window: a 1366x768 screen less its task bar; every window is usable down to 1024x728.
 inline constexpr QSize kLargestWindow(1366, 728);
@@ -16,3 +19,11 @@ inline constexpr QSize kSmallestScreen(1024, 728);
 // text, a window larger than the screen, and on a window with fields, the focus elsewhere than on a field
 // that takes typing, or Tab visiting Ok and Cancela before the fields that follow the first one.
 QStringList ScreenFaults(QWidget& window);
+
+// A shown hint (a window of its own) lying over the results a clerk reads: one fault line, or none.
+QStringList HintFaults(const QWidget& hint, const QWidget& results);
+
+// A modal screen opened through the scripted seam shows its dialog, which `walk` receives; the
+// fault when it shows none, naming the message shown in its place.
+QStringList ModalScreenFaults(TScriptedModalSeam& seam, const std::function<void()>& open,
+                              const std::function<void(QDialog&)>& walk);

@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include "ScreenChecks.h"
+#include "platform/ui/ModalSeam.h"
+#include "platform/ui/ScriptedModalSeam.h"
 
 namespace {
 
@@ -55,6 +59,57 @@ TEST(ScreenChecks, SeeTheFaultsOfABrokenWindow)
             EXPECT_EQ(seen, broken) << c.fault << (broken ? " (broken): " : " (mended): ")
                                     << faults.join(u'|').toStdString();
         }
+}
+
+bool Seen(const QStringList& faults, const char* fault)
+{
+    for (const QString& line : faults)
+        if (line.contains(QString::fromUtf8(fault)))
+            return true;
+    return false;
+}
+
+// A hint window lying over a search's results is seen; one shown beside them is not.
+TEST(ScreenChecks, SeeAHintCoveringTheResults)
+{
+    for (const bool broken : {true, false}) {
+        QWidget window;
+        window.setGeometry(100, 100, 400, 300);
+        auto* grid = new QTableView(&window);
+        grid->setGeometry(10, 10, 380, 200);
+        window.show();
+        QLabel hint(QStringLiteral("F2 - Código"), nullptr, Qt::ToolTip);
+        hint.setGeometry(broken ? QRect(120, 120, 150, 40) : QRect(120, 330, 150, 40));
+        hint.show();
+        QCoreApplication::processEvents();
+        const QStringList faults = HintFaults(hint, *grid);
+        EXPECT_EQ(Seen(faults, "the hint covers"), broken) << faults.join(u'|').toStdString();
+    }
+}
+
+// A modal screen that shows a message box in place of its dialog is seen, with the message; one
+// that shows its dialog is walked.
+TEST(ScreenChecks, SeeAModalScreenShowingAMessageInsteadOfItsDialog)
+{
+    for (const bool broken : {true, false}) {
+        TModalSeamScope seam;
+        bool walked = false;
+        const QStringList faults = ModalScreenFaults(
+            seam.Seam(),
+            [broken] {
+                if (broken) {
+                    ShowMessageBox({QStringLiteral("Aviso"), QStringLiteral("Registro não encontrado")});
+                    return;
+                }
+                QDialog dialog;
+                ExecModal(dialog);
+            },
+            [&walked](QDialog&) { walked = true; });
+        EXPECT_EQ(Seen(faults, "the dialog does not open (shows \"Registro não encontrado\")"), broken)
+            << faults.join(u'|').toStdString();
+        EXPECT_EQ(walked, !broken);
+        EXPECT_TRUE(seam->AllRepliesUsed());
+    }
 }
 
 }  // namespace

@@ -115,11 +115,8 @@ void Walk(const QString& name, QWidget& window, QStringList& faults)
         search->Search();
         QCoreApplication::processEvents();
         record(ScreenFaults(window));
-        if (QWidget* hint = ShownHint(); hint && search->HasResult()) {
-            const QRect grid(search->DBGrid1->mapToGlobal(QPoint(0, 0)), search->DBGrid1->size());
-            if (QRect(hint->pos(), hint->size()).intersects(grid))
-                faults << name + QStringLiteral(": the F-key hint covers the result");
-        }
+        if (QWidget* hint = ShownHint(); hint && search->HasResult())
+            record(HintFaults(*hint, *search->DBGrid1));
         QToolTip::hideText();
     }
     // A register form's toolbar pressed once: Incluir, Cancelar, then Fechar closes the whole window.
@@ -202,19 +199,10 @@ TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
             window->close();
         } else {
             // A modal screen shows its dialog, not a message in its place.
-            bool walked = false;
-            const auto messages = seam->Messages().size();
-            seam->ReplyDialog([&](QDialog& dialog) {
-                walked = true;
-                QCoreApplication::processEvents();
-                Walk(screen.Name, dialog, faults);
-            });
-            screen.Open();
-            if (!walked)
-                faults << screen.Name + QStringLiteral(": the dialog does not open")
-                              + (seam->Messages().size() > messages
-                                     ? QStringLiteral(" (shows \"%1\")").arg(seam->Messages().back().Text)
-                                     : QString());
+            for (const QString& fault : ModalScreenFaults(seam.Seam(), screen.Open, [&](QDialog& dialog) {
+                     Walk(screen.Name, dialog, faults);
+                 }))
+                faults << screen.Name + QStringLiteral(": ") + fault;
         }
         QCoreApplication::processEvents();
     }
@@ -257,6 +245,52 @@ TEST_F(ScreenWalk, ReportPreviewAndItsFileDialog)
                    shown << message.Text;
                return shown.join(u'|').toStdString();
            }();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The file dialogs behind the attach buttons, each reached from its window as a clerk reaches it,
+// walked and pictured: Portuguese texts, nothing over "Cancelar".
+TEST_F(ScreenWalk, FileDialogsOfTheAttachButtons)
+{
+    const struct {
+        const char* screen;
+        const char* button;
+    } paths[] = {
+        {"TfrmCadClientes", "btnAnexo"},
+        {"TfrmDlgEnviarEmail", "spdSelecionarArquivo"},
+        {"TfrmSolicitacaoCompraDetalhe", "btnProcurarArquivo"},
+    };
+    QStringList faults;
+    for (const auto& path : paths) {
+        const QString name = QLatin1String(path.screen) + QStringLiteral("_arquivo");
+        const TScreenEntry* entry = nullptr;
+        for (const TScreenEntry& screen : ScreenCatalog().Screens())
+            if (screen.Name == QLatin1String(path.screen))
+                entry = &screen;
+        ASSERT_TRUE(entry) << path.screen;
+        bool walked = false;
+        const auto press = [&](QWidget& window) {
+            auto* button = window.findChild<QAbstractButton*>(QLatin1String(path.button));
+            ASSERT_TRUE(button) << path.button;
+            seam->ReplyDialog([&](QDialog& dialog) {
+                walked = true;
+                QCoreApplication::processEvents();
+                EXPECT_EQ(dialog.objectName(), QStringLiteral("dlgAbrirArquivo"));
+                Walk(name, dialog, faults);
+            });
+            button->click();
+        };
+        if (entry->Create) {
+            std::unique_ptr<QWidget> window(entry->Create());
+            Show(*window);
+            press(*window);
+            window->close();
+        } else {
+            seam->ReplyDialog([&](QDialog& dialog) { press(dialog); });
+            entry->Open();
+        }
+        EXPECT_TRUE(walked) << path.screen;
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
