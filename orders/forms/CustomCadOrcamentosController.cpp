@@ -498,16 +498,45 @@ void TCustomCadOrcamentosController::FinishSave()
         if (imprimir && Tela.ImprimirRomaneioParcial)
             Tela.ImprimirRomaneioParcial();
     }
+    EnviarWmsAposGravar(pedidoId);
+    LimparAposGravar(numero);
+}
+
+void TCustomCadOrcamentosController::EnviarWmsAposGravar(int pedidoId)
+{
     if (Config().GetUsaConferenciaWms() && !ModoOrcamento) {
         EnviarConferenciaWms(pedidoId);
         if (!RegistroNovo && TemPedidoWms(pedidoId))
             DesbloquearConferenciaWms(pedidoId);
     }
+}
+
+void TCustomCadOrcamentosController::LimparAposGravar(int numero)
+{
     BloqueadoNoWms = false;
     RegistroNovo = false;
     EsvaziarPedido();
     if (Tela.PedidoGravado)
         Tela.PedidoGravado(numero);
+}
+
+bool TCustomCadOrcamentosController::GravarSemChecagens()
+{
+    Salvando = true;
+    struct TFimSalvar {
+        bool& salvando;
+        ~TFimSalvar() { salvando = false; }
+    } fim{Salvando};
+    if (!SavePedido())
+        return false;
+    EnviarWmsAposGravar(Pedido.FieldByName(QStringLiteral("PEDIDO_ID")).AsInteger());
+    LimparAposGravar(Pedido.FieldByName(QStringLiteral("NUMERO")).AsInteger());
+    return true;
+}
+
+bool TCustomCadOrcamentosController::CheckEstoqueItem(TBaseProdutos&, bool)
+{
+    return true;
 }
 
 int TCustomCadOrcamentosController::GetNextNumero()
