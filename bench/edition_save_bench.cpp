@@ -88,57 +88,136 @@ void Preencher(TCadOSMarvesaController& form, int rodada)
     form.AtualizarTotais();
 }
 
-void Bare(TIBDatabase& database, TIBTransaction& transaction, int rodada)
+// What the bare side binds as the stored values of an item that the fill left at their defaults.
+struct TPadroesItem {
+    double QuantAtend = 0;
+    double PercIpi = 0;
+    double QtdeAtend = 0;
+    std::string ServicoTerc;
+    std::string PecaOriginal;
+};
+
+void Ler(bench::BareStatement& consulta)
+{
+    consulta.Open();
+    while (consulta.Fetch()) {
+    }
+}
+
+// The statements the save runs, in its order: the checks, the reads of the stored order behind
+// the header's post, the header and item writes with every column as read in the where, one log
+// row an item, commit, the separation-slip check and the emptied form's queries.
+// The header as the form read it before the save.
+struct TCabecalhoLido {
+    double Valor = 0;
+    double DescontoItens = 0;
+    double Modify = 0;
+};
+
+TCabecalhoLido LerCabecalho(TIBDatabase& database, TIBTransaction& transaction)
+{
+    TIBSQL lido(&database, &transaction);
+    lido.SetSQL(QStringLiteral("select valorpedido, nvalordescit, modify from pedidos where id = 30001"));
+    lido.ExecQuery();
+    return {lido.Fields()[0].AsDouble(), lido.Fields()[1].AsDouble(), lido.Fields()[2].AsDouble()};
+}
+
+void Bare(TIBDatabase& database, TIBTransaction& transaction, int rodada, const TPadroesItem& padroes,
+          const TCabecalhoLido& cabecalhoLido)
 {
     using namespace Firebird;
     IMaster* master = fb_get_master_interface();
     ThrowStatusWrapper status(master->getStatus());
-    // The checks before saving: the state as stored, the vehicle, the client, the technician.
+    IUtil* util = master->getUtilInterface();
+    ISC_TIMESTAMP inclusao;
+    inclusao.timestamp_date = util->encodeDate(2026, 12, 10);
+    inclusao.timestamp_time = util->encodeTime(8, 1, 0, 0);
+
     bench::BareStatement estado(database, transaction, "select status from pedidos where id = ?", &status);
+    bench::BareStatement conta(database, transaction, "select * from contas where (id = ?) order by nome", &status);
     bench::BareStatement veiculo(database, transaction, "select count(*) from veiculos where placa = ?", &status);
-    bench::BareStatement cliente(database, transaction, "select * from cliente where acodcliente = ?", &status);
+    bench::BareStatement gravado(database, transaction,
+        "select p.cliente_id, p.nomecliente, p.placa, p.dataemissao from pedidos p where p.id = ?", &status);
+    bench::BareStatement cliente(database, transaction,
+        "select * from cliente c where (c.acodempresa = ?) and (c.acodcliente = ?)", &status);
+    bench::BareStatement parametros(database, transaction,
+        "select * from tabparam order by char_length(trim(acodempresa)), acodempresa", &status);
     bench::BareStatement tecnico(database, transaction,
                                  "select * from mecanicos where acodmecanico = ? and inativo <> 'T' ", &status);
+    bench::BareStatement itensGravados(database, transaction,
+        "select ip.*, p.acodbarras from itemspedido ip inner join produtos p on (ip.produto_id = p.acodproduto and "
+        "p.acodempresa = ip.acodempresa) where (ip.pedido_id = ?) order by ip.item_id", &status);
+    bench::BareStatement historicoItens(database, transaction, "select * from items_pedido_hist where (pedido_id = ?)", &status);
+    bench::BareStatement cheques(database, transaction, "select * from pedidos_cheques where (pedido_id = ?)", &status);
+    bench::BareStatement pagamentos(database, transaction, "select * from pedidos_pgtos where (pedido_id = ?)", &status);
+    bench::BareStatement pedido(database, transaction, "select * from pedidos where (id = ?)", &status);
+    bench::BareStatement cabecalho(database, transaction,
+        "update pedidos set valorpedido = ?, nvalordescit = ? where id = ? and tipo = 'R' and status = 'A'"
+        " and acodempresa = '1' and valorpedido = ? and nvalordescit = ? and ind_pres = '1' and ind_intermed = '0'"
+        " and modify = ?", &status);
     bench::BareStatement item(database, transaction,
         "update itemspedido set desconto = ?, vr_desconto = ? where pedido_id = ? and item_id = ? and produto_id = ?"
-        " and qtde = ? and valorunit = ? and desconto = ? and acodempresa = ? and vr_desconto = ? and status = ?"
-        " and aunidade = ? and acrescimo_desconto = ?", &status);
+        " and qtde = ? and valorunit = ? and desconto = ? and acodempresa = ? and quant_atend = ? and npercipi = ?"
+        " and mecanico_id is null and descricao is null and qtde_atend = ? and acodincidencia is null"
+        " and servico_terc = ? and lpeca_original = ? and vr_desconto = ? and datainclusao = ? and status = ?"
+        " and aunidade = ? and acrescimo_desconto = ? and descr_servico = ? and motivo_cancelamento is null"
+        " and conferencia_id_ent_wms is null", &status);
     bench::BareStatement movimento(database, transaction,
         "insert into mov_itens_os (COD_OS, ACODPRODUTO, DALTERACAO, TIPO, NQTDE, NVALOR, USUARIO_ID) "
-        "values (?, ?, current_timestamp, 'S', 0, ?, ?)", &status);
-    bench::BareStatement cabecalho(database, transaction,
-        "update pedidos set valorpedido = ?, nvalordescit = ?, percentualdesconto = ? where id = ? and status = 'A'"
-        " and acodempresa = '1' and tipo = 'R' and valorpedido = ? and nvalordescit = ?", &status);
+        "values (?, ?, ?, ?, ?, ?, ?)", &status);
     bench::BareStatement romaneio(database, transaction,
         "select i.datainclusao, p.dh_ult_imp_rom from pedidos p inner join itemspedido i on (p.id = i.pedido_id) "
         "where p.id = ?", &status);
-    bench::BareStatement leitura(database, transaction,
-        "select id, valorpedido, nvalordescit from pedidos where id = ?", &status);
+    bench::BareStatement vazio(database, transaction,
+        "select first 1 p.id pedido_id, p.*, c.afone, case p.status when 'A' then 'Pendente' when 'P' then 'Aprovado' "
+        "when 'C' then 'Cancelado' when 'B' then 'Faturado' when 'X' then 'Bx. no Caixa' when 'Y' then 'Ag. Pgto Serviços' "
+        "end desc_status, s.descricao desc_situacao, v.anome nome_vend from pedidos p left join situacoes s on "
+        "(p.situacao = s.id) left join vendedores v on (p.vendedor_id = v.acodvendedor) left join cliente c on "
+        "(p.cliente_id = c.acodcliente) where (p.numero = ?) and (p.tipo = 'R') order by p.id desc", &status);
+    bench::BareStatement itensVazio(database, transaction,
+        "select i.*, cast(i.descr_servico as varchar(4000)) descr_servico, m.aapelido, p.areferencia, p.tipoproduto, "
+        "p.class_fiscal cod_ncm, sc.id sc_id from itemspedido i left join mecanicos m on (i.mecanico_id = m.acodmecanico "
+        "and m.acodempresa = ?) left join produtos p on (i.produto_id = p.acodproduto and p.acodempresa = ?) left join "
+        "solicitacoes_compras sc on (sc.pedido_id = i.pedido_id and i.produto_id = sc.codigo_produto) "
+        "where i.pedido_id = ? order by i.item_id", &status);
+    bench::BareStatement checkList(database, transaction, "select cl.* from check_list cl where cl.pedido_id = ?", &status);
 
-    const auto ler = [](bench::BareStatement& consulta) {
-        consulta.Open();
-        while (consulta.Fetch()) {
-        }
-    };
     estado.Number(0, kNumero);
+    conta.Number(0, 12);
     veiculo.Text(0, "ABC1234");
-    cliente.Number(0, 12);
+    gravado.Number(0, kNumero);
+    cliente.Text(0, "1");
+    cliente.Number(1, 12);
     tecnico.Number(0, 7);
-    for (bench::BareStatement* consulta : {&estado, &veiculo, &cliente, &tecnico})
-        ler(*consulta);
-    leitura.Number(0, kNumero);
-    leitura.Open();
-    leitura.Fetch();
-    const double valorAntes = leitura.OutNumber(1);
-    const double descontoAntes = leitura.OutNumber(2);
-    while (leitura.Fetch()) {
+    for (bench::BareStatement* consulta : {&estado, &conta, &veiculo, &gravado, &cliente, &parametros, &tecnico})
+        Ler(*consulta);
+    // The header's post reads the stored order three times.
+    for (int vez = 0; vez < 3; ++vez) {
+        for (bench::BareStatement* consulta : {&itensGravados, &historicoItens, &cheques, &pagamentos}) {
+            consulta->Number(0, kNumero);
+            Ler(*consulta);
+        }
     }
+    pedido.Number(0, kNumero);
+    Ler(pedido);
     double descontos = 0;
+    for (int i = 1; i <= kItens; ++i)
+        descontos += 21.0 * Desconto(rodada, i) / 100.0;
+    cabecalho.Number(0, kItens * 21.0 - descontos);
+    cabecalho.Number(1, descontos);
+    cabecalho.Number(2, kNumero);
+    cabecalho.Number(3, cabecalhoLido.Valor);
+    cabecalho.Number(4, cabecalhoLido.DescontoItens);
+    cabecalho.Number(5, cabecalhoLido.Modify);
+    // Each write finds its row as the save's does, or the comparison is void.
+    if (cabecalho.Execute() != 1) {
+        std::fprintf(stderr, "edition-save: the bare header update found no row\n");
+        std::exit(1);
+    }
     for (int i = 1; i <= kItens; ++i) {
         const std::string codigo = QStringLiteral("%1").arg(i * 37 % 2000, 6, 10, QLatin1Char('0')).toStdString();
-        const double anterior = rodada == 0 ? 0 : Desconto(rodada - 1, i);
+        const double anterior = Desconto(rodada - 1, i);
         const double desconto = Desconto(rodada, i);
-        descontos += 21.0 * desconto / 100.0;
         item.Number(0, desconto);
         item.Number(1, 21.0 * desconto / 100.0);
         item.Number(2, kNumero);
@@ -148,27 +227,40 @@ void Bare(TIBDatabase& database, TIBTransaction& transaction, int rodada)
         item.Number(6, 10.5);
         item.Number(7, anterior);
         item.Text(8, "1");
-        item.Number(9, 21.0 * anterior / 100.0);
-        item.Text(10, "E");
-        item.Text(11, "UN");
-        item.Text(12, "D");
-        item.Execute();
+        item.Number(9, padroes.QuantAtend);
+        item.Number(10, padroes.PercIpi);
+        item.Number(11, padroes.QtdeAtend);
+        item.Text(12, padroes.ServicoTerc);
+        item.Text(13, padroes.PecaOriginal);
+        item.Number(14, 21.0 * anterior / 100.0);
+        item.Stamp(15, inclusao);
+        item.Text(16, "E");
+        item.Text(17, "UN");
+        item.Text(18, "D");
+        item.Text(19, "PRODUTO " + codigo);
+        if (item.Execute() != 1) {
+            std::fprintf(stderr, "edition-save: the bare update of item %d found no row\n", i);
+            std::exit(1);
+        }
         movimento.Number(0, kNumero);
         movimento.Text(1, codigo);
-        movimento.Number(2, 10.5);
-        movimento.Number(3, 1);
+        movimento.Stamp(2, inclusao);
+        movimento.Text(3, "S");
+        movimento.Number(4, 0);
+        movimento.Number(5, 10.5);
+        movimento.Number(6, 1);
         movimento.Execute();
     }
-    cabecalho.Number(0, kItens * 21.0 - descontos);
-    cabecalho.Number(1, descontos);
-    cabecalho.Number(2, 0);
-    cabecalho.Number(3, kNumero);
-    cabecalho.Number(4, valorAntes);
-    cabecalho.Number(5, descontoAntes);
-    cabecalho.Execute();
     transaction.CommitRetaining();
     romaneio.Number(0, kNumero);
-    ler(romaneio);
+    Ler(romaneio);
+    vazio.Null(0);
+    itensVazio.Text(0, "1");
+    itensVazio.Text(1, "1");
+    itensVazio.Null(2);
+    checkList.Null(0);
+    for (bench::BareStatement* consulta : {&vazio, &itensVazio, &checkList})
+        Ler(*consulta);
 }
 
 QString Scalar(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
@@ -200,6 +292,20 @@ int main(int argc, char** argv)
     if (!transaction.InTransaction())
         transaction.StartTransaction();
 
+    // The item columns the fill left at their defaults, as the save's where clause reads them.
+    TPadroesItem padroes;
+    {
+        TIBSQL lidos(&database, &transaction);
+        lidos.SetSQL(QStringLiteral("select quant_atend, npercipi, qtde_atend, servico_terc, lpeca_original "
+                                    "from itemspedido where pedido_id = 30001 and item_id = 1"));
+        lidos.ExecQuery();
+        padroes.QuantAtend = lidos.Fields()[0].AsDouble();
+        padroes.PercIpi = lidos.Fields()[1].AsDouble();
+        padroes.QtdeAtend = lidos.Fields()[2].AsDouble();
+        padroes.ServicoTerc = lidos.Fields()[3].AsString().toStdString();
+        padroes.PecaOriginal = lidos.Fields()[4].AsString().toStdString();
+    }
+
     // The clerk confirms every save.
     TModalSeamScope seam;
     bench::Sides sides;
@@ -217,7 +323,8 @@ int main(int argc, char** argv)
                 }
             }));
             ++rodada;
-            sides.bare.push_back(bench::TimeMs([&] { Bare(database, transaction, rodada); }));
+            const TCabecalhoLido lido = LerCabecalho(database, transaction);
+            sides.bare.push_back(bench::TimeMs([&] { Bare(database, transaction, rodada, padroes, lido); }));
             ++rodada;
         }
     } catch (const Firebird::FbException& e) {
