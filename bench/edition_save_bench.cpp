@@ -263,16 +263,6 @@ void Bare(TIBDatabase& database, TIBTransaction& transaction, int rodada, const 
         Ler(*consulta);
 }
 
-QString Scalar(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
-{
-    TIBSQL query(&database, &transaction);
-    query.SetSQL(sql);
-    query.ExecQuery();
-    const QString value = query.Fields()[0].AsTrimString();
-    query.Close();
-    return value;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -336,8 +326,8 @@ int main(int argc, char** argv)
     }
 
     // Both sides changed every item in every round and logged each change.
-    const int movimentos = Scalar(database, transaction, QStringLiteral("select count(*) from mov_itens_os where cod_os = 30001")).toInt();
-    const double ultimo = Scalar(database, transaction,
+    const int movimentos = bench::Escalar(database, transaction, QStringLiteral("select count(*) from mov_itens_os where cod_os = 30001")).toInt();
+    const double ultimo = bench::Escalar(database, transaction,
                                  QStringLiteral("select desconto from itemspedido where pedido_id = 30001 and item_id = 1")).toDouble();
     FreeGlobalConfig();
     FreeGlobalConnection();

@@ -216,16 +216,6 @@ void Bare(TIBDatabase& database, TIBTransaction& transaction)
     transaction.CommitRetaining();
 }
 
-QString Scalar(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
-{
-    TIBSQL query(&database, &transaction);
-    query.SetSQL(sql);
-    query.ExecQuery();
-    const QString value = query.Fields()[0].AsTrimString();
-    query.Close();
-    return value;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -268,10 +258,10 @@ int main(int argc, char** argv)
     }
 
     // Both sides wrote whole orders: every round a header, its items, journal and queue rows.
-    const int pedidos = Scalar(database, transaction, QStringLiteral("select count(*) from pedidos where id > 30000")).toInt();
-    const int itens = Scalar(database, transaction, QStringLiteral("select count(*) from itemspedido where pedido_id > 30000")).toInt();
-    const int historico = Scalar(database, transaction, QStringLiteral("select count(*) from pedidos_hist")).toInt();
-    const int fila = Scalar(database, transaction, QStringLiteral("select count(*) from tbl_itens_separacao")).toInt();
+    const int pedidos = bench::Escalar(database, transaction, QStringLiteral("select count(*) from pedidos where id > 30000")).toInt();
+    const int itens = bench::Escalar(database, transaction, QStringLiteral("select count(*) from itemspedido where pedido_id > 30000")).toInt();
+    const int historico = bench::Escalar(database, transaction, QStringLiteral("select count(*) from pedidos_hist")).toInt();
+    const int fila = bench::Escalar(database, transaction, QStringLiteral("select count(*) from tbl_itens_separacao")).toInt();
     FreeGlobalConfig();
     FreeGlobalConnection();
     const int esperados = 2 * kRounds;
