@@ -128,3 +128,8 @@ void TCadOSMarvesaController::RegistrarMovimento(TClientDataSet& item, TUpdateKi
     movimento_->ParamByName(QStringLiteral("USUARIO_ID")).SetAsVariant(GetCodUsuarioAtual());
     movimento_->ExecQuery();
 }
+
+QStringList TCadOSMarvesaController::GetTextosStatus() const
+{
+    return Edicoes::TextosStatus(false);
+}

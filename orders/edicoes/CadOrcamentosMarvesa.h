@@ -20,6 +20,7 @@ public:
 // the technician too, and logs every stored change of an item in MOV_ITENS_OS.
 class TCadOSMarvesaController : public TCadOSPolicy<TCadOrcamentosMarvesaController> {
 public:
+    QStringList GetTextosStatus() const override;
     TCadOSMarvesaController();
     ~TCadOSMarvesaController() override;
 

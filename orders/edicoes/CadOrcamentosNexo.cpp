@@ -182,3 +182,8 @@ void TCadOSNexoController::Aprovar(const QString& numeroDigitado)
     if (Edicoes::PodeConcluir(CabecalhoAberto(), false))
         TCadOSPolicy::Aprovar(numeroDigitado);
 }
+
+QStringList TCadOSNexoController::GetTextosStatus() const
+{
+    return Edicoes::TextosStatus(false);
+}

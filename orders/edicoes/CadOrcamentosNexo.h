@@ -49,6 +49,7 @@ public:
 // reservations always made again), the temporary plate accepted, no stock test on launch.
 class TCadOSNexoController : public TCadOSPolicy<TCadOrcamentosNexoController> {
 public:
+    QStringList GetTextosStatus() const override;
     bool Salvar() override;
     void AfterSave() override;
     bool CheckEstoqueItem(TBaseProdutos& produtos, bool qtdeInalterada) override;

@@ -41,3 +41,8 @@ void TCadOSQuentalController::Aprovar(const QString& numeroDigitado)
     if (Edicoes::PodeConcluir(CabecalhoAberto(), false))
         TCadOSPolicy::Aprovar(numeroDigitado);
 }
+
+QStringList TCadOSQuentalController::GetTextosStatus() const
+{
+    return Edicoes::TextosStatus(false);
+}

@@ -16,6 +16,7 @@ public:
 // The Quental editions' service order.
 class TCadOSQuentalController : public TCadOSPolicy<TCadOrcamentosQuentalController> {
 public:
+    QStringList GetTextosStatus() const override;
     bool CheckEstoqueItem(TBaseProdutos& produtos, bool qtdeInalterada) override;
     void Aprovar(const QString& numeroDigitado) override;
 };

@@ -27,3 +27,8 @@ void TCadOSTeslinController::Aprovar(const QString& numeroDigitado)
     if (Edicoes::PodeConcluir(CabecalhoAberto(), false))
         TCadOSPolicy::Aprovar(numeroDigitado);
 }
+
+QStringList TCadOSTeslinController::GetTextosStatus() const
+{
+    return Edicoes::TextosStatus(true);
+}

@@ -11,6 +11,7 @@ class TCadOrcamentosTeslinController : public TCustomCadOrcamentosController {};
 // the base form.
 class TCadOSTeslinController : public TCadOSPolicy<TCadOrcamentosTeslinController> {
 public:
+    QStringList GetTextosStatus() const override;
     // "Confirma a gravação da Ordem de Serviço?"; Yes stores the header and item changes, the
     // reservations when the shop says so, then the warehouse send after the commit.
     bool Salvar() override;

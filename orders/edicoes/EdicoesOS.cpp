@@ -68,6 +68,16 @@ QString NomeUsuario(TIBDatabase* database, TIBTransaction* transaction, const QV
     return consulta.Eof() ? QString() : consulta.Fields()[0].AsString().trimmed();
 }
 
+QStringList TextosStatus(bool baixaNoCaixa)
+{
+    QStringList textos = {QStringLiteral("when 'A' then 'Pendente'"), QStringLiteral("when 'P' then 'Aprovado'"),
+                          QStringLiteral("when 'C' then 'Cancelado'"), QStringLiteral("when 'Y' then 'Ag. Pgto Serviço'")};
+    if (baixaNoCaixa)
+        textos << QStringLiteral("when 'X' then 'Bx. no Caixa'");
+    textos << QStringLiteral("when 'B' then 'Faturado'");
+    return textos;
+}
+
 bool Perguntar(const QString& titulo, const QString& texto)
 {
     TMessageRequest pergunta;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class TBaseProdutos;
@@ -26,6 +27,10 @@ QString FormatarCodigoProduto(const QString& codigo, int digitos);
 
 // The name of the user of that code; empty for Null or a code no user has.
 QString NomeUsuario(TIBDatabase* database, TIBTransaction* transaction, const QVariant& codigo);
+
+// The state texts of the editions' service-order header: "Ag. Pgto Serviço" for Y, and "Bx. no
+// Caixa" for X only where the edition shows it.
+QStringList TextosStatus(bool baixaNoCaixa);
 
 // A question with Yes and No (No the default); true on Yes.
 bool Perguntar(const QString& titulo, const QString& texto);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -103,6 +104,9 @@ public:
 
     // The kind of order the header query reads: "X" quotes, "R" service orders.
     virtual QString GetTipoPedido() const { return QStringLiteral("X"); }
+    // The header query's texts of the order states ("when 'A' then 'Pendente'"...), fixed texts of
+    // the form, never a typed value.
+    virtual QStringList GetTextosStatus() const;
 
     // Loads the order of that number (the highest id when several share it); false when none.
     bool CarregarPedido(int numero);

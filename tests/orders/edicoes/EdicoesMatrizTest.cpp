@@ -213,3 +213,30 @@ TEST_F(EdicoesArmazemTest, EachEditionsServiceOrderLoadedThenNewTestsStockAndSen
                   edicao.TestaEstoque ? 1 : 2);
     }
 }
+
+TEST_F(EdicoesMatrizTest, TheEditionsNameTheStatesOfAServiceOrderTheirWay)
+{
+    struct TCaso {
+        const char* Nome;
+        std::function<std::unique_ptr<TCustomCadOrcamentosController>()> Criar;
+        QString BaixaNoCaixa;
+    };
+    const std::vector<TCaso> casos = {
+        {"Marvesa", [] { return std::make_unique<TCadOSMarvesaController>(); }, QString()},
+        {"Nexo", [] { return std::make_unique<TCadOSNexoController>(); }, QString()},
+        {"Quental", [] { return std::make_unique<TCadOSQuentalController>(); }, QString()},
+        {"Teslin", [] { return std::make_unique<TCadOSTeslinController>(); }, QStringLiteral("Bx. no Caixa")},
+        {"Korvane", [] { return std::make_unique<TCadOSKorvaneController>(); }, QStringLiteral("Bx. no Caixa")},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        std::unique_ptr<TCustomCadOrcamentosController> form = caso.Criar();
+        form->Abrir();
+        for (const auto& [status, texto] : std::vector<std::pair<QString, QString>>{
+                 {QStringLiteral("Y"), QStringLiteral("Ag. Pgto Serviço")}, {QStringLiteral("X"), caso.BaixaNoCaixa}}) {
+            Exec(QStringLiteral("update PEDIDOS set STATUS = '%1' where ID = 5; commit;").arg(status));
+            ASSERT_TRUE(form->CarregarPedido(300));
+            EXPECT_EQ(form->Pedido.FieldByName(QStringLiteral("DESC_STATUS")).AsString().trimmed(), texto);
+        }
+    }
+}
