@@ -18,7 +18,9 @@
 #include "core/connection/Connection.h"
 #include "core/settings/LocalConfig.h"
 #include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ib/IBScript.h"
+#include "platform/ib/IBTransaction.h"
 
 namespace bench {
 
@@ -58,6 +60,17 @@ inline void AbrirConexaoGlobal(const QTemporaryDir& dir, const QString& path, co
     connection->Open();
     SetGlobalConnection(std::move(connection));
     SetCodEmpresaAtualProvider([] { return QVariant(QStringLiteral("1")); });
+}
+
+// The first column of the first row of `sql`, trimmed.
+inline QString Escalar(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
+{
+    TIBSQL query(&database, &transaction);
+    query.SetSQL(sql);
+    query.ExecQuery();
+    const QString value = query.Fields()[0].AsTrimString();
+    query.Close();
+    return value;
 }
 
 }  // namespace bench

@@ -6,6 +6,7 @@
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
+#include "bench/LojaPedidos.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
@@ -32,42 +33,6 @@ constexpr int kItens = 50;
 constexpr int kRounds = 9;
 
 const char* const kFill = R"(
-    SET TERM ^ ;
-    execute block as
-    declare i integer = 0;
-    declare j integer;
-    declare c varchar(14);
-    declare e varchar(2);
-    begin
-      while (i < 2000) do
-      begin
-        c = lpad(cast(i as varchar(6)), 6, '0');
-        insert into produtos (id, acodproduto, adescricao, aunidade, acodempresa, acodbarras, tipoproduto)
-          values (:i + 1, :c, 'PRODUTO ' || :c, 'UN', '1', '789' || :c, '1');
-        insert into produtos (id, acodproduto, adescricao, aunidade, acodempresa, acodbarras, tipoproduto)
-          values (:i + 100001, :c, 'PRODUTO DA OUTRA ' || :c, 'UN', '2', '780' || :c, '1');
-        i = i + 1;
-      end
-      i = 1;
-      while (i <= 30000) do
-      begin
-        e = iif(mod(i, 2) = 0, '2', '1');
-        insert into pedidos (id, numero, tipo, status, acodempresa, dataemissao, nomecliente, valorpedido)
-          values (:i, :i, iif(mod(:i, 3) = 0, 'X', 'R'), 'A', :e, dateadd(-mod(:i, 365) day to current_timestamp),
-                  'CLIENTE ' || :i, 100);
-        j = 1;
-        while (j <= 5) do
-        begin
-          c = lpad(cast(mod(i * 7 + j * 13, 2000) as varchar(6)), 6, '0');
-          insert into itemspedido (pedido_id, item_id, acodempresa, produto_id, descr_servico, qtde, valorunit,
-                                   desconto, vr_desconto, status, datainclusao)
-            values (:i, :j, :e, :c, 'ITEM ' || :j, 1, 10.5, 0, 0, 'E', timestamp '2026-12-01 09:30:00');
-          j = j + 1;
-        end
-        i = i + 1;
-      end
-    end^
-    SET TERM ; ^
     insert into cliente (acodcliente, anome, acodempresa, afone) values (12, 'JOSE DA SILVA', '1', '(85) 3333-4444');
     insert into veiculos_tipos (id, adescricao) values (1, 'PASSEIO');
     insert into veiculos (id, cliente_id, tipo_id, placa, modelo) values (1, 12, 1, 'ABC1234', 'GOL');
@@ -251,16 +216,6 @@ void Bare(TIBDatabase& database, TIBTransaction& transaction)
     transaction.CommitRetaining();
 }
 
-QString Scalar(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
-{
-    TIBSQL query(&database, &transaction);
-    query.SetSQL(sql);
-    query.ExecQuery();
-    const QString value = query.Fields()[0].AsTrimString();
-    query.Close();
-    return value;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -269,7 +224,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pedidos.fdb"));
-    bench::CriarBancoDoEsquema(path, {QString::fromUtf8(kFill)});
+    bench::CriarBancoDoEsquema(path, {QString::fromUtf8(bench::kLojaPedidos), QString::fromUtf8(kFill)});
 
     // No separation slip after saving: the bench times the save.
     bench::AbrirConexaoGlobal(dir, path, "[Estacao]\nID=1\n[Separacao]\nImprimirRomaneioAoFinalizarOS=2\n");
@@ -303,10 +258,10 @@ int main(int argc, char** argv)
     }
 
     // Both sides wrote whole orders: every round a header, its items, journal and queue rows.
-    const int pedidos = Scalar(database, transaction, QStringLiteral("select count(*) from pedidos where id > 30000")).toInt();
-    const int itens = Scalar(database, transaction, QStringLiteral("select count(*) from itemspedido where pedido_id > 30000")).toInt();
-    const int historico = Scalar(database, transaction, QStringLiteral("select count(*) from pedidos_hist")).toInt();
-    const int fila = Scalar(database, transaction, QStringLiteral("select count(*) from tbl_itens_separacao")).toInt();
+    const int pedidos = bench::Escalar(database, transaction, QStringLiteral("select count(*) from pedidos where id > 30000")).toInt();
+    const int itens = bench::Escalar(database, transaction, QStringLiteral("select count(*) from itemspedido where pedido_id > 30000")).toInt();
+    const int historico = bench::Escalar(database, transaction, QStringLiteral("select count(*) from pedidos_hist")).toInt();
+    const int fila = bench::Escalar(database, transaction, QStringLiteral("select count(*) from tbl_itens_separacao")).toInt();
     FreeGlobalConfig();
     FreeGlobalConnection();
     const int esperados = 2 * kRounds;

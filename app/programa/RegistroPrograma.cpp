@@ -2,6 +2,7 @@
 
 #include "orders/aprovacao/uRegistroAprovacao.h"
 #include "orders/conclusao/uRegistroMovOS.h"
+#include "orders/edicoes/uRegistroEdicoes.h"
 #include "orders/forms/fmCadOrcamentos.h"
 #include "orders/forms/fmDlgAbrirModelo.h"
 #include "orders/forms/fmLanIncidenc.h"
@@ -104,4 +105,6 @@ void RegisterProgram()
     RegisterListas();
     // The quote (form code 5) and service-order (form code 6) forms.
     RegisterCadOrcamentos();
+    // The customer editions' quote and service-order forms, opened by the edition's form codes.
+    RegisterEdicoes();
 }

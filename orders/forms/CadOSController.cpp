@@ -13,50 +13,45 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwDialogs.h"
 
-TCadOSController::TCadOSController()
-{
-    ModoOrcamento = false;
-}
+namespace OrdemServico {
 
-int TCadOSController::GetNextNumero()
+int NextNumero(TIBDatabase* database, TIBTransaction* transaction)
 {
     // One counter line for the whole database, raised in the saving transaction.
-    return TSequencias(Database(), Transaction()).NextNumeroCompartilhado(QStringLiteral("ult_service_os"), 1);
+    return TSequencias(database, transaction).NextNumeroCompartilhado(QStringLiteral("ult_service_os"), 1);
 }
 
-void TCadOSController::PedidoNewRecord(TDataSet& dataSet)
+void RefazerReservas(TDataSet& pedido, TIBDatabase* database, TIBTransaction* transaction, bool segundaOpcao)
 {
-    TCustomCadOrcamentosController::PedidoNewRecord(dataSet);
-    ModoOrcamento = false;
-    dataSet.FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("R"));
-}
-
-void TCadOSController::AfterSave()
-{
-    if (!Config().GetReservarOSNoSalvar())
-        return;
-    const int pedidoId = Pedido.FieldByName(QStringLiteral("PEDIDO_ID")).AsInteger();
-    TBaseProdutos produtos(nullptr, Database(), Transaction(), true, 0);
+    const int pedidoId = pedido.FieldByName(QStringLiteral("PEDIDO_ID")).AsInteger();
+    TBaseProdutos produtos(nullptr, database, transaction, true, 0);
     produtos.CancelarReservasDoPedido(pedidoId);
-    produtos.ReservarPeloPedido(pedidoId, true, true);
+    produtos.ReservarPeloPedido(pedidoId, true, segundaOpcao);
 }
 
-void TCadOSController::Imprimir()
+void ReservarAposSalvar(TDataSet& pedido, TIBDatabase* database, TIBTransaction* transaction)
+{
+    if (Config().GetReservarOSNoSalvar())
+        RefazerReservas(pedido, database, transaction, true);
+}
+
+void Imprimir(IService& service)
 {
     std::unique_ptr<TCustomImpressorService> impressor =
-        TImpressorServiceOSFactory::CreateImpressor(Config().GetModeloServiceOS(), Service());
+        TImpressorServiceOSFactory::CreateImpressor(Config().GetModeloServiceOS(), service);
     impressor->Print(GetLocalConfig().ImpressoraServiceOSConfig().GetPreVisualizar());
 }
 
-void TCadOSController::Aprovar(const QString& numeroDigitado)
+void Concluir(bool cabecalhoAberto, const QString& numeroDigitado, TDataSet& pedido, TIBDatabase* database,
+              TIBTransaction* transaction)
 {
-    if (!CabecalhoAberto()) {
+    if (!cabecalhoAberto) {
         ShowWarning(QStringLiteral("Atenção: Não é possível concluir a OS no momento!"));
         return;
     }
     bool ok = false;
     const int numero = numeroDigitado.trimmed().toInt(&ok);
-    TIBSQL consulta(Database(), Transaction());
+    TIBSQL consulta(database, transaction);
     consulta.SetSQL(QStringLiteral("select * from pedidos where (numero = :numero) and (tipo = 'R')"));
     consulta.ParamByName(QStringLiteral("numero")).SetAsInteger(ok ? numero : 0);
     consulta.ExecQuery();
@@ -67,7 +62,7 @@ void TCadOSController::Aprovar(const QString& numeroDigitado)
         return;
     }
     TfrmMovOS conclusao;
-    const int numeroPedido = Pedido.IsEmpty() ? 0 : Pedido.FieldByName(QStringLiteral("NUMERO")).AsInteger();
+    const int numeroPedido = pedido.IsEmpty() ? 0 : pedido.FieldByName(QStringLiteral("NUMERO")).AsInteger();
     if (numeroPedido > 0) {
         conclusao.edtPedido->setText(QString::number(numeroPedido));
         conclusao.edtPedidoExit();
@@ -75,21 +70,21 @@ void TCadOSController::Aprovar(const QString& numeroDigitado)
     conclusao.ShowModal();
 }
 
-bool TCadOSController::CheckEstoqueItem(TBaseProdutos& produtos, bool qtdeInalterada)
+bool CheckEstoqueItem(TDataSet& items, TBaseProdutos& produtos, bool qtdeInalterada)
 {
     if (!produtos.ControlaEstoque())
         return true;
     const bool pode = produtos.PodeVender(Config().GetSetorEstacao().toInt(),
-                                          Items.FieldByName(QStringLiteral("QTDE")).AsFloat());
+                                          items.FieldByName(QStringLiteral("QTDE")).AsFloat());
     if (!pode && !qtdeInalterada) {
-        if (Items.State() == TDataSetState::dsEdit || Items.State() == TDataSetState::dsInsert)
-            Items.Cancel();
+        if (items.State() == TDataSetState::dsEdit || items.State() == TDataSetState::dsInsert)
+            items.Cancel();
         throw ENaoPodeVenderProduto(QStringLiteral("Não há estoque disponível no setor p/ vendas"));
     }
     return pode;
 }
 
-bool TCadOSController::ValidarPlaca(const QString& placa)
+bool ValidarPlaca(TDataSet& pedido, const QString& placa)
 {
     if (placa.trimmed() != QLatin1String("XXX9999"))
         return true;
@@ -98,7 +93,9 @@ bool TCadOSController::ValidarPlaca(const QString& placa)
     erro.Text = QStringLiteral("Não é possivel fazer uma ordem de serviço com um veículo temporário. Verifique e tente novamente");
     erro.Icon = QMessageBox::Critical;
     ShowMessageBox(erro);
-    if (Pedido.State() == TDataSetState::dsEdit || Pedido.State() == TDataSetState::dsInsert)
-        Pedido.FieldByName(QStringLiteral("PLACA")).Clear();
+    if (pedido.State() == TDataSetState::dsEdit || pedido.State() == TDataSetState::dsInsert)
+        pedido.FieldByName(QStringLiteral("PLACA")).Clear();
     return false;
 }
+
+}  // namespace OrdemServico

@@ -8,11 +8,8 @@ TCadOSItens::TCadOSItens(TCustomCadOrcamentosController& form) : TCadOrcamentosI
 
 bool TCadOSItens::CheckEstoqueItem(bool& qtdeInalterada)
 {
-    auto* os = dynamic_cast<TCadOSController*>(&form_);
-    if (!os)
-        return true;
     try {
-        return os->CheckEstoqueItem(Produtos(), qtdeInalterada);
+        return form_.CheckEstoqueItem(Produtos(), qtdeInalterada);
     } catch (const ENaoPodeVenderProduto&) {
         // A good short of stock may still be ordered from the buyers before the clerk gives up.
         form_.OfferSolicitacaoCompra(Produtos(), Linha.Qtde);

@@ -360,10 +360,12 @@ void TCadOrcamentosItens::CodigoProdutoSaida()
         achou = produtos_->FindByCodBarras(codigo);
     else if (Config().GetReferenciaOuCodigo()) {
         achou = produtos_->FindByReferencia(codigo);
-        if (achou)
+        if (achou && !PerguntarReferenciaMae)
             achou = produtos_->FindByReferencia(produtos_->GetReferencia());
     } else
         achou = produtos_->OpenByKey(codigo);
+    if (achou && PerguntarReferenciaMae && Config().GetReferenciaOuCodigo() && PerguntarReferenciaMae())
+        achou = produtos_->FindByReferencia(produtos_->GetReferencia());
     if (!achou || codigo.isEmpty()) {
         Linha.Descricao = QStringLiteral("PRODUTO NÃO CADASTRADO");
         Linha.Unidade.clear();

@@ -60,6 +60,9 @@ public:
     std::function<void()> FocarPreco;
     std::function<void()> FocarTecnico;
     std::function<void()> FocarPlaca;
+    // In the reference mode, whether the first product of the found product's reference is taken
+    // instead ("Referência Mãe"); unset, the reference typed is always looked up that way.
+    std::function<bool()> PerguntarReferenciaMae;
     // A line of text asked of the clerk (caption, prompt, value); false on cancel.
     std::function<bool(const QString&, const QString&, QString&)> PedirTexto;
 

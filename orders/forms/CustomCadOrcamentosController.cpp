@@ -29,15 +29,13 @@
 
 namespace {
 
+// The header's select up to the state texts; the rest follows them.
 const QStringList kHeaderSQL = {
     QStringLiteral("select first 1 p.id pedido_id, p.*, c.afone,"),
     QStringLiteral("case p.status"),
-    QStringLiteral("when 'A' then 'Pendente'"),
-    QStringLiteral("when 'P' then 'Aprovado'"),
-    QStringLiteral("when 'C' then 'Cancelado'"),
-    QStringLiteral("when 'B' then 'Faturado'"),
-    QStringLiteral("when 'X' then 'Bx. no Caixa'"),
-    QStringLiteral("when 'Y' then 'Ag. Pgto Serviços' "),
+};
+
+const QStringList kHeaderFromSQL = {
     QStringLiteral("end desc_status,"),
     QStringLiteral("s.descricao desc_situacao, v.anome nome_vend"),
     QStringLiteral("from pedidos p "),
@@ -201,6 +199,7 @@ void TCustomCadOrcamentosController::PrepararConsultas()
         query->SetTransaction(Transaction());
     }
     QStringList header = kHeaderSQL;
+    header << GetTextosStatus() << kHeaderFromSQL;
     // The kind is the variant's constant, never a typed value.
     header << QStringLiteral("where (p.numero = :numero) and (p.tipo = '%1')").arg(GetTipoPedido())
            << QStringLiteral("order by p.id desc");
@@ -498,16 +497,52 @@ void TCustomCadOrcamentosController::FinishSave()
         if (imprimir && Tela.ImprimirRomaneioParcial)
             Tela.ImprimirRomaneioParcial();
     }
+    EnviarWmsAposGravar(pedidoId);
+    LimparAposGravar(numero);
+}
+
+void TCustomCadOrcamentosController::EnviarWmsAposGravar(int pedidoId)
+{
     if (Config().GetUsaConferenciaWms() && !ModoOrcamento) {
         EnviarConferenciaWms(pedidoId);
         if (!RegistroNovo && TemPedidoWms(pedidoId))
             DesbloquearConferenciaWms(pedidoId);
     }
+}
+
+void TCustomCadOrcamentosController::LimparAposGravar(int numero)
+{
     BloqueadoNoWms = false;
     RegistroNovo = false;
     EsvaziarPedido();
     if (Tela.PedidoGravado)
         Tela.PedidoGravado(numero);
+}
+
+bool TCustomCadOrcamentosController::GravarSemChecagens()
+{
+    Salvando = true;
+    struct TFimSalvar {
+        bool& salvando;
+        ~TFimSalvar() { salvando = false; }
+    } fim{Salvando};
+    if (!SavePedido())
+        return false;
+    EnviarWmsAposGravar(Pedido.FieldByName(QStringLiteral("PEDIDO_ID")).AsInteger());
+    LimparAposGravar(Pedido.FieldByName(QStringLiteral("NUMERO")).AsInteger());
+    return true;
+}
+
+bool TCustomCadOrcamentosController::CheckEstoqueItem(TBaseProdutos&, bool)
+{
+    return true;
+}
+
+QStringList TCustomCadOrcamentosController::GetTextosStatus() const
+{
+    return {QStringLiteral("when 'A' then 'Pendente'"), QStringLiteral("when 'P' then 'Aprovado'"),
+            QStringLiteral("when 'C' then 'Cancelado'"), QStringLiteral("when 'B' then 'Faturado'"),
+            QStringLiteral("when 'X' then 'Bx. no Caixa'"), QStringLiteral("when 'Y' then 'Ag. Pgto Serviços' ")};
 }
 
 int TCustomCadOrcamentosController::GetNextNumero()

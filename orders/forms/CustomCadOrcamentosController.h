@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -103,13 +104,17 @@ public:
 
     // The kind of order the header query reads: "X" quotes, "R" service orders.
     virtual QString GetTipoPedido() const { return QStringLiteral("X"); }
+    // The header query's texts of the order states ("when 'A' then 'Pendente'"...), fixed texts of
+    // the form, never a typed value.
+    virtual QStringList GetTextosStatus() const;
 
     // Loads the order of that number (the highest id when several share it); false when none.
     bool CarregarPedido(int numero);
     // A new order with its defaults.
     void Novo();
-    // The whole save in its fixed order; false when the apply was refused (already shown).
-    bool Salvar();
+    // The whole save in its fixed order; false when the apply was refused (already shown). Editions
+    // with a save sequence of their own replace it.
+    virtual bool Salvar();
     // Deletes the order shown with every item, after a supervisor's consent and the questions;
     // false when nothing was deleted.
     bool ExcluirPedido();
@@ -184,7 +189,7 @@ public:
 
     // --- the tool bar (each shows its own refusals)
     // "Imprimir OS": the document of the order shown, then marked printed.
-    void ImprimirOS();
+    virtual void ImprimirOS();
     // "Imprimir OS Técnica" on pages or on the roll.
     void ImprimirOSTecnica(bool bobina);
     // "Email": the stored order as PDF to the client.
@@ -206,6 +211,8 @@ public:
 
     // The defaults of a new order; the service-order variants run it and then switch the mode.
     virtual void PedidoNewRecord(TDataSet& dataSet);
+    // Service orders: the stock test of the item being launched on `produtos`; quotes test nothing.
+    virtual bool CheckEstoqueItem(TBaseProdutos& produtos, bool qtdeInalterada);
 
     // Every post of the header: a read-only, cancelled, settled or billed order is refused.
     void PedidoBeforePost(TDataSet& dataSet);
@@ -219,6 +226,16 @@ public:
 protected:
     TIBDatabase* Database() const;
     TIBTransaction* Transaction() const;
+    // Every row the provider is about to store; variants add to it after running it.
+    virtual void dspDadosBeforeUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind);
+    // The steps after a committed save: the goods check of a service order on the warehouse
+    // server, then the form emptied with the stored number shown.
+    void EnviarWmsAposGravar(int pedidoId);
+    void LimparAposGravar(int numero);
+    // The store of an edition's own save, which runs none of the checks and questions of Salvar:
+    // SavePedido, then the warehouse send after the commit and the form emptied. False when the
+    // apply was refused.
+    bool GravarSemChecagens();
 
 private:
     friend class TCadOrcamentosHistorico;
@@ -233,7 +250,6 @@ private:
     void Check_ListNewRecord(TDataSet& dataSet);
     void PedidoReconcileError(TClientDataSet& dataSet, const Exception& error, TUpdateKind kind,
                               TReconcileAction& action);
-    void dspDadosBeforeUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind);
     void dspDadosOnUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind);
     void dspDadosAfterUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind);
     void dspDadosGetTableName(TDataSet& source, QString& tableName);

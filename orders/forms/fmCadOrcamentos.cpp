@@ -80,7 +80,10 @@ private:
     TkwDBGrid* grid_;
 };
 
-TkwEdit* Campo(QWidget* parent, const QString& nome, TDataSource* source, const QString& campo, bool somenteLeitura = false)
+}  // namespace
+
+TkwEdit* TfrmCadOrcamentos::Campo(QWidget* parent, const QString& nome, TDataSource* source, const QString& campo,
+                                  bool somenteLeitura)
 {
     auto* edit = new TkwEdit(parent);
     edit->setObjectName(nome);
@@ -94,8 +97,6 @@ TkwEdit* Campo(QWidget* parent, const QString& nome, TDataSource* source, const 
     }
     return edit;
 }
-
-}  // namespace
 
 TfrmCadOrcamentos::TfrmCadOrcamentos(QWidget* parent)
     : TfrmCadOrcamentos(std::make_unique<TCustomCadOrcamentosController>(), parent)
@@ -487,13 +488,18 @@ QLayout* TfrmCadOrcamentos::MontarEntrada()
     connect(edtCodProduto, &TkwCustomEdit::exited, this, [this] {
         // An empty code box asks for nothing: the launch refuses a line without a code.
         if (!edtCodProduto->text().trimmed().isEmpty())
-            NaLinha([this] { itens_->CodigoProdutoSaida(); });
+            GuardedCall([this] { edtCodigoProdutoExit(); });
     });
     connect(edtDesconto, &TkwCustomEdit::exited, this, [this] { NaLinha([this] { itens_->DescontoSaida(); }); });
     connect(edtValorUnit, &TkwCustomEdit::exited, this, [this] { NaLinha([this] { itens_->PrecoUnitSaida(); }); });
     edtValorUnit->installEventFilter(this);
     edtDesconto->installEventFilter(this);
     return entrada;
+}
+
+void TfrmCadOrcamentos::edtCodigoProdutoExit()
+{
+    NaLinha([this] { itens_->CodigoProdutoSaida(); });
 }
 
 void TfrmCadOrcamentos::CopiarParaLinha()
@@ -606,9 +612,8 @@ void TfrmCadOrcamentos::FormClose()
 
 // --- the service order
 
-TfrmCadOS::TfrmCadOS(QWidget* parent) : TfrmCadOrcamentos(std::make_unique<TCadOSController>(), parent)
+void TfrmCadOrcamentos::MontarOS(bool recusarPlacaTemporaria)
 {
-    setObjectName(QStringLiteral("frmCadOS"));
     setWindowTitle(QStringLiteral("Ordens de Serviços"));
     lblOrcamento->setText(QStringLiteral("&Serviço Nº:"));
     pnlTitulo->setText(QStringLiteral("Lançamento de Ordem de Serviços"));
@@ -618,12 +623,29 @@ TfrmCadOS::TfrmCadOS(QWidget* parent) : TfrmCadOrcamentos(std::make_unique<TCadO
     fundo.setColor(QPalette::Window, QColor(171, 213, 235));
     setPalette(fundo);
     setAutoFillBackground(true);
+    if (!recusarPlacaTemporaria)
+        return;
     // The temporary vehicle of a quote never makes a service order.
-    edtPlaca->disconnect(this);
     connect(edtPlaca, &QLineEdit::editingFinished, this, [this] {
-        if (!OS().ValidarPlaca(edtPlaca->text()))
+        if (!OrdemServico::ValidarPlaca(Controller().Pedido, edtPlaca->text()))
             edtPlaca->clear();
     });
+}
+
+bool TfrmCadOrcamentos::CarregarOS(int numero)
+{
+    if (!Controller().CarregarPedido(numero)) {
+        ShowWarning(QStringLiteral("Ordem de Serviço não cadastrada!!"));
+        return false;
+    }
+    Controller().SetCodFormaPgto(Controller().Pedido.FieldByName(QStringLiteral("FORMAPGTO")).AsString());
+    return true;
+}
+
+TfrmCadOS::TfrmCadOS(QWidget* parent) : TfrmCadOrcamentos(std::make_unique<TCadOSController>(), parent)
+{
+    setObjectName(QStringLiteral("frmCadOS"));
+    MontarOS(true);
 }
 
 TCadOSController& TfrmCadOS::OS()
@@ -633,12 +655,7 @@ TCadOSController& TfrmCadOS::OS()
 
 bool TfrmCadOS::CarregarPorNumero(int numero)
 {
-    if (!Controller().CarregarPedido(numero)) {
-        ShowWarning(QStringLiteral("Ordem de Serviço não cadastrada!!"));
-        return false;
-    }
-    Controller().SetCodFormaPgto(Controller().Pedido.FieldByName(QStringLiteral("FORMAPGTO")).AsString());
-    return true;
+    return CarregarOS(numero);
 }
 
 void RegisterCadOrcamentos()

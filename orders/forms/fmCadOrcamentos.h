@@ -14,6 +14,7 @@ class QToolBar;
 class QToolButton;
 class TkwDBGrid;
 class TkwEdit;
+class TDataSource;
 class TCadOSController;
 class TCadOrcamentosItens;
 
@@ -68,12 +69,17 @@ public:
     void Novo();
     void Salvar();
     // The entry line: the boxes go to the item entry, which launches the line into the grid.
-    void LancarItem();
+    virtual void LancarItem();
+    // Leaving the code box: the product of the code typed fills the entry line.
+    virtual void edtCodigoProdutoExit();
     TCadOrcamentosItens& Itens() { return *itens_; }
     // The client's code changed: its name and phone.
     void ClienteAlterado();
     // "Visualizar Fotos" of the grid's item or of the entry line's product.
     void VisualizarFotos();
+    // A box bound to a field of `source`; a read-only box takes no focus.
+    static TkwEdit* Campo(QWidget* parent, const QString& nome, TDataSource* source, const QString& campo,
+                          bool somenteLeitura = false);
 
 protected:
     explicit TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
@@ -84,16 +90,21 @@ protected:
     virtual bool CarregarPorNumero(int numero);
     void MostrarPedido();
     void AtualizarAcoes();
-
-private:
-    void Montar();
-    QLayout* MontarEntrada();
+    // What every service-order form shows and does differently from a quote form: its captions,
+    // colour and the separation slip; the temporary plate refused unless the edition accepts it.
+    void MontarOS(bool recusarPlacaTemporaria);
+    // Loads a service order by number, or warns that there is none.
+    bool CarregarOS(int numero);
     // The entry line's boxes into the item entry's line, and back.
     void CopiarParaLinha();
     void MostrarLinha();
     void LimparLinha();
     // Runs one rule of the item entry over the boxes; a focus change inside it leaves no box.
     void NaLinha(const std::function<void()>& regra);
+
+private:
+    void Montar();
+    QLayout* MontarEntrada();
     void MostrarDescontoMaximo();
 
     std::unique_ptr<TCadOrcamentosItens> itens_;

@@ -1,0 +1,111 @@
+#include "orders/edicoes/fmCadOrcamentos_Nexo.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/errors/Errors.h"
+#include "orders/edicoes/CadOrcamentosNexo.h"
+#include "orders/edicoes/OcultarComRotulo.h"
+#include "orders/forms/CadOrcamentosItens.h"
+#include "platform/ui/ScreenCatalog.h"
+#include "products/produtos-register/dmProdutos.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/GuardedCall.h"
+
+TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(QWidget* parent)
+    : TfrmCadOrcamentos_Nexo(std::make_unique<TCadOrcamentosNexoController>(), parent)
+{
+}
+
+TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamentosController> controller,
+                                               QWidget* parent)
+    : TfrmCadOrcamentos(std::move(controller), parent)
+{
+    setObjectName(QStringLiteral("frmCadOrcamentos_Nexo"));
+    // The shop works on goods brought in, not on vehicles.
+    OcultarComRotulo(edtPlaca);
+    OcultarComRotulo(dbeOdometro);
+
+    TDataSource* cab = &Controller().DSPedidos;
+    dbeMatRecebido = Campo(Panel2, QStringLiteral("dbeMatRecebido"), cab, QStringLiteral("MAT_RECEBIDO"));
+    dbeDataEntrega = Campo(Panel2, QStringLiteral("dbeDataEntrega"), cab, QStringLiteral("DATA_ENTREGA"));
+    auto* linha = new QHBoxLayout;
+    auto* material = new QLabel(QStringLiteral("Material Recebido:"), Panel2);
+    material->setBuddy(dbeMatRecebido);
+    auto* entrega = new QLabel(QStringLiteral("Data Entrega:"), Panel2);
+    entrega->setBuddy(dbeDataEntrega);
+    linha->addWidget(material);
+    linha->addWidget(dbeMatRecebido, 3);
+    linha->addWidget(entrega);
+    linha->addWidget(dbeDataEntrega, 1);
+    static_cast<QVBoxLayout*>(Panel2->layout())->insertLayout(1, linha);
+
+    // The print menu: the technical copy and the client's copy go through the edition's print.
+    const QList<QAction*> itens = tbImprimir->menu()->actions();
+    if (itens.size() > 1) {
+        itens[1]->disconnect(this);
+        connect(itens[1], &QAction::triggered, this, [this] {
+            GuardedCall([this] {
+                Nexo().ImprimirTecnica = true;
+                Nexo().ImprimirOS();
+            });
+        });
+    }
+    QAction* cliente = tbImprimir->menu()->addAction(QStringLiteral("Imprimir OS Cliente"));
+    connect(cliente, &QAction::triggered, this, [this] {
+        GuardedCall([this] {
+            Nexo().ImprimirViaCliente = true;
+            Nexo().ImprimirOS();
+        });
+    });
+}
+
+TCadOrcamentosNexoController& TfrmCadOrcamentos_Nexo::Nexo()
+{
+    return static_cast<TCadOrcamentosNexoController&>(Controller());
+}
+
+void TfrmCadOrcamentos_Nexo::LancarItem()
+{
+    if (!Panel2->isVisible())
+        throw EValidationError(QStringLiteral("Operação não permitida, Abra o registro e tente novamente"));
+    CopiarParaLinha();
+    TCadOrcamentosItens& itens = Itens();
+    TProdutos& produtos = itens.Produtos();
+    itens.CheckItem(produtos);
+    TLancamentoNexo linha;
+    linha.CodigoDigitado = edtCodProduto->text().trimmed();
+    linha.ProdutoId = produtos.GetCodProduto();
+    linha.Descricao = edtDescricao->text();
+    linha.Qtde = itens.Linha.Qtde;
+    linha.Preco = itens.Linha.PrecoUnit;
+    linha.Desconto = itens.Linha.Desconto;
+    linha.Referencia = produtos.GetReferencia();
+    linha.Unidade = produtos.GetUnidade();
+    linha.TipoProduto = produtos.GetTipoProduto();
+    linha.ServTerc = itens.Linha.ServTerceiros;
+    linha.Mecanico = itens.Linha.Tecnico;
+    Nexo().CheckItemNexo(produtos, linha);
+    Nexo().LancarItemNexo(linha);
+    LimparLinha();
+    AtualizarAcoes();
+    edtCodProduto->setFocus();
+}
+
+TfrmCadOS_Nexo::TfrmCadOS_Nexo(QWidget* parent) : TfrmCadOrcamentos_Nexo(std::make_unique<TCadOSNexoController>(), parent)
+{
+    setObjectName(QStringLiteral("frmCadOS_Nexo"));
+    MontarOS(false);
+}
+
+bool TfrmCadOS_Nexo::CarregarPorNumero(int numero)
+{
+    return CarregarOS(numero);
+}
+
+REGISTER_SCREEN(TfrmCadOrcamentos_Nexo);
+REGISTER_SCREEN(TfrmCadOS_Nexo);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "orders/forms/fmCadOrcamentos.h"
+
+class TCadOrcamentosNexoController;
+class TCustomCadOrcamentosController;
+
+// "Lançamento de Orçamentos" of the Nexo editions: no vehicle boxes (a fixed plate), the material
+// received and the delivery date, the edition's item launch and its print menu.
+class TfrmCadOrcamentos_Nexo : public TfrmCadOrcamentos {
+    Q_OBJECT
+public:
+    explicit TfrmCadOrcamentos_Nexo(QWidget* parent = nullptr);
+
+    TkwEdit* dbeMatRecebido;
+    TkwEdit* dbeDataEntrega;
+
+    void LancarItem() override;
+
+protected:
+    TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
+
+private:
+    TCadOrcamentosNexoController& Nexo();
+};
+
+// "Ordens de Serviços" of the Nexo editions: the temporary plate is accepted.
+class TfrmCadOS_Nexo : public TfrmCadOrcamentos_Nexo {
+    Q_OBJECT
+public:
+    explicit TfrmCadOS_Nexo(QWidget* parent = nullptr);
+
+protected:
+    bool CarregarPorNumero(int numero) override;
+};

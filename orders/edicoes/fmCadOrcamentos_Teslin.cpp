@@ -1,0 +1,48 @@
+#include "orders/edicoes/fmCadOrcamentos_Teslin.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "orders/edicoes/CadOrcamentosTeslin.h"
+#include "orders/edicoes/EdicoesOS.h"
+#include "orders/forms/CadOrcamentosItens.h"
+#include "platform/ui/ScreenCatalog.h"
+
+TfrmCadOrcamentos_Teslin::TfrmCadOrcamentos_Teslin(QWidget* parent)
+    : TfrmCadOrcamentos_Teslin(std::make_unique<TCadOrcamentosTeslinController>(), parent)
+{
+}
+
+TfrmCadOrcamentos_Teslin::TfrmCadOrcamentos_Teslin(std::unique_ptr<TCustomCadOrcamentosController> controller,
+                                                   QWidget* parent)
+    : TfrmCadOrcamentos(std::move(controller), parent)
+{
+    setObjectName(QStringLiteral("frmCadOrcamentos_Teslin"));
+    Itens().PerguntarReferenciaMae = [] {
+        return Edicoes::Perguntar(QStringLiteral("Atenção"), QStringLiteral("Pesquisar por Referência Mãe?"));
+    };
+}
+
+TfrmCadOS_Teslin::TfrmCadOS_Teslin(QWidget* parent) : TfrmCadOS_Teslin(std::make_unique<TCadOSTeslinController>(), parent)
+{
+}
+
+TfrmCadOS_Teslin::TfrmCadOS_Teslin(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent)
+    : TfrmCadOrcamentos_Teslin(std::move(controller), parent)
+{
+    setObjectName(QStringLiteral("frmCadOS_Teslin"));
+    MontarOS(true);
+    lblOrcamento->setText(QStringLiteral("Serviço Nº:"));
+    pnlTitulo->setText(QStringLiteral(" Lançamento de Ordem de Serviços"));
+}
+
+bool TfrmCadOS_Teslin::CarregarPorNumero(int numero)
+{
+    if (CarregarOS(numero))
+        return true;
+    edtOrcamento->setEnabled(true);
+    return false;
+}
+
+REGISTER_SCREEN(TfrmCadOrcamentos_Teslin);
+REGISTER_SCREEN(TfrmCadOS_Teslin);

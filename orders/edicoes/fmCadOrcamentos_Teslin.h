@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "orders/forms/fmCadOrcamentos.h"
+
+class TCustomCadOrcamentosController;
+
+// "Lançamento de Orçamentos" of the Teslin edition: in the reference mode the clerk is asked
+// whether the first product of the found product's reference is meant.
+class TfrmCadOrcamentos_Teslin : public TfrmCadOrcamentos {
+    Q_OBJECT
+public:
+    explicit TfrmCadOrcamentos_Teslin(QWidget* parent = nullptr);
+
+protected:
+    TfrmCadOrcamentos_Teslin(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
+};
+
+// "Ordens de Serviços" of the Teslin edition.
+class TfrmCadOS_Teslin : public TfrmCadOrcamentos_Teslin {
+    Q_OBJECT
+public:
+    explicit TfrmCadOS_Teslin(QWidget* parent = nullptr);
+
+protected:
+    TfrmCadOS_Teslin(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
+    // A number of no service order leaves the number box enabled for another try.
+    bool CarregarPorNumero(int numero) override;
+};

@@ -1,0 +1,127 @@
+#include <QApplication>
+
+#include "core/config/Config.h"
+#include "core/settings/LocalConfig.h"
+#include "orders/edicoes/CadOrcamentosQuental.h"
+#include "orders/edicoes/CadOrcamentosTeslin.h"
+#include "orders/edicoes/fmCadOrcamentos_Korvane.h"
+#include "orders/edicoes/fmCadOrcamentos_Teslin.h"
+#include "orders/forms/CadOrcamentosCabecalho.h"
+#include "orders/forms/CadOrcamentosItens.h"
+#include "platform/rtl/Variants.h"
+#include "shell/controls/CustomEdit.h"
+#include "tests/orders/forms/CadOrcamentosTestSupport.h"
+
+namespace {
+
+class EdicoesTest : public CadOrcamentosFixture {
+protected:
+    void Parametros(const QString& atribuicoes)
+    {
+        Exec(QStringLiteral("update TABPARAM set %1; commit;").arg(atribuicoes));
+        Config().Load();
+    }
+};
+
+}  // namespace
+
+TEST_F(EdicoesTest, QuentalPlateExitDoesNothingInSomeEditionsAndTheBaseRulesInOthers)
+{
+    for (const auto& [edicao, regras] : std::vector<std::pair<int, bool>>{{16, false}, {25, false}, {15, true}}) {
+        SCOPED_TRACE(edicao);
+        Parametros(QStringLiteral("COD_CLIENTE = %1").arg(edicao));
+        TCadOrcamentosQuentalController form;
+        form.Abrir();
+        form.Novo();
+        int escolhas = 0;
+        // An empty plate of a quote: the base rules offer the temporary vehicle.
+        form.Cabecalho().EscolherVeiculoNaoCadastrado = [&escolhas] {
+            ++escolhas;
+            return 2;
+        };
+        form.PlacaSaida();
+        EXPECT_EQ(escolhas, regras ? 1 : 0);
+        EXPECT_EQ(form.Pedido.FieldByName(QStringLiteral("PLACA")).AsString(), regras ? QStringLiteral("XXX9999") : QString());
+        form.Pedido.Cancel();
+    }
+}
+
+TEST_F(EdicoesTest, TeslinTakesTheFirstProductOfTheReferenceOnYes)
+{
+    Exec(QStringLiteral("insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, AREFERENCIA, "
+                        "NPRECOVENDA, TIPOPRODUTO) values (7, '000077', 'FILTRO SIMILAR', 'UN', '1', '7890077', 'REF-1', 20, '1'); "
+                        "commit;"));
+    Parametros(QStringLiteral("LREFERENCIAOUCODIGO = 'T'"));
+    GetLocalConfig().WriteBool(QStringLiteral("Dispositivos.UsarCodBarras"), true);
+    for (const auto& [resposta, esperado] : std::vector<std::pair<QMessageBox::StandardButton, QString>>{
+             {QMessageBox::Yes, QStringLiteral("FILTRO DE OLEO")}, {QMessageBox::No, QStringLiteral("FILTRO SIMILAR")}}) {
+        TfrmCadOS_Teslin form;
+        form.Novo();
+        seam_->ReplyMessage(resposta);
+        form.Itens().Linha.Codigo = QStringLiteral("7890077");
+        form.Itens().CodigoProdutoSaida();
+        EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Pesquisar por Referência Mãe?"));
+        EXPECT_EQ(seam_->Messages().back().Title, QStringLiteral("Atenção"));
+        EXPECT_EQ(form.Itens().Linha.Descricao, esperado);
+        form.Controller().Pedido.Cancel();
+    }
+}
+
+TEST_F(EdicoesTest, TeslinSavesAnItemOnlyChangeWithoutTheBaseChecks)
+{
+    TCadOSTeslinController form;
+    form.Abrir();
+    ASSERT_TRUE(form.CarregarPedido(300));
+    ASSERT_TRUE(form.Items.Locate(QStringLiteral("ITEM_ID"), 1));
+    form.Items.Edit();
+    form.Items.FieldByName(QStringLiteral("QTDE")).SetAsFloat(4);
+    form.Items.Post();
+    seam_->ReplyMessage(QMessageBox::Yes);
+    ASSERT_TRUE(form.Salvar());
+    EXPECT_EQ(seam_->Messages().front().Text, QStringLiteral("Confirma a gravação da Ordem de Serviço?"));
+    EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("select QTDE from ITEMSPEDIDO where PEDIDO_ID = 5 and ITEM_ID = 1")).toDouble(), 4);
+    EXPECT_TRUE(form.Pedido.IsEmpty());
+
+    // No situation: the edition's own save does not ask for it.
+    ASSERT_TRUE(form.CarregarPedido(300));
+    form.Pedido.Edit();
+    form.Pedido.FieldByName(QStringLiteral("SITUACAO")).Clear();
+    seam_->ReplyMessage(QMessageBox::Yes);
+    ASSERT_TRUE(form.Salvar());
+    EXPECT_TRUE(Scalar(QStringLiteral("select SITUACAO from PEDIDOS where ID = 5")).isNull()
+                || Scalar(QStringLiteral("select SITUACAO from PEDIDOS where ID = 5")).toString().trimmed().isEmpty());
+
+    // No to the question stores nothing.
+    ASSERT_TRUE(form.CarregarPedido(300));
+    ASSERT_TRUE(form.Items.Locate(QStringLiteral("ITEM_ID"), 1));
+    form.Items.Edit();
+    form.Items.FieldByName(QStringLiteral("QTDE")).SetAsFloat(9);
+    form.Items.Post();
+    seam_->ReplyMessage(QMessageBox::No);
+    EXPECT_FALSE(form.Salvar());
+    EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("select QTDE from ITEMSPEDIDO where PEDIDO_ID = 5 and ITEM_ID = 1")).toDouble(), 4);
+}
+
+TEST_F(EdicoesTest, KorvaneReceptionistFollowsTheUserCode)
+{
+    TfrmCadOS_Korvane form;
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Vendaria 6.0 - Módulo de Serviços"));
+    form.Novo();
+    EXPECT_TRUE(form.edtNomeRecepcionista->isVisibleTo(&form));
+    TField& usuario = form.Controller().Pedido.FieldByName(QStringLiteral("ACODUSUARIO"));
+    for (const auto& [codigo, nome] : std::vector<std::pair<QVariant, QString>>{
+             {1, QStringLiteral("SUPERVISOR")}, {999, QString()}, {2, QStringLiteral("FERNANDA")}, {VarNull(), QString()}}) {
+        usuario.SetValue(codigo);
+        EXPECT_EQ(form.edtNomeRecepcionista->text(), nome);
+    }
+    form.Controller().Pedido.Cancel();
+
+    TfrmCadOrcamentos_Korvane quote;
+    quote.show();
+    quote.Novo();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(quote.edtNomeRecepcionista->isVisibleTo(&quote));
+    quote.Controller().Pedido.Cancel();
+}
