@@ -1,8 +1,10 @@
 #include "orders/forms/fmCadOrcamentos.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +25,7 @@
 #include "orders/forms/CadOSItens.h"
 #include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CadOrcamentosItensExtras.h"
+#include "orders/forms/CadOrcamentosTotais.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
 #include "orders/forms/fmDlgInfoPedidoOS.h"
 #include "platform/data/DataSetTableModel.h"
@@ -223,7 +226,9 @@ void TfrmCadOrcamentos::Montar()
     cboFormasPgto->setObjectName(QStringLiteral("cboFormasPgto"));
     for (const TItemLista& item : form.FormasPgto)
         cboFormasPgto->addItem(QStringLiteral("%1 - %2").arg(item.Codigo, 2, 10, QLatin1Char('0')).arg(item.Descricao));
-    connect(cboFormasPgto, &QComboBox::currentIndexChanged, this, [this](int index) { Controller().FormaPgtoIndex = index; });
+    // A payment form chosen by the clerk rescales the items' discounts (the foot); leaving the list
+    // opens it for the cash and discount rules.
+    cboFormasPgto->installEventFilter(this);
     por(QStringLiteral("Forma de pagamento:"), cboFormasPgto);
     dbeObservacao = Campo(Panel2, QStringLiteral("dbeObservacao"), cab, QStringLiteral("OBSERVACAO"));
     por(QStringLiteral("&Observações do Cliente"), dbeObservacao, 3);
@@ -242,16 +247,12 @@ void TfrmCadOrcamentos::Montar()
                           {QStringLiteral("QTDE")}, {QStringLiteral("VALORUNIT")}, {QStringLiteral("VR_DESCONTO")},
                           {QStringLiteral("TOTAL")}, {QStringLiteral("DESC_STATUS")}});
     dbgItems->setItemDelegate(new TItensDelegate(dbgItems));
-    lblTotal = new QLabel(Panel2);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* painel = new QVBoxLayout(Panel2);
     painel->setContentsMargins(0, 0, 0, 0);
     painel->addLayout(grade);
     painel->addLayout(entrada);
     painel->addWidget(dbgItems, 1);
-    painel->addWidget(lblTotal);
 
     form.Tela.CabecalhoVisivel = [this] { return Panel2->isVisibleTo(this); };
     form.Tela.FocarRecepcionista = [this] { dbeVendedor->setFocus(); };
@@ -301,6 +302,8 @@ void TfrmCadOrcamentos::Montar()
     itens_->FocarQuantidade = [this] { edtQtde->setFocus(); };
     itens_->FocarPreco = [this] { edtValorUnit->setFocus(); };
     itens_->FocarPlaca = [this] { edtPlaca->setFocus(); };
+    totais_ = std::make_unique<TCadOrcamentosTotais>(form, *itens_);
+    painel->addLayout(MontarRodape());
     MostrarLinha();
     setMinimumSize(1000, 560);
     resize(1010, 640);
@@ -324,6 +327,13 @@ bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
         GuardedCall([this] { MostrarDescontoMaximo(); });
         return true;
+    }
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // Leaving the kind list closes the order discount, unless the clerk goes on into its box.
+        if (watched == cboTipoDesconto && QApplication::focusWidget() != edtDescontoSubtotal && !noRodape_)
+            BloquearDescontoGlobal();
+        if (watched == cboFormasPgto && Panel2->isVisible())
+            GuardedCall([this] { Controller().AbrirFormaPgto(); });
     }
     return TfrmCustomCadOrcamentos::eventFilter(watched, event);
 }
@@ -378,7 +388,10 @@ void TfrmCadOrcamentos::AtualizarAcoes()
     actCancelar->setEnabled(alterado);
     actSendEmail->setEnabled(form.Pedido.Active() && !form.Pedido.IsEmpty());
     actInformacoes->setEnabled(form.Pedido.Active() && !form.Pedido.IsEmpty());
-    lblTotal->setText(QStringLiteral("Total: ") + FormatFloat(QStringLiteral("##,###,##0.00"), form.GetValorLiquidoBox()));
+    const bool aberto = Panel2->isVisibleTo(this);
+    for (QAction* action : {actHabilitaDesconto, actDescontoPerc, actMudarValorLiq})
+        action->setEnabled(aberto);
+    MostrarTotais();
 }
 
 void TfrmCadOrcamentos::MostrarPedido()

@@ -16,6 +16,8 @@ class TkwDBGrid;
 class TkwEdit;
 class TCadOSController;
 class TCadOrcamentosItens;
+class TCadOrcamentosTotais;
+class TfmeProductThumbnailsView;
 
 // "Lançamento de Orçamentos": the quote form of the standard edition. The tool bar, the header
 // boxes, the item grid with its entry line and the foot over the controller.
@@ -61,7 +63,18 @@ public:
     TkwEdit* edtEstAtual;
     TkwEdit* edtEstReservadoTotal;
     QAction* actLancarItem;
-    QLabel* lblTotal;
+
+    // The foot: totals of every item row and the order-wide discount.
+    QLabel* lblQtdeItens;
+    TkwEdit* edtValorPedido;
+    TkwEdit* edtDescontoItems;
+    QComboBox* cboTipoDesconto;
+    TkwEdit* edtDescontoSubtotal;
+    TkwEdit* edtValorLiquido;
+    TkwEdit* edtVrServicos;
+    QAction* actHabilitaDesconto;
+    QAction* actDescontoPerc;
+    QAction* actMudarValorLiq;
 
     // The number box: Enter loads that order.
     void CarregarNumero();
@@ -70,6 +83,9 @@ public:
     // The entry line: the boxes go to the item entry, which launches the line into the grid.
     void LancarItem();
     TCadOrcamentosItens& Itens() { return *itens_; }
+    TCadOrcamentosTotais& Totais() { return *totais_; }
+    // The foot shows the controller's totals and order discount.
+    void MostrarTotais();
     // The client's code changed: its name and phone.
     void ClienteAlterado();
     // "Visualizar Fotos" of the grid's item or of the entry line's product.
@@ -95,8 +111,18 @@ private:
     // Runs one rule of the item entry over the boxes; a focus change inside it leaves no box.
     void NaLinha(const std::function<void()>& regra);
     void MostrarDescontoMaximo();
+    QLayout* MontarRodape();
+    // The kind list and the order discount box closed (dark) or open for typing.
+    void BloquearDescontoGlobal();
+    void HabilitarDescontoGlobal();
+    void DescontoSubtotalSaida();
+    void FormaPgtoEscolhida(int indice);
+    // Runs one rule of the foot; a focus change or message inside it leaves no box again.
+    void NoRodape(const std::function<void()>& regra);
 
     std::unique_ptr<TCadOrcamentosItens> itens_;
+    std::unique_ptr<TCadOrcamentosTotais> totais_;
+    bool noRodape_ = false;
     bool naLinha_ = false;
 };
 
