@@ -157,6 +157,10 @@ void TfrmCadOrcamentos::Montar()
                       [this] { Controller().Aprovar(edtOrcamento->text()); });
     actSendEmail = acao(QStringLiteral("Email"), QKeySequence(), [this] { Controller().EnviarEmail(); });
     actFecha = acao(QStringLiteral("Fechar"), QKeySequence(), [this] { close(); });
+    actCliente = acao(QStringLiteral("Cliente"), QKeySequence(), [this] { AbrirCadastroCliente(); });
+    // The service orders show the client's situation by CPF.
+    actSitCliente = acao(QStringLiteral("Sit. Cliente"), QKeySequence(), [this] { SituacaoCPF(); });
+    actSitCliente->setVisible(false);
     actChkFinanc = acao(QStringLiteral("Chk. Financ."), QKeySequence(), [this] { Controller().ChecarFinanceiro(); });
     auto* menuRomaneio = new QMenu(this);
     QAction* completo = menuRomaneio->addAction(QStringLiteral("Romaneio Completo - Todos os itens"));
@@ -173,6 +177,7 @@ void TfrmCadOrcamentos::Montar()
     actRomaneio = ToolBar1->addWidget(tbRomSeparacao);
     actRomaneio->setVisible(false);
     actInformacoes = acao(QStringLiteral("Informações"), QKeySequence(), [this] { Controller().Informacoes(); });
+    MontarFerramentas();
     layout->insertWidget(0, ToolBar1);
     pnlTitulo = new QLabel(QStringLiteral(" Lançamento de Orçamento"), this);
     pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
@@ -627,6 +632,7 @@ TfrmCadOS::TfrmCadOS(QWidget* parent) : TfrmCadOrcamentos(std::make_unique<TCadO
     pnlTitulo->setText(QStringLiteral("Lançamento de Ordem de Serviços"));
     actAprovar->setText(QStringLiteral("Aprovar OS"));
     actRomaneio->setVisible(true);
+    actSitCliente->setVisible(true);
     QPalette fundo = palette();
     fundo.setColor(QPalette::Window, QColor(171, 213, 235));
     setPalette(fundo);

@@ -36,6 +36,9 @@ public:
     QAction* actInformacoes;
     QAction* actFecha;
     QAction* actChkFinanc;
+    QAction* actCliente;
+    QAction* actSitCliente;
+    QAction* actCalculadora;
     QAction* actRomaneio;
     QToolButton* tbImprimir;
     QToolButton* tbRomSeparacao;
@@ -90,6 +93,10 @@ public:
     void ClienteAlterado();
     // "Visualizar Fotos" of the grid's item or of the entry line's product.
     void VisualizarFotos();
+    // "Cliente": the client register, on the order's client.
+    void AbrirCadastroCliente();
+    // "Sit. Cliente": the restrictions of a CPF.
+    void SituacaoCPF();
 
 protected:
     explicit TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
@@ -112,6 +119,8 @@ private:
     void NaLinha(const std::function<void()>& regra);
     void MostrarDescontoMaximo();
     QLayout* MontarRodape();
+    // The calculator of the station's settings, at the end of the tool bar.
+    void MontarFerramentas();
     // The kind list and the order discount box closed (dark) or open for typing.
     void BloquearDescontoGlobal();
     void HabilitarDescontoGlobal();
@@ -123,6 +132,7 @@ private:
     std::unique_ptr<TCadOrcamentosItens> itens_;
     std::unique_ptr<TCadOrcamentosTotais> totais_;
     bool noRodape_ = false;
+    QString comandoCalculadora_;
     bool naLinha_ = false;
 };
 

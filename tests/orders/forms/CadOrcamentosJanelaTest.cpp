@@ -1,10 +1,18 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QToolBar>
 
 #include "core/config/Config.h"
+#include "core/errors/Errors.h"
+#include "core/permissions/Permissoes.h"
 #include "core/settings/LocalConfig.h"
+#include "orders/forms/Calculadora.h"
 #include "orders/forms/fmCadOrcamentos.h"
+#include "registers/clientesform/fmCadClientes.h"
+#include "registers/clientesform/fmDlgCheck_CPF.h"
+#include "shell/forms/RegisterRights.h"
+#include "shell/users/dmUsuarios.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
 #include "tests/orders/forms/CadOrcamentosTestSupport.h"
@@ -187,4 +195,145 @@ TEST_F(CadOrcamentosJanelaTest, ChoosingAnotherPaymentFormRescalesTheItemDiscoun
     EXPECT_EQ(Linhas(form), (QStringList{"P20:8.00", "P10:3.00"}));
     EXPECT_DOUBLE_EQ(form.edtValorLiquido->GetAsFloat(), 28.1);
     form.Controller().Pedido.Cancel();
+}
+
+// "Cliente" opens the client register on the order's client, for a user with the register's right.
+TEST_F(CadOrcamentosJanelaTest, TheClientButtonOpensTheRegisterOnTheOrdersClient)
+{
+    RegisterFormClientes();
+    // The program's start-up hands the registers the logged-on user's rights.
+    SetRegisterRightsProvider([](const QString& codigo) { return Usuarios().Permissoes().Find(codigo); });
+    for (const bool direito : {true, false}) {
+        SCOPED_TRACE(direito);
+        ASSERT_TRUE(Usuarios().OpenByKey(2));
+        TPermissoes& direitos = Usuarios().Permissoes();
+        TPermissoes restantes;
+        for (int i = 0; i < direitos.Count(); ++i)
+            if (direitos.GetItem(i)->GetCode() != QLatin1String("CLIENTES"))
+                restantes.Add(direitos.GetItem(i));
+        direitos = restantes;
+        if (direito)
+            direitos.Add(std::make_shared<TPermissao>(QStringLiteral("CLIENTES"), QString(), 32));
+        TfrmCadOrcamentos form;
+        Abrir(form);
+        Digitar(form.dbeCliente, QStringLiteral("12"));
+        const size_t mensagens = seam_->Messages().size();
+        QTest::mouseClick(form.ToolBar1->widgetForAction(form.actCliente), Qt::LeftButton);
+        TfrmCadClientes* cadastro = nullptr;
+        for (QWidget* janela : QApplication::topLevelWidgets())
+            if (auto* achado = qobject_cast<TfrmCadClientes*>(janela); achado && achado->isVisible())
+                cadastro = achado;
+        if (direito) {
+            ASSERT_TRUE(cadastro);
+            EXPECT_EQ(cadastro->edtNome->text(), QStringLiteral("JOSE DA SILVA"));
+            cadastro->close();
+        } else {
+            EXPECT_FALSE(cadastro);
+            ASSERT_GT(seam_->Messages().size(), mensagens);
+            EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Acesso Negado!"));
+        }
+        QCoreApplication::processEvents();
+        form.Controller().Pedido.Cancel();
+    }
+    SetRegisterRightsProvider(nullptr);
+}
+
+// "Sit. Cliente" of the service order asks a CPF and tells its restrictions.
+TEST_F(CadOrcamentosJanelaTest, TheClientSituationButtonChecksACpf)
+{
+    Exec(QStringLiteral("update CLIENTE set ACPF = '52998224725' where ACODCLIENTE = 12; commit;"));
+    const struct {
+        const char* nome;
+        const char* sql;
+        bool restricao;
+        const char* aviso;
+    } casos[] = {
+        {"sem controle de credito", "update TABPARAM set CONTROLAR_CREDITO = 'F'; delete from CONTAS;", false,
+         "Não há restrições para este CPF!"},
+        {"conta em dia", "update TABPARAM set CONTROLAR_CREDITO = 'T'; delete from CONTAS; "
+                         "insert into CONTAS (ID, NOME, CLIENTE_ID, BLOQUEADA) values (1, 'CONTA JOSE', 12, 'F');",
+         false, "Não há restrições para este CPF!"},
+        {"conta bloqueada", "update TABPARAM set CONTROLAR_CREDITO = 'T'; delete from CONTAS; "
+                            "insert into CONTAS (ID, NUMERO, NOME, CLIENTE_ID, BLOQUEADA, MOTIVO) "
+                            "values (1, '0001', 'CONTA JOSE', 12, 'T', 'CHEQUE DEVOLVIDO');",
+         true, "CPF com restrição, Conta: 0001 bloqueada!\r\nMotivo: CHEQUE DEVOLVIDO"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Exec(QLatin1String(caso.sql) + QStringLiteral(" commit;"));
+        Config().Load();
+        TfrmCadOS form;
+        Mostrar(form);
+        ASSERT_TRUE(form.actSitCliente->isVisible());
+        seam_->ReplyDialog([](QDialog& dialog) {
+            auto& cpf = dynamic_cast<TfrmDlgCheck_CPF&>(dialog);
+            QTest::keyClicks(cpf.edtCPF, QStringLiteral("52998224725"));
+            QTest::mouseClick(cpf.btnOk, Qt::LeftButton);
+        });
+        const size_t mensagens = seam_->Messages().size();
+        const qsizetype erros = errors_.size();
+        QTest::mouseClick(form.ToolBar1->widgetForAction(form.actSitCliente), Qt::LeftButton);
+        EXPECT_TRUE(seam_->AllRepliesUsed());
+        // A restriction is raised; a clean CPF is told so.
+        if (caso.restricao) {
+            EXPECT_EQ(seam_->Messages().size(), mensagens);
+            ASSERT_GT(errors_.size(), erros);
+            EXPECT_EQ(errors_.last(), QString::fromUtf8(caso.aviso));
+        } else {
+            ASSERT_GT(seam_->Messages().size(), mensagens);
+            EXPECT_EQ(seam_->Messages().back().Text, QString::fromUtf8(caso.aviso));
+        }
+    }
+}
+
+// The calculator is the station's command, run as a program with its arguments; without one the
+// button is not there.
+TEST_F(CadOrcamentosJanelaTest, TheCalculatorIsTheStationsCommand)
+{
+    const struct {
+        const char* comando;
+        bool visivel;
+        const char* aviso;
+    } casos[] = {
+        {"", false, ""},
+        {"true --calculadora", true, ""},
+        {"/nao/existe/calc -x", true,
+         "Não foi possível abrir a calculadora \"/nao/existe/calc\". Verifique a configuração da estação."},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.comando);
+        GetLocalConfig().WriteString(QStringLiteral("Miscelaneas.Calculadora"), QLatin1String(caso.comando));
+        TfrmCadOrcamentos form;
+        Mostrar(form);
+        EXPECT_EQ(form.actCalculadora->isVisible(), caso.visivel);
+        const qsizetype erros = errors_.size();
+        QTest::keyClick(&form, Qt::Key_C, Qt::AltModifier);
+        if (*caso.aviso) {
+            ASSERT_GT(errors_.size(), erros);
+            EXPECT_EQ(errors_.last(), QString::fromUtf8(caso.aviso));
+        } else {
+            EXPECT_EQ(errors_.size(), erros);
+        }
+    }
+    GetLocalConfig().WriteString(QStringLiteral("Miscelaneas.Calculadora"), QString());
+}
+
+// Nothing of the command reaches a shell: blanks split it, quotes group, the rest stays as typed.
+TEST(Calculadora, TheCommandIsAProgramAndItsArguments)
+{
+    const struct {
+        const char* comando;
+        QStringList partes;
+    } casos[] = {
+        {"gnome-calculator", {"gnome-calculator"}},
+        {"\"/opt/calc dir/calc\" --modo simples", {"/opt/calc dir/calc", "--modo", "simples"}},
+        {"xcalc $HOME; rm -rf /tmp/x | cat", {"xcalc", "$HOME;", "rm", "-rf", "/tmp/x", "|", "cat"}},
+        {"   ", {}},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(TCalculadora::Partes(QLatin1String(caso.comando)), caso.partes) << caso.comando;
+    EXPECT_GT(TCalculadora::Iniciar(QStringLiteral("true")), 0);
+    EXPECT_THROW(TCalculadora::Iniciar(QStringLiteral("   ")), EOperacaoInvalida);
+    EXPECT_THROW(TCalculadora::Iniciar(QStringLiteral("/nao/existe/calc")), EOperacaoInvalida);
+    EXPECT_THROW(TCalculadora::Iniciar(QStringLiteral("programa-que-nao-existe-na-estacao")), EOperacaoInvalida);
 }

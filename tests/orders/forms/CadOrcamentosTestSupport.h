@@ -138,8 +138,10 @@ protected:
 // The real window offscreen, driven as a clerk drives it: keys and clicks.
 class CadOrcamentosJanelaFixture : public CadOrcamentosFixture {
 protected:
+    // At the largest station window, where the whole tool bar shows.
     static void Mostrar(QWidget& janela)
     {
+        janela.resize(1366, 728);
         janela.show();
         QApplication::setActiveWindow(&janela);
         QCoreApplication::processEvents();
