@@ -26,6 +26,7 @@
 #include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CadOrcamentosItensExtras.h"
 #include "orders/forms/CadOrcamentosTotais.h"
+#include "products/pesquisa/fmeProductThumbnailsView.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
 #include "orders/forms/fmDlgInfoPedidoOS.h"
 #include "platform/data/DataSetTableModel.h"
@@ -257,7 +258,9 @@ void TfrmCadOrcamentos::Montar()
     painel->setContentsMargins(0, 0, 0, 0);
     painel->addLayout(grade);
     painel->addLayout(entrada);
-    painel->addWidget(dbgItems, 1);
+    auto* itensEFotos = new QHBoxLayout;
+    itensEFotos->addWidget(dbgItems, 1);
+    painel->addLayout(itensEFotos, 1);
 
     form.Tela.CabecalhoVisivel = [this] { return Panel2->isVisibleTo(this); };
     form.Tela.FocarRecepcionista = [this] { dbeVendedor->setFocus(); };
@@ -308,6 +311,7 @@ void TfrmCadOrcamentos::Montar()
     itens_->FocarPreco = [this] { edtValorUnit->setFocus(); };
     itens_->FocarPlaca = [this] { edtPlaca->setFocus(); };
     totais_ = std::make_unique<TCadOrcamentosTotais>(form, *itens_);
+    itensEFotos->addWidget(MontarFotos(), 0, Qt::AlignTop);
     painel->addLayout(MontarRodape());
     MostrarLinha();
     setMinimumSize(1000, 560);
@@ -333,6 +337,9 @@ bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
         GuardedCall([this] { MostrarDescontoMaximo(); });
         return true;
     }
+    // The grid taking the focus shows its item's photos.
+    if (watched == dbgItems && event->type() == QEvent::FocusIn)
+        AtualizarFotos();
     if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         // Leaving the kind list closes the order discount, unless the clerk goes on into its box.
         if (watched == cboTipoDesconto && QApplication::focusWidget() != edtDescontoSubtotal && !noRodape_)
@@ -506,6 +513,7 @@ QLayout* TfrmCadOrcamentos::MontarEntrada()
         // An empty code box asks for nothing: the launch refuses a line without a code.
         if (!edtCodProduto->text().trimmed().isEmpty())
             NaLinha([this] { itens_->CodigoProdutoSaida(); });
+        AtualizarFotos();
     });
     connect(edtDesconto, &TkwCustomEdit::exited, this, [this] { NaLinha([this] { itens_->DescontoSaida(); }); });
     connect(edtValorUnit, &TkwCustomEdit::exited, this, [this] { NaLinha([this] { itens_->PrecoUnitSaida(); }); });
@@ -557,6 +565,7 @@ void TfrmCadOrcamentos::LimparLinha()
 {
     itens_->ClearItemEntry();
     MostrarLinha();
+    AtualizarFotos();
 }
 
 void TfrmCadOrcamentos::NaLinha(const std::function<void()>& regra)

@@ -78,6 +78,8 @@ public:
     QAction* actHabilitaDesconto;
     QAction* actDescontoPerc;
     QAction* actMudarValorLiq;
+    // The photos of the entry line's product, or of the grid's item while the grid has the focus.
+    TfmeProductThumbnailsView* fmeThumbnails;
 
     // The number box: Enter loads that order.
     void CarregarNumero();
@@ -121,6 +123,12 @@ private:
     QLayout* MontarRodape();
     // The calculator of the station's settings, at the end of the tool bar.
     void MontarFerramentas();
+    TfmeProductThumbnailsView* MontarFotos();
+    QString CodigoFotos();
+    // The strip loads the photos of the product now current (nothing when it did not change).
+    void AtualizarFotos();
+    void AbrirFoto(int posicao);
+    void LimparCacheFotos();
     // The kind list and the order discount box closed (dark) or open for typing.
     void BloquearDescontoGlobal();
     void HabilitarDescontoGlobal();
@@ -133,6 +141,7 @@ private:
     std::unique_ptr<TCadOrcamentosTotais> totais_;
     bool noRodape_ = false;
     QString comandoCalculadora_;
+    QString codigoFotos_;
     bool naLinha_ = false;
 };
 

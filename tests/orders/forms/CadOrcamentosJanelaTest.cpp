@@ -1,20 +1,30 @@
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QToolBar>
 
 #include "core/config/Config.h"
 #include "core/errors/Errors.h"
+#include "core/logger/ProgramFolder.h"
 #include "core/permissions/Permissoes.h"
 #include "core/settings/LocalConfig.h"
 #include "orders/forms/Calculadora.h"
 #include "orders/forms/fmCadOrcamentos.h"
+#include "products/pesquisa/fmeProductThumbnailsView.h"
+#include "remote/images/ImageCacheProvider.h"
+#include "remote/images/ProductImagesServicesFactory.h"
+#include "core/tasks/BackgroundTaskRunner.h"
 #include "registers/clientesform/fmCadClientes.h"
 #include "registers/clientesform/fmDlgCheck_CPF.h"
 #include "shell/forms/RegisterRights.h"
 #include "shell/users/dmUsuarios.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
+#include "shell/controls/kwDBGrid.h"
 #include "tests/orders/forms/CadOrcamentosTestSupport.h"
 
 namespace {
@@ -336,4 +346,82 @@ TEST(Calculadora, TheCommandIsAProgramAndItsArguments)
     EXPECT_THROW(TCalculadora::Iniciar(QStringLiteral("   ")), EOperacaoInvalida);
     EXPECT_THROW(TCalculadora::Iniciar(QStringLiteral("/nao/existe/calc")), EOperacaoInvalida);
     EXPECT_THROW(TCalculadora::Iniciar(QStringLiteral("programa-que-nao-existe-na-estacao")), EOperacaoInvalida);
+}
+
+// The photo strip follows the product of the entry line and, while the grid has the focus, the
+// grid's item; "Limpar cache" empties the product's cached photos.
+TEST_F(CadOrcamentosJanelaTest, ThePhotoStripFollowsTheCurrentItem)
+{
+    QTemporaryDir pasta;
+    const QByteArray tmpAnterior = qgetenv("TMPDIR");
+    qputenv("TMPDIR", pasta.path().toLocal8Bit());
+    SetProgramFolder(pasta.path());
+    // No photo server answers: only the cached photos show.
+    SetProductImagesServicesFactory(
+        TProductImagesServicesFactory::Create(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("k")));
+    Exec(QStringLiteral("update PRODUTOS set PRODUCT_ID = 'p-20' where ACODPRODUTO = 'P20'; "
+                        "update PRODUTOS set PRODUCT_ID = 'p-10' where ACODPRODUTO = 'P10'; commit;"));
+    for (int indice = 1; indice <= 2; ++indice) {
+        QImage imagem(40, 40, QImage::Format_RGB32);
+        imagem.fill(Qt::green);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        imagem.save(&buffer, "JPG");
+        TImageCacheProvider().Save(QStringLiteral("p-20"), indice, true,
+                                   QJsonObject{{"index", indice}, {"data", QString::fromLatin1(bytes.toBase64())}});
+    }
+    const auto esperar = [] {
+        GetBackgroundTaskRunner()->WaitAll();
+        QCoreApplication::processEvents();
+    };
+    {
+        TfrmCadOrcamentos form;
+        Abrir(form);
+        ASSERT_TRUE(form.fmeThumbnails->isVisible());
+        // The product typed on the entry line.
+        Digitar(form.edtCodProduto, QStringLiteral("P20"));
+        esperar();
+        EXPECT_TRUE(form.fmeThumbnails->HasPhoto(1));
+        Lancar(form, QStringLiteral("P20"), QStringLiteral("1"));
+        Lancar(form, QStringLiteral("P10"), QStringLiteral("1"));
+        esperar();
+        // The grid's items as the clerk walks them.
+        form.dbgItems->setFocus();
+        QTest::keyClick(form.dbgItems, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(form.dbgItems, Qt::Key_Home, Qt::ControlModifier);
+        esperar();
+        EXPECT_EQ(form.Controller().Items.FieldByName(QStringLiteral("PRODUTO_ID")).AsString().trimmed(),
+                  QStringLiteral("P20"));
+        EXPECT_TRUE(form.fmeThumbnails->HasPhoto(1));
+        QTest::keyClick(form.dbgItems, Qt::Key_Down);
+        esperar();
+        EXPECT_FALSE(form.fmeThumbnails->HasPhoto(1));
+        QTest::keyClick(form.dbgItems, Qt::Key_Up);
+        esperar();
+        ASSERT_TRUE(form.fmeThumbnails->HasPhoto(1));
+
+        // A click on a photo opens it in the viewer.
+        const size_t dialogos = seam_->Dialogs().size();
+        QTest::mouseClick(form.fmeThumbnails->Image(1), Qt::LeftButton);
+        ASSERT_EQ(seam_->Dialogs().size(), dialogos + 1);
+        EXPECT_EQ(seam_->Dialogs().back().Name, QStringLiteral("frmDlgProductImageView"));
+
+        // "Limpar cache": the cached photos are gone and nothing answers for them.
+        QAction* limpar = nullptr;
+        for (QAction* action : form.fmeThumbnails->actions())
+            if (action->text() == QStringLiteral("Limpar cache"))
+                limpar = action;
+        ASSERT_TRUE(limpar);
+        limpar->trigger();
+        esperar();
+        EXPECT_FALSE(form.fmeThumbnails->HasPhoto(1));
+        QJsonObject guardada;
+        EXPECT_FALSE(TImageCacheProvider().Load(QStringLiteral("p-20"), 1, true, guardada));
+        form.Controller().Pedido.Cancel();
+    }
+    esperar();
+    SetProductImagesServicesFactory(nullptr);
+    SetProgramFolder(QString());
+    qputenv("TMPDIR", tmpAnterior);
 }
