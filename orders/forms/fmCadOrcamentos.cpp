@@ -242,6 +242,9 @@ void TfrmCadOrcamentos::Montar()
     por(QStringLiteral("Status:"), Campo(Panel2, QStringLiteral("edtStatus"), cab, QStringLiteral("DESC_STATUS"), true));
     for (int c = 1; c < 8; c += 2)
         grade->setColumnStretch(c, 1);
+    MontarRegrasCabecalho();
+    actCheckList = ToolBar1->insertWidget(actSitCliente, tbCheckList);
+    actCheckList->setVisible(false);
 
     // The item entry line, the grid and the foot.
     QLayout* entrada = MontarEntrada();
@@ -330,6 +333,12 @@ bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
             actLancarItem->trigger();
             return true;
         }
+    }
+    // F3 in the number box searches the orders.
+    if (watched == edtOrcamento && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+        GuardedCall([this] { BuscarNumero(); });
+        return true;
     }
     // F3 on the discount: the wholesale quantity and the largest discount for the quantity typed.
     if (watched == edtDesconto && event->type() == QEvent::KeyPress
@@ -445,6 +454,11 @@ void TfrmCadOrcamentos::Novo()
     edtOrcamento->setText(QStringLiteral("(Auto)"));
     edtOrcamento->setEnabled(false);
     MostrarPedido();
+    // The shop's first situation with its name; an unknown one is corrected by the clerk.
+    try {
+        DescreverCabecalho(QStringLiteral("SITUACAO"));
+    } catch (const Exception&) {
+    }
     dbeSituacao->setFocus();
 }
 
@@ -646,12 +660,12 @@ TfrmCadOS::TfrmCadOS(QWidget* parent) : TfrmCadOrcamentos(std::make_unique<TCadO
     fundo.setColor(QPalette::Window, QColor(171, 213, 235));
     setPalette(fundo);
     setAutoFillBackground(true);
+}
+
+bool TfrmCadOS::PlacaAceita(QString& placa)
+{
     // The temporary vehicle of a quote never makes a service order.
-    edtPlaca->disconnect(this);
-    connect(edtPlaca, &QLineEdit::editingFinished, this, [this] {
-        if (!OS().ValidarPlaca(edtPlaca->text()))
-            edtPlaca->clear();
-    });
+    return OS().ValidarPlaca(placa) && TfrmCadOrcamentos::PlacaAceita(placa);
 }
 
 TCadOSController& TfrmCadOS::OS()

@@ -39,6 +39,11 @@ public:
     QAction* actCliente;
     QAction* actSitCliente;
     QAction* actCalculadora;
+    // "CheckList" (hidden in the standard edition) and its menu.
+    QToolButton* tbCheckList;
+    QAction* actCheckList;
+    QAction* mnuAuto;
+    QAction* mnuMoto;
     QAction* actRomaneio;
     QToolButton* tbImprimir;
     QToolButton* tbRomSeparacao;
@@ -99,6 +104,10 @@ public:
     void AbrirCadastroCliente();
     // "Sit. Cliente": the restrictions of a CPF.
     void SituacaoCPF();
+    // The check-list of the car or of the motorcycle on the order.
+    void CheckList(bool moto);
+    // F3 in the number box: the search of the window's orders; the number chosen goes into the box.
+    void BuscarNumero();
 
 protected:
     explicit TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
@@ -107,6 +116,8 @@ protected:
     void FormClose() override;
     // The order of the number box: false (after the warning) when there is none.
     virtual bool CarregarPorNumero(int numero);
+    // A plate typed: false refuses it (already told); a plate registered on the spot may replace it.
+    virtual bool PlacaAceita(QString& placa);
     void MostrarPedido();
     void AtualizarAcoes();
 
@@ -123,6 +134,10 @@ private:
     QLayout* MontarRodape();
     // The calculator of the station's settings, at the end of the tool bar.
     void MontarFerramentas();
+    // The header boxes' rules and the check-list menu.
+    void MontarRegrasCabecalho();
+    // The name shown beside a code typed in the header; an unknown code raises.
+    void DescreverCabecalho(const QString& campo);
     TfmeProductThumbnailsView* MontarFotos();
     QString CodigoFotos();
     // The strip loads the photos of the product now current (nothing when it did not change).
@@ -154,6 +169,7 @@ public:
 
 protected:
     bool CarregarPorNumero(int numero) override;
+    bool PlacaAceita(QString& placa) override;
 };
 
 // Registers both forms with the main window's registry.

@@ -14,6 +14,8 @@
 #include "core/settings/LocalConfig.h"
 #include "orders/forms/Calculadora.h"
 #include "orders/forms/fmCadOrcamentos.h"
+#include "orders/forms/fmDlgMsgVeiculoNaoCadastrado.h"
+#include "shell/ordersearch/fmDlgPesquisaOrcamento.h"
 #include "products/pesquisa/fmeProductThumbnailsView.h"
 #include "remote/images/ImageCacheProvider.h"
 #include "remote/images/ProductImagesServicesFactory.h"
@@ -424,4 +426,101 @@ TEST_F(CadOrcamentosJanelaTest, ThePhotoStripFollowsTheCurrentItem)
     SetProductImagesServicesFactory(nullptr);
     SetProgramFolder(QString());
     qputenv("TMPDIR", tmpAnterior);
+}
+
+// The header boxes' rules: the situation two digits wide with its description, a plate checked
+// before it is kept, the temporary vehicle of a quote with no plate.
+TEST_F(CadOrcamentosJanelaTest, TheHeaderBoxesApplyTheirRulesWhenLeft)
+{
+    TfrmCadOrcamentos form;
+    Abrir(form);
+    TDataSet& pedido = form.Controller().Pedido;
+    Digitar(form.dbeSituacao, QStringLiteral("1"));
+    EXPECT_EQ(pedido.FieldByName(QStringLiteral("SITUACAO")).AsString(), QStringLiteral("01"));
+    EXPECT_EQ(pedido.FieldByName(QStringLiteral("DESC_SITUACAO")).AsString(), QStringLiteral("AGUARDANDO PECAS"));
+    Digitar(form.dbeSituacao, QStringLiteral("7"));
+    ASSERT_FALSE(errors_.isEmpty());
+    EXPECT_EQ(errors_.last(), QStringLiteral("Situação não cadastrada"));
+    EXPECT_EQ(QApplication::focusWidget(), form.dbeSituacao);
+    Digitar(form.dbeSituacao, QStringLiteral("01"));
+    EXPECT_EQ(pedido.FieldByName(QStringLiteral("DESC_SITUACAO")).AsString(), QStringLiteral("AGUARDANDO PECAS"));
+
+    // A plate of no vehicle, not registered now: refused, the order keeps its plate.
+    pedido.FieldByName(QStringLiteral("PLACA")).Clear();
+    seam_->ReplyMessage(QMessageBox::No);
+    Digitar(form.edtPlaca, QStringLiteral("ZZZ9999"));
+    EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Veículo não cadastrado. Deseja Cadastrá-lo agora?"));
+    EXPECT_TRUE(pedido.FieldByName(QStringLiteral("PLACA")).AsString().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), form.edtPlaca);
+    // An empty plate left on a quote: the clerk goes on with the temporary vehicle.
+    seam_->ReplyDialog([](QDialog& dialog) {
+        QTest::mouseClick(dynamic_cast<TfrmDlgMsgVeiculoNaoCadastrado&>(dialog).btnTemporario, Qt::LeftButton);
+    });
+    form.edtPlaca->clear();
+    QTest::keyClick(form.edtPlaca, Qt::Key_Tab);
+    EXPECT_TRUE(seam_->AllRepliesUsed());
+    EXPECT_EQ(pedido.FieldByName(QStringLiteral("PLACA")).AsString(), QStringLiteral("XXX9999"));
+    // A registered vehicle's plate typed in lower case is kept in upper case.
+    Digitar(form.edtPlaca, QStringLiteral("abc1234"));
+    EXPECT_EQ(pedido.FieldByName(QStringLiteral("PLACA")).AsString(), QStringLiteral("ABC1234"));
+    EXPECT_TRUE(seam_->AllRepliesUsed());
+    pedido.Cancel();
+}
+
+// "Automóvel" and "Moto" of the check-list menu open their dialogs on the order; "Moto" only with
+// an order open.
+TEST_F(CadOrcamentosJanelaTest, TheCheckListMenuOpensTheCarAndTheMotorcycleDialogs)
+{
+    TfrmCadOrcamentos form;
+    Mostrar(form);
+    const size_t mensagens = seam_->Messages().size();
+    form.mnuMoto->trigger();
+    ASSERT_GT(seam_->Messages().size(), mensagens);
+    EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Operação não permitida, Abra o registro e tente novamente"));
+    EXPECT_TRUE(seam_->Dialogs().empty());
+
+    form.edtOrcamento->setText(QStringLiteral("100"));
+    QTest::keyClick(form.edtOrcamento, Qt::Key_Return);
+    ASSERT_TRUE(form.Panel2->isVisible());
+    seam_->ReplyDialog(QDialog::Rejected);
+    seam_->ReplyDialog(QDialog::Rejected);
+    form.mnuAuto->trigger();
+    form.mnuMoto->trigger();
+    ASSERT_EQ(seam_->Dialogs().size(), 2u);
+    EXPECT_EQ(seam_->Dialogs()[0].Name, QStringLiteral("frmDlgCheckList"));
+    EXPECT_EQ(seam_->Dialogs()[1].Name, QStringLiteral("frmDlgCheckList_MOTO"));
+}
+
+// F3 in the number box searches the orders of the window's kind; the chosen number is then loaded
+// by Enter.
+TEST_F(CadOrcamentosJanelaTest, F3InTheNumberBoxSearchesTheOrders)
+{
+    struct TCaso {
+        bool os;
+        const char* dialogo;
+        int numero;
+    };
+    for (const TCaso& caso : {TCaso{false, "frmDlgPesquisaOrcamento", 100}, TCaso{true, "frmDlgPesquisaOrcamento", 300}}) {
+        SCOPED_TRACE(caso.os);
+        std::unique_ptr<TfrmCadOrcamentos> form =
+            caso.os ? std::unique_ptr<TfrmCadOrcamentos>(std::make_unique<TfrmCadOS>()) : std::make_unique<TfrmCadOrcamentos>();
+        Mostrar(*form);
+        QString nome;
+        seam_->ReplyDialog([&nome](QDialog& dialog) {
+            nome = dialog.objectName();
+            auto& pesquisa = dynamic_cast<TfrmDlgPesquisaOrcamento&>(dialog);
+            pesquisa.SetItemIndex(TfrmDlgPesquisaOrcamento::coPlaca);
+            pesquisa.edtWhat->setText(QStringLiteral("ABC1234"));
+            pesquisa.Search();
+            pesquisa.Confirm();
+        });
+        form->edtOrcamento->setFocus();
+        QTest::keyClick(form->edtOrcamento, Qt::Key_F3);
+        EXPECT_TRUE(seam_->AllRepliesUsed());
+        EXPECT_EQ(nome, QLatin1String(caso.dialogo));
+        EXPECT_EQ(form->edtOrcamento->text().toInt(), caso.numero);
+        QTest::keyClick(form->edtOrcamento, Qt::Key_Return);
+        ASSERT_TRUE(form->Panel2->isVisible());
+        EXPECT_EQ(form->Controller().Pedido.FieldByName(QStringLiteral("NUMERO")).AsInteger(), caso.numero);
+    }
 }
