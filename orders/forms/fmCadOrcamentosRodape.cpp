@@ -35,7 +35,8 @@ TkwEdit* Valor(QWidget* parent, const QString& nome)
 {
     auto* edit = new TkwEdit(parent);
     edit->setObjectName(nome);
-    edit->SetEditStyle(esFloat);
+    edit->SetEditStyle(esCurrency);
+    edit->SetDisplaySymbol(false);
     edit->SetDecimalPlaces(2);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
@@ -66,7 +67,8 @@ QLayout* TfrmCadOrcamentos::MontarRodape()
     cboTipoDesconto->setCurrentIndex(static_cast<int>(TTipo::Valor));
     edtDescontoSubtotal = new TkwEdit(Panel2);
     edtDescontoSubtotal->setObjectName(QStringLiteral("edtDescontoSubtotal"));
-    edtDescontoSubtotal->SetEditStyle(esFloat);
+    edtDescontoSubtotal->SetEditStyle(esCurrency);
+    edtDescontoSubtotal->SetDisplaySymbol(false);
     edtDescontoSubtotal->SetDecimalPlaces(2);
     edtDescontoSubtotal->setAlignment(Qt::AlignRight);
 

@@ -1,6 +1,4 @@
 #include <QAction>
-#include <QBuffer>
-#include <QImage>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QComboBox>
@@ -28,6 +26,7 @@
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwDBGrid.h"
 #include "tests/orders/forms/CadOrcamentosTestSupport.h"
+#include "tests/products/FotosEmCache.h"
 
 namespace {
 
@@ -363,16 +362,7 @@ TEST_F(CadOrcamentosJanelaTest, ThePhotoStripFollowsTheCurrentItem)
         TProductImagesServicesFactory::Create(QStringLiteral("http://127.0.0.1:1"), QStringLiteral("k")));
     Exec(QStringLiteral("update PRODUTOS set PRODUCT_ID = 'p-20' where ACODPRODUTO = 'P20'; "
                         "update PRODUTOS set PRODUCT_ID = 'p-10' where ACODPRODUTO = 'P10'; commit;"));
-    for (int indice = 1; indice <= 2; ++indice) {
-        QImage imagem(40, 40, QImage::Format_RGB32);
-        imagem.fill(Qt::green);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        imagem.save(&buffer, "JPG");
-        TImageCacheProvider().Save(QStringLiteral("p-20"), indice, true,
-                                   QJsonObject{{"index", indice}, {"data", QString::fromLatin1(bytes.toBase64())}});
-    }
+    CachePhotos(QStringLiteral("p-20"), 2);
     const auto esperar = [] {
         GetBackgroundTaskRunner()->WaitAll();
         QCoreApplication::processEvents();
