@@ -422,9 +422,16 @@ TEST_F(CadOrcamentosJanelaTest, ThePhotoStripFollowsTheCurrentItem)
 // before it is kept, the temporary vehicle of a quote with no plate.
 TEST_F(CadOrcamentosJanelaTest, TheHeaderBoxesApplyTheirRulesWhenLeft)
 {
+    // A new order starts in the shop's first situation, with its name.
+    Exec(QStringLiteral("update TABPARAM set COD_SITUACAO_INICIAL = '01'; commit;"));
+    Config().Load();
     TfrmCadOrcamentos form;
-    Abrir(form);
+    Mostrar(form);
+    QTest::keyClick(&form, Qt::Key_F10);
     TDataSet& pedido = form.Controller().Pedido;
+    EXPECT_EQ(form.dbeSituacao->text(), QStringLiteral("01"));
+    EXPECT_EQ(pedido.FieldByName(QStringLiteral("DESC_SITUACAO")).AsString(), QStringLiteral("AGUARDANDO PECAS"));
+    PreencherCabecalho(form.Controller());
     Digitar(form.dbeSituacao, QStringLiteral("1"));
     EXPECT_EQ(pedido.FieldByName(QStringLiteral("SITUACAO")).AsString(), QStringLiteral("01"));
     EXPECT_EQ(pedido.FieldByName(QStringLiteral("DESC_SITUACAO")).AsString(), QStringLiteral("AGUARDANDO PECAS"));
