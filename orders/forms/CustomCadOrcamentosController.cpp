@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
+#include <utility>
 
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -294,7 +295,14 @@ void TCustomCadOrcamentosController::ItemsAfterOpen(TDataSet& dataSet)
         else
             field.ProviderFlags = pfInUpdate | pfInWhere;
     }
-    dataSet.FieldByName(QStringLiteral("ITEM_ID")).DisplayLabel = QStringLiteral("Nº Item");
+    // The grid's titles as the clerk reads them.
+    const std::pair<const char*, const char*> titulos[] = {
+        {"ITEM_ID", "Nº Item"},         {"PRODUTO_ID", "Código"}, {"DESCR_SERVICO", "Descrição"},
+        {"QTDE", "Qtde"},               {"VALORUNIT", "Vr. Unit."}, {"VR_DESCONTO", "Vr. Desc."},
+        {"TOTAL", "Total"},             {"DESC_STATUS", "Status"}};
+    for (const auto& [campo, titulo] : titulos)
+        if (TField* field = dataSet.FindField(QLatin1String(campo)))
+            field->DisplayLabel = QString::fromUtf8(titulo);
 }
 
 void TCustomCadOrcamentosController::Check_ListNewRecord(TDataSet& dataSet)

@@ -137,6 +137,8 @@ public:
     void AtualizarTotais();
     double CalcValorLiquido();
     int GetQtdeItens();
+    // The item count of the last refresh, without moving the rows.
+    int QtdeItensAtual() const { return qtdeItens_; }
     // Item rows in that state; the grid's row stays where it was.
     int ContarItens(const QString& status);
     double GetValorBruto() const { return valorBruto_; }

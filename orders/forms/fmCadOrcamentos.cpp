@@ -1,8 +1,10 @@
 #include "orders/forms/fmCadOrcamentos.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -23,6 +25,8 @@
 #include "orders/forms/CadOSItens.h"
 #include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CadOrcamentosItensExtras.h"
+#include "orders/forms/CadOrcamentosTotais.h"
+#include "products/pesquisa/fmeProductThumbnailsView.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
 #include "orders/forms/fmDlgInfoPedidoOS.h"
 #include "platform/data/DataSetTableModel.h"
@@ -155,6 +159,10 @@ void TfrmCadOrcamentos::Montar()
                       [this] { Controller().Aprovar(edtOrcamento->text()); });
     actSendEmail = acao(QStringLiteral("Email"), QKeySequence(), [this] { Controller().EnviarEmail(); });
     actFecha = acao(QStringLiteral("Fechar"), QKeySequence(), [this] { close(); });
+    actCliente = acao(QStringLiteral("Cliente"), QKeySequence(), [this] { AbrirCadastroCliente(); });
+    // The service orders show the client's situation by CPF.
+    actSitCliente = acao(QStringLiteral("Sit. Cliente"), QKeySequence(), [this] { SituacaoCPF(); });
+    actSitCliente->setVisible(false);
     actChkFinanc = acao(QStringLiteral("Chk. Financ."), QKeySequence(), [this] { Controller().ChecarFinanceiro(); });
     auto* menuRomaneio = new QMenu(this);
     QAction* completo = menuRomaneio->addAction(QStringLiteral("Romaneio Completo - Todos os itens"));
@@ -171,6 +179,7 @@ void TfrmCadOrcamentos::Montar()
     actRomaneio = ToolBar1->addWidget(tbRomSeparacao);
     actRomaneio->setVisible(false);
     actInformacoes = acao(QStringLiteral("Informações"), QKeySequence(), [this] { Controller().Informacoes(); });
+    MontarFerramentas();
     layout->insertWidget(0, ToolBar1);
     pnlTitulo = new QLabel(QStringLiteral(" Lançamento de Orçamento"), this);
     pnlTitulo->setObjectName(QStringLiteral("pnlTitulo"));
@@ -224,7 +233,9 @@ void TfrmCadOrcamentos::Montar()
     cboFormasPgto->setObjectName(QStringLiteral("cboFormasPgto"));
     for (const TItemLista& item : form.FormasPgto)
         cboFormasPgto->addItem(QStringLiteral("%1 - %2").arg(item.Codigo, 2, 10, QLatin1Char('0')).arg(item.Descricao));
-    connect(cboFormasPgto, &QComboBox::currentIndexChanged, this, [this](int index) { Controller().FormaPgtoIndex = index; });
+    // A payment form chosen by the clerk rescales the items' discounts (the foot); leaving the list
+    // opens it for the cash and discount rules.
+    cboFormasPgto->installEventFilter(this);
     por(QStringLiteral("Forma de pagamento:"), cboFormasPgto);
     dbeObservacao = Campo(Panel2, QStringLiteral("dbeObservacao"), cab, QStringLiteral("OBSERVACAO"));
     por(QStringLiteral("&Observações do Cliente"), dbeObservacao, 3);
@@ -232,6 +243,9 @@ void TfrmCadOrcamentos::Montar()
     por(QStringLiteral("Status:"), Campo(Panel2, QStringLiteral("edtStatus"), cab, QStringLiteral("DESC_STATUS"), true));
     for (int c = 1; c < 8; c += 2)
         grade->setColumnStretch(c, 1);
+    MontarRegrasCabecalho();
+    actCheckList = ToolBar1->insertWidget(actSitCliente, tbCheckList);
+    actCheckList->setVisible(false);
 
     // The item entry line, the grid and the foot.
     QLayout* entrada = MontarEntrada();
@@ -243,16 +257,14 @@ void TfrmCadOrcamentos::Montar()
                           {QStringLiteral("QTDE")}, {QStringLiteral("VALORUNIT")}, {QStringLiteral("VR_DESCONTO")},
                           {QStringLiteral("TOTAL")}, {QStringLiteral("DESC_STATUS")}});
     dbgItems->setItemDelegate(new TItensDelegate(dbgItems));
-    lblTotal = new QLabel(Panel2);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    lblTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* painel = new QVBoxLayout(Panel2);
     painel->setContentsMargins(0, 0, 0, 0);
     painel->addLayout(grade);
     painel->addLayout(entrada);
-    painel->addWidget(dbgItems, 1);
-    painel->addWidget(lblTotal);
+    auto* itensEFotos = new QHBoxLayout;
+    itensEFotos->addWidget(dbgItems, 1);
+    painel->addLayout(itensEFotos, 1);
 
     form.Tela.CabecalhoVisivel = [this] { return Panel2->isVisibleTo(this); };
     form.Tela.FocarRecepcionista = [this] { dbeVendedor->setFocus(); };
@@ -302,6 +314,9 @@ void TfrmCadOrcamentos::Montar()
     itens_->FocarQuantidade = [this] { edtQtde->setFocus(); };
     itens_->FocarPreco = [this] { edtValorUnit->setFocus(); };
     itens_->FocarPlaca = [this] { edtPlaca->setFocus(); };
+    totais_ = std::make_unique<TCadOrcamentosTotais>(form, *itens_);
+    itensEFotos->addWidget(MontarFotos(), 0, Qt::AlignTop);
+    painel->addLayout(MontarRodape());
     MostrarLinha();
     setMinimumSize(1000, 560);
     resize(1010, 640);
@@ -320,11 +335,27 @@ bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // F3 in the number box searches the orders.
+    if (watched == edtOrcamento && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+        GuardedCall([this] { BuscarNumero(); });
+        return true;
+    }
     // F3 on the discount: the wholesale quantity and the largest discount for the quantity typed.
     if (watched == edtDesconto && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
         GuardedCall([this] { MostrarDescontoMaximo(); });
         return true;
+    }
+    // The grid taking the focus shows its item's photos.
+    if (watched == dbgItems && event->type() == QEvent::FocusIn)
+        AtualizarFotos();
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // Leaving the kind list closes the order discount, unless the clerk goes on into its box.
+        if (watched == cboTipoDesconto && QApplication::focusWidget() != edtDescontoSubtotal && !noRodape_)
+            BloquearDescontoGlobal();
+        if (watched == cboFormasPgto && Panel2->isVisible())
+            GuardedCall([this] { Controller().AbrirFormaPgto(); });
     }
     return TfrmCustomCadOrcamentos::eventFilter(watched, event);
 }
@@ -379,7 +410,10 @@ void TfrmCadOrcamentos::AtualizarAcoes()
     actCancelar->setEnabled(alterado);
     actSendEmail->setEnabled(form.Pedido.Active() && !form.Pedido.IsEmpty());
     actInformacoes->setEnabled(form.Pedido.Active() && !form.Pedido.IsEmpty());
-    lblTotal->setText(QStringLiteral("Total: ") + FormatFloat(QStringLiteral("##,###,##0.00"), form.GetValorLiquidoBox()));
+    const bool aberto = Panel2->isVisibleTo(this);
+    for (QAction* action : {actHabilitaDesconto, actDescontoPerc, actMudarValorLiq})
+        action->setEnabled(aberto);
+    MostrarTotais();
 }
 
 void TfrmCadOrcamentos::MostrarPedido()
@@ -421,6 +455,11 @@ void TfrmCadOrcamentos::Novo()
     edtOrcamento->setText(QStringLiteral("(Auto)"));
     edtOrcamento->setEnabled(false);
     MostrarPedido();
+    // The shop's first situation with its name; an unknown one is corrected by the clerk.
+    try {
+        DescreverCabecalho(QStringLiteral("SITUACAO"));
+    } catch (const Exception&) {
+    }
     dbeSituacao->setFocus();
 }
 
@@ -489,6 +528,7 @@ QLayout* TfrmCadOrcamentos::MontarEntrada()
         // An empty code box asks for nothing: the launch refuses a line without a code.
         if (!edtCodProduto->text().trimmed().isEmpty())
             GuardedCall([this] { edtCodigoProdutoExit(); });
+        AtualizarFotos();
     });
     connect(edtDesconto, &TkwCustomEdit::exited, this, [this] { NaLinha([this] { itens_->DescontoSaida(); }); });
     connect(edtValorUnit, &TkwCustomEdit::exited, this, [this] { NaLinha([this] { itens_->PrecoUnitSaida(); }); });
@@ -545,6 +585,7 @@ void TfrmCadOrcamentos::LimparLinha()
 {
     itens_->ClearItemEntry();
     MostrarLinha();
+    AtualizarFotos();
 }
 
 void TfrmCadOrcamentos::NaLinha(const std::function<void()>& regra)
@@ -619,17 +660,12 @@ void TfrmCadOrcamentos::MontarOS(bool recusarPlacaTemporaria)
     pnlTitulo->setText(QStringLiteral("Lançamento de Ordem de Serviços"));
     actAprovar->setText(QStringLiteral("Aprovar OS"));
     actRomaneio->setVisible(true);
+    actSitCliente->setVisible(true);
     QPalette fundo = palette();
     fundo.setColor(QPalette::Window, QColor(171, 213, 235));
     setPalette(fundo);
     setAutoFillBackground(true);
-    if (!recusarPlacaTemporaria)
-        return;
-    // The temporary vehicle of a quote never makes a service order.
-    connect(edtPlaca, &QLineEdit::editingFinished, this, [this] {
-        if (!OrdemServico::ValidarPlaca(Controller().Pedido, edtPlaca->text()))
-            edtPlaca->clear();
-    });
+    recusarPlacaTemporaria_ = recusarPlacaTemporaria;
 }
 
 bool TfrmCadOrcamentos::CarregarOS(int numero)

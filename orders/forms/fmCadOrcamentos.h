@@ -17,6 +17,8 @@ class TkwEdit;
 class TDataSource;
 class TCadOSController;
 class TCadOrcamentosItens;
+class TCadOrcamentosTotais;
+class TfmeProductThumbnailsView;
 
 // "Lançamento de Orçamentos": the quote form of the standard edition. The tool bar, the header
 // boxes, the item grid with its entry line and the foot over the controller.
@@ -35,6 +37,14 @@ public:
     QAction* actInformacoes;
     QAction* actFecha;
     QAction* actChkFinanc;
+    QAction* actCliente;
+    QAction* actSitCliente;
+    QAction* actCalculadora;
+    // "CheckList" (hidden in the standard edition) and its menu.
+    QToolButton* tbCheckList;
+    QAction* actCheckList;
+    QAction* mnuAuto;
+    QAction* mnuMoto;
     QAction* actRomaneio;
     QToolButton* tbImprimir;
     QToolButton* tbRomSeparacao;
@@ -62,7 +72,20 @@ public:
     TkwEdit* edtEstAtual;
     TkwEdit* edtEstReservadoTotal;
     QAction* actLancarItem;
-    QLabel* lblTotal;
+
+    // The foot: totals of every item row and the order-wide discount.
+    QLabel* lblQtdeItens;
+    TkwEdit* edtValorPedido;
+    TkwEdit* edtDescontoItems;
+    QComboBox* cboTipoDesconto;
+    TkwEdit* edtDescontoSubtotal;
+    TkwEdit* edtValorLiquido;
+    TkwEdit* edtVrServicos;
+    QAction* actHabilitaDesconto;
+    QAction* actDescontoPerc;
+    QAction* actMudarValorLiq;
+    // The photos of the entry line's product, or of the grid's item while the grid has the focus.
+    TfmeProductThumbnailsView* fmeThumbnails;
 
     // The number box: Enter loads that order.
     void CarregarNumero();
@@ -73,6 +96,9 @@ public:
     // Leaving the code box: the product of the code typed fills the entry line.
     virtual void edtCodigoProdutoExit();
     TCadOrcamentosItens& Itens() { return *itens_; }
+    TCadOrcamentosTotais& Totais() { return *totais_; }
+    // The foot shows the controller's totals and order discount.
+    void MostrarTotais();
     // The client's code changed: its name and phone.
     void ClienteAlterado();
     // "Visualizar Fotos" of the grid's item or of the entry line's product.
@@ -80,6 +106,14 @@ public:
     // A box bound to a field of `source`; a read-only box takes no focus.
     static TkwEdit* Campo(QWidget* parent, const QString& nome, TDataSource* source, const QString& campo,
                           bool somenteLeitura = false);
+    // "Cliente": the client register, on the order's client.
+    void AbrirCadastroCliente();
+    // "Sit. Cliente": the restrictions of a CPF.
+    void SituacaoCPF();
+    // The check-list of the car or of the motorcycle on the order.
+    void CheckList(bool moto);
+    // F3 in the number box: the search of the window's orders; the number chosen goes into the box.
+    void BuscarNumero();
 
 protected:
     explicit TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
@@ -88,6 +122,8 @@ protected:
     void FormClose() override;
     // The order of the number box: false (after the warning) when there is none.
     virtual bool CarregarPorNumero(int numero);
+    // A plate typed: false refuses it (already told); a plate registered on the spot may replace it.
+    virtual bool PlacaAceita(QString& placa);
     void MostrarPedido();
     void AtualizarAcoes();
     // What every service-order form shows and does differently from a quote form: its captions,
@@ -106,9 +142,35 @@ private:
     void Montar();
     QLayout* MontarEntrada();
     void MostrarDescontoMaximo();
+    QLayout* MontarRodape();
+    // The calculator of the station's settings, at the end of the tool bar.
+    void MontarFerramentas();
+    // The header boxes' rules and the check-list menu.
+    void MontarRegrasCabecalho();
+    // The name shown beside a code typed in the header; an unknown code raises.
+    void DescreverCabecalho(const QString& campo);
+    TfmeProductThumbnailsView* MontarFotos();
+    QString CodigoFotos();
+    // The strip loads the photos of the product now current (nothing when it did not change).
+    void AtualizarFotos();
+    void AbrirFoto(int posicao);
+    void LimparCacheFotos();
+    // The kind list and the order discount box closed (dark) or open for typing.
+    void BloquearDescontoGlobal();
+    void HabilitarDescontoGlobal();
+    void DescontoSubtotalSaida();
+    void FormaPgtoEscolhida(int indice);
+    // Runs one rule of the foot; a focus change or message inside it leaves no box again.
+    void NoRodape(const std::function<void()>& regra);
 
     std::unique_ptr<TCadOrcamentosItens> itens_;
+    std::unique_ptr<TCadOrcamentosTotais> totais_;
+    bool noRodape_ = false;
+    QString comandoCalculadora_;
+    QString codigoFotos_;
     bool naLinha_ = false;
+    // A service order refuses the quotes' temporary vehicle, unless its edition takes it.
+    bool recusarPlacaTemporaria_ = false;
 };
 
 // "Ordens de Serviços": the service-order form of the standard edition.

@@ -151,8 +151,9 @@ constexpr TInnerPath kInnerPaths[] = {
 // form answers the form-opening code "3", which no window sends; the CPF question has no caller
 // since the registry's CPF look-up was switched off; "OS Personalizada" is never visible and the
 // emergency requisition has no menu item; the
-// new-product question, the full e-mail dialog, the purchase request's detail and the order's
-// check-list dialogs wait for the order-window pieces that open them.
+// new-product question, the full e-mail dialog and the purchase request's detail wait for the
+// order-window pieces that open them; the order's check-list dialogs open from the "CheckList"
+// button, which the standard order windows keep hidden.
 constexpr const char* kWithoutOpener[] = {"TfrmCadFrota",        "TfrmDlgCheck_CPF",    "TfrmDlgVisualizarOS",
                                           "TfrmDlgNovoProduto",  "TfrmDlgEnviarEmail",  "TfrmSolicitacaoCompraDetalhe",
                                           "TfrmDlgCheckList",    "TfrmDlgCheckList_MOTO",

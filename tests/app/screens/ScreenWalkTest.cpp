@@ -209,6 +209,32 @@ TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// The quote and the service-order windows with a new order open ("Novo (F10)") at the largest
+// station window: header, item line, grid, photos and foot in sight and uncut.
+TEST_F(ScreenWalk, TheOrderWindowsWithAnOrderOpen)
+{
+    QStringList faults;
+    for (const char* name : {"TfrmCadOrcamentos", "TfrmCadOS"}) {
+        const TScreenEntry* entry = nullptr;
+        for (const TScreenEntry& screen : ScreenCatalog().Screens())
+            if (screen.Name == QLatin1String(name))
+                entry = &screen;
+        ASSERT_TRUE(entry && entry->Create) << name;
+        std::unique_ptr<QWidget> window(entry->Create());
+        window->resize(kLargestWindow);
+        Show(*window);
+        QTest::keyClick(window.get(), Qt::Key_F10);
+        QCoreApplication::processEvents();
+        auto* header = window->findChild<QWidget*>(QStringLiteral("Panel2"));
+        ASSERT_TRUE(header && header->isVisible()) << name;
+        Walk(QLatin1String(name) + QStringLiteral("_novo"), *window, faults);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 // The report preview, reached as a clerk reaches it (the client situation's "Imprimir"), and the
 // file dialog of its "Salvar PDF", each walked and pictured.
 TEST_F(ScreenWalk, ReportPreviewAndItsFileDialog)

@@ -23,24 +23,8 @@
 
 namespace {
 
-class CadOrcamentosFormTest : public CadOrcamentosFixture {
+class CadOrcamentosFormTest : public CadOrcamentosJanelaFixture {
 protected:
-    static void Mostrar(QWidget& janela)
-    {
-        janela.show();
-        QApplication::setActiveWindow(&janela);
-        QCoreApplication::processEvents();
-    }
-    // Types into a box as the clerk does: focus, the keys, then Tab away.
-    static void Digitar(QWidget* campo, const QString& texto)
-    {
-        campo->setFocus();
-        if (auto* edit = qobject_cast<QLineEdit*>(campo))
-            edit->selectAll();
-        QTest::keyClicks(campo, texto);
-        QTest::keyClick(campo, Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
     static QString TextoPdf(const QString& arquivo)
     {
         QProcess pdftotext;

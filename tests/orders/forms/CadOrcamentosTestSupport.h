@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
 #include <QString>
+#include <QTest>
 
 #include "core/numbering/Sequencias.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
@@ -130,4 +133,27 @@ protected:
     }
 
     TModalSeamScope seam_;
+};
+
+// The real window offscreen, driven as a clerk drives it: keys and clicks.
+class CadOrcamentosJanelaFixture : public CadOrcamentosFixture {
+protected:
+    // At the largest station window, where the whole tool bar shows.
+    static void Mostrar(QWidget& janela)
+    {
+        janela.resize(1366, 728);
+        janela.show();
+        QApplication::setActiveWindow(&janela);
+        QCoreApplication::processEvents();
+    }
+    // Types into a box as the clerk does: focus, the keys, then Tab away.
+    static void Digitar(QWidget* campo, const QString& texto)
+    {
+        campo->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(campo))
+            edit->selectAll();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
 };

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/logger/ProgramFolder.h"
+#include "tests/products/FotosEmCache.h"
 #include "core/settings/LocalConfig.h"
 #include "core/tasks/BackgroundTaskRunner.h"
 #include "platform/ui/ModalResult.h"
@@ -46,20 +46,6 @@ protected:
         SetProductImagesServicesFactory(nullptr);
         SetProgramFolder(QString());
         qputenv("TMPDIR", previousTmp_);
-    }
-
-    static void CachePhotos(const QString& key, int count)
-    {
-        for (int index = 1; index <= count; ++index) {
-            QImage image(40, 40, QImage::Format_RGB32);
-            image.fill(Qt::green);
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "JPG");
-            TImageCacheProvider().Save(key, index, true,
-                                       QJsonObject{{"index", index}, {"data", QString::fromLatin1(bytes.toBase64())}});
-        }
     }
 
     // Every photo the frame received, once the background tasks are over.
