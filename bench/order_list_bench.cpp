@@ -2,7 +2,9 @@
 // and service orders, every state, a few without salesperson), 90,000 items, 5,000 vehicles. A clerk
 // who sees every state searches one month by emission date (about 1,000 service orders of company 1):
 // from "Pesquisar" until the grid has painted its first page, against the bare client preparing the
-// same statement, opening it and fetching and decoding the same first page.
+// same statement, opening it, fetching and decoding the same first page and showing it the plainest
+// way Qt has: the texts in a standard model under a plain table view of the grid's size, with the
+// grid's visible columns and titles, painted before the round ends (a page not painted is not shown).
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
@@ -12,6 +14,7 @@
 #include "core/connection/Connection.h"
 #include "orders/listas/fmListaOS.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
@@ -25,6 +28,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
+#include <QList>
+#include <QStandardItemModel>
+#include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -113,8 +120,16 @@ void Nosso(TfrmListaOS& lista, qint64& soma)
         soma += Soma(dados.DisplayTextAt(linha, numero));
 }
 
-// Bare: prepare the same statement, open it, fetch and decode the first page.
-void Bare(TIBDatabase& database, const QByteArray& sql, qint64& soma)
+// The bare side's page: a plain table view over a standard model, showing the statement columns
+// the list's grid shows, under the same titles.
+struct TPaginaPura {
+    QTableView view;
+    QStandardItemModel model;
+    std::vector<QString> nomes;  // the field of each column shown
+};
+
+// Bare: prepare the same statement, open it, fetch and decode the first page, show it.
+void Bare(TIBDatabase& database, const QByteArray& sql, qint64& soma, TPaginaPura& pagina)
 {
     using namespace Firebird;
     TIBTransaction transaction;
@@ -135,6 +150,14 @@ void Bare(TIBDatabase& database, const QByteArray& sql, qint64& soma)
         lengths[i] = meta->getLength(&status, i);
     }
     std::vector<unsigned char> buffer(meta->getMessageLength(&status));
+    std::vector<int> mostradas;  // statement column of each column shown
+    for (const QString& nome : pagina.nomes)
+        for (unsigned i = 0; i < count; ++i)
+            if (nome.compare(QLatin1String(meta->getAlias(&status, i)), Qt::CaseInsensitive) == 0) {
+                mostradas.push_back(static_cast<int>(i));
+                break;
+            }
+    pagina.model.setRowCount(0);
     IResultSet* cursor = statement->openCursor(&status, transaction.Handle(), nullptr, nullptr, meta, 0);
     std::vector<QString> texto(count);
     soma = 0;
@@ -161,12 +184,17 @@ void Bare(TIBDatabase& database, const QByteArray& sql, qint64& soma)
             }
         }
         soma += Soma(texto[3]);  // NUMERO
+        QList<QStandardItem*> celulas;
+        for (int coluna : mostradas)
+            celulas << new QStandardItem(texto[coluna]);
+        pagina.model.appendRow(celulas);
     }
     cursor->close(&status);
     meta->release();
     statement->free(&status);
     status.dispose();
     transaction.Commit();
+    QApplication::processEvents();
 }
 
 }  // namespace
@@ -207,8 +235,24 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         const QByteArray sql = lista->qryPedidos.SQL().toLatin1();
         TIBDatabase& database = *Connection().GetDatabase();
+        TPaginaPura pagina;
+        const auto* grade = static_cast<const TDataSetTableModel*>(lista->DBGrid1->model());
+        QStringList titulos;
+        for (int c = 0; c < grade->columnCount(); ++c)
+            if (!lista->DBGrid1->isColumnHidden(c) && grade->FieldOfColumn(c)) {
+                pagina.nomes.push_back(grade->FieldOfColumn(c)->FieldName);
+                titulos << grade->headerData(c, Qt::Horizontal).toString();
+            }
+        pagina.model.setColumnCount(static_cast<int>(titulos.size()));
+        pagina.model.setHorizontalHeaderLabels(titulos);
+        pagina.view.setModel(&pagina.model);
+        pagina.view.verticalHeader()->hide();
+        pagina.view.resize(lista->DBGrid1->size());
+        pagina.view.show();
+        QApplication::processEvents();
         try {
-            sides = bench::Alternate(kRounds, [&] { Nosso(*lista, somaNossa); }, [&] { Bare(database, sql, somaBare); });
+            sides = bench::Alternate(kRounds, [&] { Nosso(*lista, somaNossa); },
+                                     [&] { Bare(database, sql, somaBare, pagina); });
         } catch (const Firebird::FbException& e) {
             std::fprintf(stderr, "order-list: %s\n", bench::FbErrorText(e).c_str());
             return 1;

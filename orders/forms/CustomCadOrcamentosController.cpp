@@ -99,6 +99,30 @@ bool IsDataField(const TField& field)
     return field.FieldKind == TFieldKind::fkData && field.DataType != TFieldType::ftDataSet;
 }
 
+// The gross value is cut or rounded as the discount calculator of the company does, so that a
+// line without discount shows none.
+double ValorBruto(long double bruto, bool abnt)
+{
+    return static_cast<double>(abnt ? RoundABNT(bruto, 2) : TruncTo(bruto, -2));
+}
+
+// A row's value as TField::AsFloat and AsString read the current row.
+double NumeroNaLinha(const TDataSet& dataSet, int row, const TField& field)
+{
+    const QVariant valor = dataSet.ValueAt(row, field);
+    if (VarIsClear(valor))
+        return 0;
+    if (valor.typeId() == QMetaType::QString)
+        return StrToFloat(Trim(valor.toString()));
+    return valor.toDouble();
+}
+
+QString TextoNaLinha(const TDataSet& dataSet, int row, const TField& field)
+{
+    const QVariant valor = dataSet.ValueAt(row, field);
+    return VarIsClear(valor) ? QString() : valor.toString();
+}
+
 void SetIfPresent(TDataSet& dataSet, const QString& name, const QVariant& value)
 {
     if (TField* field = dataSet.FindField(name))
@@ -607,11 +631,7 @@ double TCustomCadOrcamentosController::CalcValorBrutoItem(TDataSet& itens)
 {
     const long double bruto = static_cast<long double>(itens.FieldByName(QStringLiteral("QTDE")).AsFloat())
                               * itens.FieldByName(QStringLiteral("VALORUNIT")).AsFloat();
-    // The gross value is cut or rounded as the discount calculator of the company does, so that a
-    // line without discount shows none.
-    if (Config().GetMetodoArred().trimmed() == QLatin1String("A"))
-        return static_cast<double>(RoundABNT(bruto, 2));
-    return static_cast<double>(TruncTo(bruto, -2));
+    return ValorBruto(bruto, Config().GetMetodoArred().trimmed() == QLatin1String("A"));
 }
 
 // --- provider
@@ -702,23 +722,28 @@ void TCustomCadOrcamentosController::AtualizarTotais()
     double descontos = 0;
     double servicos = 0;
     if (Items.Active() && Items.State() == TDataSetState::dsBrowse) {
-        const TBookmark onde = Items.GetBookmark();
-        Items.DisableControls();
-        for (Items.First(); !Items.Eof(); Items.Next()) {
+        // The rows are read where they are kept: the grid's row does not move, and the fields are
+        // found once, not per row.
+        TField& campoQtde = Items.FieldByName(QStringLiteral("QTDE"));
+        TField& campoPreco = Items.FieldByName(QStringLiteral("VALORUNIT"));
+        TField& campoDesconto = Items.FieldByName(QStringLiteral("DESCONTO"));
+        TField& campoTipoDesconto = Items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO"));
+        TField& campoTipo = Items.FieldByName(QStringLiteral("TIPOPRODUTO"));
+        const bool abnt = Config().GetMetodoArred().trimmed() == QLatin1String("A");
+        for (int row = 0; row < Items.RecordCount(); ++row) {
             ++qtde;
-            const double brutoItem = CalcValorBrutoItem(Items);
-            const double liquido = CalcTotalItem(Items);
+            const long double quantidade = NumeroNaLinha(Items, row, campoQtde);
+            const long double preco = NumeroNaLinha(Items, row, campoPreco);
+            const double brutoItem = ValorBruto(quantidade * preco, abnt);
+            const double liquido = CalcValorLiquidoItem(
+                quantidade, preco, NumeroNaLinha(Items, row, campoDesconto),
+                TextoNaLinha(Items, row, campoTipoDesconto).trimmed() == QLatin1String("A"));
             bruto += brutoItem;
             descontos += brutoItem - liquido;
-            const QString tipo = Items.FieldByName(QStringLiteral("TIPOPRODUTO")).AsString().trimmed();
+            const QString tipo = TextoNaLinha(Items, row, campoTipo).trimmed();
             if (tipo == QLatin1String("2") || tipo == QLatin1String("3"))
                 servicos += liquido;
         }
-        if (onde != 0 && Items.BookmarkValid(onde))
-            Items.GotoBookmark(onde);
-        else
-            Items.First();
-        Items.EnableControls();
     }
     qtdeItens_ = qtde;
     valorDescontoItens_ = descontos;

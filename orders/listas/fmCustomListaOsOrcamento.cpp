@@ -6,10 +6,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -186,10 +188,7 @@ protected:
             campo && campo->FieldName.compare(QLatin1String("ENVIAR_EMAIL"), Qt::CaseInsensitive) == 0) {
             option->text.clear();
             option->features |= QStyleOptionViewItem::HasDecoration;
-            QPixmap imagem = ImageLists().imgMainMenu.Image(35);
-            if (imagem.isNull())
-                imagem = Cadeado(false);
-            option->icon = QIcon(imagem);
+            option->icon = IconeEmail();
             option->decorationSize = QSize(16, 16);
         }
     }
@@ -219,7 +218,20 @@ protected:
     }
 
 private:
+    // The picture is the same on every row: made once, not per cell painted.
+    const QIcon& IconeEmail() const
+    {
+        if (iconeEmail_.isNull()) {
+            QPixmap imagem = ImageLists().imgMainMenu.Image(35);
+            if (imagem.isNull())
+                imagem = Cadeado(false);
+            iconeEmail_ = QIcon(imagem);
+        }
+        return iconeEmail_;
+    }
+
     TfrmCustomListaOSOrcamento* lista_;
+    mutable QIcon iconeEmail_;
 };
 
 // Letters typed into the box turn to upper case, as the shop's records keep them.

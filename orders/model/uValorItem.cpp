@@ -9,7 +9,14 @@ double CalcValorLiquidoItem(TDataSet& itens)
     const long double quantidade = itens.FieldByName(QStringLiteral("QTDE")).AsFloat();
     const long double preco = itens.FieldByName(QStringLiteral("VALORUNIT")).AsFloat();
     const long double percentual = itens.FieldByName(QStringLiteral("DESCONTO")).AsFloat();
-    if (itens.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO")).AsString().trimmed() == QLatin1String("A"))
+    return CalcValorLiquidoItem(quantidade, preco, percentual,
+                                itens.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO")).AsString().trimmed()
+                                    == QLatin1String("A"));
+}
+
+double CalcValorLiquidoItem(long double quantidade, long double preco, long double percentual, bool acrescimo)
+{
+    if (acrescimo)
         return static_cast<double>(
             TAcrescimoFactory::GetInstance()->CreateAcrescimo()->CalcValorTotal(quantidade, preco, percentual));
     return static_cast<double>(

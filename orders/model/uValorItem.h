@@ -7,6 +7,8 @@ class TDataSet;
 // (anything else) of DESCONTO percent, cut to cents by the company's rounding method. The one
 // rule for an item's value wherever an order shows it (form, pages, receipts, e-mail).
 double CalcValorLiquidoItem(TDataSet& itens);
+// The same rule over values already read: acrescimo when ACRESCIMO_DESCONTO is "A".
+double CalcValorLiquidoItem(long double quantidade, long double preco, long double percentual, bool acrescimo);
 
 // What the client pays for an order, counted once: VALORPEDIDO already nets the item discounts and
 // carries the item surcharges; freight and IPI come on top.

@@ -169,8 +169,13 @@ QVariant TDataSet::GetFieldValue(const TField& field) const
     if (calculating_ && calcRow_ >= 0)
         return store_.Get(calcRow_, index);
     bool editing = state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert;
-    if ((calculating_ || editing) && readRowOverride_ < 0 && !applyRecord_)
-        return index < static_cast<int>(editBuffer_.size()) ? editBuffer_[index] : VarNull();
+    if ((calculating_ || editing) && readRowOverride_ < 0 && !applyRecord_) {
+        if (index >= static_cast<int>(editBuffer_.size()))
+            return VarNull();
+        if (editBuffer_[index].isValid())
+            return editBuffer_[index];
+        // A field not set since Edit reads the row being edited.
+    }
     int row = ReadRow();
     if (row < 0)
         return VarNull();
@@ -685,10 +690,9 @@ void TDataSet::Edit()
     }
     BeforeChange();
     Fire(BeforeEdit, *this);
-    int row = records_[cur_].cur;
-    editBuffer_.resize(fields_.size());
-    for (size_t i = 0; i < fields_.size(); ++i)
-        editBuffer_[i] = store_.Get(row, static_cast<int>(i));
+    // Fields are converted only when set: the rest keep the row's cells (Unassigned in the buffer)
+    // and are copied as kept when the row is posted.
+    editBuffer_.assign(fields_.size(), Unassigned());
     modified_ = false;
     SetState(TDataSetState::dsEdit);
     Fire(AfterEdit, *this);
@@ -697,7 +701,7 @@ void TDataSet::Edit()
 void TDataSet::CheckRequiredFields()
 {
     for (const auto& field : fields_)
-        if (field->FieldKind == TFieldKind::fkData && field->Required && VarIsClear(editBuffer_[field->index_]))
+        if (field->FieldKind == TFieldKind::fkData && field->Required && VarIsClear(GetFieldValue(*field)))
             throw EDatabaseError(QStringLiteral("O campo '%1' é obrigatório.").arg(field->DisplayName()));
 }
 
@@ -772,9 +776,15 @@ int TDataSet::PositionOf(qint64 id)
 
 void TDataSet::CachePost()
 {
+    const int from = state_ == TDataSetState::dsEdit ? records_[cur_].cur : -1;
     int row = store_.AddRow();
-    for (size_t i = 0; i < fields_.size(); ++i)
-        store_.Set(row, static_cast<int>(i), editBuffer_[i]);
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const int col = static_cast<int>(i);
+        if (editBuffer_[i].isValid() || from < 0)
+            store_.Set(row, col, editBuffer_[i]);
+        else
+            store_.CopyCell(row, col, store_, from, col);
+    }
     UndoEntry entry;
     if (state_ == TDataSetState::dsInsert) {
         TRecord record;

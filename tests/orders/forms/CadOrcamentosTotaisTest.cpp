@@ -124,6 +124,33 @@ TEST_F(CadOrcamentosTotaisTest, WhatTheFootShowsIsWhatIsApplied)
     EXPECT_EQ(Linhas().last(), QStringLiteral("P10:0.0000:0.00"));
 }
 
+TEST_F(CadOrcamentosTotaisTest, TotalsLeaveTheGridOnItsRowAndFollowTheRounding)
+{
+    // 3 x 3,333 = 9,999, a surcharge line and a plain one; the grid stays on the row the clerk is on.
+    Lancar(QStringLiteral("P3"), 3);
+    Lancar(QStringLiteral("P10"), 2, 10);
+    Lancar(QStringLiteral("P20"), 1);
+    form_.Items.SetRecNo(2);
+    form_.Items.Edit();
+    form_.Items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO")).SetAsString(QStringLiteral("A"));
+    form_.Items.Post();
+    struct Caso { const char* metodo; double bruto; };
+    for (const Caso& caso : {Caso{"T", 49.99}, Caso{"A", 50.00}}) {
+        Parametros(QStringLiteral("METODO_ARRED = '%1'").arg(QLatin1String(caso.metodo)));
+        form_.Items.SetRecNo(2);
+        form_.AtualizarTotais();
+        EXPECT_EQ(form_.Items.RecNo(), 2) << caso.metodo;
+        EXPECT_NEAR(form_.GetValorBruto(), caso.bruto, 1e-9) << caso.metodo;
+        double liquido = 0;
+        for (int linha = 1; linha <= 3; ++linha) {
+            form_.Items.SetRecNo(linha);
+            liquido += TCustomCadOrcamentosController::CalcTotalItem(form_.Items);
+        }
+        EXPECT_NEAR(form_.GetSubtotal(), liquido, 1e-9) << caso.metodo;
+        EXPECT_GT(form_.GetSubtotal(), form_.GetValorBruto()) << caso.metodo;  // the 10 % surcharge
+    }
+}
+
 TEST_F(CadOrcamentosTotaisTest, ANegativeTotalTurnsIntoAZeroMoneyDiscount)
 {
     Lancar(QStringLiteral("P10"), 1);

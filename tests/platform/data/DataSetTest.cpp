@@ -1,6 +1,9 @@
 #include "DataFixture.h"
 
+#include <QDateTime>
+
 #include "platform/data/IBQuery.h"
+#include "platform/ib/IBScript.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 
@@ -101,6 +104,52 @@ TEST_F(DataSetTest, TextsFollowFormatsMasksAndCalculatedFields)
     EXPECT_EQ(nome.AsString(), QStringLiteral("12345678000195"));
     EXPECT_EQ(nome.DisplayText(), QStringLiteral("12.345.678/0001-95"));
     query->Cancel();
+}
+
+TEST_F(DataSetTest, AnEditedRowKeepsTheFieldsNotSetAsStored)
+{
+    TIBScript(db.get()).ExecuteScript(QStringLiteral(
+        "update ITEM set UPDATED = '2026-03-08 23:59:58.123', OBS = 'linha um linha dois é' where ID = 1;\ncommit;"));
+    query->CachedUpdates = true;
+    query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+    query->Open();
+    query->FetchAll();
+    TField& updated = query->FieldByName(QStringLiteral("UPDATED"));
+    TField& obs = query->FieldByName(QStringLiteral("OBS"));
+    TField& qtde = query->FieldByName(QStringLiteral("QTDE"));
+    const QDateTime lido = updated.AsDateTime();
+    ASSERT_EQ(lido, QDateTime(QDate(2026, 3, 8), QTime(23, 59, 58, 123)));
+
+    // While editing, the fields not set read the row; after the post they hold what they held.
+    query->Edit();
+    EXPECT_EQ(updated.AsDateTime(), lido);
+    qtde.SetAsInteger(4);
+    EXPECT_EQ(qtde.AsInteger(), 4);
+    EXPECT_TRUE(VarIsEmpty(updated.NewValue()));
+    query->Post();
+    EXPECT_EQ(updated.AsDateTime(), lido);
+    EXPECT_EQ(obs.AsString(), QStringLiteral("linha um linha dois é"));
+    EXPECT_EQ(query->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Filtro de óleo"));
+    EXPECT_DOUBLE_EQ(query->FieldByName(QStringLiteral("VALOR")).AsFloat(), 25.5);
+    EXPECT_EQ(qtde.AsInteger(), 4);
+    EXPECT_EQ(qtde.OldValue().toInt(), 3);
+    EXPECT_TRUE(VarIsEmpty(updated.NewValue()));
+
+    // A required field is checked on the value the row holds: Null refuses the post, a value passes.
+    TField& valor = query->FieldByName(QStringLiteral("VALOR"));
+    valor.Required = true;
+    query->Last();  // "Vela", without value
+    query->Edit();
+    qtde.SetAsInteger(1);
+    EXPECT_THROW(query->Post(), EDatabaseError);
+    EXPECT_EQ(query->State(), TDataSetState::dsEdit);
+    query->Cancel();
+    query->First();
+    query->Edit();
+    qtde.SetAsInteger(5);
+    EXPECT_NO_THROW(query->Post());
+    EXPECT_DOUBLE_EQ(valor.AsFloat(), 25.5);
+    EXPECT_EQ(updated.AsDateTime(), lido);
 }
 
 TEST_F(DataSetTest, LocateLookupAndBookmarks)
