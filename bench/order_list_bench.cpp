@@ -2,9 +2,7 @@
 // and service orders, every state, a few without salesperson), 90,000 items, 5,000 vehicles. A clerk
 // who sees every state searches one month by emission date (about 1,000 service orders of company 1):
 // from "Pesquisar" until the grid has painted its first page, against the bare client preparing the
-// same statement, opening it, fetching and decoding the same first page and showing it the plainest
-// way Qt has: the texts in a standard model under a plain table view of the grid's size, with the
-// grid's visible columns and titles, painted before the round ends (a page not painted is not shown).
+// same statement, opening it and fetching and decoding the same first page.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
@@ -14,7 +12,6 @@
 #include "core/connection/Connection.h"
 #include "orders/listas/fmListaOS.h"
 #include "platform/data/DataSet.h"
-#include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
@@ -28,10 +25,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QHeaderView>
-#include <QList>
-#include <QStandardItemModel>
-#include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -120,16 +113,8 @@ void Nosso(TfrmListaOS& lista, qint64& soma)
         soma += Soma(dados.DisplayTextAt(linha, numero));
 }
 
-// The bare side's page: a plain table view over a standard model, showing the statement columns
-// the list's grid shows, under the same titles.
-struct TPaginaPura {
-    QTableView view;
-    QStandardItemModel model;
-    std::vector<QString> nomes;  // the field of each column shown
-};
-
-// Bare: prepare the same statement, open it, fetch and decode the first page, show it.
-void Bare(TIBDatabase& database, const QByteArray& sql, qint64& soma, TPaginaPura& pagina)
+// Bare: prepare the same statement, open it, fetch and decode the first page.
+void Bare(TIBDatabase& database, const QByteArray& sql, qint64& soma)
 {
     using namespace Firebird;
     TIBTransaction transaction;
@@ -150,14 +135,6 @@ void Bare(TIBDatabase& database, const QByteArray& sql, qint64& soma, TPaginaPur
         lengths[i] = meta->getLength(&status, i);
     }
     std::vector<unsigned char> buffer(meta->getMessageLength(&status));
-    std::vector<int> mostradas;  // statement column of each column shown
-    for (const QString& nome : pagina.nomes)
-        for (unsigned i = 0; i < count; ++i)
-            if (nome.compare(QLatin1String(meta->getAlias(&status, i)), Qt::CaseInsensitive) == 0) {
-                mostradas.push_back(static_cast<int>(i));
-                break;
-            }
-    pagina.model.setRowCount(0);
     IResultSet* cursor = statement->openCursor(&status, transaction.Handle(), nullptr, nullptr, meta, 0);
     std::vector<QString> texto(count);
     soma = 0;
@@ -184,17 +161,12 @@ void Bare(TIBDatabase& database, const QByteArray& sql, qint64& soma, TPaginaPur
             }
         }
         soma += Soma(texto[3]);  // NUMERO
-        QList<QStandardItem*> celulas;
-        for (int coluna : mostradas)
-            celulas << new QStandardItem(texto[coluna]);
-        pagina.model.appendRow(celulas);
     }
     cursor->close(&status);
     meta->release();
     statement->free(&status);
     status.dispose();
     transaction.Commit();
-    QApplication::processEvents();
 }
 
 }  // namespace
@@ -235,24 +207,8 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         const QByteArray sql = lista->qryPedidos.SQL().toLatin1();
         TIBDatabase& database = *Connection().GetDatabase();
-        TPaginaPura pagina;
-        const auto* grade = static_cast<const TDataSetTableModel*>(lista->DBGrid1->model());
-        QStringList titulos;
-        for (int c = 0; c < grade->columnCount(); ++c)
-            if (!lista->DBGrid1->isColumnHidden(c) && grade->FieldOfColumn(c)) {
-                pagina.nomes.push_back(grade->FieldOfColumn(c)->FieldName);
-                titulos << grade->headerData(c, Qt::Horizontal).toString();
-            }
-        pagina.model.setColumnCount(static_cast<int>(titulos.size()));
-        pagina.model.setHorizontalHeaderLabels(titulos);
-        pagina.view.setModel(&pagina.model);
-        pagina.view.verticalHeader()->hide();
-        pagina.view.resize(lista->DBGrid1->size());
-        pagina.view.show();
-        QApplication::processEvents();
         try {
-            sides = bench::Alternate(kRounds, [&] { Nosso(*lista, somaNossa); },
-                                     [&] { Bare(database, sql, somaBare, pagina); });
+            sides = bench::Alternate(kRounds, [&] { Nosso(*lista, somaNossa); }, [&] { Bare(database, sql, somaBare); });
         } catch (const Firebird::FbException& e) {
             std::fprintf(stderr, "order-list: %s\n", bench::FbErrorText(e).c_str());
             return 1;
