@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/criteria/Restricoes.h"
+#include "products/estoque/uQtdeAgChegada.h"
 
 namespace {
 
@@ -32,12 +33,9 @@ QString SelectList(int opcoes)
         // No price list applies to a company's own product: the price procedure answers its row's
         // prices, read here in place, without a call of the procedure per row.
         "cast('F' as char(1)) e_tabela",
-        // What the company's approved purchase orders still bring, read per product shown through the
-        // items' product index: the cost follows the rows fetched, not the open orders of the shop.
-        "coalesce((select sum(ip.qtde * ip.nunid_trans) from itemspedido ip"
-        " inner join pedidos pc on (pc.id = ip.pedido_id)"
-        " where ip.produto_id = p.acodproduto and ip.status = 'E' and pc.tipo = 'C' and pc.status = 'P'"
-        " and pc.acodempresa = p.acodempresa), 0) qtde_ag_chegada",
+        // Per product shown: the cost follows the rows fetched, not the open orders of the shop.
+        SqlQtdeAgChegada(QStringLiteral("p.acodproduto"), QStringLiteral("p.acodempresa")) +
+            QStringLiteral(" qtde_ag_chegada"),
         "coalesce(iif(f.dias_atualizacao_precos <= 0, null, f.dias_atualizacao_precos), "
         "tp.dias_limite_venda_prod_desat) dias_limite_venda_prod_desat",
         "c.adescricao desc_classe", "s.adescricao desc_subclasse"};

@@ -159,7 +159,8 @@ TEST_F(PesquisaProdutoDialog, HideWithoutStockAndBarcodeClearsForTheNextRead)
     EXPECT_TRUE(dialog.edtWhat->text().isEmpty());
 }
 
-// Order 6 is the other company's purchase of the same code: not awaited in this company.
+// Order 6 is the other company's purchase of the same code: not awaited in this company; item 7
+// has no unit factor.
 TEST_F(PesquisaProdutoDialog, ProjectionOfApprovedPurchaseOrdersIsRefreshed)
 {
     Exec(R"(
@@ -175,6 +176,7 @@ TEST_F(PesquisaProdutoDialog, ProjectionOfApprovedPurchaseOrdersIsRefreshed)
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (5, 5, 'P20', 7, 'E', 1);
         insert into PEDIDOS (ID, TIPO, STATUS, ACODEMPRESA) values (6, 'C', 'P', '2');
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (6, 6, 'P20', 100, 'E', 1);
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (7, 1, 'P22', 4, 'E', null);
         commit;
     )");
     // Orders 3 and 4 are open but expect nothing (an item received, no items); order 5 is a service order.
@@ -183,6 +185,9 @@ TEST_F(PesquisaProdutoDialog, ProjectionOfApprovedPurchaseOrdersIsRefreshed)
     EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("QTDE_AG_CHEGADA").AsFloat(), 6);
     Pesquisar(dialog, cpDescricao, "ESPARRAMADO");
     EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("QTDE_AG_CHEGADA").AsFloat(), 0);
+    // An item without its unit factor counts in units, as in the similar-products list.
+    Pesquisar(dialog, cpDescricao, "MOTOR DE PAR");
+    EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("QTDE_AG_CHEGADA").AsFloat(), 4);
 
     Exec("update PEDIDOS set STATUS = 'P' where ID = 2; commit;");
     Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
