@@ -251,6 +251,20 @@ TEST_F(PesquisaProdutoDialog, BlankSearchReadsOnePageOnly)
     EXPECT_FALSE(dialog.Query1->Eof());
     dialog.Query1->Last();
     EXPECT_EQ(dialog.Query1->RecordCount(), 3000 + 8);
+    const qint64 lidos = dialog.Query1->HeldBytes();
+    EXPECT_GT(lidos, 3000 * 40);
+
+    // The next search closes this result first: its rows, and what kept track of them, are given back.
+    dialog.Query1->AfterClose = [&dialog, anterior = dialog.Query1->AfterClose](TDataSet& dados) {
+        if (anterior)
+            anterior(dados);
+        EXPECT_EQ(dados.HeldBytes(), 0);
+    };
+    Pesquisar(dialog, cpCodigo, "P20");
+    EXPECT_EQ(Codigos(dialog), QStringList{"P20"});
+    EXPECT_LT(dialog.Query1->HeldBytes(), lidos / 4);
+    dialog.Query1->Close();
+    EXPECT_EQ(dialog.Query1->HeldBytes(), 0);
 }
 
 // The dialog opens inside a 1366x768 screen less its task bar, and at 1024x728 its buttons and the
