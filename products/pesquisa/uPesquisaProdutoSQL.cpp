@@ -120,7 +120,9 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
     IRestricoesFactory& r = Restricoes();
     ICriteriaPtr criteria = CriteriaFactory().Create();
     // The same code may be registered in several companies: only the current one's product is found.
-    criteria->Add(r.Eq(QStringLiteral("p.acodempresa"), filtro.Empresa));
+    // Checked on each row read, not through an index: the company's products are nearly all of
+    // them, and marking them in an index first costs a pass over the whole company at every search.
+    criteria->Add(r.Eq(QStringLiteral("p.acodempresa || ''"), filtro.Empresa));
     if (!(filtro.Opcoes & opInativos))
         criteria->Add(r.Eq(QStringLiteral("p.linativo"), false));
     if (filtro.OcultarSemEstoque)
@@ -144,4 +146,20 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
     criteria->Add(r.IsNotNull(QStringLiteral("e.acodproduto")));
     criteria->Add(r.IsNotNull(QStringLiteral("tp.acodempresa")));
     return {SelectList(filtro.Opcoes), FromText(filtro), criteria->GetWhere()};
+}
+
+QString OrdemPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtro, const QString& ordem)
+{
+    // A barcode read identifies a product: its index finds the few rows and they are sorted, where
+    // walking the description index in order would pass over every product.
+    if (filtro.Campo != cpCodBarras || filtro.Texto.trimmed().isEmpty())
+        return ordem;
+    // The default order, or the clerk's click on the description column.
+    for (const QString& coluna : {QStringLiteral("p.adescricao"), QStringLiteral("adescricao")}) {
+        const QString resto = ordem.mid(coluna.size());
+        if (ordem.startsWith(coluna, Qt::CaseInsensitive) &&
+            (resto.isEmpty() || resto.compare(QStringLiteral(" DESC"), Qt::CaseInsensitive) == 0))
+            return QStringLiteral("p.adescricao || ''") + resto;
+    }
+    return ordem;
 }

@@ -223,6 +223,36 @@ TEST_F(PesquisaProdutoDialog, CodeSearchListsByCodeUntilTheClerkOrders)
     EXPECT_EQ(Codigos(dialog), (QStringList{"P23", "P21", "P22", "P20", "P25"}));
 }
 
+// The barcode search lists by description, and the clerk's click on the description turns it, as
+// every other search does.
+TEST_F(PesquisaProdutoDialog, BarcodeSearchListsByDescription)
+{
+    Exec(R"(
+        update PRODUTOS set ACODBARRAS = '7890000000201' where ACODPRODUTO = 'P25';
+        update PRODUTOS set ACODBARRAS = '7890000000202' where ACODPRODUTO = 'P21';
+        update PRODUTOS set ACODBARRAS = '7890000000203' where ACODPRODUTO = 'P22';
+        commit;
+    )");
+    TfrmDlgPesquisaProduto dialog;
+    dialog.resize(1180, 800);
+    dialog.show();
+    Pesquisar(dialog, cpCodBarras, "78900000002");
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P21", "P22", "P20", "P25"}));
+    int descricao = -1;
+    for (int column = 0; column < dialog.DBGrid1->model()->columnCount() && descricao < 0; ++column)
+        if (TField* field = dialog.DBGrid1->FieldOfColumn(column); field && field->FieldName == "ADESCRICAO")
+            descricao = column;
+    ASSERT_GE(descricao, 0);
+    // A barcode search clears the text for the next read. The first click orders by the column, the
+    // second turns it.
+    dialog.edtWhat->setText("78900000002");
+    dialog.OrderByColumn(descricao);
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P21", "P22", "P20", "P25"}));
+    dialog.edtWhat->setText("78900000002");
+    dialog.OrderByColumn(descricao);
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P25", "P20", "P22", "P21"}));
+}
+
 TEST_F(PesquisaProdutoDialog, BlankSearchReadsOnePageOnly)
 {
     Exec(R"(
