@@ -212,10 +212,7 @@ TEST_F(PesquisaProdutoDialog, CodeSearchListsByCodeUntilTheClerkOrders)
     Pesquisar(dialog, cpCodigo, "P2");
     EXPECT_EQ(Codigos(dialog), (QStringList{"P20", "P21", "P22", "P23", "P25"}));
 
-    int descricao = -1;
-    for (int column = 0; column < dialog.DBGrid1->model()->columnCount() && descricao < 0; ++column)
-        if (TField* field = dialog.DBGrid1->FieldOfColumn(column); field && field->FieldName == "ADESCRICAO")
-            descricao = column;
+    const int descricao = ColunaDoCampo(dialog, QStringLiteral("ADESCRICAO"));
     ASSERT_GE(descricao, 0);
     dialog.OrderByColumn(descricao);
     EXPECT_EQ(Codigos(dialog), (QStringList{"P23", "P21", "P22", "P20", "P25"}));
@@ -238,10 +235,7 @@ TEST_F(PesquisaProdutoDialog, BarcodeSearchListsByDescription)
     dialog.show();
     Pesquisar(dialog, cpCodBarras, "78900000002");
     EXPECT_EQ(Codigos(dialog), (QStringList{"P21", "P22", "P20", "P25"}));
-    int descricao = -1;
-    for (int column = 0; column < dialog.DBGrid1->model()->columnCount() && descricao < 0; ++column)
-        if (TField* field = dialog.DBGrid1->FieldOfColumn(column); field && field->FieldName == "ADESCRICAO")
-            descricao = column;
+    const int descricao = ColunaDoCampo(dialog, QStringLiteral("ADESCRICAO"));
     ASSERT_GE(descricao, 0);
     // A barcode search clears the text for the next read. The first click orders by the column, the
     // second turns it.
