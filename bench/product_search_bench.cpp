@@ -5,7 +5,7 @@
 // answer the same question with the schema's indexes (the product's own columns, its stock, the
 // mode's condition and order), preparing, fetching and decoding the same number of rows. Then the
 // blank search, and a search of 100,000 products scrolled to its end.
-// The database is made once (set-based, a few minutes) and kept in the temporary folder.
+// The database is made once (set-based, a few minutes) and kept in the build's bench-data folder.
 
 #include "bench/Alternating.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -103,8 +103,9 @@ QString CachedDatabasePath()
             hash.addData(text.readAll());
     }
     hash.addData(QByteArray(kFill));
-    return QDir::temp().filePath(QStringLiteral("oficinex-product-search-%1.fdb")
-                                     .arg(QString::fromLatin1(hash.result().toHex().left(12))));
+    const QDir folder(QStringLiteral(OFICINEX_BENCH_DATA_DIR));
+    folder.mkpath(QStringLiteral("."));
+    return folder.filePath(QStringLiteral("product-search-%1.fdb").arg(QString::fromLatin1(hash.result().toHex().left(12))));
 }
 
 void OpenDatabase(TIBDatabase& database)
@@ -246,27 +247,46 @@ struct Mode {
     const char* aplicacao;
     bool referenciasAdicionais;
     bool readsEveryProduct;  // no index can serve the condition: both sides read every product
-    const char* join;        // what the bare side joins to find the products
+    const char* join;        // the name the bare side starts from ("fb", "c", "s"), "m" for the brand, or ""
     const char* condition;
     const char* order;
 };
 
-// The product's own columns a clerk reads in the grid, its stock in the sector and what its open
-// purchase orders bring. The stock is a left join, so that the engine keeps the products first and
-// walks the order's index a page at a time; a search that starts from a name (manufacturer, group)
-// joins it plainly, so that the engine starts from the names found.
+// What the grid shows and colours a row by: the product's columns, its stock in the sector, its
+// brand, manufacturer, group and sub-group names, the supplier's price-update days and what its open
+// purchase orders bring. The parameters row is one for the company (read once, not joined per row).
+// The stock is a left join (its guard in the WHERE), so that the engine keeps the products, or the
+// names searched, first and walks the order's index a page at a time. The company holds nearly every product: checked per row,
+// not marked through an index first (a pass over the company at every search).
 QString BareSql(const Mode& mode)
 {
-    const bool fromName = QLatin1String(mode.join).startsWith(QLatin1String("join"));
-    return QStringLiteral("select p.acodproduto, p.adescricao, p.aunidade, p.nprecovenda, p.npreco_a, "
-                          "p.nprecovendaliq, p.acodbarras, p.areferencia, p.marca, e.nestoqatual, "
+    const QString inner = QLatin1String(mode.join);
+    // The name searched is an inner join, written first: the engine orders inner joins freely only
+    // ahead of the left ones.
+    QString primeiras, demais;
+    const auto junta = [&](const char* alias, const char* resto) {
+        if (inner == QLatin1String(alias))
+            primeiras += QStringLiteral(" join ") + QLatin1String(resto);
+        else
+            demais += QStringLiteral(" left join ") + QLatin1String(resto);
+    };
+    junta("m", "marcas m on (m.id = p.marca_id)");
+    junta("fb", "fornecedor fb on (fb.acodfornecedor = p.fabricante_id)");
+    junta("c", "classes c on (c.acodclasse = p.aclasse)");
+    junta("s", "subclasses s on (s.acodsubclasse = p.asubclasse)");
+    junta("f", "fornecedor f on (f.acodfornecedor = p.icodforn)");
+    return QStringLiteral("select p.acodproduto, p.areferencia, p.adescricao, e.nestoqatual, p.nprecovenda, p.nestoqbloq, "
+                          "p.aunidade, p.acodbarras, p.marca_id, case when p.marca_id is not null then m.descricao "
+                          "else p.marca end, fb.arazaosocial, c.adescricao, s.adescricao, p.dult_atlz_preco, "
+                          "f.dias_atualizacao_precos, p.asituacaotrib, p.tipoproduto, "
                           "(select sum(i.qtde * i.nunid_trans) from itemspedido i join pedidos o on (o.id = i.pedido_id) "
-                          "where i.produto_id = p.acodproduto and i.status = 'E' and o.tipo = 'C' and o.status = 'P') "
-                          "qtde_ag_chegada from produtos p "
-                          "%1 join produtos_estoque e on (e.acodempresa = p.acodempresa and e.acodproduto = p.acodproduto "
-                          "and e.setor_id = 1) %2 where p.acodempresa = '1' and p.linativo = 'F' and e.acodproduto is not null "
-                          "%3 order by %4")
-        .arg(fromName ? QString() : QStringLiteral("left"), QLatin1String(mode.join), QLatin1String(mode.condition),
+                          "where i.produto_id = p.acodproduto and i.status = 'E' and o.tipo = 'C' and o.status = 'P' "
+                          "and o.acodempresa = p.acodempresa) qtde_ag_chegada "
+                          "from produtos p%1 left join produtos_estoque e on (e.acodempresa = p.acodempresa "
+                          "and e.acodproduto = p.acodproduto and e.setor_id = 1)%2 "
+                          "where p.acodempresa || '' = '1' and p.linativo = 'F' and e.acodproduto is not null %3 "
+                          "order by %4")
+        .arg(primeiras, demais, QLatin1String(mode.condition),
              QLatin1String(mode.order));
 }
 
@@ -310,6 +330,42 @@ bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench:
     return true;
 }
 
+// The process's resident memory in MB, from /proc/self/status.
+double ResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
+// A manual measure (--memory): a blank search read to its end holds its rows; closing the result
+// gives them back.
+void MeasureMemory(TIBDatabase& database, TLocalConfig& settings)
+{
+    TfrmDlgPesquisaProduto dialog(nullptr, &database, &settings);
+    dialog.resize(1180, 800);
+    dialog.show();
+    dialog.SetCampo(cpDescricao);
+    dialog.edtWhat->clear();
+    QApplication::processEvents();
+    const double before = ResidentMb();
+    dialog.Search();
+    QApplication::processEvents();
+    const double page = ResidentMb();
+    dialog.Query1->Last();
+    const double all = ResidentMb();
+    const int rows = dialog.Query1->RecordCount();
+    dialog.Query1->Close();
+    const double closed = ResidentMb();
+    std::printf("product-search-memory: resident %.0f MB before, %.0f MB with the first page, %.0f MB with all %d rows,"
+                " %.0f MB after closing\n",
+                before, page, all, rows, closed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -324,6 +380,11 @@ int main(int argc, char** argv)
     TIBDatabase database;
     OpenDatabase(database);
     TLocalConfig settings(dir.filePath(QStringLiteral("vd_config.ini")));
+    if (app.arguments().contains(QStringLiteral("--memory"))) {
+        MeasureMemory(database, settings);
+        database.Close();
+        return 0;
+    }
     // Texts near the end of the tables, where a walk in the wrong order costs the most.
     const Mode modes[] = {
         {"product-search-code", cpCodigo, "09876", "", false, false, "", "and p.acodproduto like '09876%'",
@@ -333,27 +394,33 @@ int main(int argc, char** argv)
         {"product-search-description-word", cpDescricao, "%0987654 %", "", false, true, "",
          "and p.adescricao like '%0987654 %'", "p.adescricao"},
         {"product-search-barcode", cpCodBarras, "7890987654", "", false, false, "",
-         "and p.acodbarras like '7890987654%'", "p.adescricao"},
+         "and p.acodbarras like '7890987654%'", "p.adescricao || ''"},  // the barcode's index, then a sort
         {"product-search-reference", cpReferencia, "REF098765", "", true, true, "",
          "and (p.areferencia like 'REF098765%' or p.referencias_adicionais like '%REF098765%')", "p.adescricao"},
         {"product-search-brand", cpDescricaoMarca, "MARCA 39", "", false, true,
-         "left join marcas m on (m.id = p.marca_id)", "and (p.marca like 'MARCA 39%' or m.descricao like 'MARCA 39%')",
+         "m", "and (p.marca like 'MARCA 39%' or m.descricao like 'MARCA 39%')",
          "p.adescricao"},
         {"product-search-manufacturer", cpFabricante, "FABRICANTE 49", "", false, false,
-         "join fornecedor fb on (fb.acodfornecedor = p.fabricante_id)", "and fb.arazaosocial like 'FABRICANTE 49%'",
+         "fb", "and fb.arazaosocial like 'FABRICANTE 49%'",
          "p.adescricao"},
-        {"product-search-group", cpGrupo, "GRUPO 099", "", false, false, "join classes c on (c.acodclasse = p.aclasse)",
+        {"product-search-group", cpGrupo, "GRUPO 099", "", false, false, "c",
          "and c.adescricao like 'GRUPO 099%'", "p.adescricao"},
         {"product-search-subgroup", cpSubgrupo, "SUBGRUPO 299", "", false, false,
-         "join subclasses s on (s.acodsubclasse = p.asubclasse)", "and s.adescricao like 'SUBGRUPO 299%'",
+         "s", "and s.adescricao like 'SUBGRUPO 299%'",
          "p.adescricao"},
         {"product-search-application", cpDescricao, "PECA 0998", "GOL 123", false, false, "",
          "and p.adescricao like 'PECA 0998%' and p.aobservacao like '%GOL 123%'", "p.adescricao"},
         {"product-search-blank", cpDescricao, "", "", false, false, "", "", "p.adescricao"},
     };
+    // --only <text>: the modes whose name holds the text (a manual run, e.g. under a profiler).
+    const int only = app.arguments().indexOf(QStringLiteral("--only"));
+    const QString filtro = only > 0 ? app.arguments().value(only + 1) : QString();
+    const auto escolhido = [&filtro](const char* name) { return QLatin1String(name).contains(filtro); };
     bool ok = true;
     std::vector<std::pair<const char*, bench::Sides>> results;
     for (const Mode& mode : modes) {
+        if (!escolhido(mode.name))
+            continue;
         bench::Sides sides;
         if (Run(mode, database, settings, sides))
             results.emplace_back(mode.name, sides);
@@ -362,11 +429,12 @@ int main(int argc, char** argv)
     }
     const Mode scroll = {"product-search-scroll", cpDescricao, "PECA 09", "", false, false, "",
                          "and p.adescricao like 'PECA 09%'", "p.adescricao"};
-    bench::Sides sides;
-    if (Run(scroll, database, settings, sides, true))
-        results.emplace_back(scroll.name, sides);
-    else
-        ok = false;
+    if (bench::Sides sides; escolhido(scroll.name)) {
+        if (Run(scroll, database, settings, sides, true))
+            results.emplace_back(scroll.name, sides);
+        else
+            ok = false;
+    }
     database.Close();
     for (const auto& [name, result] : results)
         bench::PrintRatio(name, result);

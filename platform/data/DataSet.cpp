@@ -462,9 +462,18 @@ void TDataSet::Close()
     state_ = TDataSetState::dsInactive;
     InternalClose();
     ResetCursor();
+    // A closed result of a million rows keeps no bookkeeping for them: the next open grows it again.
+    std::vector<TRecord>().swap(records_);
+    std::vector<int>().swap(positions_);
     fetchedAll_ = true;
     DataEvent(TDataEvent::deActiveChanged);
     Fire(AfterClose, *this);
+}
+
+qint64 TDataSet::HeldBytes() const
+{
+    return store_.ValueBytes() + static_cast<qint64>(records_.capacity() * sizeof(TRecord)) +
+           static_cast<qint64>(positions_.capacity() * sizeof(int));
 }
 
 void TDataSet::Refresh()

@@ -69,6 +69,8 @@ public:
     bool Eof() const { return eof_; }
     bool IsEmpty() const;
     int RecordCount() const { return static_cast<int>(records_.size()); }  // rows fetched so far
+    // Bytes the rows hold (values and row bookkeeping), for memory checks; none once closed.
+    qint64 HeldBytes() const;
     int RecNo() const { return cur_ + 1; }                                   // 0 when empty
     void SetRecNo(int recNo);
     void First();

@@ -663,6 +663,11 @@ void TfrmDlgPesquisaProduto::BuildSQL()
 
 void TfrmDlgPesquisaProduto::SQLBuilt()
 {
+    const QString ordem = OrdemPesquisaProdutoSQL(filtro_, Query1->OrderBy);
+    if (ordem != Query1->OrderBy) {
+        Query1->OrderBy = ordem;
+        Query1->BuildSQL();
+    }
     Query1->SetSQL(QString::fromLatin1(kMarcaPesquisaProdutoSQL) + Query1->SQL());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/criteria/Restricoes.h"
+#include "products/estoque/uQtdeAgChegada.h"
 
 namespace {
 
@@ -32,12 +33,9 @@ QString SelectList(int opcoes)
         // No price list applies to a company's own product: the price procedure answers its row's
         // prices, read here in place, without a call of the procedure per row.
         "cast('F' as char(1)) e_tabela",
-        // What the company's approved purchase orders still bring, read per product shown through the
-        // items' product index: the cost follows the rows fetched, not the open orders of the shop.
-        "coalesce((select sum(ip.qtde * ip.nunid_trans) from itemspedido ip"
-        " inner join pedidos pc on (pc.id = ip.pedido_id)"
-        " where ip.produto_id = p.acodproduto and ip.status = 'E' and pc.tipo = 'C' and pc.status = 'P'"
-        " and pc.acodempresa = p.acodempresa), 0) qtde_ag_chegada",
+        // Per product shown: the cost follows the rows fetched, not the open orders of the shop.
+        SqlQtdeAgChegada(QStringLiteral("p.acodproduto"), QStringLiteral("p.acodempresa")) +
+            QStringLiteral(" qtde_ag_chegada"),
         "coalesce(iif(f.dias_atualizacao_precos <= 0, null, f.dias_atualizacao_precos), "
         "tp.dias_limite_venda_prod_desat) dias_limite_venda_prod_desat",
         "c.adescricao desc_classe", "s.adescricao desc_subclasse"};
@@ -122,7 +120,9 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
     IRestricoesFactory& r = Restricoes();
     ICriteriaPtr criteria = CriteriaFactory().Create();
     // The same code may be registered in several companies: only the current one's product is found.
-    criteria->Add(r.Eq(QStringLiteral("p.acodempresa"), filtro.Empresa));
+    // Checked on each row read, not through an index: the company's products are nearly all of
+    // them, and marking them in an index first costs a pass over the whole company at every search.
+    criteria->Add(r.Eq(QStringLiteral("p.acodempresa || ''"), filtro.Empresa));
     if (!(filtro.Opcoes & opInativos))
         criteria->Add(r.Eq(QStringLiteral("p.linativo"), false));
     if (filtro.OcultarSemEstoque)
@@ -146,4 +146,20 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
     criteria->Add(r.IsNotNull(QStringLiteral("e.acodproduto")));
     criteria->Add(r.IsNotNull(QStringLiteral("tp.acodempresa")));
     return {SelectList(filtro.Opcoes), FromText(filtro), criteria->GetWhere()};
+}
+
+QString OrdemPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtro, const QString& ordem)
+{
+    // A barcode read identifies a product: its index finds the few rows and they are sorted, where
+    // walking the description index in order would pass over every product.
+    if (filtro.Campo != cpCodBarras || filtro.Texto.trimmed().isEmpty())
+        return ordem;
+    // The default order, or the clerk's click on the description column.
+    for (const QString& coluna : {QStringLiteral("p.adescricao"), QStringLiteral("adescricao")}) {
+        const QString resto = ordem.mid(coluna.size());
+        if (ordem.startsWith(coluna, Qt::CaseInsensitive) &&
+            (resto.isEmpty() || resto.compare(QStringLiteral(" DESC"), Qt::CaseInsensitive) == 0))
+            return QStringLiteral("p.adescricao || ''") + resto;
+    }
+    return ordem;
 }

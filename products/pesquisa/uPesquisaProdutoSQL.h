@@ -49,5 +49,8 @@ struct TPesquisaProdutoSQL {
 // the criteria builder, never as SQL.
 TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtro);
 
+// The ORDER BY the statement uses for the order the clerk sees (the same rows in the same order).
+QString OrdemPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtro, const QString& ordem);
+
 // The first line of every search statement, to find it in the database's monitoring.
 extern const char* const kMarcaPesquisaProdutoSQL;

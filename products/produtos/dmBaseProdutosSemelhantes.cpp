@@ -7,6 +7,7 @@
 #include "core/money/MoneyRules.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ib/IBSQL.h"
+#include "products/estoque/uQtdeAgChegada.h"
 #include "products/produtos/dmBaseProdutos.h"
 
 namespace {
@@ -20,13 +21,8 @@ const QString kFilhos = QStringLiteral(
     "  (select first 1 pr.nprecovenda from sp_get_precos_produto(p.acodproduto, p.acodempresa) pr) as nprecovenda,\n"
     "  (select first 1 pr.e_tabela from sp_get_precos_produto(p.acodproduto, p.acodempresa) pr) as e_tabela,\n"
     "  e.nestoqatual, p.icodforn, fo.arazaosocial as fornecedor, p.fabricante_id, fa.arazaosocial as fabricante,\n"
-    // What the company's approved purchase orders still bring, read per product listed through the
-    // items' product index: the cost follows the few products listed, not the shop's orders, and a
-    // later load sees an order received since.
-    "  coalesce((select cast(sum(i.qtde * coalesce(i.nunid_trans, 1)) as numeric(18,3)) from itemspedido i\n"
-    "    join pedidos o on o.id = i.pedido_id\n"
-    "    where i.produto_id = p.acodproduto and i.status = 'E' and o.tipo = 'C' and o.status = 'P'\n"
-    "      and o.acodempresa = :empresa), 0) as qtde_ag_chegada, m.media,\n"
+    // Read per product listed, so a later load sees an order received since.
+    "  %1 as qtde_ag_chegada, m.media,\n"
     "  case when fo.dias_atualizacao_precos > 0 then fo.dias_atualizacao_precos\n"
     "       else (select first 1 tp.dias_limite_venda_prod_desat from tabparam tp where tp.acodempresa = :empresa)\n"
     "  end as dias_limite_venda_prod_desat\n"
@@ -41,7 +37,8 @@ const QString kFilhos = QStringLiteral(
     "left join fornecedor fo on fo.acodfornecedor = p.icodforn\n"
     "left join fornecedor fa on fa.acodfornecedor = p.fabricante_id\n"
     "left join tbl_media_vendas_prod m on m.acodproduto = p.acodproduto\n"
-    "order by e.nestoqatual desc nulls last");
+    "order by e.nestoqatual desc nulls last")
+    .arg(SqlQtdeAgChegada(QStringLiteral("p.acodproduto"), QStringLiteral(":empresa")));
 
 // Money values of the list: half to even at two decimals, by the shop's money rules.
 double Arredondar(long double valor)

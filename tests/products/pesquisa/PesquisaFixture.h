@@ -6,6 +6,7 @@
 #include "platform/data/Field.h"
 #include "products/pesquisa/fmDlgPesquisaProduto.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/search/SearchGrid.h"
 #include "tests/products/ProductsFixture.h"
 
 // The products of the shop with stock in sectors 1 and 1001, a brand, additional references,
@@ -78,6 +79,15 @@ protected:
             codigos << dialog.Query1->FieldByName(QStringLiteral("ACODPRODUTO")).AsString().trimmed();
         dialog.Query1->First();
         return codigos;
+    }
+
+    // The grid column of a result field; -1 when the grid does not show it.
+    static int ColunaDoCampo(TfrmDlgPesquisaProduto& dialog, const QString& campo)
+    {
+        for (int column = 0; column < dialog.DBGrid1->model()->columnCount(); ++column)
+            if (TField* field = dialog.DBGrid1->FieldOfColumn(column); field && field->FieldName == campo)
+                return column;
+        return -1;
     }
 
     QTemporaryDir folder_;

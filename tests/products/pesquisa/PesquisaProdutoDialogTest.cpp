@@ -162,7 +162,8 @@ TEST_F(PesquisaProdutoDialog, HideWithoutStockAndBarcodeClearsForTheNextRead)
     EXPECT_TRUE(dialog.edtWhat->text().isEmpty());
 }
 
-// Order 6 is the other company's purchase of the same code: not awaited in this company.
+// Order 6 is the other company's purchase of the same code: not awaited in this company; item 7
+// has no unit factor.
 TEST_F(PesquisaProdutoDialog, ProjectionOfApprovedPurchaseOrdersIsRefreshed)
 {
     Exec(R"(
@@ -178,6 +179,7 @@ TEST_F(PesquisaProdutoDialog, ProjectionOfApprovedPurchaseOrdersIsRefreshed)
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (5, 5, 'P20', 7, 'E', 1);
         insert into PEDIDOS (ID, TIPO, STATUS, ACODEMPRESA) values (6, 'C', 'P', '2');
         insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (6, 6, 'P20', 100, 'E', 1);
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) values (7, 1, 'P22', 4, 'E', null);
         commit;
     )");
     // Orders 3 and 4 are open but expect nothing (an item received, no items); order 5 is a service order.
@@ -186,6 +188,9 @@ TEST_F(PesquisaProdutoDialog, ProjectionOfApprovedPurchaseOrdersIsRefreshed)
     EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("QTDE_AG_CHEGADA").AsFloat(), 6);
     Pesquisar(dialog, cpDescricao, "ESPARRAMADO");
     EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("QTDE_AG_CHEGADA").AsFloat(), 0);
+    // An item without its unit factor counts in units, as in the similar-products list.
+    Pesquisar(dialog, cpDescricao, "MOTOR DE PAR");
+    EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("QTDE_AG_CHEGADA").AsFloat(), 4);
 
     Exec("update PEDIDOS set STATUS = 'P' where ID = 2; commit;");
     Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
@@ -210,15 +215,39 @@ TEST_F(PesquisaProdutoDialog, CodeSearchListsByCodeUntilTheClerkOrders)
     Pesquisar(dialog, cpCodigo, "P2");
     EXPECT_EQ(Codigos(dialog), (QStringList{"P20", "P21", "P22", "P23", "P25"}));
 
-    int descricao = -1;
-    for (int column = 0; column < dialog.DBGrid1->model()->columnCount() && descricao < 0; ++column)
-        if (TField* field = dialog.DBGrid1->FieldOfColumn(column); field && field->FieldName == "ADESCRICAO")
-            descricao = column;
+    const int descricao = ColunaDoCampo(dialog, QStringLiteral("ADESCRICAO"));
     ASSERT_GE(descricao, 0);
     dialog.OrderByColumn(descricao);
     EXPECT_EQ(Codigos(dialog), (QStringList{"P23", "P21", "P22", "P20", "P25"}));
     Pesquisar(dialog, cpCodigo, "P2");
     EXPECT_EQ(Codigos(dialog), (QStringList{"P23", "P21", "P22", "P20", "P25"}));
+}
+
+// The barcode search lists by description, and the clerk's click on the description turns it, as
+// every other search does.
+TEST_F(PesquisaProdutoDialog, BarcodeSearchListsByDescription)
+{
+    Exec(R"(
+        update PRODUTOS set ACODBARRAS = '7890000000201' where ACODPRODUTO = 'P25';
+        update PRODUTOS set ACODBARRAS = '7890000000202' where ACODPRODUTO = 'P21';
+        update PRODUTOS set ACODBARRAS = '7890000000203' where ACODPRODUTO = 'P22';
+        commit;
+    )");
+    TfrmDlgPesquisaProduto dialog;
+    dialog.resize(1180, 800);
+    dialog.show();
+    Pesquisar(dialog, cpCodBarras, "78900000002");
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P21", "P22", "P20", "P25"}));
+    const int descricao = ColunaDoCampo(dialog, QStringLiteral("ADESCRICAO"));
+    ASSERT_GE(descricao, 0);
+    // A barcode search clears the text for the next read. The first click orders by the column, the
+    // second turns it.
+    dialog.edtWhat->setText("78900000002");
+    dialog.OrderByColumn(descricao);
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P21", "P22", "P20", "P25"}));
+    dialog.edtWhat->setText("78900000002");
+    dialog.OrderByColumn(descricao);
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P25", "P20", "P22", "P21"}));
 }
 
 TEST_F(PesquisaProdutoDialog, BlankSearchReadsOnePageOnly)
@@ -249,6 +278,20 @@ TEST_F(PesquisaProdutoDialog, BlankSearchReadsOnePageOnly)
     EXPECT_FALSE(dialog.Query1->Eof());
     dialog.Query1->Last();
     EXPECT_EQ(dialog.Query1->RecordCount(), 3000 + 8);
+    const qint64 lidos = dialog.Query1->HeldBytes();
+    EXPECT_GT(lidos, 3000 * 40);
+
+    // The next search closes this result first: its rows, and what kept track of them, are given back.
+    dialog.Query1->AfterClose = [&dialog, anterior = dialog.Query1->AfterClose](TDataSet& dados) {
+        if (anterior)
+            anterior(dados);
+        EXPECT_EQ(dados.HeldBytes(), 0);
+    };
+    Pesquisar(dialog, cpCodigo, "P20");
+    EXPECT_EQ(Codigos(dialog), QStringList{"P20"});
+    EXPECT_LT(dialog.Query1->HeldBytes(), lidos / 4);
+    dialog.Query1->Close();
+    EXPECT_EQ(dialog.Query1->HeldBytes(), 0);
 }
 
 // The dialog opens inside a 1366x768 screen less its task bar, no wider than a narrower screen

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                  " and e.setor_id = 1)"}},
         // The same code may exist in several companies: the current one's product, price and stock.
         SqlCase{"WithinTheCompany", Com(Filtro(0, cpCodigo, "ABC"), [](TFiltroPesquisaProduto& f) { f.Empresa = "2"; }),
-                {"(p.acodempresa = '2')"}, {}, {}},
+                {"(p.acodempresa || '' = '2')"}, {}, {}},
         SqlCase{"InactiveIncluded", Filtro(opInativos, cpDescricao, ""), {}, {"linativo"}, {}},
         SqlCase{"Code", Filtro(0, cpCodigo, "0001"), {"(p.acodproduto like '0001%')"}, {}, {}},
         SqlCase{"DescriptionAsTyped", Filtro(0, cpDescricao, "%PAR"), {"(p.adescricao like '%PAR')"}, {}, {}},
@@ -95,6 +95,33 @@ INSTANTIATE_TEST_SUITE_P(
         SqlCase{"QuotesAreDoubled", Filtro(0, cpDescricao, "D'AGUA'; drop table produtos --"),
                 {"(p.adescricao like 'D''AGUA''; drop table produtos --%')"}, {}, {}}),
     [](const ::testing::TestParamInfo<SqlCase>& info) { return std::string(info.param.name); });
+
+// A barcode search keeps the description order the clerk sees, written so that the engine reads the
+// barcode's index and sorts; any other search or order goes as it is.
+TEST(PesquisaProdutoSQL, OrderOfABarcodeSearchSortsTheRowsFound)
+{
+    struct Caso {
+        int campo;
+        const char* texto;
+        const char* ordem;
+        const char* usada;
+    };
+    const Caso casos[] = {
+        {cpCodBarras, "789", "p.adescricao", "p.adescricao || ''"},
+        {cpCodBarras, "789", "p.adescricao DESC", "p.adescricao || '' DESC"},
+        {cpCodBarras, "789", "ADESCRICAO", "p.adescricao || ''"},
+        {cpCodBarras, "789", "ADESCRICAO DESC", "p.adescricao || '' DESC"},
+        {cpCodBarras, "789", "p.acodproduto", "p.acodproduto"},
+        {cpCodBarras, "789", "p.adescricao_fiscal", "p.adescricao_fiscal"},
+        {cpCodBarras, "  ", "p.adescricao", "p.adescricao"},
+        {cpDescricao, "PAR", "p.adescricao", "p.adescricao"},
+        {cpReferencia, "ABC", "p.adescricao", "p.adescricao"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(OrdemPesquisaProdutoSQL(Filtro(0, c.campo, QString::fromLatin1(c.texto)), QString::fromLatin1(c.ordem)),
+                  QString::fromLatin1(c.usada))
+            << c.campo << " " << c.texto << " " << c.ordem;
+}
 
 TEST(PesquisaProdutoSQL, InnerJoinsPrecedeLeftJoinsAndPriceOption)
 {
