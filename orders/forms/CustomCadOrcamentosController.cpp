@@ -515,8 +515,9 @@ void TCustomCadOrcamentosController::FinishSave()
 {
     const int pedidoId = Pedido.FieldByName(QStringLiteral("PEDIDO_ID")).AsInteger();
     const int numero = Pedido.FieldByName(QStringLiteral("NUMERO")).AsInteger();
-    if (!ModoOrcamento && PrecisaImprimirRomaneio(pedidoId)) {
-        const int modo = GetLocalConfig().GetImprimirRomaneioAoFinalizarOS();
+    // The slip is offered (0) or printed (1) only; any other setting skips the order's item dates.
+    const int modo = ModoOrcamento ? -1 : GetLocalConfig().GetImprimirRomaneioAoFinalizarOS();
+    if ((modo == 0 || modo == 1) && PrecisaImprimirRomaneio(pedidoId)) {
         bool imprimir = modo == 1;
         if (modo == 0) {
             TMessageRequest pergunta;

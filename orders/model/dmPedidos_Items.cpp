@@ -1,6 +1,7 @@
 #include "orders/model/dmPedidos_Items.h"
 
 #include "core/config/EmpresaUsuarioAtual.h"
+#include "core/settings/LocalConfig.h"
 #include "core/updater/TableDataUpdater.h"
 #include "orders/model/uDigesto.h"
 #include "platform/rtl/Exception.h"
@@ -114,16 +115,29 @@ void TPedidos_Items::qryDadosAfterScroll(TDataSet&)
     PosicionarProduto();
 }
 
+namespace {
+
+// The columns of an item's digest, in their order.
+QString DigestoItem(const QString& prefixo, TDataSet& dataSet)
+{
+    return CalcDigestoRegistro(prefixo, dataSet, {"produto_id", "item_id", "status", "descr_servico", "qtde", "desconto",
+                                                  "vr_desconto", "valorunit", "datainclusao"});
+}
+
+}  // namespace
+
 void TPedidos_Items::CalcMD5(TDataSet& dataSet, QString& digest)
 {
-    digest = CalcDigestoRegistro(dataSet, {"produto_id", "item_id", "status", "descr_servico", "qtde", "desconto",
-                                           "vr_desconto", "valorunit", "datainclusao"});
+    digest = DigestoItem(GetLocalConfig().GetPrefixoIntegridadeRegistro(), dataSet);
 }
 
 void TPedidos_Items::qryDadosUpdateRecord(TDataSet& dataSet, TUpdateKind kind, TUpdateAction& action)
 {
-    QString digest;
-    CalcMD5(dataSet, digest);
+    if (!prefixoLido_) {
+        prefixo_ = GetLocalConfig().GetPrefixoIntegridadeRegistro();
+        prefixoLido_ = true;
+    }
+    const QString digest = DigestoItem(prefixo_, dataSet);
     dataSet.FieldByName(QStringLiteral("MD5")).SetNewValue(digest);
     TTableDataUpdater::UpdateRecord(QStringLiteral("ITEMSPEDIDO"), dataSet, QStringLiteral("PEDIDO_ID,ITEM_ID,ACODBARRAS"),
                                     QVariantList{QStringLiteral("PEDIDO_ID"), QStringLiteral("ITEM_ID")}, action, kind,

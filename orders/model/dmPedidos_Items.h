@@ -60,4 +60,8 @@ private:
     void PosicionarProduto();
 
     TProdutos* produtos_ = nullptr;  // owned through the Qt parent
+    // The installation's digest prefix, read once per module: a save of many items writes one
+    // digest per row.
+    QString prefixo_;
+    bool prefixoLido_ = false;
 };

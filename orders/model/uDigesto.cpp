@@ -7,7 +7,12 @@
 
 QString CalcDigestoRegistro(TDataSet& dataSet, std::initializer_list<const char*> colunas)
 {
-    QString texto = GetLocalConfig().GetPrefixoIntegridadeRegistro();
+    return CalcDigestoRegistro(GetLocalConfig().GetPrefixoIntegridadeRegistro(), dataSet, colunas);
+}
+
+QString CalcDigestoRegistro(const QString& prefixo, TDataSet& dataSet, std::initializer_list<const char*> colunas)
+{
+    QString texto = prefixo;
     for (const char* coluna : colunas) {
         QString parte;
         TUtilidades::FieldValueAsText(dataSet.FieldByName(QLatin1String(coluna)), parte);

@@ -9,3 +9,5 @@ class TDataSet;
 // followed by the digest texts of the named columns, in that order (the values being written while
 // a change is applied).
 QString CalcDigestoRegistro(TDataSet& dataSet, std::initializer_list<const char*> colunas);
+// The same with the prefix already read (the station file is read from disk on every look-up).
+QString CalcDigestoRegistro(const QString& prefixo, TDataSet& dataSet, std::initializer_list<const char*> colunas);

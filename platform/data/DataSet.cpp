@@ -273,6 +273,9 @@ QVariant TDataSet::GetNewValue(const TField& field) const
     switch (record->status) {
     case TUpdateStatus::usInserted: return store_.Get(record->cur, field.index_);
     case TUpdateStatus::usModified: {
+        // Most columns of a changed row are as read: no value is built for them.
+        if (record->base >= 0 && store_.SameKept(record->cur, record->base, field.index_))
+            return Unassigned();
         QVariant value = store_.Get(record->cur, field.index_);
         return SameValue(value, store_.Get(record->base, field.index_)) ? Unassigned() : value;
     }

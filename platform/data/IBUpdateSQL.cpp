@@ -89,21 +89,34 @@ void TIBUpdateSQL::SetParams(TIBSQL& statement)
     if (!dataSet_)
         throw EDatabaseError(QStringLiteral("Comandos de atualização sem conjunto de dados"));
     TIBXSQLDA& params = statement.Params();
+    TParamBindings& bindings = bindings_[&statement];
+    if (bindings.dataSet != dataSet_ || bindings.fieldCount != dataSet_->FieldCount()
+        || static_cast<int>(bindings.params.size()) != params.Count()) {
+        bindings.dataSet = dataSet_;
+        bindings.fieldCount = dataSet_->FieldCount();
+        bindings.params.assign(static_cast<size_t>(params.Count()), TParamBinding());
+    }
     for (int i = 0; i < params.Count(); ++i) {
         TIBXSQLVAR& param = params[i];
+        TParamBinding& binding = bindings.params[static_cast<size_t>(i)];
         QString name = param.Name();
-        QString upper = name.toUpper();
         TField* field = nullptr;
-        bool old = false;
-        if (upper.startsWith(QLatin1String("OLD_")) && (field = dataSet_->FindField(name.mid(4))))
-            old = true;
-        else if (upper.startsWith(QLatin1String("NEW_")) && (field = dataSet_->FindField(name.mid(4))))
-            old = false;
-        else
-            field = dataSet_->FindField(name);
-        if (!field)
-            throw EDatabaseError(QStringLiteral("Parâmetro '%1' sem campo correspondente em %2").arg(name, dataSet_->Name));
-        param.SetAsVariant(old ? field->OldValue() : field->Value());
+        if (binding.index >= 0 && binding.param == name && dataSet_->Field(binding.index).FieldName == binding.field) {
+            field = &dataSet_->Field(binding.index);
+        } else {
+            QString upper = name.toUpper();
+            bool old = false;
+            if (upper.startsWith(QLatin1String("OLD_")) && (field = dataSet_->FindField(name.mid(4))))
+                old = true;
+            else if (upper.startsWith(QLatin1String("NEW_")) && (field = dataSet_->FindField(name.mid(4))))
+                old = false;
+            else
+                field = dataSet_->FindField(name);
+            if (!field)
+                throw EDatabaseError(QStringLiteral("Parâmetro '%1' sem campo correspondente em %2").arg(name, dataSet_->Name));
+            binding = {name, field->FieldName, field->Index(), old};
+        }
+        param.SetAsVariant(binding.old ? field->OldValue() : field->Value());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Exception.h"
@@ -56,8 +57,23 @@ private:
     TIBDatabase* EffectiveDatabase() const;
     TIBTransaction* EffectiveTransaction() const;
 
+    // Which field (and whether its value as read) each parameter of a statement took last time,
+    // checked by name before use: a save of many rows finds them once.
+    struct TParamBinding {
+        QString param;
+        QString field;
+        int index = -1;
+        bool old = false;
+    };
+    struct TParamBindings {
+        const TDataSet* dataSet = nullptr;
+        int fieldCount = 0;
+        std::vector<TParamBinding> params;
+    };
+
     TDataSet* dataSet_ = nullptr;
     std::map<QString, std::unique_ptr<TIBSQL>> statements_;
+    std::map<const TIBSQL*, TParamBindings> bindings_;
 };
 
 // A savepoint of a transaction: the work after it is undone by Rollback or kept by Release.

@@ -190,6 +190,35 @@ QVariant TRecordStore::Get(int row, int col) const
     return QVariant();
 }
 
+bool TRecordStore::SameKept(int rowA, int rowB, int col) const
+{
+    if (rowA == rowB)
+        return true;
+    const bool nullA = IsNull(rowA, col);
+    if (nullA != IsNull(rowB, col))
+        return false;
+    if (nullA)
+        return true;
+    const Column& c = columns_[col];
+    switch (c.kind) {
+    case TStoreKind::None: return true;
+    case TStoreKind::Text:
+    case TStoreKind::Bytes: {
+        const Slice a = Slot<Slice>(rowA, col);
+        const Slice b = Slot<Slice>(rowB, col);
+        if (a.size != b.size)
+            return false;
+        return a.size == 0 || std::memcmp(c.arena.At(a.offset), c.arena.At(b.offset), a.size) == 0;
+    }
+    case TStoreKind::Real: {
+        // NaN equals nothing, itself included.
+        const double a = Real(rowA, col);
+        return a == a && std::memcmp(data_.Row(rowA) + kSlotBytes * col, data_.Row(rowB) + kSlotBytes * col, sizeof a) == 0;
+    }
+    default: return Int(rowA, col) == Int(rowB, col);
+    }
+}
+
 void TRecordStore::CopyCell(int row, int col, const TRecordStore& from, int fromRow, int fromCol)
 {
     const TStoreKind kind = columns_[col].kind;

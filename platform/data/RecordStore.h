@@ -43,6 +43,9 @@ public:
     QString Text(int row, int col) const;
 
     QVariant Get(int row, int col) const;              // Null as VarNull()
+    // True when two rows certainly hold the same value in col (both Null, or the same bits kept),
+    // without building QVariants; false means "compare the values".
+    bool SameKept(int rowA, int rowB, int col) const;
     // Another store's value as it is kept (no QVariant, no local-time round trip); converted when
     // the kinds differ.
     void CopyCell(int row, int col, const TRecordStore& from, int fromRow, int fromCol);

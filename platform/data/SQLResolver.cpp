@@ -117,13 +117,31 @@ QString TSQLResolver::BuildSQL(TDataSet& dataSet, TUpdateKind kind, const TResol
         // With every column Null the database fills the row from its defaults and triggers.
         if (names.isEmpty())
             return QStringLiteral("insert into %1 default values").arg(request.TableName) + kLineEnd;
-        QString text = QStringLiteral("insert into %1 (").arg(request.TableName);
-        for (int i = 0; i < names.size(); ++i)
-            text += (i ? QStringLiteral(",") : QString()) + names[i] + kLineEnd;
-        text += QStringLiteral(") values (") + kLineEnd;
-        for (int i = 0; i < names.size(); ++i)
-            text += (i ? QStringLiteral(",:") : QStringLiteral(":")) + names[i] + kLineEnd;
-        return text + QStringLiteral(")") + kLineEnd;
+        // Appended in place: a save of many rows builds this text once per row.
+        qsizetype size = request.TableName.size() + 32;
+        for (const QString& name : names)
+            size += 2 * name.size() + 8;
+        QString text;
+        text.reserve(size);
+        text += QLatin1String("insert into ");
+        text += request.TableName;
+        text += QLatin1String(" (");
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (i)
+                text += u',';
+            text += names[i];
+            text += kLineEnd;
+        }
+        text += QLatin1String(") values (");
+        text += kLineEnd;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            text += i ? QLatin1String(",:") : QLatin1String(":");
+            text += names[i];
+            text += kLineEnd;
+        }
+        text += u')';
+        text += kLineEnd;
+        return text;
     }
     case TUpdateKind::ukDelete:
         return QStringLiteral("delete from %1 ").arg(request.TableName) + WhereClause(dataSet, request);

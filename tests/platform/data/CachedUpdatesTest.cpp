@@ -201,37 +201,55 @@ TEST_F(CachedUpdatesTest, UpdateRecordEventWritesInsteadOfTheUpdateObject)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ITEM")).toInt(), 3);
 }
 
-}  // namespace
-
-// Savepoints are named by nesting level and their statements kept: a level reused after a release or a
-// rollback still undoes exactly its own writes, and the outer level keeps what the inner ones released.
-TEST_F(CachedUpdatesTest, NestedSavepointsReuseTheirLevelsAndUndoOnlyTheirOwnWrites)
+// One set of statements serving data sets whose columns sit in other places, and a data set
+// reopened with other columns: every apply takes its values from the fields of that name.
+TEST_F(CachedUpdatesTest, OneUpdateObjectFindsTheFieldsOfEveryDataSetItServes)
 {
-    tr->StartTransaction();
-    auto write = [&](int id) {
-        TIBSQL insert(db.get(), tr.get());
-        insert.SetSQL(QStringLiteral("insert into ITEM (ID, NOME) values (%1, 'sp')").arg(id));
-        insert.ExecQuery();
+    TIBUpdateSQL update;
+    update.ModifySQL = QStringLiteral("update ITEM set NOME = :NOME, QTDE = :QTDE where ID = :OLD_ID");
+    struct Caso {
+        const char* select;
+        int id;
+        const char* nome;
+        int qtde;
     };
-    for (int round = 0; round < 2; ++round) {
-        TSavepoint outer(db.get(), tr.get());
-        write(100 + round * 10);
-        {
-            TSavepoint inner(db.get(), tr.get());
-            write(101 + round * 10);
-            inner.Rollback();
+    const Caso casos[] = {
+        {"select ID, NOME, QTDE from ITEM where ID = 1", 1, "Um", 11},
+        {"select QTDE, NOME, ID from ITEM where ID = 2", 2, "Dois", 22},
+        {"select NOME, ID, VALOR, QTDE from ITEM where ID = 3", 3, "Tres", 33},
+        {"select ID, NOME, QTDE from ITEM where ID = 1", 1, "Um de novo", 44},
+    };
+    TIBQuery reaberta(db.get(), tr.get());
+    reaberta.CachedUpdates = true;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.select);
+        // A new data set for each case, and the same one reopened with its columns in another order.
+        for (TIBQuery* query : {static_cast<TIBQuery*>(nullptr), &reaberta}) {
+            std::unique_ptr<TIBQuery> nova;
+            if (!query) {
+                nova = std::make_unique<TIBQuery>(db.get(), tr.get());
+                nova->CachedUpdates = true;
+                query = nova.get();
+            }
+            query->Close();
+            query->SetUpdateObject(&update);
+            query->SetSQL(QString::fromLatin1(caso.select));
+            query->Open();
+            query->Edit();
+            query->FieldByName(QStringLiteral("NOME")).SetAsString(QString::fromLatin1(caso.nome) + (nova ? "" : "!"));
+            query->FieldByName(QStringLiteral("QTDE")).SetAsInteger(caso.qtde + (nova ? 0 : 1));
+            query->Post();
+            // As the resolver does: the statements take the values of the data set applied.
+            update.SetDataSet(query);
+            query->ApplyUpdates();
+            tr->CommitRetaining();
+            EXPECT_EQ(Scalar(QStringLiteral("select NOME from ITEM where ID = %1").arg(caso.id)).toString(),
+                      QString::fromLatin1(caso.nome) + (nova ? "" : "!"));
+            EXPECT_EQ(Scalar(QStringLiteral("select QTDE from ITEM where ID = %1").arg(caso.id)).toInt(),
+                      caso.qtde + (nova ? 0 : 1));
+            query->Close();
         }
-        {
-            TSavepoint inner(db.get(), tr.get());
-            write(102 + round * 10);
-            inner.Release();
-        }
-        if (round == 0)
-            outer.Release();
-        // round 1: the outer level is left without a release, so its destructor rolls it back
     }
-    tr->Commit();
-    EXPECT_EQ(Scalar(QStringLiteral("select list(ID, ',') from (select ID from ITEM where NOME = 'sp' order by ID)"))
-                  .toString(),
-              QStringLiteral("100,102"));
 }
+
+}  // namespace

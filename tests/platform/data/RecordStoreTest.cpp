@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <limits>
 
 #include <string>
 #include <utility>
@@ -139,6 +140,56 @@ TEST(RecordStoreCopyCell, ACellOfAnotherKindIsConverted)
     to.CopyCell(0, 1, from, 0, 1);
     EXPECT_EQ(to.Get(0, 0).toString(), QStringLiteral("42"));
     EXPECT_EQ(to.Get(0, 1).toDateTime(), QDateTime(QDate(2025, 3, 9), QTime(0, 0)));
+}
+
+// Two rows of one column are called the same without building values only when their values are
+// equal; a "not certainly" answer is left to the value comparison.
+TEST(RecordStoreSameKept, OnlyEqualValuesAreCalledTheSame)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Caso {
+        const char* nome;
+        TStoreKind kind;
+        QVariant a, b;
+        bool mesmo;
+    };
+    const Caso casos[] = {
+        {"equal integers", TStoreKind::Int, qint64(7), qint64(7), true},
+        {"different integers", TStoreKind::Int, qint64(7), qint64(8), false},
+        {"equal reals", TStoreKind::Real, 2.5, 2.5, true},
+        {"different reals", TStoreKind::Real, 2.5, 3.0, false},
+        {"NaN is not itself", TStoreKind::Real, nan, nan, false},
+        {"equal texts with accents", TStoreKind::Text, QStringLiteral("Peça"), QStringLiteral("Peça"), true},
+        {"texts of one length", TStoreKind::Text, QStringLiteral("Peça"), QStringLiteral("Peca"), false},
+        {"a text and its prefix", TStoreKind::Text, QStringLiteral("AB"), QStringLiteral("ABC"), false},
+        {"two empty texts", TStoreKind::Text, QStringLiteral(""), QStringLiteral(""), true},
+        {"Null and empty text", TStoreKind::Text, VarNull(), QStringLiteral(""), false},
+        {"two Nulls", TStoreKind::Text, VarNull(), VarNull(), true},
+        {"equal bytes", TStoreKind::Bytes, QByteArray("\x01\x02"), QByteArray("\x01\x02"), true},
+        {"different bytes", TStoreKind::Bytes, QByteArray("\x01\x02"), QByteArray("\x01\x03"), false},
+        {"equal moments", TStoreKind::DateTime, QDateTime(QDate(2026, 12, 1), QTime(9, 30)),
+         QDateTime(QDate(2026, 12, 1), QTime(9, 30)), true},
+        {"moments a second apart", TStoreKind::DateTime, QDateTime(QDate(2026, 12, 1), QTime(9, 30)),
+         QDateTime(QDate(2026, 12, 1), QTime(9, 30, 1)), false},
+        {"a moment and Null", TStoreKind::DateTime, QDateTime(QDate(2026, 12, 1), QTime(9, 30)), VarNull(), false},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TRecordStore store;
+        store.Reset({TStoreKind::Int, caso.kind});
+        // A row between the two (Null in the compared column), so that their texts do not sit side by side.
+        for (const QVariant& value : {caso.a, VarNull(), caso.b}) {
+            const int row = store.AddRow();
+            store.SetInt(row, 0, row);
+            if (!VarIsClear(value))
+                store.Set(row, 1, value);
+        }
+        EXPECT_EQ(store.SameKept(0, 2, 1), caso.mesmo);
+        EXPECT_TRUE(store.SameKept(0, 0, 0));
+        EXPECT_FALSE(store.SameKept(0, 2, 0));
+        if (caso.mesmo)
+            EXPECT_EQ(store.Get(0, 1), store.Get(2, 1));
+    }
 }
 
 }  // namespace
