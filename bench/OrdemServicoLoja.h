@@ -197,14 +197,4 @@ inline PedidoSalvo SalvarBare(TIBDatabase& database, TIBTransaction& transaction
     return {id, numero};
 }
 
-inline QString Scalar(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
-{
-    TIBSQL query(&database, &transaction);
-    query.SetSQL(sql);
-    query.ExecQuery();
-    const QString value = query.Fields()[0].AsTrimString();
-    query.Close();
-    return value;
-}
-
 }  // namespace bench::os

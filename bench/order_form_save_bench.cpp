@@ -33,7 +33,6 @@ namespace {
 using bench::os::kFill;
 using bench::os::kItens;
 using bench::os::Preencher;
-using bench::os::Scalar;
 
 constexpr int kRounds = 9;
 

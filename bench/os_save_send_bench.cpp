@@ -210,7 +210,7 @@ int main(int argc, char** argv)
 
     // Both sides saved, reserved and sent whole orders.
     auto contar = [&](const char* sql) {
-        return bench::os::Scalar(database, transaction, QString::fromLatin1(sql)).toInt();
+        return bench::Escalar(database, transaction, QString::fromLatin1(sql)).toInt();
     };
     transaction.CommitRetaining();
     const int reservas = contar("select count(*) from estoq_reserv where pedido_id > 30000");
