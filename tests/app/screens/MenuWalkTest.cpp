@@ -128,6 +128,7 @@ constexpr TInnerPath kInnerPaths[] = {
     {"TfrmDlgCancelarItem", "TfrmCadOrcamentos", "cancelling an item"},
     {"TfrmDlgObterMotivo", "TfrmCadOrcamentos", "the reason of a cancelled item"},
     {"TfrmDlgInfoPedidoOS", "TfrmCadOrcamentos", "the order's information"},
+    {"TfrmDlgCheck_CPF", "TfrmCadOS", "\"Sit. Cliente\""},
     {"TfrmDlgEnviarItemSolicitacaoCompra", "TfrmCadOrcamentos", "an item sent to a purchase request"},
     {"TfrmDlgLegendasCoresSolicitacao", "TfrmCadOrcamentos", "the colour legend of the requests"},
     {"TfrmDlgProductImageView", "TfrmCadOrcamentos", "the item's photos"},
@@ -158,13 +159,11 @@ constexpr TInnerPath kInnerPaths[] = {
 };
 
 // Screens built as specified that no menu item, key or button of the program opens yet: the fleet
-// form answers the form-opening code "3", which no window sends; the CPF question has no caller
-// since the registry's CPF look-up was switched off; "OS Personalizada" is never visible and the
-// emergency requisition has no menu item; the
-// new-product question, the full e-mail dialog and the purchase request's detail wait for the
-// order-window pieces that open them; the order's check-list dialogs open from the "CheckList"
-// button, which the standard order windows keep hidden.
-constexpr const char* kWithoutOpener[] = {"TfrmCadFrota",        "TfrmDlgCheck_CPF",    "TfrmDlgVisualizarOS",
+// form answers the form-opening code "3", which no window sends; "OS Personalizada" is never visible
+// and the emergency requisition has no menu item; the new-product question, the full e-mail dialog
+// and the purchase request's detail wait for the order-window pieces that open them; the order's
+// check-list dialogs open from the "CheckList" button, which the standard order windows keep hidden.
+constexpr const char* kWithoutOpener[] = {"TfrmCadFrota",        "TfrmDlgVisualizarOS",
                                           "TfrmDlgNovoProduto",  "TfrmDlgEnviarEmail",  "TfrmSolicitacaoCompraDetalhe",
                                           "TfrmDlgCheckList",    "TfrmDlgCheckList_MOTO",
                                           "TfrmReqEmergencial"};
