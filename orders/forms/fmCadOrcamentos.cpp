@@ -107,7 +107,14 @@ TfrmCadOrcamentos::TfrmCadOrcamentos(QWidget* parent)
 {
 }
 
-TfrmCadOrcamentos::~TfrmCadOrcamentos() = default;
+TfrmCadOrcamentos::~TfrmCadOrcamentos()
+{
+    // The box holding the focus loses it only when the base window goes, after the controller: its
+    // leaving rules must not run then.
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && isAncestorOf(foco))
+        foco->blockSignals(true);
+}
 
 TfrmCadOrcamentos::TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent)
     : TfrmCustomCadOrcamentos(std::move(controller), parent)
@@ -199,11 +206,20 @@ void TfrmCadOrcamentos::Montar()
     auto* grade = new QGridLayout;
     int linha = 0;
     int coluna = 0;
-    const auto por = [&](const QString& titulo, QWidget* campo, int largura = 1) {
+    // A box with its search button, if any, right beside it in the same cell.
+    const auto por = [&](const QString& titulo, QWidget* campo, int largura = 1, QToolButton* pesquisa = nullptr) {
         auto* label = new QLabel(titulo, Panel2);
         label->setBuddy(campo);
         grade->addWidget(label, linha, coluna);
-        grade->addWidget(campo, linha, coluna + 1, 1, largura);
+        if (pesquisa) {
+            auto* celula = new QHBoxLayout;
+            celula->setSpacing(2);
+            celula->addWidget(campo, 1);
+            celula->addWidget(pesquisa);
+            grade->addLayout(celula, linha, coluna + 1, 1, largura);
+        } else {
+            grade->addWidget(campo, linha, coluna + 1, 1, largura);
+        }
         coluna += 1 + largura;
         if (coluna >= 8) {
             coluna = 0;
@@ -211,22 +227,27 @@ void TfrmCadOrcamentos::Montar()
         }
     };
     dbeSituacao = Campo(Panel2, QStringLiteral("dbeSituacao"), cab, QStringLiteral("SITUACAO"));
-    por(QStringLiteral("Situação:"), dbeSituacao);
+    spdFindSituacoes = BotaoPesquisaCabecalho("spdFindSituacoes", &TfrmCadOrcamentos::spdFindSituacoesClick);
+    por(QStringLiteral("Situação:"), dbeSituacao, 1, spdFindSituacoes);
     por(QStringLiteral("Descrição:"), Campo(Panel2, QStringLiteral("edtDescSituacao"), cab, QStringLiteral("DESC_SITUACAO"), true));
     dbeVendedor = Campo(Panel2, QStringLiteral("dbeVendedor"), cab, QStringLiteral("VENDEDOR_ID"));
-    por(QStringLiteral("Recepcionista"), dbeVendedor);
+    spdFindVendedor = BotaoPesquisaCabecalho("spdFindVendedor", &TfrmCadOrcamentos::spdFindVendedorClick);
+    por(QStringLiteral("Recepcionista"), dbeVendedor, 1, spdFindVendedor);
     por(QStringLiteral("Nome:"), Campo(Panel2, QStringLiteral("edtNomeVend"), cab, QStringLiteral("NOME_VEND"), true));
     dbeCliente = Campo(Panel2, QStringLiteral("dbeCliente"), cab, QStringLiteral("CLIENTE_ID"));
-    por(QStringLiteral("Cliente:"), dbeCliente);
+    spdFindCliente = BotaoPesquisaCabecalho("spdFindCliente", &TfrmCadOrcamentos::spdFindClienteClick);
+    por(QStringLiteral("Cliente:"), dbeCliente, 1, spdFindCliente);
     por(QStringLiteral("Nome do cliente:"), Campo(Panel2, QStringLiteral("edtNomeCliente"), cab, QStringLiteral("NOMECLIENTE"), true), 3);
     por(QStringLiteral("Fone:"), Campo(Panel2, QStringLiteral("edtFone"), cab, QStringLiteral("AFONE"), true));
     dbeContato = Campo(Panel2, QStringLiteral("dbeContato"), cab, QStringLiteral("CONTATO"));
     por(QStringLiteral("Contato:"), dbeContato);
     edtPlaca = Campo(Panel2, QStringLiteral("edtPlaca"), cab, QStringLiteral("PLACA"));
     edtPlaca->setMaxLength(7);
-    por(QStringLiteral("Placa:"), edtPlaca);
+    spdFindPlaca = BotaoPesquisaCabecalho("spdFindPlaca", &TfrmCadOrcamentos::spdFindPlacaClick);
+    por(QStringLiteral("Placa:"), edtPlaca, 1, spdFindPlaca);
     dbeCodMecanico = Campo(Panel2, QStringLiteral("dbeCodMecanico"), cab, QStringLiteral("MECANICO_ID"));
-    por(QStringLiteral("Técnico de Vistoria"), dbeCodMecanico);
+    spdFindMecanico = BotaoPesquisaCabecalho("spdFindMecanico", &TfrmCadOrcamentos::spdFindMecanicoClick);
+    por(QStringLiteral("Técnico de Vistoria"), dbeCodMecanico, 1, spdFindMecanico);
     dbeOdometro = Campo(Panel2, QStringLiteral("dbeOdometro"), cab, QStringLiteral("ODOMETRO"));
     por(QStringLiteral("Odômetro(Km):"), dbeOdometro);
     cboFormasPgto = new QComboBox(Panel2);

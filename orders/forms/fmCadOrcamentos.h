@@ -59,6 +59,12 @@ public:
     TkwEdit* dbeContato;
     TkwEdit* dbeObservacao;
     QComboBox* cboFormasPgto;
+    // The header look-ups beside their boxes.
+    QToolButton* spdFindCliente;
+    QToolButton* spdFindVendedor;
+    QToolButton* spdFindSituacoes;
+    QToolButton* spdFindPlaca;
+    QToolButton* spdFindMecanico;
     TkwDBGrid* dbgItems;
     TkwEdit* edtCodProduto;
     TkwEdit* edtDescricao;
@@ -114,6 +120,12 @@ public:
     void CheckList(bool moto);
     // F3 in the number box: the search of the window's orders; the number chosen goes into the box.
     void BuscarNumero();
+    // The header look-ups: the code chosen goes into its field as if typed, so the box's rules run.
+    void spdFindClienteClick();
+    void spdFindVendedorClick();
+    void spdFindSituacoesClick();
+    void spdFindPlacaClick();
+    void spdFindMecanicoClick();
 
 protected:
     explicit TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
@@ -147,6 +159,10 @@ private:
     void MontarFerramentas();
     // The header boxes' rules and the check-list menu.
     void MontarRegrasCabecalho();
+    // A "..." button of the header running `clique`.
+    QToolButton* BotaoPesquisaCabecalho(const char* nome, void (TfrmCadOrcamentos::*clique)());
+    // The text into a header field as typed, the order put into edit first.
+    void EscreverCabecalho(const QString& campo, const QString& texto);
     // The name shown beside a code typed in the header; an unknown code raises.
     void DescreverCabecalho(const QString& campo);
     TfmeProductThumbnailsView* MontarFotos();

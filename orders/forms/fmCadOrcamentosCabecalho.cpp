@@ -1,5 +1,6 @@
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRect>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -13,12 +14,14 @@
 #include "orders/forms/fmDlgCheckList.h"
 #include "orders/forms/fmDlgCheckList_MOTO.h"
 #include "orders/forms/fmDlgMsgVeiculoNaoCadastrado.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/auth/CamposCredenciais.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/main/uVD_Dialogs.h"
 
@@ -154,4 +157,64 @@ void TfrmCadOrcamentos::BuscarNumero()
                                                     : FindOrcamento(os, opcoes, id, numero);
     if (achou)
         edtOrcamento->setText(QString::number(numero));
+}
+
+QToolButton* TfrmCadOrcamentos::BotaoPesquisaCabecalho(const char* nome, void (TfrmCadOrcamentos::*clique)())
+{
+    // The box's layout places the button; it never takes the focus from the box being typed.
+    QToolButton* botao = CriarBotaoPesquisa(Panel2, QLatin1String(nome), QRect());
+    botao->setText(QStringLiteral("..."));
+    botao->setToolTip(QStringLiteral("Pesquisar"));
+    connect(botao, &QToolButton::clicked, this, [this, clique] { GuardedCall([this, clique] { (this->*clique)(); }); });
+    return botao;
+}
+
+void TfrmCadOrcamentos::EscreverCabecalho(const QString& campo, const QString& texto)
+{
+    TDataSet& pedido = Controller().Pedido;
+    if (pedido.State() != TDataSetState::dsEdit && pedido.State() != TDataSetState::dsInsert)
+        pedido.Edit();
+    pedido.FieldByName(campo).SetText(texto);
+}
+
+void TfrmCadOrcamentos::spdFindClienteClick()
+{
+    int codigo = 0;
+    QString tipo, nome, documento;
+    if (!FindCliente(codigo, tipo, nome, documento))
+        return;
+    EscreverCabecalho(QStringLiteral("CLIENTE_ID"), QString::number(codigo));
+    // Leaving the box runs the client's checks, as after typing the code.
+    dbeCliente->setFocus();
+}
+
+void TfrmCadOrcamentos::spdFindVendedorClick()
+{
+    int codigo = 0;
+    QString nome;
+    if (FindVendedor(3, codigo, nome))
+        EscreverCabecalho(QStringLiteral("VENDEDOR_ID"), QString::number(codigo));
+}
+
+void TfrmCadOrcamentos::spdFindSituacoesClick()
+{
+    QString codigo, descricao;
+    if (FindSituacao(codigo, descricao))
+        EscreverCabecalho(QStringLiteral("SITUACAO"), codigo);
+}
+
+void TfrmCadOrcamentos::spdFindPlacaClick()
+{
+    int id = 0;
+    QString placa, modelo, descricao, nome, chassi, ano;
+    if (FindVeiculo(id, placa, modelo, descricao, nome, chassi, ano))
+        EscreverCabecalho(QStringLiteral("PLACA"), placa);
+}
+
+void TfrmCadOrcamentos::spdFindMecanicoClick()
+{
+    int codigo = 0;
+    QString nome;
+    if (FindMecanico(codigo, nome))
+        EscreverCabecalho(QStringLiteral("MECANICO_ID"), QString::number(codigo));
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "core/config/Config.h"
 #include "core/errors/Errors.h"
@@ -13,6 +14,8 @@
 #include "orders/forms/Calculadora.h"
 #include "orders/forms/fmCadOrcamentos.h"
 #include "orders/forms/fmDlgMsgVeiculoNaoCadastrado.h"
+#include "platform/data/DataSet.h"
+#include "shell/main/uVD_Dialogs.h"
 #include "shell/ordersearch/fmDlgPesquisaOrcamento.h"
 #include "products/pesquisa/fmeProductThumbnailsView.h"
 #include "remote/images/ImageCacheProvider.h"
@@ -520,4 +523,98 @@ TEST_F(CadOrcamentosJanelaTest, F3InTheNumberBoxSearchesTheOrders)
         ASSERT_TRUE(form->Panel2->isVisible());
         EXPECT_EQ(form->Controller().Pedido.FieldByName(QStringLiteral("NUMERO")).AsInteger(), caso.numero);
     }
+}
+
+// The header's search buttons: the code chosen goes into its field as if typed (the situation two
+// digits wide, the names beside the codes), the order put into edit; a cancelled search changes
+// nothing.
+TEST_F(CadOrcamentosJanelaTest, TheHeaderSearchButtonsFillTheirFields)
+{
+    Exec(QStringLiteral(R"(
+        insert into CLIENTE (ACODCLIENTE, ANOME, ACODEMPRESA, AUF) values (13, 'MARIA SOUZA', '1', 'CE');
+        insert into VENDEDORES (ACODVENDEDOR, ACODEMPRESA, ANOME, AAPELIDO, NCOMISSAO) values (23, '1', 'ANA PAULA', 'ANA', 0);
+        insert into SITUACOES (ID, DESCRICAO) values ('02', 'EM SERVICO');
+        insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (8, 'JOAO TECNICO', 'JOAO', '1', 'F');
+        insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA, MODELO, DESCR_VEICULO, TIPO_COMBUSTIVEL, COR, ANO)
+          values (2, 13, 1, 'DEF5678', 'UNO', 'UNO 1.0', 'G', 'BRANCO', '2012');
+        commit;
+    )"));
+    const TDialogLaunchers salvos = DialogLaunchers();
+    bool aceitar = true;
+    int opcoesVendedor = -1;
+    DialogLaunchers().FindCliente = [&aceitar](int& codigo, QString&, QString& nome, QString&) {
+        codigo = 13;
+        nome = QStringLiteral("MARIA SOUZA");
+        return aceitar;
+    };
+    DialogLaunchers().FindVendedor = [&aceitar, &opcoesVendedor](int opcoes, int& codigo, QString&) {
+        opcoesVendedor = opcoes;
+        codigo = 23;
+        return aceitar;
+    };
+    DialogLaunchers().FindSituacao = [&aceitar](QString& codigo, QString&) {
+        codigo = QStringLiteral("2");
+        return aceitar;
+    };
+    DialogLaunchers().FindVeiculo = [&aceitar](int& id, QString& placa, QString&, QString&, QString&, QString&, QString&) {
+        id = 2;
+        placa = QStringLiteral("DEF5678");
+        return aceitar;
+    };
+    DialogLaunchers().FindMecanico = [&aceitar](int& codigo, QString&) {
+        codigo = 8;
+        return aceitar;
+    };
+
+    struct TCaso {
+        const char* botao;
+        const char* campo;
+        const char* valor;
+        const char* descricao;
+        const char* valorDescricao;
+    };
+    const TCaso casos[] = {
+        {"spdFindCliente", "CLIENTE_ID", "13", "NOMECLIENTE", "MARIA SOUZA"},
+        {"spdFindVendedor", "VENDEDOR_ID", "23", "NOME_VEND", "ANA PAULA"},
+        {"spdFindSituacoes", "SITUACAO", "02", "DESC_SITUACAO", "EM SERVICO"},
+        {"spdFindPlaca", "PLACA", "DEF5678", "PLACA", "DEF5678"},
+        {"spdFindMecanico", "MECANICO_ID", "8", "MECANICO_ID", "8"},
+    };
+    for (const bool ok : {false, true}) {
+        for (const TCaso& caso : casos) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(caso.botao)).arg(ok).toStdString());
+            aceitar = ok;
+            TfrmCadOrcamentos form;
+            Mostrar(form);
+            form.edtOrcamento->setText(QStringLiteral("100"));
+            QTest::keyClick(form.edtOrcamento, Qt::Key_Return);
+            ASSERT_TRUE(form.Panel2->isVisible());
+            TDataSet& pedido = form.Controller().Pedido;
+            pedido.Cancel();
+            ASSERT_EQ(pedido.State(), TDataSetState::dsBrowse);
+            const QString antes = pedido.FieldByName(QLatin1String(caso.campo)).AsString();
+            const QString descricaoAntes = pedido.FieldByName(QLatin1String(caso.descricao)).AsString();
+            auto* botao = form.findChild<QToolButton*>(QLatin1String(caso.botao));
+            ASSERT_TRUE(botao);
+            EXPECT_EQ(botao->text(), QStringLiteral("..."));
+            QTest::mouseClick(botao, Qt::LeftButton);
+            if (!ok) {
+                EXPECT_EQ(pedido.State(), TDataSetState::dsBrowse);
+                EXPECT_EQ(pedido.FieldByName(QLatin1String(caso.campo)).AsString(), antes);
+                EXPECT_EQ(pedido.FieldByName(QLatin1String(caso.descricao)).AsString(), descricaoAntes);
+                continue;
+            }
+            EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(pedido.State(), TDataSetState::dsEdit);
+            EXPECT_EQ(pedido.FieldByName(QLatin1String(caso.campo)).AsString().trimmed(), QLatin1String(caso.valor));
+            EXPECT_EQ(pedido.FieldByName(QLatin1String(caso.descricao)).AsString().trimmed(),
+                      QLatin1String(caso.valorDescricao));
+            // The client's checks run when the clerk leaves its box, as after typing the code.
+            if (QLatin1String(caso.botao) == QLatin1String("spdFindCliente"))
+                EXPECT_EQ(QApplication::focusWidget(), form.dbeCliente);
+            pedido.Cancel();
+        }
+    }
+    EXPECT_EQ(opcoesVendedor, 3);
+    DialogLaunchers() = salvos;
 }
