@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "core/config/Config.h"
+#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "core/validators/Validador.h"
@@ -337,6 +338,20 @@ bool TCadOrcamentosCabecalho::ExisteVeiculo(const QString& placa)
     consulta.ParamByName(QStringLiteral("placa")).SetAsString(placa.trimmed());
     consulta.ExecQuery();
     return consulta.Fields()[0].AsInteger() > 0;
+}
+
+void TCadOrcamentosCabecalho::CheckMecanico(int codigo)
+{
+    if (codigo <= 0)
+        return;
+    TIBSQL consulta(Connection().Database1, Connection().IBTransaction1);
+    consulta.SetSQL(QStringLiteral("select acodmecanico from mecanicos where acodmecanico = :acodmecanico "
+                                   "and acodempresa = :acodempresa and inativo <> 'T'"));
+    consulta.ParamByName(QStringLiteral("acodmecanico")).SetAsInteger(codigo);
+    consulta.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtual());
+    consulta.ExecQuery();
+    if (consulta.Eof())
+        throw ERecNotFoundError(QStringLiteral("Técnico não cadastrado, ou inativo"));
 }
 
 void TCadOrcamentosCabecalho::ClienteSaida()

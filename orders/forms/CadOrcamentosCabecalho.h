@@ -45,6 +45,8 @@ public:
     bool CfopCadastrado(const QString& cfop);
     bool IsFormaPgtoAPrazo(const QString& codigo);
     bool ExisteVeiculo(const QString& placa);
+    // A technician code above 0 must be an active technician of the company, else it raises.
+    void CheckMecanico(int codigo);
 
     // The vehicle-not-registered choice for an empty plate of a quote: 0 cancelled, 1 register,
     // 2 the temporary vehicle.

@@ -241,6 +241,14 @@ void TfrmCadOrcamentos::Montar()
     por(QStringLiteral("Fone:"), Campo(Panel2, QStringLiteral("edtFone"), cab, QStringLiteral("AFONE"), true));
     dbeContato = Campo(Panel2, QStringLiteral("dbeContato"), cab, QStringLiteral("CONTATO"));
     por(QStringLiteral("Contato:"), dbeContato);
+    cboFormasPgto = new QComboBox(Panel2);
+    cboFormasPgto->setObjectName(QStringLiteral("cboFormasPgto"));
+    for (const TItemLista& item : form.FormasPgto)
+        cboFormasPgto->addItem(QStringLiteral("%1 - %2").arg(item.Codigo, 2, 10, QLatin1Char('0')).arg(item.Descricao));
+    // A payment form chosen by the clerk rescales the items' discounts (the foot); leaving the list
+    // opens it for the cash and discount rules, and the plate comes next.
+    cboFormasPgto->installEventFilter(this);
+    por(QStringLiteral("Forma de pagamento:"), cboFormasPgto);
     edtPlaca = Campo(Panel2, QStringLiteral("edtPlaca"), cab, QStringLiteral("PLACA"));
     edtPlaca->setMaxLength(7);
     spdFindPlaca = BotaoPesquisaCabecalho("spdFindPlaca", &TfrmCadOrcamentos::spdFindPlacaClick);
@@ -250,14 +258,6 @@ void TfrmCadOrcamentos::Montar()
     por(QStringLiteral("Técnico de Vistoria"), dbeCodMecanico, 1, spdFindMecanico);
     dbeOdometro = Campo(Panel2, QStringLiteral("dbeOdometro"), cab, QStringLiteral("ODOMETRO"));
     por(QStringLiteral("Odômetro(Km):"), dbeOdometro);
-    cboFormasPgto = new QComboBox(Panel2);
-    cboFormasPgto->setObjectName(QStringLiteral("cboFormasPgto"));
-    for (const TItemLista& item : form.FormasPgto)
-        cboFormasPgto->addItem(QStringLiteral("%1 - %2").arg(item.Codigo, 2, 10, QLatin1Char('0')).arg(item.Descricao));
-    // A payment form chosen by the clerk rescales the items' discounts (the foot); leaving the list
-    // opens it for the cash and discount rules.
-    cboFormasPgto->installEventFilter(this);
-    por(QStringLiteral("Forma de pagamento:"), cboFormasPgto);
     dbeObservacao = Campo(Panel2, QStringLiteral("dbeObservacao"), cab, QStringLiteral("OBSERVACAO"));
     por(QStringLiteral("&Observações do Cliente"), dbeObservacao, 3);
     por(QStringLiteral("Data Emissão"), Campo(Panel2, QStringLiteral("edtDataEmissao"), cab, QStringLiteral("DATAEMISSAO"), true));
@@ -375,8 +375,16 @@ bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
         // Leaving the kind list closes the order discount, unless the clerk goes on into its box.
         if (watched == cboTipoDesconto && QApplication::focusWidget() != edtDescontoSubtotal && !noRodape_)
             BloquearDescontoGlobal();
-        if (watched == cboFormasPgto && Panel2->isVisible())
+        if (watched == cboFormasPgto && Panel2->isVisible()) {
             GuardedCall([this] { Controller().AbrirFormaPgto(); });
+            // Going on from the payment form the clerk types the plate, except in the editions that
+            // take the vehicle elsewhere.
+            const int edicao = Config().GetCodCliente();
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::TabFocusReason && edicao != 10 && edicao != 22) {
+                edtPlaca->setEnabled(true);
+                edtPlaca->setFocus(Qt::TabFocusReason);
+            }
+        }
     }
     return TfrmCustomCadOrcamentos::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
+#include "core/tasks/ApplicationErrorBox.h"
 #include "orders/forms/CadOSController.h"
 #include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
@@ -74,6 +75,20 @@ void TfrmCadOrcamentos::MontarRegrasCabecalho()
         // A refused plate keeps the focus in its box: the clerk has not left it.
         if (Panel2->isVisible() && !edtPlaca->hasFocus())
             GuardedCall([this] { Controller().Cabecalho().PlacaSaida(); });
+    });
+
+    // The technician of inspection must be active: an unknown code keeps the clerk in the box.
+    connect(dbeCodMecanico, &TkwCustomEdit::exited, this, [this] {
+        if (!Panel2->isVisible() || dbeCodMecanico->hasFocus())
+            return;
+        try {
+            Controller().Cabecalho().CheckMecanico(
+                Controller().Pedido.FieldByName(QStringLiteral("MECANICO_ID")).AsInteger());
+        } catch (const Exception& e) {
+            dbeCodMecanico->selectAll();
+            dbeCodMecanico->setFocus(Qt::OtherFocusReason);
+            ApplicationShowException(e);
+        }
     });
 
     // The check-list of the vehicle, for the car or the motorcycle.

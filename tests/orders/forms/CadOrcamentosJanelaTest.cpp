@@ -618,3 +618,46 @@ TEST_F(CadOrcamentosJanelaTest, TheHeaderSearchButtonsFillTheirFields)
     EXPECT_EQ(opcoesVendedor, 3);
     DialogLaunchers() = salvos;
 }
+
+// Leaving the technician-of-inspection box: an active technician of the company (or none) goes on;
+// an unknown, inactive or other company's technician is refused and the box keeps the focus.
+TEST_F(CadOrcamentosJanelaTest, TheTechnicianBoxRefusesAnUnknownOrInactiveTechnician)
+{
+    Exec(QStringLiteral(R"(
+        insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (9, 'INATIVO', 'INA', '1', 'T');
+        insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (11, 'DA FILIAL', 'FIL', '2', 'F');
+        commit;
+    )"));
+    const struct {
+        const char* codigo;
+        bool aceito;
+    } casos[] = {{"7", true}, {"", true}, {"99", false}, {"9", false}, {"11", false}};
+    TfrmCadOrcamentos form;
+    Abrir(form);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.codigo);
+        errors_.clear();
+        Digitar(form.dbeCodMecanico, QLatin1String(caso.codigo));
+        if (caso.aceito) {
+            EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+            EXPECT_NE(QApplication::focusWidget(), form.dbeCodMecanico);
+        } else {
+            ASSERT_FALSE(errors_.isEmpty());
+            EXPECT_EQ(errors_.last(), QStringLiteral("Técnico não cadastrado, ou inativo"));
+            EXPECT_EQ(QApplication::focusWidget(), form.dbeCodMecanico);
+        }
+    }
+    form.Controller().Pedido.Cancel();
+}
+
+// Going on from the payment form with Tab, the clerk types the plate.
+TEST_F(CadOrcamentosJanelaTest, ThePlateFollowsThePaymentForm)
+{
+    TfrmCadOrcamentos form;
+    Abrir(form);
+    form.cboFormasPgto->setFocus();
+    QTest::keyClick(form.cboFormasPgto, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.edtPlaca);
+    form.Controller().Pedido.Cancel();
+}
