@@ -340,6 +340,35 @@ bool TCadOrcamentosCabecalho::ExisteVeiculo(const QString& placa)
     return consulta.Fields()[0].AsInteger() > 0;
 }
 
+bool TCadOrcamentosCabecalho::DescreverVeiculo(const QString& placa, QString& texto, QVariant& clienteId)
+{
+    TIBSQL consulta(Connection().Database1, Connection().IBTransaction1);
+    consulta.SetSQL(QStringLiteral("select v.cliente_id, vt.adescricao tipo_veiculo, v.modelo, v.cor, v.descr_veiculo, "
+                                   "v.tipo_combustivel, v.ano, v.num_chassi from veiculos v left join veiculos_tipos vt "
+                                   "on (v.tipo_id = vt.id) where placa = :placa"));
+    consulta.ParamByName(QStringLiteral("placa")).SetAsString(placa);
+    consulta.ExecQuery();
+    if (consulta.Eof())
+        return false;
+    const auto campo = [&consulta](const char* nome) {
+        return consulta.FieldByName(QLatin1String(nome)).AsString().trimmed();
+    };
+    static const struct {
+        const char* letra;
+        const char* nome;
+    } combustiveis[] = {{"A", "Álcool"}, {"G", "Gasolina"}, {"D", "Diesel"},
+                        {"N", "GNV"},    {"T", "TotalFlex"}, {"O", "Outro"}};
+    QString combustivel = QStringLiteral("(Não informado)");
+    for (const auto& c : combustiveis)
+        if (campo("TIPO_COMBUSTIVEL") == QLatin1String(c.letra))
+            combustivel = QString::fromUtf8(c.nome);
+    clienteId = consulta.FieldByName(QStringLiteral("CLIENTE_ID")).AsVariant();
+    texto = QStringLiteral("Tipo       : %1\nModelo     : %2 Cor: %3 %4\nCombustível: %5 Ano: %6   No. Chassi: %7")
+                .arg(campo("TIPO_VEICULO"), campo("MODELO"), campo("COR"), campo("DESCR_VEICULO"),
+                     combustivel.left(15).leftJustified(15), campo("ANO"), campo("NUM_CHASSI"));
+    return true;
+}
+
 void TCadOrcamentosCabecalho::CheckMecanico(int codigo)
 {
     if (codigo <= 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 
@@ -45,6 +46,9 @@ public:
     bool CfopCadastrado(const QString& cfop);
     bool IsFormaPgtoAPrazo(const QString& codigo);
     bool ExisteVeiculo(const QString& placa);
+    // The vehicle of a plate as the header's memo shows it (type; model, colour and description;
+    // fuel, year and chassis) and its owner; false when no vehicle has that plate.
+    bool DescreverVeiculo(const QString& placa, QString& texto, QVariant& clienteId);
     // A technician code above 0 must be an active technician of the company, else it raises.
     void CheckMecanico(int codigo);
 

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,8 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -262,6 +267,18 @@ void TfrmCadOrcamentos::Montar()
     por(QStringLiteral("&Observações do Cliente"), dbeObservacao, 3);
     por(QStringLiteral("Data Emissão"), Campo(Panel2, QStringLiteral("edtDataEmissao"), cab, QStringLiteral("DATAEMISSAO"), true));
     por(QStringLiteral("Status:"), Campo(Panel2, QStringLiteral("edtStatus"), cab, QStringLiteral("DESC_STATUS"), true));
+    memCaractVeiculo = new QPlainTextEdit(Panel2);
+    memCaractVeiculo->setObjectName(QStringLiteral("memCaractVeiculo"));
+    memCaractVeiculo->setReadOnly(true);
+    memCaractVeiculo->setFocusPolicy(Qt::NoFocus);
+    memCaractVeiculo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixa.setBold(true);
+    memCaractVeiculo->setFont(fixa);
+    // Its three lines in sight, no more.
+    memCaractVeiculo->setFixedHeight(QFontMetrics(fixa).lineSpacing() * 3 + 2 * memCaractVeiculo->frameWidth()
+                                     + static_cast<int>(2 * memCaractVeiculo->document()->documentMargin()));
+    por(QStringLiteral("Veículo:"), memCaractVeiculo, 5);
     for (int c = 1; c < 8; c += 2)
         grade->setColumnStretch(c, 1);
     MontarRegrasCabecalho();
@@ -311,6 +328,9 @@ void TfrmCadOrcamentos::Montar()
     form.DSPedidos.OnDataChange = [this](TDataSource&, TField* field) {
         if (field && field->FieldName.compare(QLatin1String("CLIENTE_ID"), Qt::CaseInsensitive) == 0)
             ClienteAlterado();
+        const bool placa = field && field->FieldName.compare(QLatin1String("PLACA"), Qt::CaseInsensitive) == 0;
+        if (!field || placa)
+            VeiculoAlterado(placa);
     };
     connect(dbeCliente, &QLineEdit::editingFinished, this, [this] {
         if (Panel2->isVisible())
@@ -387,6 +407,32 @@ bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TfrmCustomCadOrcamentos::eventFilter(watched, event);
+}
+
+void TfrmCadOrcamentos::VeiculoAlterado(bool placaAlterada)
+{
+    TDataSet& pedido = Controller().Pedido;
+    const QString placa = pedido.Active() ? pedido.FieldByName(QStringLiteral("PLACA")).AsString().trimmed() : QString();
+    if (placa.isEmpty()) {
+        memCaractVeiculo->clear();
+        return;
+    }
+    QString texto;
+    QVariant clienteId;
+    if (!Controller().Cabecalho().DescreverVeiculo(placa, texto, clienteId))
+        return;
+    const bool editando = pedido.State() == TDataSetState::dsEdit || pedido.State() == TDataSetState::dsInsert;
+    if (placaAlterada && editando && !Controller().Salvando) {
+        TField& cliente = pedido.FieldByName(QStringLiteral("CLIENTE_ID"));
+        if (cliente.Value() != clienteId) {
+            if (VarIsNull(clienteId) || VarIsClear(clienteId))
+                cliente.Clear();
+            else
+                cliente.SetValue(clienteId);
+        }
+    }
+    memCaractVeiculo->setPlainText(texto);
+    memCaractVeiculo->moveCursor(QTextCursor::Start);
 }
 
 void TfrmCadOrcamentos::ClienteAlterado()

@@ -10,6 +10,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLayout;
+class QPlainTextEdit;
 class QToolBar;
 class QToolButton;
 class TkwDBGrid;
@@ -65,6 +66,8 @@ public:
     QToolButton* spdFindSituacoes;
     QToolButton* spdFindPlaca;
     QToolButton* spdFindMecanico;
+    // The vehicle of the order's plate: type, model, fuel, year and chassis.
+    QPlainTextEdit* memCaractVeiculo;
     TkwDBGrid* dbgItems;
     TkwEdit* edtCodProduto;
     TkwEdit* edtDescricao;
@@ -107,6 +110,9 @@ public:
     void MostrarTotais();
     // The client's code changed: its name and phone.
     void ClienteAlterado();
+    // The order shown or its plate changed: the vehicle's memo; a plate changed brings its owner
+    // as the client.
+    void VeiculoAlterado(bool placaAlterada);
     // "Visualizar Fotos" of the grid's item or of the entry line's product.
     void VisualizarFotos();
     // A box bound to a field of `source`; a read-only box takes no focus.

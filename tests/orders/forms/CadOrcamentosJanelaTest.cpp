@@ -661,3 +661,45 @@ TEST_F(CadOrcamentosJanelaTest, ThePlateFollowsThePaymentForm)
     EXPECT_EQ(QApplication::focusWidget(), form.edtPlaca);
     form.Controller().Pedido.Cancel();
 }
+
+// The vehicle memo follows the order's plate; a plate typed brings its vehicle's owner as the client.
+TEST_F(CadOrcamentosJanelaTest, TheVehicleMemoFollowsThePlate)
+{
+    Exec(QStringLiteral(R"(
+        insert into CLIENTE (ACODCLIENTE, ANOME, ACODEMPRESA, AUF) values (13, 'MARIA SOUZA', '1', 'CE');
+        insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (2, 'UTILITARIO');
+        insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA, MODELO, DESCR_VEICULO, TIPO_COMBUSTIVEL, COR, ANO, NUM_CHASSI)
+          values (2, 13, 2, 'DEF5678', 'UNO', 'UNO 1.0', 'X', 'BRANCO', '2012', '9BW123');
+        insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA, MODELO, DESCR_VEICULO, TIPO_COMBUSTIVEL, COR, ANO)
+          values (3, 12, 1, 'GHI9012', 'HILUX', 'HILUX SW4', 'D', 'PRETA', '2020');
+        commit;
+    )"));
+    TfrmCadOrcamentos form;
+    Abrir(form);
+    TDataSet& pedido = form.Controller().Pedido;
+    EXPECT_EQ(form.memCaractVeiculo->toPlainText(),
+              QStringLiteral("Tipo       : PASSEIO\nModelo     : GOL Cor: PRATA GOL 1.0\n"
+                             "Combustível: Gasolina        Ano: 2015   No. Chassi: "));
+    const struct {
+        const char* placa;
+        int cliente;
+        const char* nome;
+        const char* memo;
+    } casos[] = {
+        {"DEF5678", 13, "MARIA SOUZA",
+         "Tipo       : UTILITARIO\nModelo     : UNO Cor: BRANCO UNO 1.0\nCombustível: (Não informado) Ano: 2012   No. Chassi: 9BW123"},
+        {"GHI9012", 12, "JOSE DA SILVA",
+         "Tipo       : PASSEIO\nModelo     : HILUX Cor: PRETA HILUX SW4\nCombustível: Diesel          Ano: 2020   No. Chassi: "},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.placa);
+        Digitar(form.edtPlaca, QLatin1String(caso.placa));
+        EXPECT_EQ(pedido.FieldByName(QStringLiteral("PLACA")).AsString(), QLatin1String(caso.placa));
+        EXPECT_EQ(pedido.FieldByName(QStringLiteral("CLIENTE_ID")).AsInteger(), caso.cliente);
+        EXPECT_EQ(pedido.FieldByName(QStringLiteral("NOMECLIENTE")).AsString(), QLatin1String(caso.nome));
+        EXPECT_EQ(form.memCaractVeiculo->toPlainText(), QString::fromUtf8(caso.memo));
+    }
+    pedido.FieldByName(QStringLiteral("PLACA")).Clear();
+    EXPECT_TRUE(form.memCaractVeiculo->toPlainText().isEmpty());
+    pedido.Cancel();
+}
