@@ -194,7 +194,7 @@ TEST(RecordStoreSameKept, OnlyEqualValuesAreCalledTheSame)
 
 }  // namespace
 
-// A copy of a column's texts reads every value the original held, in the small blocks, across
+// A copy of a column's texts reads every value its source held, in the small blocks, across
 // their ends, in pooled chunks and in a large value's own memory, and both go on apart.
 TEST(TextArenaCopy, EveryValueReadsBackInTheCopyAndBothGrowApart)
 {
@@ -212,13 +212,13 @@ TEST(TextArenaCopy, EveryValueReadsBackInTheCopyAndBothGrowApart)
         }
         TTextArena copy(arena);
         const std::string later(c.size, '#');
-        const quint32 inOriginal = arena.Add(later.data(), later.size());
+        const quint32 inSource = arena.Add(later.data(), later.size());
         const quint32 inCopy = copy.Add(std::string(c.size, '$').data(), c.size);
         for (const auto& [offset, value] : values) {
             ASSERT_EQ(std::string(copy.At(offset), c.size), value);
             ASSERT_EQ(std::string(arena.At(offset), c.size), value);
         }
-        EXPECT_EQ(std::string(arena.At(inOriginal), c.size), later);
+        EXPECT_EQ(std::string(arena.At(inSource), c.size), later);
         EXPECT_EQ(std::string(copy.At(inCopy), c.size), std::string(c.size, '$'));
     }
 }
