@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,6 +29,8 @@ TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamen
     setObjectName(QStringLiteral("frmCadOrcamentos_Nexo"));
     // The shop works on goods brought in, not on vehicles.
     OcultarComRotulo(edtPlaca);
+    spdFindPlaca->hide();
+    OcultarComRotulo(memCaractVeiculo);
     OcultarComRotulo(dbeOdometro);
 
     TDataSource* cab = &Controller().DSPedidos;

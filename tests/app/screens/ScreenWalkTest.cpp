@@ -214,7 +214,10 @@ TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
 TEST_F(ScreenWalk, TheOrderWindowsWithAnOrderOpen)
 {
     QStringList faults;
-    for (const char* name : {"TfrmCadOrcamentos", "TfrmCadOS"}) {
+    for (const char* name : {"TfrmCadOrcamentos", "TfrmCadOS", "TfrmCadOrcamentos_Marvesa", "TfrmCadOS_Marvesa",
+                             "TfrmCadOrcamentos_Nexo", "TfrmCadOS_Nexo", "TfrmCadOrcamentos_Quental", "TfrmCadOS_Quental",
+                             "TfrmCadOrcamentos_Teslin", "TfrmCadOS_Teslin", "TfrmCadOrcamentos_Korvane",
+                             "TfrmCadOS_Korvane"}) {
         const TScreenEntry* entry = nullptr;
         for (const TScreenEntry& screen : ScreenCatalog().Screens())
             if (screen.Name == QLatin1String(name))
