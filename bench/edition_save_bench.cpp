@@ -8,6 +8,7 @@
 #include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
 #include "bench/LojaPedidos.h"
+#include "bench/OrdemServicoLoja.h"
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
 #include "orders/edicoes/CadOrcamentosMarvesa.h"
@@ -29,6 +30,7 @@ constexpr int kItens = 50;
 constexpr int kRounds = 9;
 constexpr int kNumero = 30001;
 
+// The stored order the bench saves, with the client, vehicle and counters of the order-save shop.
 const char* const kFill = R"(
     SET TERM ^ ;
     execute block as
@@ -50,14 +52,7 @@ const char* const kFill = R"(
       end
     end^
     SET TERM ; ^
-    insert into cliente (acodcliente, anome, acodempresa, afone) values (12, 'JOSE DA SILVA', '1', '(85) 3333-4444');
-    insert into veiculos_tipos (id, adescricao) values (1, 'PASSEIO');
-    insert into veiculos (id, cliente_id, tipo_id, placa, modelo) values (1, 12, 1, 'ABC1234', 'GOL');
-    insert into mecanicos (acodmecanico, anome, aapelido, acodempresa, inativo) values (7, 'PAULO MECANICO', 'PAULO', '1', 'F');
-    insert into vendedores (acodvendedor, acodempresa, anome, atipo_vendedor, inativo) values (1, '1', 'JOAO', 'V', 'F');
-    insert into situacoes (id, descricao) values ('01', 'AGUARDANDO PECAS');
-    insert into formas_pgto (codigo, descricao) values ('00', 'A VISTA');
-    insert into ultimos_numeros (acodempresa, ult_service_orcamento, ult_service_os) values ('1', 0, 30001);
+    update ultimos_numeros set ult_service_os = 30001;
     set generator pedidos_idgen to 30001;
     commit;
 )";
@@ -271,7 +266,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pedidos.fdb"));
-    bench::CriarBancoDoEsquema(path, {QString::fromUtf8(bench::kLojaPedidos), QString::fromUtf8(kFill)});
+    bench::CriarBancoDoEsquema(
+        path, {QString::fromUtf8(bench::kLojaPedidos), QString::fromUtf8(bench::os::kFill), QString::fromUtf8(kFill)});
 
     // No separation slip after saving: the bench times the save.
     bench::AbrirConexaoGlobal(dir, path, "[Estacao]\nID=1\n[Separacao]\nImprimirRomaneioAoFinalizarOS=2\n");
