@@ -7,6 +7,7 @@
 #include "core/errors/Errors.h"
 #include "core/permissions/Permissoes.h"
 #include "orders/edicoes/EdicoesOS.h"
+#include "orders/forms/CadOrcamentosCabecalho.h"
 #include "platform/data/Field.h"
 #include "platform/data/SQLResolver.h"
 #include "platform/ib/IBSQL.h"
@@ -30,15 +31,7 @@ void TCadOSMarvesaController::CheckBeforeSave()
     const bool semOdometro = UsuariosAssigned() && Usuarios().Permissoes().CanAcessar(QStringLiteral("PERM_OS_SEM_ODO"));
     if (Pedido.FieldByName(QStringLiteral("ODOMETRO")).AsString().trimmed().isEmpty() && !semOdometro)
         throw EValidationError(QStringLiteral("Erro: Odômetro não informado ou é inválido."));
-    const int mecanico = Pedido.FieldByName(QStringLiteral("MECANICO_ID")).AsInteger();
-    if (mecanico > 0) {
-        TIBSQL consulta(Database(), Transaction());
-        consulta.SetSQL(QStringLiteral("select * from mecanicos where acodmecanico = :acodmecanico and inativo <> 'T' "));
-        consulta.ParamByName(QStringLiteral("acodmecanico")).SetAsInteger(mecanico);
-        consulta.ExecQuery();
-        if (consulta.Eof())
-            throw ERecNotFoundError(QStringLiteral("Técnico não cadastrado, ou inativo"));
-    }
+    Cabecalho().CheckMecanico(Pedido.FieldByName(QStringLiteral("MECANICO_ID")).AsInteger());
 }
 
 bool TCadOSMarvesaController::SavePedido()
