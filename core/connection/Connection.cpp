@@ -115,6 +115,8 @@ IConnectionSessionPtr TConnection::NewSession(const QString& params)
 std::unique_ptr<TConnection> TConnection::NewConnection() const
 {
     auto connection = std::make_unique<TConnection>();
+    // Same login and page cache as this station's own connection.
+    connection->Database1->Params = Database1->Params;
     connection->SetDatabaseName(DatabaseServer + DatabasePath);
     connection->Open();
     return connection;

@@ -206,12 +206,14 @@ TEST(ConnectionServerTest, GlobalConnectionOpensServerPath)
     DatabasePath = path;
 
     auto connection = std::make_unique<TConnection>();
+    connection->Database1->Params << QStringLiteral("num_buffers=4000");
     connection->SetDatabaseName(DatabaseServer + DatabasePath);
     connection->Open();
     EXPECT_TRUE(connection->IBTransaction1->InTransaction());
     const int first = connection->GenID(QStringLiteral("pedidos_idgen"), 1);
     std::unique_ptr<TConnection> worker = connection->NewConnection();
     EXPECT_EQ(worker->Database1->DatabaseName, QStringLiteral("localhost:") + path);
+    EXPECT_TRUE(worker->Database1->Params.contains(QStringLiteral("num_buffers=4000")));
     EXPECT_EQ(worker->GenID(QStringLiteral("pedidos_idgen"), 1), first + 1);
     worker->Close();
     worker.reset();
