@@ -11,7 +11,10 @@
 #include "core/errors/Errors.h"
 #include "orders/edicoes/CadOrcamentosNexo.h"
 #include "orders/edicoes/OcultarComRotulo.h"
+#include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CadOrcamentosItens.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "products/produtos-register/dmProdutos.h"
 #include "shell/controls/CustomEdit.h"
@@ -32,6 +35,8 @@ TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamen
     spdFindPlaca->hide();
     OcultarComRotulo(memCaractVeiculo);
     OcultarComRotulo(dbeOdometro);
+
+    MontarConsultasCabecalho();
 
     TDataSource* cab = &Controller().DSPedidos;
     dbeMatRecebido = Campo(Panel2, QStringLiteral("dbeMatRecebido"), cab, QStringLiteral("MAT_RECEBIDO"));
@@ -65,6 +70,25 @@ TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamen
             Nexo().ImprimirOS();
         });
     });
+}
+
+void TfrmCadOrcamentos_Nexo::MontarConsultasCabecalho()
+{
+    // The edition names the situation, the client and the receptionist itself, whoever changes
+    // them; the standard look-ups and the vehicle's memo give way.
+    TDataSet& pedido = Controller().Pedido;
+    Controller().DSPedidos.OnDataChange = nullptr;
+    pedido.FieldByName(QStringLiteral("SITUACAO")).OnSetText = [this](TField&, const QString& texto) {
+        Controller().Cabecalho().SetSituacaoTexto(texto);
+    };
+    pedido.FieldByName(QStringLiteral("VENDEDOR_ID")).OnSetText = [](TField& campo, const QString& texto) {
+        if (texto.trimmed().isEmpty())
+            campo.Clear();
+        else
+            campo.SetAsString(texto.trimmed());
+    };
+    for (const char* campo : {"SITUACAO", "CLIENTE_ID", "VENDEDOR_ID"})
+        pedido.FieldByName(QLatin1String(campo)).OnValidate = [this](TField& field) { Nexo().DescreverCampoNexo(field); };
 }
 
 TCadOrcamentosNexoController& TfrmCadOrcamentos_Nexo::Nexo()

@@ -23,6 +23,7 @@ protected:
     TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
 
 private:
+    void MontarConsultasCabecalho();
     TCadOrcamentosNexoController& Nexo();
 };
 

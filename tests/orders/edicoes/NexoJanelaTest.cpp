@@ -1,0 +1,149 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QMessageBox>
+
+#include "core/config/Config.h"
+#include "orders/edicoes/CadOrcamentosNexo.h"
+#include "orders/edicoes/fmCadOrcamentos_Nexo.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
+#include "reports/engine/fmReportPreview.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/ordersearch/fmDlgPesquisaOrcamento_Nexo.h"
+#include "tests/orders/forms/CadOrcamentosTestSupport.h"
+
+namespace {
+
+// The Nexo shop's windows offscreen: a second client with a phone, a receptionist, a second
+// situation and stock of the stored order's goods beside the orders' shop.
+class NexoJanelaTest : public CadOrcamentosJanelaFixture {
+protected:
+    void SetUp() override
+    {
+        CadOrcamentosJanelaFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Exec(QStringLiteral(R"(
+            insert into CLIENTE (ACODCLIENTE, ANOME, ACODEMPRESA, AUF, AFONE) values (13, 'MARIA SOUZA', '1', 'CE', '(85) 9999-0000');
+            insert into VENDEDORES (ACODVENDEDOR, ACODEMPRESA, ANOME, AAPELIDO, NCOMISSAO) values (23, '1', 'ANA PAULA', 'ANA', 0);
+            insert into SITUACOES (ID, DESCRICAO) values ('02', 'EM SERVICO');
+            update or insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL)
+              values ('1', '000010', 1, 8) matching (ACODEMPRESA, ACODPRODUTO, SETOR_ID);
+            update or insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL)
+              values ('1', 'ABC', 1, 8) matching (ACODEMPRESA, ACODPRODUTO, SETOR_ID);
+            update TABPARAM set COD_CLIENTE = 10, COD_SITUACAO_INICIAL = '01';
+            commit;
+        )"));
+        Config().Load();
+    }
+
+    // Service order 300 loaded by its number, as the clerk does.
+    static void Carregar(TfrmCadOrcamentos& form, int numero)
+    {
+        Mostrar(form);
+        form.edtOrcamento->setFocus();
+        form.edtOrcamento->setText(QString::number(numero));
+        QTest::keyClick(form.edtOrcamento, Qt::Key_Return);
+    }
+
+    std::vector<TMessageRequest> Erros()
+    {
+        std::vector<TMessageRequest> erros;
+        for (const TMessageRequest& mensagem : seam_->Messages())
+            if (mensagem.Title == QLatin1String("Erro"))
+                erros.push_back(mensagem);
+        return erros;
+    }
+};
+
+QString Texto(TDataSet& pedido, const char* campo)
+{
+    return pedido.FieldByName(QLatin1String(campo)).AsString().trimmed();
+}
+
+}  // namespace
+
+// A situation, client or receptionist code typed names what it stands for; a code no row has
+// shows its error box and the order keeps the code and names it had.
+TEST_F(NexoJanelaTest, TheHeaderCodesNameWhatTheyStandForAndAnUnknownOneIsRefused)
+{
+    struct TCaso {
+        TkwEdit* TfrmCadOrcamentos::*Caixa;
+        const char* Digitado;
+        const char* Campo;
+        const char* Esperado;  // the code kept; nullptr: the code it had
+        std::vector<std::pair<const char*, const char*>> Nomes;  // nullptr: the name it had
+        const char* Erro;
+    };
+    const std::vector<TCaso> casos = {
+        {&TfrmCadOrcamentos::dbeSituacao, "2", "SITUACAO", "02", {{"DESC_SITUACAO", "EM SERVICO"}}, nullptr},
+        {&TfrmCadOrcamentos::dbeSituacao, "77", "SITUACAO", nullptr, {{"DESC_SITUACAO", nullptr}}, "Situação não cadastrada"},
+        {&TfrmCadOrcamentos::dbeCliente, "13", "CLIENTE_ID", "13",
+         {{"NOMECLIENTE", "MARIA SOUZA"}, {"AFONE", "(85) 9999-0000"}}, nullptr},
+        {&TfrmCadOrcamentos::dbeCliente, "0", "CLIENTE_ID", nullptr, {{"NOMECLIENTE", nullptr}, {"AFONE", nullptr}},
+         "Cliente não cadastrado"},
+        {&TfrmCadOrcamentos::dbeVendedor, "23", "VENDEDOR_ID", "23", {{"NOME_VEND", "ANA PAULA"}}, nullptr},
+        {&TfrmCadOrcamentos::dbeVendedor, "55", "VENDEDOR_ID", nullptr, {{"NOME_VEND", nullptr}},
+         "Recepcionista não cadastrado"},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Digitado);
+        TfrmCadOS_Nexo form;
+        Carregar(form, 300);
+        TDataSet& pedido = form.Controller().Pedido;
+        ASSERT_EQ(pedido.FieldByName(QStringLiteral("NUMERO")).AsInteger(), 300);
+        const QString antes = Texto(pedido, caso.Campo);
+        std::vector<QString> nomesAntes;
+        for (const auto& [campo, nome] : caso.Nomes)
+            nomesAntes.push_back(Texto(pedido, campo));
+        const size_t errosAntes = Erros().size();
+
+        Digitar(form.*caso.Caixa, QLatin1String(caso.Digitado));
+
+        EXPECT_EQ(Texto(pedido, caso.Campo), caso.Esperado ? QLatin1String(caso.Esperado) : antes);
+        for (size_t i = 0; i < caso.Nomes.size(); ++i)
+            EXPECT_EQ(Texto(pedido, caso.Nomes[i].first),
+                      caso.Nomes[i].second ? QString::fromUtf8(caso.Nomes[i].second) : nomesAntes[i])
+                << caso.Nomes[i].first;
+        const std::vector<TMessageRequest> erros = Erros();
+        if (caso.Erro) {
+            ASSERT_EQ(erros.size(), errosAntes + 1);
+            EXPECT_EQ(erros.back().Text, QString::fromUtf8(caso.Erro));
+            EXPECT_EQ(erros.back().Icon, QMessageBox::Critical);
+            // The clerk corrects the code where it was typed.
+            EXPECT_EQ(QApplication::focusWidget(), form.*caso.Caixa);
+        } else {
+            EXPECT_EQ(erros.size(), errosAntes);
+        }
+    }
+}
+
+// A new order takes the shop's first situation with its name; a first situation that is not
+// registered leaves the name empty for the clerk, without refusing the new order.
+TEST_F(NexoJanelaTest, ANewOrderNamesTheShopsFirstSituationOrLeavesItForTheClerk)
+{
+    struct TCaso {
+        const char* Inicial;
+        const char* Descricao;
+    };
+    for (const TCaso& caso : {TCaso{"02", "EM SERVICO"}, TCaso{"88", ""}}) {
+        SCOPED_TRACE(caso.Inicial);
+        Exec(QStringLiteral("update TABPARAM set COD_SITUACAO_INICIAL = '%1'; commit;").arg(QLatin1String(caso.Inicial)));
+        Config().Load();
+        TfrmCadOrcamentos_Nexo form;
+        Mostrar(form);
+        QTest::keyClick(&form, Qt::Key_F10);
+        TDataSet& pedido = form.Controller().Pedido;
+        ASSERT_EQ(pedido.State(), TDataSetState::dsInsert);
+        EXPECT_EQ(Texto(pedido, "SITUACAO"), QLatin1String(caso.Inicial));
+        EXPECT_EQ(Texto(pedido, "DESC_SITUACAO"), QLatin1String(caso.Descricao));
+        EXPECT_EQ(Texto(pedido, "PLACA"), QStringLiteral("QKX4821"));
+        EXPECT_TRUE(Erros().empty());
+    }
+}
+
