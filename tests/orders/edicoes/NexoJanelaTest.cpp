@@ -147,3 +147,46 @@ TEST_F(NexoJanelaTest, ANewOrderNamesTheShopsFirstSituationOrLeavesItForTheClerk
     }
 }
 
+// F3 in the number box opens the edition's own search, listing only the window's kind of order;
+// the order chosen with OK has its number put in the box, and Enter loads it.
+TEST_F(NexoJanelaTest, F3InTheNumberBoxOpensTheEditionsSearch)
+{
+    struct TCaso {
+        bool Os;
+        int Numero;
+        const char* Tipo;
+    };
+    for (const TCaso& caso : {TCaso{false, 100, "X"}, TCaso{true, 300, "R"}}) {
+        SCOPED_TRACE(caso.Os);
+        std::unique_ptr<TfrmCadOrcamentos> form =
+            caso.Os ? std::unique_ptr<TfrmCadOrcamentos>(std::make_unique<TfrmCadOS_Nexo>())
+                    : std::make_unique<TfrmCadOrcamentos_Nexo>();
+        Mostrar(*form);
+        QString nome;
+        QStringList tipos;
+        seam_->ReplyDialog([&](QDialog& dialog) {
+            nome = dialog.objectName();
+            auto& pesquisa = dynamic_cast<TfrmDlgPesquisaOrcamento_Nexo&>(dialog);
+            pesquisa.SetStatusIndex(TfrmDlgPesquisaOrcamento::soTodos);
+            pesquisa.SetItemIndex(2);  // "F5 - Nº Controle"
+            pesquisa.edtWhat->clear();
+            pesquisa.Search();
+            for (pesquisa.Query1->First(); !pesquisa.Query1->Eof(); pesquisa.Query1->Next())
+                tipos << pesquisa.Query1->FieldByName(QStringLiteral("tipo")).AsString().trimmed();
+            pesquisa.edtWhat->setText(QString::number(caso.Numero));
+            pesquisa.Search();
+            pesquisa.Confirm();
+        });
+        form->edtOrcamento->setFocus();
+        QTest::keyClick(form->edtOrcamento, Qt::Key_F3);
+        EXPECT_TRUE(seam_->AllRepliesUsed());
+        EXPECT_EQ(nome, QStringLiteral("frmDlgPesquisaOrcamento_Nexo"));
+        EXPECT_FALSE(tipos.isEmpty());
+        EXPECT_EQ(tipos.filter(QLatin1String(caso.Tipo)).size(), tipos.size()) << tipos.join(u',').toStdString();
+        EXPECT_EQ(form->edtOrcamento->text().toInt(), caso.Numero);
+        QTest::keyClick(form->edtOrcamento, Qt::Key_Return);
+        ASSERT_TRUE(form->Panel2->isVisible());
+        EXPECT_EQ(form->Controller().Pedido.FieldByName(QStringLiteral("NUMERO")).AsInteger(), caso.Numero);
+    }
+}
+
