@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "core/errors/Errors.h"
 #include "orders/edicoes/CadOrcamentosNexo.h"
@@ -127,6 +128,27 @@ TfrmCadOS_Nexo::TfrmCadOS_Nexo(QWidget* parent) : TfrmCadOrcamentos_Nexo(std::ma
 {
     setObjectName(QStringLiteral("frmCadOS_Nexo"));
     MontarOS(false);
+    // The clerk may type the order's value and the services' value over the items' sums.
+    for (TkwEdit* valor : {edtValorPedido, edtVrServicos}) {
+        valor->setReadOnly(false);
+        valor->setFocusPolicy(Qt::StrongFocus);
+    }
+    connect(edtValorPedido, &TkwCustomEdit::exited, this, [this] { GuardedCall([this] { ValorBrutoDigitado(); }); });
+}
+
+void TfrmCadOS_Nexo::ValorBrutoDigitado()
+{
+    TCustomCadOrcamentosController& form = Controller();
+    if (!Panel2->isVisible() || !form.Pedido.Active() || form.Pedido.IsEmpty())
+        return;
+    const double digitado = edtValorPedido->IsEmpty() ? 0 : edtValorPedido->GetAsFloat();
+    if (qAbs(digitado - form.GetValorBruto()) < 0.005)
+        return;
+    // A value typed is a change of the order: the save stores it.
+    if (form.Pedido.State() != TDataSetState::dsEdit && form.Pedido.State() != TDataSetState::dsInsert)
+        form.Pedido.Edit();
+    form.SetValorBruto(digitado);
+    AtualizarAcoes();
 }
 
 bool TfrmCadOS_Nexo::CarregarPorNumero(int numero)

@@ -33,6 +33,9 @@ class TfrmCadOS_Nexo : public TfrmCadOrcamentos_Nexo {
 public:
     explicit TfrmCadOS_Nexo(QWidget* parent = nullptr);
 
+    // The gross value box left: the value typed becomes the order's gross value.
+    void ValorBrutoDigitado();
+
 protected:
     bool CarregarPorNumero(int numero) override;
 };

@@ -190,3 +190,90 @@ TEST_F(NexoJanelaTest, F3InTheNumberBoxOpensTheEditionsSearch)
     }
 }
 
+// The print menu hands its copy to the edition's layout: "Imprimir OS Técnica" the technical copy
+// (no prices), "Imprimir OS Cliente" the client's copy (no material received), and "Imprimir OS",
+// also the tool button, prints with both flags as they are, cleared after every print. Each print
+// flips the reprint mark.
+TEST_F(NexoJanelaTest, ThePrintMenuHandsItsCopyToTheLayout)
+{
+    Exec(QStringLiteral("update PEDIDOS set REIMPRESSAO = 'N', MAT_RECEBIDO = 'MOTOR DE PARTIDA' where ID = 5; commit;"));
+    TfrmCadOS_Nexo form;
+    Carregar(form, 300);
+    ASSERT_TRUE(form.Panel2->isVisible());
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    struct TCaso {
+        const char* Item;  // nullptr: the tool button
+        bool Precos;
+        bool Material;
+        const char* Reimpressao;
+    };
+    const TCaso casos[] = {{"Imprimir OS Técnica", false, true, "S"},
+                           {nullptr, true, true, "N"},
+                           {"Imprimir OS Cliente", true, false, "S"},
+                           {"Imprimir OS", true, true, "N"}};
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Item ? caso.Item : "tbImprimir");
+        QString texto;
+        seam_->ReplyMessage(QMessageBox::No);  // "Deseja imprimir a cópia?"
+        seam_->ReplyDialog([&texto, &pasta](QDialog& dialog) {
+            const QString arquivo = pasta.filePath(QStringLiteral("os.txt"));
+            dynamic_cast<TfrmReportPreview&>(dialog).SaveAs(arquivo);
+            QFile lido(arquivo);
+            if (lido.open(QIODevice::ReadOnly))
+                texto = QString::fromUtf8(lido.readAll());
+        });
+        if (caso.Item) {
+            QAction* item = nullptr;
+            for (QAction* action : form.tbImprimir->menu()->actions())
+                if (action->text() == QString::fromUtf8(caso.Item))
+                    item = action;
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+        } else {
+            form.tbImprimir->click();
+        }
+        EXPECT_TRUE(seam_->AllRepliesUsed());
+        ASSERT_FALSE(texto.isEmpty());
+        EXPECT_EQ(texto.contains(QStringLiteral("25,50")), caso.Precos) << texto.toStdString();
+        EXPECT_EQ(texto.contains(QStringLiteral("MOTOR DE PARTIDA")), caso.Material) << texto.toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("select REIMPRESSAO from PEDIDOS where ID = 5")).toString(),
+                  QLatin1String(caso.Reimpressao));
+    }
+}
+
+// Only the Nexo service order lets the clerk type the order's value and the services' value;
+// the gross value typed is what its save stores.
+TEST_F(NexoJanelaTest, TheNexoServiceOrderTakesATypedGrossValue)
+{
+    struct TCaso {
+        const char* Janela;
+        bool Editavel;
+    };
+    for (const TCaso& caso : {TCaso{"TfrmCadOS", false}, TCaso{"TfrmCadOrcamentos_Nexo", false}, TCaso{"TfrmCadOS_Nexo", true}}) {
+        SCOPED_TRACE(caso.Janela);
+        std::unique_ptr<TfrmCadOrcamentos> form;
+        if (caso.Janela == std::string("TfrmCadOS"))
+            form = std::make_unique<TfrmCadOS>();
+        else if (caso.Janela == std::string("TfrmCadOrcamentos_Nexo"))
+            form = std::make_unique<TfrmCadOrcamentos_Nexo>();
+        else
+            form = std::make_unique<TfrmCadOS_Nexo>();
+        for (TkwEdit* valor : {form->edtValorPedido, form->edtVrServicos}) {
+            EXPECT_EQ(!valor->isReadOnly(), caso.Editavel) << valor->objectName().toStdString();
+            EXPECT_EQ(valor->focusPolicy() != Qt::NoFocus, caso.Editavel) << valor->objectName().toStdString();
+        }
+    }
+
+    TfrmCadOS_Nexo form;
+    Carregar(form, 300);
+    ASSERT_TRUE(form.Panel2->isVisible());
+    const double liquido = form.Controller().GetValorLiquidoBox();
+    Digitar(form.edtValorPedido, QStringLiteral("350,00"));
+    EXPECT_DOUBLE_EQ(form.Controller().GetValorBruto(), 350);
+    EXPECT_TRUE(form.actSalvar->isEnabled());
+    form.actSalvar->trigger();
+    EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("select NVALORBRUTO from PEDIDOS where ID = 5")).toDouble(), 350);
+    EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("select VALORPEDIDO from PEDIDOS where ID = 5")).toDouble(), liquido);
+}
+
