@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -20,6 +21,7 @@
 #include "products/produtos-register/dmProdutos.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/forms/FieldControls.h"
 
 TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(QWidget* parent)
     : TfrmCadOrcamentos_Nexo(std::make_unique<TCadOrcamentosNexoController>(), parent)
@@ -40,17 +42,24 @@ TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamen
     MontarConsultasCabecalho();
 
     TDataSource* cab = &Controller().DSPedidos;
-    dbeMatRecebido = Campo(Panel2, QStringLiteral("dbeMatRecebido"), cab, QStringLiteral("MAT_RECEBIDO"));
+    // What the customer left with the order is told in a few lines.
+    memMatRecebido = new QPlainTextEdit(Panel2);
+    memMatRecebido->setObjectName(QStringLiteral("memMatRecebido"));
+    memMatRecebido->setTabChangesFocus(true);
+    const int margens = memMatRecebido->contentsMargins().top() + memMatRecebido->contentsMargins().bottom()
+                        + 2 * static_cast<int>(memMatRecebido->document()->documentMargin());
+    memMatRecebido->setFixedHeight(3 * memMatRecebido->fontMetrics().lineSpacing() + margens + 2);
+    TFieldControlLink::Memo(memMatRecebido, cab, QStringLiteral("MAT_RECEBIDO"));
     dbeDataEntrega = Campo(Panel2, QStringLiteral("dbeDataEntrega"), cab, QStringLiteral("DATA_ENTREGA"));
     auto* linha = new QHBoxLayout;
     auto* material = new QLabel(QStringLiteral("Material Recebido:"), Panel2);
-    material->setBuddy(dbeMatRecebido);
+    material->setBuddy(memMatRecebido);
     auto* entrega = new QLabel(QStringLiteral("Data Entrega:"), Panel2);
     entrega->setBuddy(dbeDataEntrega);
-    linha->addWidget(material);
-    linha->addWidget(dbeMatRecebido, 3);
-    linha->addWidget(entrega);
-    linha->addWidget(dbeDataEntrega, 1);
+    linha->addWidget(material, 0, Qt::AlignTop);
+    linha->addWidget(memMatRecebido, 3);
+    linha->addWidget(entrega, 0, Qt::AlignTop);
+    linha->addWidget(dbeDataEntrega, 1, Qt::AlignTop);
     static_cast<QVBoxLayout*>(Panel2->layout())->insertLayout(1, linha);
 
     // The print menu: the technical copy and the client's copy go through the edition's print.

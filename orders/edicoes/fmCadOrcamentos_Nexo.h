@@ -4,6 +4,7 @@
 
 #include "orders/forms/fmCadOrcamentos.h"
 
+class QPlainTextEdit;
 class TCadOrcamentosNexoController;
 class TCustomCadOrcamentosController;
 
@@ -14,7 +15,7 @@ class TfrmCadOrcamentos_Nexo : public TfrmCadOrcamentos {
 public:
     explicit TfrmCadOrcamentos_Nexo(QWidget* parent = nullptr);
 
-    TkwEdit* dbeMatRecebido;
+    QPlainTextEdit* memMatRecebido;
     TkwEdit* dbeDataEntrega;
 
     void LancarItem() override;

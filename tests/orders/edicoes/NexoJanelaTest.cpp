@@ -277,3 +277,26 @@ TEST_F(NexoJanelaTest, TheNexoServiceOrderTakesATypedGrossValue)
     EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("select VALORPEDIDO from PEDIDOS where ID = 5")).toDouble(), liquido);
 }
 
+// "Material Recebido:" takes several lines; the save stores them and loading shows them again.
+TEST_F(NexoJanelaTest, TheMaterialReceivedIsAMemoOfSeveralLines)
+{
+    TfrmCadOS_Nexo form;
+    Carregar(form, 300);
+    ASSERT_TRUE(form.Panel2->isVisible());
+    const QString material = QStringLiteral("MOTOR DE PARTIDA\nALTERNADOR\nCABOS");
+    form.memMatRecebido->setFocus();
+    QTest::keyClicks(form.memMatRecebido, QStringLiteral("MOTOR DE PARTIDA"));
+    QTest::keyClick(form.memMatRecebido, Qt::Key_Return);
+    QTest::keyClicks(form.memMatRecebido, QStringLiteral("ALTERNADOR"));
+    QTest::keyClick(form.memMatRecebido, Qt::Key_Return);
+    QTest::keyClicks(form.memMatRecebido, QStringLiteral("CABOS"));
+    // Tab leaves the memo for the next box instead of typing a tab.
+    QTest::keyClick(form.memMatRecebido, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), form.memMatRecebido);
+    EXPECT_EQ(form.memMatRecebido->toPlainText(), material);
+    form.actSalvar->trigger();
+    EXPECT_EQ(Scalar(QStringLiteral("select MAT_RECEBIDO from PEDIDOS where ID = 5")).toString(), material);
+
+    Carregar(form, 300);
+    EXPECT_EQ(form.memMatRecebido->toPlainText(), material);
+}
