@@ -1,7 +1,7 @@
 #include "orders/edicoes/CadOrcamentosNexo.h"
 
 #include <QDateTime>
-#include <initializer_list>
+#include <array>
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/SaveGuard.h"
@@ -45,7 +45,7 @@ void TCadOrcamentosNexoController::DescreverCampoNexo(TField& campo)
         const char* Campo;
         const char* Sql;
         const char* Erro;
-        std::initializer_list<const char*> Destinos;  // the header fields the columns fill, in order
+        std::array<const char*, 2> Destinos;  // the header fields the columns fill, in order
     };
     static const TConsulta consultas[] = {
         {"SITUACAO", "select descricao from situacoes where id = :id", "Situação não cadastrada", {"DESC_SITUACAO"}},
@@ -60,7 +60,8 @@ void TCadOrcamentosNexoController::DescreverCampoNexo(TField& campo)
         const QVariant valor = campo.Value();
         const auto limpar = [this, &consulta] {
             for (const char* destino : consulta.Destinos)
-                Pedido.FieldByName(QLatin1String(destino)).Clear();
+                if (destino)
+                    Pedido.FieldByName(QLatin1String(destino)).Clear();
         };
         if (VarIsNull(valor) || VarIsClear(valor)) {
             limpar();
@@ -85,7 +86,8 @@ void TCadOrcamentosNexoController::DescreverCampoNexo(TField& campo)
         }
         int coluna = 0;
         for (const char* destino : consulta.Destinos)
-            Pedido.FieldByName(QLatin1String(destino)).SetAsString(select.Fields()[coluna++].AsString());
+            if (destino)
+                Pedido.FieldByName(QLatin1String(destino)).SetAsString(select.Fields()[coluna++].AsString());
         return;
     }
 }
