@@ -208,10 +208,12 @@ TEST_F(NexoJanelaTest, ThePrintMenuHandsItsCopyToTheLayout)
         bool Material;
         const char* Reimpressao;
     };
-    const TCaso casos[] = {{"Imprimir OS Técnica", false, true, "S"},
-                           {nullptr, true, true, "N"},
-                           {"Imprimir OS Cliente", true, false, "S"},
-                           {"Imprimir OS", true, true, "N"}};
+    // Both flags are clear in a new window.
+    const TCaso casos[] = {{"Imprimir OS", true, true, "S"},
+                           {"Imprimir OS Técnica", false, true, "N"},
+                           {nullptr, true, true, "S"},
+                           {"Imprimir OS Cliente", true, false, "N"},
+                           {"Imprimir OS", true, true, "S"}};
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Item ? caso.Item : "tbImprimir");
         QString texto;
