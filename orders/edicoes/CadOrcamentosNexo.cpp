@@ -1,6 +1,7 @@
 #include "orders/edicoes/CadOrcamentosNexo.h"
 
 #include <QDateTime>
+#include <array>
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/SaveGuard.h"
@@ -12,6 +13,7 @@
 #include "platform/data/Field.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalSeam.h"
 #include "products/produtos/dmBaseProdutos.h"
@@ -28,8 +30,66 @@ bool Coringa(const QString& codigo)
 
 void TCadOrcamentosNexoController::PedidoNewRecord(TDataSet& dataSet)
 {
+    preenchendoNovo_ = true;
+    struct TFim {
+        bool& flag;
+        ~TFim() { flag = false; }
+    } fim{preenchendoNovo_};
     dataSet.FieldByName(QStringLiteral("PLACA")).SetAsString(QLatin1String(kPlacaNexo));
     TCustomCadOrcamentosController::PedidoNewRecord(dataSet);
+}
+
+void TCadOrcamentosNexoController::DescreverCampoNexo(TField& campo)
+{
+    struct TConsulta {
+        const char* Campo;
+        const char* Sql;
+        const char* Erro;
+        std::array<const char*, 2> Destinos;  // the header fields the columns fill, in order
+    };
+    static const TConsulta consultas[] = {
+        {"SITUACAO", "select descricao from situacoes where id = :id", "Situação não cadastrada", {"DESC_SITUACAO"}},
+        {"CLIENTE_ID", "select anome, afone from cliente where acodcliente = :acodcliente", "Cliente não cadastrado",
+         {"NOMECLIENTE", "AFONE"}},
+        {"VENDEDOR_ID", "select anome from vendedores where acodvendedor = :id", "Recepcionista não cadastrado",
+         {"NOME_VEND"}},
+    };
+    for (const TConsulta& consulta : consultas) {
+        if (campo.FieldName.compare(QLatin1String(consulta.Campo), Qt::CaseInsensitive) != 0)
+            continue;
+        const QVariant valor = campo.Value();
+        const auto limpar = [this, &consulta] {
+            for (const char* destino : consulta.Destinos)
+                if (destino)
+                    Pedido.FieldByName(QLatin1String(destino)).Clear();
+        };
+        if (VarIsNull(valor) || VarIsClear(valor)) {
+            limpar();
+            return;
+        }
+        TIBSQL select(Database(), Transaction());
+        select.SetSQL(QLatin1String(consulta.Sql));
+        // The situation is a two-digit text; the other codes go as they are.
+        if (campo.FieldName.compare(QLatin1String("SITUACAO"), Qt::CaseInsensitive) == 0)
+            select.Params()[0].SetAsString(campo.AsString());
+        else
+            select.Params()[0].SetAsVariant(valor);
+        select.ExecQuery();
+        if (select.Eof()) {
+            // The shop's initial situation is left for the clerk to correct, as in every edition.
+            if (preenchendoNovo_) {
+                limpar();
+                return;
+            }
+            ShowError(QString::fromUtf8(consulta.Erro));
+            throw EAbort();
+        }
+        int coluna = 0;
+        for (const char* destino : consulta.Destinos)
+            if (destino)
+                Pedido.FieldByName(QLatin1String(destino)).SetAsString(select.Fields()[coluna++].AsString());
+        return;
+    }
 }
 
 void TCadOrcamentosNexoController::CheckItemNexo(TBaseProdutos& produtos, const TLancamentoNexo& linha)

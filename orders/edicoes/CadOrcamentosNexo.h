@@ -6,6 +6,7 @@
 #include "orders/forms/CustomCadOrcamentosController.h"
 
 class TBaseProdutos;
+class TField;
 
 // One line of the Nexo item entry as the clerk filled it.
 struct TLancamentoNexo {
@@ -30,6 +31,10 @@ public:
     static constexpr const char* kPlacaNexo = "QKX4821";
 
     void PedidoNewRecord(TDataSet& dataSet) override;
+    // The situation, client and receptionist codes name what they stand for as they change (the
+    // client also its phone); a code no row has is refused after a message box (EAbort), so the
+    // field keeps the code it had. The new order's own defaults are never refused.
+    void DescreverCampoNexo(TField& campo);
     // The checks of the line; EValidationError with the first refusal.
     void CheckItemNexo(TBaseProdutos& produtos, const TLancamentoNexo& linha);
     // The line into Items: false when a zero quantity deleted the product's line.
@@ -43,6 +48,9 @@ public:
     void ImprimirOS() override;
     // The reprint mark of the order flipped by one update, committed alone.
     void AlternarReimpressao(int pedidoId);
+
+private:
+    bool preenchendoNovo_ = false;
 };
 
 // The Nexo edition's service order: its own save (no save checks of the base form, the

@@ -5,17 +5,23 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "core/errors/Errors.h"
 #include "orders/edicoes/CadOrcamentosNexo.h"
 #include "orders/edicoes/OcultarComRotulo.h"
+#include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CadOrcamentosItens.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "products/produtos-register/dmProdutos.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/forms/FieldControls.h"
 
 TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(QWidget* parent)
     : TfrmCadOrcamentos_Nexo(std::make_unique<TCadOrcamentosNexoController>(), parent)
@@ -33,18 +39,27 @@ TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamen
     OcultarComRotulo(memCaractVeiculo);
     OcultarComRotulo(dbeOdometro);
 
+    MontarConsultasCabecalho();
+
     TDataSource* cab = &Controller().DSPedidos;
-    dbeMatRecebido = Campo(Panel2, QStringLiteral("dbeMatRecebido"), cab, QStringLiteral("MAT_RECEBIDO"));
+    // What the customer left with the order is told in a few lines.
+    memMatRecebido = new QPlainTextEdit(Panel2);
+    memMatRecebido->setObjectName(QStringLiteral("memMatRecebido"));
+    memMatRecebido->setTabChangesFocus(true);
+    const int margens = memMatRecebido->contentsMargins().top() + memMatRecebido->contentsMargins().bottom()
+                        + 2 * static_cast<int>(memMatRecebido->document()->documentMargin());
+    memMatRecebido->setFixedHeight(3 * memMatRecebido->fontMetrics().lineSpacing() + margens + 2);
+    TFieldControlLink::Memo(memMatRecebido, cab, QStringLiteral("MAT_RECEBIDO"));
     dbeDataEntrega = Campo(Panel2, QStringLiteral("dbeDataEntrega"), cab, QStringLiteral("DATA_ENTREGA"));
     auto* linha = new QHBoxLayout;
     auto* material = new QLabel(QStringLiteral("Material Recebido:"), Panel2);
-    material->setBuddy(dbeMatRecebido);
+    material->setBuddy(memMatRecebido);
     auto* entrega = new QLabel(QStringLiteral("Data Entrega:"), Panel2);
     entrega->setBuddy(dbeDataEntrega);
-    linha->addWidget(material);
-    linha->addWidget(dbeMatRecebido, 3);
-    linha->addWidget(entrega);
-    linha->addWidget(dbeDataEntrega, 1);
+    linha->addWidget(material, 0, Qt::AlignTop);
+    linha->addWidget(memMatRecebido, 3);
+    linha->addWidget(entrega, 0, Qt::AlignTop);
+    linha->addWidget(dbeDataEntrega, 1, Qt::AlignTop);
     static_cast<QVBoxLayout*>(Panel2->layout())->insertLayout(1, linha);
 
     // The print menu: the technical copy and the client's copy go through the edition's print.
@@ -65,6 +80,25 @@ TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamen
             Nexo().ImprimirOS();
         });
     });
+}
+
+void TfrmCadOrcamentos_Nexo::MontarConsultasCabecalho()
+{
+    // The edition names the situation, the client and the receptionist itself, whoever changes
+    // them; the standard look-ups and the vehicle's memo give way.
+    TDataSet& pedido = Controller().Pedido;
+    Controller().DSPedidos.OnDataChange = nullptr;
+    pedido.FieldByName(QStringLiteral("SITUACAO")).OnSetText = [this](TField&, const QString& texto) {
+        Controller().Cabecalho().SetSituacaoTexto(texto);
+    };
+    pedido.FieldByName(QStringLiteral("VENDEDOR_ID")).OnSetText = [](TField& campo, const QString& texto) {
+        if (texto.trimmed().isEmpty())
+            campo.Clear();
+        else
+            campo.SetAsString(texto.trimmed());
+    };
+    for (const char* campo : {"SITUACAO", "CLIENTE_ID", "VENDEDOR_ID"})
+        pedido.FieldByName(QLatin1String(campo)).OnValidate = [this](TField& field) { Nexo().DescreverCampoNexo(field); };
 }
 
 TCadOrcamentosNexoController& TfrmCadOrcamentos_Nexo::Nexo()
@@ -103,6 +137,27 @@ TfrmCadOS_Nexo::TfrmCadOS_Nexo(QWidget* parent) : TfrmCadOrcamentos_Nexo(std::ma
 {
     setObjectName(QStringLiteral("frmCadOS_Nexo"));
     MontarOS(false);
+    // The clerk may type the order's value and the services' value over the items' sums.
+    for (TkwEdit* valor : {edtValorPedido, edtVrServicos}) {
+        valor->setReadOnly(false);
+        valor->setFocusPolicy(Qt::StrongFocus);
+    }
+    connect(edtValorPedido, &TkwCustomEdit::exited, this, [this] { GuardedCall([this] { ValorBrutoDigitado(); }); });
+}
+
+void TfrmCadOS_Nexo::ValorBrutoDigitado()
+{
+    TCustomCadOrcamentosController& form = Controller();
+    if (!Panel2->isVisible() || !form.Pedido.Active() || form.Pedido.IsEmpty())
+        return;
+    const double digitado = edtValorPedido->IsEmpty() ? 0 : edtValorPedido->GetAsFloat();
+    if (qAbs(digitado - form.GetValorBruto()) < 0.005)
+        return;
+    // A value typed is a change of the order: the save stores it.
+    if (form.Pedido.State() != TDataSetState::dsEdit && form.Pedido.State() != TDataSetState::dsInsert)
+        form.Pedido.Edit();
+    form.SetValorBruto(digitado);
+    AtualizarAcoes();
 }
 
 bool TfrmCadOS_Nexo::CarregarPorNumero(int numero)

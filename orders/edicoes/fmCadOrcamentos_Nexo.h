@@ -4,6 +4,7 @@
 
 #include "orders/forms/fmCadOrcamentos.h"
 
+class QPlainTextEdit;
 class TCadOrcamentosNexoController;
 class TCustomCadOrcamentosController;
 
@@ -14,7 +15,7 @@ class TfrmCadOrcamentos_Nexo : public TfrmCadOrcamentos {
 public:
     explicit TfrmCadOrcamentos_Nexo(QWidget* parent = nullptr);
 
-    TkwEdit* dbeMatRecebido;
+    QPlainTextEdit* memMatRecebido;
     TkwEdit* dbeDataEntrega;
 
     void LancarItem() override;
@@ -23,6 +24,7 @@ protected:
     TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
 
 private:
+    void MontarConsultasCabecalho();
     TCadOrcamentosNexoController& Nexo();
 };
 
@@ -31,6 +33,9 @@ class TfrmCadOS_Nexo : public TfrmCadOrcamentos_Nexo {
     Q_OBJECT
 public:
     explicit TfrmCadOS_Nexo(QWidget* parent = nullptr);
+
+    // The gross value box left: the value typed becomes the order's gross value.
+    void ValorBrutoDigitado();
 
 protected:
     bool CarregarPorNumero(int numero) override;

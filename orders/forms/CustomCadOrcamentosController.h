@@ -142,6 +142,9 @@ public:
     // Item rows in that state; the grid's row stays where it was.
     int ContarItens(const QString& status);
     double GetValorBruto() const { return valorBruto_; }
+    // A gross value typed over the items' sum, where the edition lets the clerk type it; the save
+    // stores it, and the next sum of the items replaces it.
+    void SetValorBruto(double valor) { valorBruto_ = valor; }
     double GetValorDescontoItens() const { return valorDescontoItens_; }
     double GetValorServicos() const { return valorServicos_; }
     double GetSubtotal() const { return subtotal_; }
