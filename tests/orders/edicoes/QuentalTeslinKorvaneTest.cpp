@@ -1,20 +1,28 @@
+#include <QAction>
 #include <QApplication>
+#include <QTest>
+#include <QToolBar>
+#include <memory>
 
 #include "core/config/Config.h"
 #include "core/settings/LocalConfig.h"
 #include "orders/edicoes/CadOrcamentosQuental.h"
 #include "orders/edicoes/CadOrcamentosTeslin.h"
 #include "orders/edicoes/fmCadOrcamentos_Korvane.h"
+#include "orders/edicoes/fmCadOrcamentos_Quental.h"
 #include "orders/edicoes/fmCadOrcamentos_Teslin.h"
 #include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CadOrcamentosItens.h"
+#include "orders/forms/fmDlgCheckList.h"
+#include "platform/data/Field.h"
 #include "platform/rtl/Variants.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwButton.h"
 #include "tests/orders/forms/CadOrcamentosTestSupport.h"
 
 namespace {
 
-class EdicoesTest : public CadOrcamentosFixture {
+class EdicoesTest : public CadOrcamentosJanelaFixture {
 protected:
     void Parametros(const QString& atribuicoes)
     {
@@ -124,4 +132,56 @@ TEST_F(EdicoesTest, KorvaneReceptionistFollowsTheUserCode)
     QCoreApplication::processEvents();
     EXPECT_FALSE(quote.edtNomeRecepcionista->isVisibleTo(&quote));
     quote.Controller().Pedido.Cancel();
+}
+
+// Leaving the plate box of the window runs the edition's plate rule once: none in edition 16, the
+// standard rules (an empty plate offers the temporary vehicle) in edition 15.
+TEST_F(EdicoesTest, QuentalPlateBoxRunsTheEditionsRuleOnce)
+{
+    for (const auto& [edicao, escolhasEsperadas] : std::vector<std::pair<int, int>>{{16, 0}, {15, 1}}) {
+        SCOPED_TRACE(edicao);
+        Parametros(QStringLiteral("COD_CLIENTE = %1").arg(edicao));
+        TfrmCadOrcamentos_Quental form;
+        Mostrar(form);
+        QTest::keyClick(&form, Qt::Key_F10);
+        int escolhas = 0;
+        form.Controller().Cabecalho().EscolherVeiculoNaoCadastrado = [&escolhas] {
+            ++escolhas;
+            return 2;
+        };
+        Digitar(form.edtPlaca, QString());
+        EXPECT_EQ(escolhas, escolhasEsperadas);
+        form.Controller().Pedido.Cancel();
+    }
+}
+
+// The Quental service order shows "CheckList" on its tool bar (the quote does not); it opens the
+// car check-list of the order.
+TEST_F(EdicoesTest, QuentalServiceOrderOpensTheCheckListFromItsToolBar)
+{
+    {
+        TfrmCadOrcamentos_Quental orcamento;
+        Mostrar(orcamento);
+        EXPECT_FALSE(orcamento.ToolBar1->widgetForAction(orcamento.actCheckList)->isVisible());
+    }
+
+    TfrmCadOS_Quental form;
+    Mostrar(form);
+    Digitar(form.edtOrcamento, QStringLiteral("300"));
+    form.edtOrcamento->setFocus();
+    QTest::keyClick(form.edtOrcamento, Qt::Key_Return);
+    ASSERT_TRUE(form.Panel2->isVisible());
+    QWidget* botao = form.ToolBar1->widgetForAction(form.actCheckList);
+    ASSERT_TRUE(botao && botao->isVisible());
+    EXPECT_FALSE(botao->visibleRegion().isEmpty());
+    QString placa;
+    seam_->ReplyDialog([&placa](QDialog& janela) {
+        auto* dialogo = dynamic_cast<TfrmDlgCheckList*>(&janela);
+        ASSERT_TRUE(dialogo);
+        placa = dialogo->edtPlaca->text();
+        QTest::mouseClick(dialogo->btnCancela, Qt::LeftButton);
+    });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_TRUE(seam_->AllRepliesUsed());
+    EXPECT_EQ(placa, QStringLiteral("ABC1234"));
 }
