@@ -185,3 +185,54 @@ TEST_F(EdicoesTest, QuentalServiceOrderOpensTheCheckListFromItsToolBar)
     EXPECT_TRUE(seam_->AllRepliesUsed());
     EXPECT_EQ(placa, QStringLiteral("ABC1234"));
 }
+
+// Teslin: a product found shows its description in a closed silver box; a service opens the box
+// white with the focus in it, and the description typed is the item's; after the launch the box
+// is silver again.
+TEST_F(EdicoesTest, TeslinServiceTakesTheDescriptionTyped)
+{
+    GetLocalConfig().WriteBool(QStringLiteral("Dispositivos.UsarCodBarras"), false);
+    const QColor prata(192, 192, 192);
+    for (const bool os : {false, true}) {
+        SCOPED_TRACE(os);
+        std::unique_ptr<TfrmCadOrcamentos> form;
+        if (os)
+            form = std::make_unique<TfrmCadOS_Teslin>();
+        else
+            form = std::make_unique<TfrmCadOrcamentos_Teslin>();
+        Mostrar(*form);
+        QTest::keyClick(form.get(), Qt::Key_F10);
+        PreencherCabecalho(form->Controller());
+        TkwEdit* descricao = form->edtDescricao;
+
+        Digitar(form->edtCodProduto, QStringLiteral("000010"));
+        EXPECT_EQ(descricao->text(), QStringLiteral("FILTRO DE OLEO"));
+        EXPECT_EQ(descricao->palette().color(QPalette::Base), prata);
+        EXPECT_TRUE(descricao->isReadOnly());
+        EXPECT_NE(QApplication::focusWidget(), descricao);
+
+        Digitar(form->edtCodProduto, QStringLiteral("SRV1"));
+        EXPECT_EQ(descricao->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_FALSE(descricao->isReadOnly());
+        ASSERT_EQ(QApplication::focusWidget(), descricao);
+        descricao->selectAll();
+        QTest::keyClicks(descricao, QStringLiteral("TROCA DO FILTRO"));
+        QTest::keyClick(descricao, Qt::Key_Tab);
+        Digitar(form->edtQtde, QStringLiteral("1"));
+        form->edtValorUnit->setFocus();
+        form->edtValorUnit->selectAll();
+        QTest::keyClicks(form->edtValorUnit, QStringLiteral("80"));
+        QTest::keyClick(form->edtValorUnit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        TDataSet& items = form->Controller().Items;
+        ASSERT_FALSE(items.IsEmpty());
+        EXPECT_EQ(items.FieldByName(QStringLiteral("PRODUTO_ID")).AsString().trimmed(), QStringLiteral("SRV1"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("DESCR_SERVICO")).AsString(), QStringLiteral("TROCA DO FILTRO"));
+        EXPECT_EQ(descricao->palette().color(QPalette::Base), prata);
+        EXPECT_TRUE(descricao->isReadOnly());
+        items.Cancel();
+        form->Controller().Pedido.Cancel();
+    }
+    GetLocalConfig().WriteBool(QStringLiteral("Dispositivos.UsarCodBarras"), true);
+}
