@@ -1,12 +1,11 @@
 #include "orders/edicoes/SaidaCliente.h"
 
-#include <QMessageBox>
 #include <QString>
 
+#include "orders/edicoes/EdicoesOS.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Variants.h"
-#include "platform/ui/ModalSeam.h"
 #include "registers/clientes/dmClientes.h"
 #include "shell/main/uVD_Dialogs.h"
 
@@ -35,12 +34,7 @@ bool PreencherCliente(TDataSet& pedido, TClientes& clientes)
 
 bool CadastrarNovoCliente(TDataSet& pedido, TClientes& clientes)
 {
-    TMessageRequest pergunta;
-    pergunta.Title = QStringLiteral("Confirmação");
-    pergunta.Text = QStringLiteral("Deseja Cadastrar um Novo Cliente?");
-    pergunta.Icon = QMessageBox::Question;
-    pergunta.Buttons = QMessageBox::Yes | QMessageBox::No;
-    if (ShowMessageBox(pergunta) != QMessageBox::Yes)
+    if (!Perguntar(QStringLiteral("Confirmação"), QStringLiteral("Deseja Cadastrar um Novo Cliente?")))
         return false;
     QString nome, fone, celular, cnpj, rg;
     int codigo = 0;
