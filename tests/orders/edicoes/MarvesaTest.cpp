@@ -9,6 +9,7 @@
 #include "core/settings/LocalConfig.h"
 #include "orders/edicoes/CadOrcamentosMarvesa.h"
 #include "orders/edicoes/fmCadOrcamentos_Marvesa.h"
+#include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 #include "shell/controls/CustomEdit.h"
@@ -158,6 +159,8 @@ TEST_F(MarvesaTest, TheInvoiceEmailWarningBlinksWhileWanted)
     form.Novo();
     PreencherCabecalho(form.Controller());
     EXPECT_TRUE(form.cboTipoNota->isHidden());
+    // A new order's note type "N" shows as the invoice.
+    EXPECT_EQ(form.cboTipoNota->currentText(), QStringLiteral("NF"));
     EXPECT_EQ(form.lblAvisoEmail->text(), QStringLiteral("Atenção, o E-mail do cliente não foi informado!"));
     EXPECT_TRUE(form.lblAvisoEmail->font().bold());
     EXPECT_EQ(form.Timer1->interval(), 1000);
