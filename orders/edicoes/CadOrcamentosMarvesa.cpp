@@ -12,11 +12,22 @@
 #include "platform/data/SQLResolver.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Variants.h"
+#include "registers/clientes/dmClientes.h"
 #include "shell/users/dmUsuarios.h"
 
 QString TCadOrcamentosMarvesaController::FormatarCodigoProduto(const QString& codigo) const
 {
     return Edicoes::FormatarCodigoProduto(codigo, Config().GetQtdeDigCodProduto());
+}
+
+bool TCadOrcamentosMarvesaController::QuerAvisoEmail(bool notaFiscal)
+{
+    if (!notaFiscal || !Pedido.Active())
+        return false;
+    const QVariant codigo = Pedido.FieldByName(QStringLiteral("CLIENTE_ID")).Value();
+    if (VarIsNull(codigo) || VarIsClear(codigo) || !Clientes().OpenByKey(codigo))
+        return false;
+    return Clientes().GetEmailNfe().trimmed().isEmpty();
 }
 
 TCadOSMarvesaController::TCadOSMarvesaController() = default;

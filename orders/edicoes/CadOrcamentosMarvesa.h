@@ -14,6 +14,8 @@ class TCadOrcamentosMarvesaController : public TCustomCadOrcamentosController {
 public:
     // The code typed, padded to the shop's digits of a product code (QtdeDigCodProduto).
     QString FormatarCodigoProduto(const QString& codigo) const;
+    // An invoice for a registered client without its invoice e-mail wants the e-mail warning.
+    bool QuerAvisoEmail(bool notaFiscal);
 };
 
 // The Marvesa edition's service order: the save is confirmed first, checks the issue date and

@@ -7,7 +7,7 @@
 class TCustomCadOrcamentosController;
 
 // "Lançamento de Orçamentos" of the Quental editions: leaving the plate box runs the edition's
-// plate rule.
+// plate rule, and leaving the client box empty offers registering a client.
 class TfrmCadOrcamentos_Quental : public TfrmCadOrcamentos {
     Q_OBJECT
 public:
@@ -15,9 +15,13 @@ public:
 
 protected:
     TfrmCadOrcamentos_Quental(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
+    void edtPlacaExit() override;
+    // A known client's name and phone; an unknown code stays in the box; an empty box offers
+    // registering a client and, on No, keeps the clerk there.
+    void dbeClienteExit() override;
 };
 
-// "Ordens de Serviços" of the Quental editions.
+// "Ordens de Serviços" of the Quental editions, with the vehicle's check-list on the tool bar.
 class TfrmCadOS_Quental : public TfrmCadOrcamentos_Quental {
     Q_OBJECT
 public:

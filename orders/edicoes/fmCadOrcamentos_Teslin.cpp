@@ -2,10 +2,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 
 #include "orders/edicoes/CadOrcamentosTeslin.h"
 #include "orders/edicoes/EdicoesOS.h"
 #include "orders/forms/CadOrcamentosItens.h"
+#include "products/produtos-register/dmProdutos.h"
 #include "platform/ui/ScreenCatalog.h"
 
 TfrmCadOrcamentos_Teslin::TfrmCadOrcamentos_Teslin(QWidget* parent)
@@ -21,6 +23,38 @@ TfrmCadOrcamentos_Teslin::TfrmCadOrcamentos_Teslin(std::unique_ptr<TCustomCadOrc
     Itens().PerguntarReferenciaMae = [] {
         return Edicoes::Perguntar(QStringLiteral("Atenção"), QStringLiteral("Pesquisar por Referência Mãe?"));
     };
+}
+
+void TfrmCadOrcamentos_Teslin::edtCodigoProdutoExit()
+{
+    bool achou = false;
+    bool servico = false;
+    NaLinha([&] {
+        TCadOrcamentosItens& itens = Itens();
+        itens.CodigoProdutoSaida();
+        achou = itens.ProdutoCarregado();
+        servico = achou && itens.Produtos().IsServico();
+        if (servico)
+            itens.Linha.DescricaoEditavel = true;
+    });
+    if (!achou)
+        return;
+    PintarDescricao(servico ? QColor(Qt::white) : QColor(192, 192, 192));
+    if (servico)
+        edtDescricao->setFocus();
+}
+
+void TfrmCadOrcamentos_Teslin::LancarItem()
+{
+    TfrmCadOrcamentos::LancarItem();
+    PintarDescricao(QColor(192, 192, 192));
+}
+
+void TfrmCadOrcamentos_Teslin::PintarDescricao(const QColor& cor)
+{
+    QPalette fundo = edtDescricao->palette();
+    fundo.setColor(QPalette::Base, cor);
+    edtDescricao->setPalette(fundo);
 }
 
 TfrmCadOS_Teslin::TfrmCadOS_Teslin(QWidget* parent) : TfrmCadOS_Teslin(std::make_unique<TCadOSTeslinController>(), parent)

@@ -332,9 +332,10 @@ void TfrmCadOrcamentos::Montar()
         if (!field || placa)
             VeiculoAlterado(placa);
     };
-    connect(dbeCliente, &QLineEdit::editingFinished, this, [this] {
-        if (Panel2->isVisible())
-            GuardedCall([this] { Controller().Cabecalho().ClienteSaida(); });
+    // After the box has written its code into the order (a code refused keeps the clerk there).
+    connect(dbeCliente, &TkwCustomEdit::exited, this, [this] {
+        if (Panel2->isVisible() && !dbeCliente->hasFocus())
+            GuardedCall([this] { dbeClienteExit(); });
     });
 
     // The item's photos and the colour legend of the purchase requests.
@@ -615,6 +616,16 @@ QLayout* TfrmCadOrcamentos::MontarEntrada()
 void TfrmCadOrcamentos::edtCodigoProdutoExit()
 {
     NaLinha([this] { itens_->CodigoProdutoSaida(); });
+}
+
+void TfrmCadOrcamentos::dbeClienteExit()
+{
+    Controller().Cabecalho().ClienteSaida();
+}
+
+void TfrmCadOrcamentos::edtPlacaExit()
+{
+    Controller().Cabecalho().PlacaSaida();
 }
 
 void TfrmCadOrcamentos::CopiarParaLinha()

@@ -104,6 +104,10 @@ public:
     virtual void LancarItem();
     // Leaving the code box: the product of the code typed fills the entry line.
     virtual void edtCodigoProdutoExit();
+    // Leaving the client box, once the code typed is in the order: the client's rules.
+    virtual void dbeClienteExit();
+    // Leaving the plate box, once the plate typed is in the order: the plate's rules.
+    virtual void edtPlacaExit();
     TCadOrcamentosItens& Itens() { return *itens_; }
     TCadOrcamentosTotais& Totais() { return *totais_; }
     // The foot shows the controller's totals and order discount.

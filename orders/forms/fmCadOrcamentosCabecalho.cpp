@@ -74,7 +74,7 @@ void TfrmCadOrcamentos::MontarRegrasCabecalho()
     connect(edtPlaca, &TkwCustomEdit::exited, this, [this] {
         // A refused plate keeps the focus in its box: the clerk has not left it.
         if (Panel2->isVisible() && !edtPlaca->hasFocus())
-            GuardedCall([this] { Controller().Cabecalho().PlacaSaida(); });
+            GuardedCall([this] { edtPlacaExit(); });
     });
 
     // The technician of inspection must be active: an unknown code keeps the clerk in the box.

@@ -231,6 +231,12 @@ TEST_F(ScreenWalk, TheOrderWindowsWithAnOrderOpen)
         auto* header = window->findChild<QWidget*>(QStringLiteral("Panel2"));
         ASSERT_TRUE(header && header->isVisible()) << name;
         Walk(QLatin1String(name) + QStringLiteral("_novo"), *window, faults);
+        // The Marvesa warning of a client without an invoice e-mail, in its blink's shown phase.
+        if (auto* aviso = window->findChild<QLabel*>(QStringLiteral("lblAvisoEmail"))) {
+            aviso->show();
+            QCoreApplication::processEvents();
+            Walk(QLatin1String(name) + QStringLiteral("_aviso_email"), *window, faults);
+        }
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->close();
         QCoreApplication::processEvents();

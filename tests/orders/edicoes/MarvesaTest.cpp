@@ -1,14 +1,19 @@
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "core/config/Config.h"
 #include "core/settings/LocalConfig.h"
 #include "orders/edicoes/CadOrcamentosMarvesa.h"
 #include "orders/edicoes/fmCadOrcamentos_Marvesa.h"
+#include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Variants.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwDbValueCombobox.h"
 #include "tests/orders/forms/CadOrcamentosTestSupport.h"
 
 namespace {
@@ -139,5 +144,67 @@ TEST_F(MarvesaTest, ProductCodesArePaddedToTheShopsDigits)
     EXPECT_EQ(form.edtCodProduto->text(), QStringLiteral("000010"));
     EXPECT_EQ(form.edtDescricao->text(), QStringLiteral("FILTRO DE OLEO"));
     GetLocalConfig().WriteBool(QStringLiteral("Dispositivos.UsarCodBarras"), true);
+    form.Controller().Pedido.Cancel();
+}
+
+// The note type chosen: an invoice ("NF", the second type) for a registered client without its
+// invoice e-mail shows the warning and starts its timer while the shop issues invoices; every
+// tick shows or hides it; a later choice that no longer wants it hides it and stops the timer.
+TEST_F(MarvesaTest, TheInvoiceEmailWarningBlinksWhileWanted)
+{
+    TfrmCadOS_Marvesa form;
+    form.resize(1366, 728);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.Novo();
+    PreencherCabecalho(form.Controller());
+    EXPECT_TRUE(form.cboTipoNota->isHidden());
+    // A new order's note type "N" shows as the invoice.
+    EXPECT_EQ(form.cboTipoNota->currentText(), QStringLiteral("NF"));
+    EXPECT_EQ(form.lblAvisoEmail->text(), QStringLiteral("Atenção, o E-mail do cliente não foi informado!"));
+    EXPECT_TRUE(form.lblAvisoEmail->font().bold());
+    EXPECT_EQ(form.Timer1->interval(), 1000);
+    const auto tique = [&form] { QMetaObject::invokeMethod(form.Timer1, "timeout", Qt::DirectConnection); };
+    struct TCaso {
+        const char* Nome;
+        const char* Ajuste;  // SQL run before the choice
+        int Tipo;             // the note type chosen: 0 "CF", 1 "NF", 2 "OR"
+        QVariant Cliente;
+        bool Mostra;
+    };
+    const TCaso casos[] = {
+        {"invoice, no e-mail", "update CLIENTE set EMAIL_NFE = null where ACODCLIENTE = 12; update TABPARAM set EMITE_NFE = 'T'",
+         1, 12, true},
+        {"sale slip", nullptr, 0, 12, false},
+        {"invoice again", nullptr, 1, 12, true},
+        {"blank e-mail", "update CLIENTE set EMAIL_NFE = '   ' where ACODCLIENTE = 12", 1, 12, true},
+        {"e-mail given", "update CLIENTE set EMAIL_NFE = 'frota@oficina.com.br' where ACODCLIENTE = 12", 1, 12, false},
+        {"no e-mail once more", "update CLIENTE set EMAIL_NFE = null where ACODCLIENTE = 12", 1, 12, true},
+        {"no invoices issued", "update TABPARAM set EMITE_NFE = 'F'", 1, 12, false},
+        {"issued again", "update TABPARAM set EMITE_NFE = 'T'", 1, 12, true},
+        {"another type", nullptr, 2, 12, false},
+        {"invoice at last", nullptr, 1, 12, true},
+        {"no client", nullptr, 1, VarNull(), false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        if (caso.Ajuste) {
+            Exec(QString::fromLatin1(caso.Ajuste) + QStringLiteral("; commit;"));
+            Config().Load();
+        }
+        form.Controller().Pedido.FieldByName(QStringLiteral("CLIENTE_ID")).SetValue(caso.Cliente);
+        form.cboTipoNota->setCurrentIndex(caso.Tipo);
+        emit form.cboTipoNota->activated(caso.Tipo);
+        EXPECT_EQ(form.lblAvisoEmail->isHidden(), !caso.Mostra);
+        EXPECT_EQ(form.Timer1->isActive(), caso.Mostra);
+        if (!caso.Mostra)
+            continue;
+        // It blinks: every tick turns it off, then on again.
+        tique();
+        EXPECT_TRUE(form.lblAvisoEmail->isHidden());
+        tique();
+        EXPECT_FALSE(form.lblAvisoEmail->isHidden());
+        EXPECT_TRUE(form.lblAvisoEmail->isVisible());
+    }
     form.Controller().Pedido.Cancel();
 }

@@ -1,20 +1,28 @@
+#include <QAction>
 #include <QApplication>
+#include <QTest>
+#include <QToolBar>
+#include <memory>
 
 #include "core/config/Config.h"
 #include "core/settings/LocalConfig.h"
 #include "orders/edicoes/CadOrcamentosQuental.h"
 #include "orders/edicoes/CadOrcamentosTeslin.h"
 #include "orders/edicoes/fmCadOrcamentos_Korvane.h"
+#include "orders/edicoes/fmCadOrcamentos_Quental.h"
 #include "orders/edicoes/fmCadOrcamentos_Teslin.h"
 #include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CadOrcamentosItens.h"
+#include "orders/forms/fmDlgCheckList.h"
+#include "platform/data/Field.h"
 #include "platform/rtl/Variants.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwButton.h"
 #include "tests/orders/forms/CadOrcamentosTestSupport.h"
 
 namespace {
 
-class EdicoesTest : public CadOrcamentosFixture {
+class EdicoesTest : public CadOrcamentosJanelaFixture {
 protected:
     void Parametros(const QString& atribuicoes)
     {
@@ -124,4 +132,107 @@ TEST_F(EdicoesTest, KorvaneReceptionistFollowsTheUserCode)
     QCoreApplication::processEvents();
     EXPECT_FALSE(quote.edtNomeRecepcionista->isVisibleTo(&quote));
     quote.Controller().Pedido.Cancel();
+}
+
+// Leaving the plate box of the window runs the edition's plate rule once: none in edition 16, the
+// standard rules (an empty plate offers the temporary vehicle) in edition 15.
+TEST_F(EdicoesTest, QuentalPlateBoxRunsTheEditionsRuleOnce)
+{
+    for (const auto& [edicao, escolhasEsperadas] : std::vector<std::pair<int, int>>{{16, 0}, {15, 1}}) {
+        SCOPED_TRACE(edicao);
+        Parametros(QStringLiteral("COD_CLIENTE = %1").arg(edicao));
+        TfrmCadOrcamentos_Quental form;
+        Mostrar(form);
+        QTest::keyClick(&form, Qt::Key_F10);
+        int escolhas = 0;
+        form.Controller().Cabecalho().EscolherVeiculoNaoCadastrado = [&escolhas] {
+            ++escolhas;
+            return 2;
+        };
+        Digitar(form.edtPlaca, QString());
+        EXPECT_EQ(escolhas, escolhasEsperadas);
+        form.Controller().Pedido.Cancel();
+    }
+}
+
+// The Quental service order shows "CheckList" on its tool bar (the quote does not); it opens the
+// car check-list of the order.
+TEST_F(EdicoesTest, QuentalServiceOrderOpensTheCheckListFromItsToolBar)
+{
+    {
+        TfrmCadOrcamentos_Quental orcamento;
+        Mostrar(orcamento);
+        EXPECT_FALSE(orcamento.ToolBar1->widgetForAction(orcamento.actCheckList)->isVisible());
+    }
+
+    TfrmCadOS_Quental form;
+    Mostrar(form);
+    Digitar(form.edtOrcamento, QStringLiteral("300"));
+    form.edtOrcamento->setFocus();
+    QTest::keyClick(form.edtOrcamento, Qt::Key_Return);
+    ASSERT_TRUE(form.Panel2->isVisible());
+    QWidget* botao = form.ToolBar1->widgetForAction(form.actCheckList);
+    ASSERT_TRUE(botao && botao->isVisible());
+    EXPECT_FALSE(botao->visibleRegion().isEmpty());
+    QString placa;
+    seam_->ReplyDialog([&placa](QDialog& janela) {
+        auto* dialogo = dynamic_cast<TfrmDlgCheckList*>(&janela);
+        ASSERT_TRUE(dialogo);
+        placa = dialogo->edtPlaca->text();
+        QTest::mouseClick(dialogo->btnCancela, Qt::LeftButton);
+    });
+    QTest::mouseClick(botao, Qt::LeftButton);
+    EXPECT_TRUE(seam_->AllRepliesUsed());
+    EXPECT_EQ(placa, QStringLiteral("ABC1234"));
+}
+
+// Teslin: a product found shows its description in a closed silver box; a service opens the box
+// white with the focus in it, and the description typed is the item's; after the launch the box
+// is silver again.
+TEST_F(EdicoesTest, TeslinServiceTakesTheDescriptionTyped)
+{
+    GetLocalConfig().WriteBool(QStringLiteral("Dispositivos.UsarCodBarras"), false);
+    const QColor prata(192, 192, 192);
+    for (const bool os : {false, true}) {
+        SCOPED_TRACE(os);
+        std::unique_ptr<TfrmCadOrcamentos> form;
+        if (os)
+            form = std::make_unique<TfrmCadOS_Teslin>();
+        else
+            form = std::make_unique<TfrmCadOrcamentos_Teslin>();
+        Mostrar(*form);
+        QTest::keyClick(form.get(), Qt::Key_F10);
+        PreencherCabecalho(form->Controller());
+        TkwEdit* descricao = form->edtDescricao;
+
+        Digitar(form->edtCodProduto, QStringLiteral("000010"));
+        EXPECT_EQ(descricao->text(), QStringLiteral("FILTRO DE OLEO"));
+        EXPECT_EQ(descricao->palette().color(QPalette::Base), prata);
+        EXPECT_TRUE(descricao->isReadOnly());
+        EXPECT_NE(QApplication::focusWidget(), descricao);
+
+        Digitar(form->edtCodProduto, QStringLiteral("SRV1"));
+        EXPECT_EQ(descricao->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_FALSE(descricao->isReadOnly());
+        ASSERT_EQ(QApplication::focusWidget(), descricao);
+        descricao->selectAll();
+        QTest::keyClicks(descricao, QStringLiteral("TROCA DO FILTRO"));
+        QTest::keyClick(descricao, Qt::Key_Tab);
+        Digitar(form->edtQtde, QStringLiteral("1"));
+        form->edtValorUnit->setFocus();
+        form->edtValorUnit->selectAll();
+        QTest::keyClicks(form->edtValorUnit, QStringLiteral("80"));
+        QTest::keyClick(form->edtValorUnit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        TDataSet& items = form->Controller().Items;
+        ASSERT_FALSE(items.IsEmpty());
+        EXPECT_EQ(items.FieldByName(QStringLiteral("PRODUTO_ID")).AsString().trimmed(), QStringLiteral("SRV1"));
+        EXPECT_EQ(items.FieldByName(QStringLiteral("DESCR_SERVICO")).AsString(), QStringLiteral("TROCA DO FILTRO"));
+        EXPECT_EQ(descricao->palette().color(QPalette::Base), prata);
+        EXPECT_TRUE(descricao->isReadOnly());
+        items.Cancel();
+        form->Controller().Pedido.Cancel();
+    }
+    GetLocalConfig().WriteBool(QStringLiteral("Dispositivos.UsarCodBarras"), true);
 }
