@@ -13,14 +13,17 @@
 #include "core/errors/Errors.h"
 #include "orders/edicoes/CadOrcamentosNexo.h"
 #include "orders/edicoes/OcultarComRotulo.h"
+#include "orders/edicoes/SaidaCliente.h"
 #include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CadOrcamentosItens.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/Variants.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "products/produtos-register/dmProdutos.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/controls/kwDialogs.h"
 #include "shell/forms/FieldControls.h"
 
 TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(QWidget* parent)
@@ -99,6 +102,22 @@ void TfrmCadOrcamentos_Nexo::MontarConsultasCabecalho()
     };
     for (const char* campo : {"SITUACAO", "CLIENTE_ID", "VENDEDOR_ID"})
         pedido.FieldByName(QLatin1String(campo)).OnValidate = [this](TField& field) { Nexo().DescreverCampoNexo(field); };
+}
+
+void TfrmCadOrcamentos_Nexo::dbeClienteExit()
+{
+    TCustomCadOrcamentosController& form = Controller();
+    const QVariant codigo = form.Pedido.FieldByName(QStringLiteral("CLIENTE_ID")).Value();
+    if (!VarIsNull(codigo) && !VarIsClear(codigo)) {
+        if (!Edicoes::PreencherCliente(form.Pedido, form.Clientes())) {
+            ShowWarning(QStringLiteral("Cliente não cadastrado"));
+            dbeCliente->setFocus();
+            return;
+        }
+    } else if (dbeCliente->text().trimmed().isEmpty()) {
+        Edicoes::CadastrarNovoCliente(form.Pedido, form.Clientes());
+    }
+    TfrmCadOrcamentos::dbeClienteExit();
 }
 
 TCadOrcamentosNexoController& TfrmCadOrcamentos_Nexo::Nexo()

@@ -22,6 +22,7 @@ public:
 
 protected:
     TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
+    void dbeClienteExit() override;
 
 private:
     void MontarConsultasCabecalho();

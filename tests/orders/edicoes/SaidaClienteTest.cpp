@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "orders/edicoes/fmCadOrcamentos_Marvesa.h"
+#include "orders/edicoes/fmCadOrcamentos_Nexo.h"
 #include "orders/edicoes/fmCadOrcamentos_Quental.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Variants.h"
@@ -51,8 +52,9 @@ protected:
 // Leaving the client box of a new order: a known client's name and phone, then the standard client
 // rules (the fiscal operation of another state, 6102, in place of the new order's 5102); an
 // unknown code keeps the clerk in the box; no client offers the quick registration, whose client
-// becomes the order's. Marvesa takes a code of zero for no client, Quental refuses it.
-TEST_F(SaidaClienteTest, LeavingTheClientBoxOfTheMarvesaAndQuentalEditions)
+// becomes the order's. Marvesa takes a code of zero for no client, Quental refuses it; Nexo asks
+// when the box holds only blanks.
+TEST_F(SaidaClienteTest, LeavingTheClientBoxOfTheMarvesaNexoAndQuentalEditions)
 {
     const QString pergunta = QStringLiteral("Deseja Cadastrar um Novo Cliente?");
     const QString naoCadastrado = QStringLiteral("Cliente não cadastrado");
@@ -60,7 +62,7 @@ TEST_F(SaidaClienteTest, LeavingTheClientBoxOfTheMarvesaAndQuentalEditions)
     const QString semUF = QStringLiteral("UF do cliente não informada, verifique o cadastro!");
     struct TCaso {
         const char* Nome;
-        bool Quental;
+        char Edicao;  // 'M'arvesa, 'N'exo, 'Q'uental
         QString Digitado;
         QMessageBox::StandardButton Resposta;  // NoButton: no question expected
         QStringList Mensagens;
@@ -70,31 +72,39 @@ TEST_F(SaidaClienteTest, LeavingTheClientBoxOfTheMarvesaAndQuentalEditions)
         QString Cfop;
     };
     const std::vector<TCaso> casos = {
-        {"Marvesa, known", false, QStringLiteral("12"), QMessageBox::NoButton, {}, 12, QStringLiteral("JOSE DA SILVA"), false,
+        {"Marvesa, known", 'M', QStringLiteral("12"), QMessageBox::NoButton, {}, 12, QStringLiteral("JOSE DA SILVA"), false,
          QStringLiteral("6102")},
-        {"Marvesa, unknown", false, QStringLiteral("999"), QMessageBox::NoButton, {naoCadastrado}, 999, QString(), true,
+        {"Marvesa, unknown", 'M', QStringLiteral("999"), QMessageBox::NoButton, {naoCadastrado}, 999, QString(), true,
          QStringLiteral("5102")},
-        {"Marvesa, zero asks", false, QStringLiteral("0"), QMessageBox::No, {pergunta, naoCadastrado}, 0, QString(), true,
+        {"Marvesa, zero asks", 'M', QStringLiteral("0"), QMessageBox::No, {pergunta, naoCadastrado}, 0, QString(), true,
          QStringLiteral("5102")},
-        {"Marvesa, empty, No", false, QString(), QMessageBox::No, {pergunta}, QVariant(), QString(), false,
+        {"Marvesa, empty, No", 'M', QString(), QMessageBox::No, {pergunta}, QVariant(), QString(), false,
          QStringLiteral("5102")},
-        {"Marvesa, empty, Yes", false, QString(), QMessageBox::Yes, {pergunta, semUF}, 501, QStringLiteral("MARIA NOVA"),
+        {"Marvesa, empty, Yes", 'M', QString(), QMessageBox::Yes, {pergunta, semUF}, 501, QStringLiteral("MARIA NOVA"),
          false, QStringLiteral("5102")},
-        {"Quental, known", true, QStringLiteral("12"), QMessageBox::NoButton, {}, 12, QStringLiteral("JOSE DA SILVA"), false,
+        {"Quental, known", 'Q', QStringLiteral("12"), QMessageBox::NoButton, {}, 12, QStringLiteral("JOSE DA SILVA"), false,
          QStringLiteral("6102")},
-        {"Quental, zero is unknown", true, QStringLiteral("0"), QMessageBox::NoButton, {naoCadastrado}, 0, QString(), true,
+        {"Quental, zero is unknown", 'Q', QStringLiteral("0"), QMessageBox::NoButton, {naoCadastrado}, 0, QString(), true,
          QStringLiteral("5102")},
-        {"Quental, empty, No", true, QString(), QMessageBox::No, {pergunta}, QVariant(), QString(), true,
+        {"Quental, empty, No", 'Q', QString(), QMessageBox::No, {pergunta}, QVariant(), QString(), true,
          QStringLiteral("5102")},
-        {"Quental, empty, Yes", true, QString(), QMessageBox::Yes, {pergunta, semUF}, 501, QStringLiteral("MARIA NOVA"),
+        {"Quental, empty, Yes", 'Q', QString(), QMessageBox::Yes, {pergunta, semUF}, 501, QStringLiteral("MARIA NOVA"),
          false, QStringLiteral("5102")},
+        {"Nexo, known", 'N', QStringLiteral("12"), QMessageBox::NoButton, {}, 12, QStringLiteral("JOSE DA SILVA"), false,
+         QStringLiteral("6102")},
+        {"Nexo, empty, No", 'N', QString(), QMessageBox::No, {pergunta}, QVariant(), QString(), false,
+         QStringLiteral("5102")},
+        {"Nexo, blanks, Yes", 'N', QStringLiteral("  "), QMessageBox::Yes, {pergunta, semUF}, 501,
+         QStringLiteral("MARIA NOVA"), false, QStringLiteral("5102")},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.Nome);
         Exec(QStringLiteral("delete from CLIENTE where ACODCLIENTE > 500; set generator CLIENTES_IDGEN to 500; commit;"));
         std::unique_ptr<TfrmCadOrcamentos> form;
-        if (caso.Quental)
+        if (caso.Edicao == 'Q')
             form = std::make_unique<TfrmCadOrcamentos_Quental>();
+        else if (caso.Edicao == 'N')
+            form = std::make_unique<TfrmCadOrcamentos_Nexo>();
         else
             form = std::make_unique<TfrmCadOrcamentos_Marvesa>();
         Mostrar(*form);
