@@ -265,7 +265,7 @@ void TfrmCadOrcamentos::Montar()
     spdFindPlaca = BotaoPesquisaCabecalho("spdFindPlaca", &TfrmCadOrcamentos::spdFindPlacaClick);
     por(QStringLiteral("Placa:"), edtPlaca, 1, spdFindPlaca);
     dbeCodMecanico = Campo(Panel2, QStringLiteral("dbeCodMecanico"), cab, QStringLiteral("MECANICO_ID"));
-    dbeCodMecanico->setMaximumWidth(QFontMetrics(dbeCodMecanico->font()).horizontalAdvance(QStringLiteral("000000")) + 16);
+    dbeCodMecanico->setFixedWidth(QFontMetrics(dbeCodMecanico->font()).horizontalAdvance(QStringLiteral("000000")) + 16);
     spdFindMecanico = BotaoPesquisaCabecalho("spdFindMecanico", &TfrmCadOrcamentos::spdFindMecanicoClick);
     dlcbMecanico = MontarListaTecnicos();
     por(QStringLiteral("Técnico de Vistoria"), dbeCodMecanico, 1, spdFindMecanico, dlcbMecanico);
@@ -278,7 +278,7 @@ void TfrmCadOrcamentos::Montar()
     dbeDocumento = Campo(Panel2, QStringLiteral("dbeDocumento"), cab, QStringLiteral("DOCUMENTO"));
     por(QStringLiteral("Documento:"), dbeDocumento);
     dbeObservacao = Campo(Panel2, QStringLiteral("dbeObservacao"), cab, QStringLiteral("OBSERVACAO"));
-    por(QStringLiteral("&Observações do Cliente"), dbeObservacao, 3);
+    por(QStringLiteral("&Observações do Cliente"), dbeObservacao, 5);
     por(QStringLiteral("Status:"), Campo(Panel2, QStringLiteral("edtStatus"), cab, QStringLiteral("DESC_STATUS"), true));
     por(QStringLiteral("Data Emissão"), Campo(Panel2, QStringLiteral("edtDataEmissao"), cab, QStringLiteral("DATAEMISSAO"), true));
     dbeDataPrevisao = Campo(Panel2, QStringLiteral("dbeDataPrevisao"), cab, QStringLiteral("DATA_ENTREGA"));

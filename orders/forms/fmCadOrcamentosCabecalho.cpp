@@ -192,6 +192,9 @@ TkwDbValueCombobox* TfrmCadOrcamentos::MontarListaTecnicos()
     auto* lista = new TkwDbValueCombobox(Panel2);
     lista->setObjectName(QStringLiteral("dlcbMecanico"));
     lista->SetStyle(csDropDownList);
+    // It takes the rest of its cell; the open list shows the names whole.
+    lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lista->setMinimumContentsLength(12);
     QStringList itens;
     QStringList codigos;
     for (const TItemLista& tecnico : Controller().TecnicosVistoria) {
