@@ -105,6 +105,8 @@ void TfrmCadOrcamentos::MontarRegrasCabecalho()
     tbCheckList->setText(QStringLiteral("CheckList"));
     tbCheckList->setMenu(menu);
     tbCheckList->setPopupMode(QToolButton::MenuButtonPopup);
+    // A tool-bar button: clicked, never reached by Tab from the header's boxes.
+    tbCheckList->setFocusPolicy(Qt::NoFocus);
     connect(tbCheckList, &QToolButton::clicked, mnuAuto, &QAction::trigger);
 
     edtOrcamento->installEventFilter(this);

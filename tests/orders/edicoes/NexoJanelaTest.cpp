@@ -353,3 +353,23 @@ TEST_F(NexoJanelaTest, TheNexoWindowsCaptionTheirBoxes)
         form->Controller().Pedido.Cancel();
     }
 }
+
+// The material received and the delivery date follow the header's last box in the Tab order, before
+// the item line.
+TEST_F(NexoJanelaTest, TabGoesFromTheHeaderToTheMaterialReceivedAndTheDeliveryDate)
+{
+    TfrmCadOrcamentos_Nexo form;
+    Mostrar(form);
+    QTest::keyClick(&form, Qt::Key_F10);
+    ASSERT_TRUE(form.Panel2->isVisible());
+    form.memObsMecanico->setFocus();
+    QStringList visitados;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        visitados << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    EXPECT_EQ(visitados, (QStringList{QStringLiteral("memMatRecebido"), QStringLiteral("dbeDataEntrega"),
+                                      QStringLiteral("edtCodProduto")}));
+    form.Controller().Pedido.Cancel();
+}
