@@ -1,6 +1,8 @@
 #include "orders/edicoes/fmCadOrcamentos_Nexo.h"
 
 #include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -41,6 +43,9 @@ TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamen
     spdFindPlaca->hide();
     OcultarComRotulo(memCaractVeiculo);
     OcultarComRotulo(dbeOdometro);
+    OcultarComRotulo(dbeQtdeTanque);
+    OcultarComRotulo(dbeLocal);
+    MontarLegendas();
 
     MontarConsultasCabecalho();
 
@@ -64,6 +69,9 @@ TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamen
     linha->addWidget(entrega, 0, Qt::AlignTop);
     linha->addWidget(dbeDataEntrega, 1, Qt::AlignTop);
     static_cast<QVBoxLayout*>(Panel2->layout())->insertLayout(1, linha);
+    // Below the header's last box, the clerk tabs into them before the item line.
+    QWidget::setTabOrder(memObsMecanico, memMatRecebido);
+    QWidget::setTabOrder(memMatRecebido, dbeDataEntrega);
 
     // The print menu: the technical copy and the client's copy go through the edition's print.
     const QList<QAction*> itens = tbImprimir->menu()->actions();
@@ -83,6 +91,42 @@ TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(std::unique_ptr<TCustomCadOrcamen
             Nexo().ImprimirOS();
         });
     });
+}
+
+void TfrmCadOrcamentos_Nexo::MontarLegendas()
+{
+    Legendar(dbeCodMecanico, QStringLiteral("Técnico:"));
+    Legendar(dbeObservacao, QStringLiteral("&Obs. Gerais:"));
+    Legendar(memObsMecanico, QStringLiteral("Obs. / Defeito Relatado:"));
+    // The stock available in the station's sector.
+    Legendar(edtEstDisponivel, QStringLiteral("Setor:"));
+    Legendar(edtValorLiquido, QStringLiteral("Total:"));
+    tbCheckList->setText(QStringLiteral("Etiqueta"));
+    actCheckList->setVisible(true);
+
+    // The four stock boxes of the item line framed under one title.
+    QGridLayout* entrada = nullptr;
+    QLayout* painel = Panel2->layout();
+    for (int i = 0; i < painel->count() && !entrada; ++i)
+        if (auto* grade = qobject_cast<QGridLayout*>(painel->itemAt(i)->layout()); grade && grade->indexOf(edtEstDisponivel) >= 0)
+            entrada = grade;
+    if (!entrada)
+        return;
+    int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+    entrada->getItemPosition(entrada->indexOf(edtEstDisponivel), &linha, &coluna, &linhas, &colunas);
+    gbEstoque = new QGroupBox(QStringLiteral("    E S T O Q U E    "), Panel2);
+    gbEstoque->setObjectName(QStringLiteral("gbEstoque"));
+    auto* estoque = new QHBoxLayout(gbEstoque);
+    estoque->setContentsMargins(4, 0, 4, 2);
+    for (TkwEdit* caixa : {edtEstDisponivel, edtEstReservado, edtEstAtual, edtEstReservadoTotal}) {
+        if (QLabel* rotulo = RotuloDe(caixa)) {
+            entrada->removeWidget(rotulo);
+            estoque->addWidget(rotulo);
+        }
+        entrada->removeWidget(caixa);
+        estoque->addWidget(caixa, 1);
+    }
+    entrada->addWidget(gbEstoque, linha, 0, 1, 10);
 }
 
 void TfrmCadOrcamentos_Nexo::MontarConsultasCabecalho()
@@ -156,6 +200,8 @@ TfrmCadOS_Nexo::TfrmCadOS_Nexo(QWidget* parent) : TfrmCadOrcamentos_Nexo(std::ma
 {
     setObjectName(QStringLiteral("frmCadOS_Nexo"));
     MontarOS(false);
+    // The item line's discount.
+    Legendar(edtDesconto, QStringLiteral("Desc"));
     // The clerk may type the order's value and the services' value over the items' sums.
     for (TkwEdit* valor : {edtValorPedido, edtVrServicos}) {
         valor->setReadOnly(false);

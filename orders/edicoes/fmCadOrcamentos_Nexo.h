@@ -4,6 +4,7 @@
 
 #include "orders/forms/fmCadOrcamentos.h"
 
+class QGroupBox;
 class QPlainTextEdit;
 class TCadOrcamentosNexoController;
 class TCustomCadOrcamentosController;
@@ -17,6 +18,8 @@ public:
 
     QPlainTextEdit* memMatRecebido;
     TkwEdit* dbeDataEntrega;
+    // The stock boxes of the item line under the edition's title.
+    QGroupBox* gbEstoque = nullptr;
 
     void LancarItem() override;
 
@@ -25,6 +28,8 @@ protected:
     void dbeClienteExit() override;
 
 private:
+    // The edition's captions and the check-list button shown as "Etiqueta".
+    void MontarLegendas();
     void MontarConsultasCabecalho();
     TCadOrcamentosNexoController& Nexo();
 };

@@ -261,7 +261,10 @@ void TCustomCadOrcamentosController::CarregarListas()
 
     TecnicosVistoria.clear();
     TIBSQL tecnicos(Database(), Transaction());
-    tecnicos.SetSQL(QStringLiteral("select acodmecanico, anome from mecanicos where inativo <> 'T' "));
+    // Only the current company's technicians: the header's check refuses any other.
+    tecnicos.SetSQL(QStringLiteral("select acodmecanico, anome from mecanicos where inativo <> 'T' "
+                                   "and acodempresa = :acodempresa"));
+    tecnicos.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtual());
     for (tecnicos.ExecQuery(); !tecnicos.Eof(); tecnicos.Next())
         TecnicosVistoria.push_back({tecnicos.FieldByName(QStringLiteral("ACODMECANICO")).AsInteger(),
                                     tecnicos.FieldByName(QStringLiteral("ANOME")).AsString()});

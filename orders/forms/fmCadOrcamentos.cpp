@@ -34,6 +34,7 @@
 #include "products/pesquisa/fmeProductThumbnailsView.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
 #include "orders/forms/fmDlgInfoPedidoOS.h"
+#include "orders/forms/MemoMaiusculo.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Exception.h"
@@ -50,7 +51,9 @@
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/kwDBGrid.h"
+#include "shell/controls/kwDbValueCombobox.h"
 #include "shell/controls/kwDialogs.h"
+#include "shell/forms/FieldControls.h"
 #include "core/bundle/IBundle.h"
 #include "shell/main/FormRegistry.h"
 
@@ -211,16 +214,19 @@ void TfrmCadOrcamentos::Montar()
     auto* grade = new QGridLayout;
     int linha = 0;
     int coluna = 0;
-    // A box with its search button, if any, right beside it in the same cell.
-    const auto por = [&](const QString& titulo, QWidget* campo, int largura = 1, QToolButton* pesquisa = nullptr) {
+    // A box with its search button, and a list after it, if any, right beside it in the same cell.
+    const auto por = [&](const QString& titulo, QWidget* campo, int largura = 1, QToolButton* pesquisa = nullptr,
+                         QWidget* lista = nullptr) {
         auto* label = new QLabel(titulo, Panel2);
         label->setBuddy(campo);
         grade->addWidget(label, linha, coluna);
         if (pesquisa) {
             auto* celula = new QHBoxLayout;
             celula->setSpacing(2);
-            celula->addWidget(campo, 1);
+            celula->addWidget(campo, lista ? 0 : 1);
             celula->addWidget(pesquisa);
+            if (lista)
+                celula->addWidget(lista, 1);
             grade->addLayout(celula, linha, coluna + 1, 1, largura);
         } else {
             grade->addWidget(campo, linha, coluna + 1, 1, largura);
@@ -259,14 +265,42 @@ void TfrmCadOrcamentos::Montar()
     spdFindPlaca = BotaoPesquisaCabecalho("spdFindPlaca", &TfrmCadOrcamentos::spdFindPlacaClick);
     por(QStringLiteral("Placa:"), edtPlaca, 1, spdFindPlaca);
     dbeCodMecanico = Campo(Panel2, QStringLiteral("dbeCodMecanico"), cab, QStringLiteral("MECANICO_ID"));
+    dbeCodMecanico->setFixedWidth(QFontMetrics(dbeCodMecanico->font()).horizontalAdvance(QStringLiteral("000000")) + 16);
     spdFindMecanico = BotaoPesquisaCabecalho("spdFindMecanico", &TfrmCadOrcamentos::spdFindMecanicoClick);
-    por(QStringLiteral("Técnico de Vistoria"), dbeCodMecanico, 1, spdFindMecanico);
+    dlcbMecanico = MontarListaTecnicos();
+    por(QStringLiteral("Técnico de Vistoria"), dbeCodMecanico, 1, spdFindMecanico, dlcbMecanico);
     dbeOdometro = Campo(Panel2, QStringLiteral("dbeOdometro"), cab, QStringLiteral("ODOMETRO"));
     por(QStringLiteral("Odômetro(Km):"), dbeOdometro);
+    dbeQtdeTanque = Campo(Panel2, QStringLiteral("dbeQtdeTanque"), cab, QStringLiteral("QTDE_TANQUE"));
+    por(QStringLiteral("Tanque:"), dbeQtdeTanque);
+    dbeLocal = Campo(Panel2, QStringLiteral("dbeLocal"), cab, QStringLiteral("LOCAL"));
+    por(QStringLiteral("Localização"), dbeLocal);
+    dbeDocumento = Campo(Panel2, QStringLiteral("dbeDocumento"), cab, QStringLiteral("DOCUMENTO"));
+    por(QStringLiteral("Documento:"), dbeDocumento);
     dbeObservacao = Campo(Panel2, QStringLiteral("dbeObservacao"), cab, QStringLiteral("OBSERVACAO"));
-    por(QStringLiteral("&Observações do Cliente"), dbeObservacao, 3);
-    por(QStringLiteral("Data Emissão"), Campo(Panel2, QStringLiteral("edtDataEmissao"), cab, QStringLiteral("DATAEMISSAO"), true));
+    por(QStringLiteral("&Observações do Cliente"), dbeObservacao, 5);
     por(QStringLiteral("Status:"), Campo(Panel2, QStringLiteral("edtStatus"), cab, QStringLiteral("DESC_STATUS"), true));
+    por(QStringLiteral("Data Emissão"), Campo(Panel2, QStringLiteral("edtDataEmissao"), cab, QStringLiteral("DATAEMISSAO"), true));
+    dbeDataPrevisao = Campo(Panel2, QStringLiteral("dbeDataPrevisao"), cab, QStringLiteral("DATA_ENTREGA"));
+    por(QStringLiteral("Data Previsão"), dbeDataPrevisao);
+    dbeDataAceite = Campo(Panel2, QStringLiteral("dbeDataAceite"), cab, QStringLiteral("DATA_ACEITE"));
+    por(QStringLiteral("Data Aceite"), dbeDataAceite);
+    edtDataConclusao = Campo(Panel2, QStringLiteral("edtDataConclusao"), cab, QStringLiteral("DATACONCLUSAO"), true);
+    por(QStringLiteral("Data Conclusão"), edtDataConclusao);
+    // Typed as in the shop's other records: in capitals.
+    for (TkwEdit* texto : {dbeSituacao, dbeVendedor, dbeCliente, dbeContato, edtPlaca, dbeCodMecanico, dbeOdometro,
+                           dbeQtdeTanque, dbeLocal, dbeDocumento, dbeObservacao, dbeDataPrevisao, dbeDataAceite})
+        UpperCaseEdit(texto);
+    // Three lines of each memo in sight, no more.
+    const auto tresLinhas = [](QPlainTextEdit* memo) {
+        memo->setFixedHeight(QFontMetrics(memo->font()).lineSpacing() * 3 + 2 * memo->frameWidth()
+                             + static_cast<int>(2 * memo->document()->documentMargin()));
+    };
+    memObsMecanico = new TMemoMaiusculo(&TMemoMaiusculo::Todas, Panel2);
+    memObsMecanico->setObjectName(QStringLiteral("memObsMecanico"));
+    TFieldControlLink::Memo(memObsMecanico, cab, QStringLiteral("OBS_MECANICO"));
+    tresLinhas(memObsMecanico);
+    por(QStringLiteral("&Observações Técnicas"), memObsMecanico, 3);
     memCaractVeiculo = new QPlainTextEdit(Panel2);
     memCaractVeiculo->setObjectName(QStringLiteral("memCaractVeiculo"));
     memCaractVeiculo->setReadOnly(true);
@@ -275,10 +309,10 @@ void TfrmCadOrcamentos::Montar()
     QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixa.setBold(true);
     memCaractVeiculo->setFont(fixa);
-    // Its three lines in sight, no more.
-    memCaractVeiculo->setFixedHeight(QFontMetrics(fixa).lineSpacing() * 3 + 2 * memCaractVeiculo->frameWidth()
-                                     + static_cast<int>(2 * memCaractVeiculo->document()->documentMargin()));
-    por(QStringLiteral("Veículo:"), memCaractVeiculo, 5);
+    tresLinhas(memCaractVeiculo);
+    por(QStringLiteral("Veículo:"), memCaractVeiculo, 3);
+    // The client's code is reached by its search or a click: Tab passes it by.
+    dbeCliente->setFocusPolicy(Qt::ClickFocus);
     for (int c = 1; c < 8; c += 2)
         grade->setColumnStretch(c, 1);
     MontarRegrasCabecalho();

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QToolBar;
 class QToolButton;
 class TkwDBGrid;
+class TkwDbValueCombobox;
 class TkwEdit;
 class TDataSource;
 class TCadOSController;
@@ -56,9 +57,18 @@ public:
     TkwEdit* dbeCliente;
     TkwEdit* edtPlaca;
     TkwEdit* dbeCodMecanico;
+    // The active technicians of the company as "code - name"; choosing one writes its code.
+    TkwDbValueCombobox* dlcbMecanico;
     TkwEdit* dbeOdometro;
     TkwEdit* dbeContato;
     TkwEdit* dbeObservacao;
+    QPlainTextEdit* memObsMecanico;
+    TkwEdit* dbeLocal;
+    TkwEdit* dbeDocumento;
+    TkwEdit* dbeQtdeTanque;
+    TkwEdit* dbeDataPrevisao;
+    TkwEdit* dbeDataAceite;
+    TkwEdit* edtDataConclusao;
     QComboBox* cboFormasPgto;
     // The header look-ups beside their boxes.
     QToolButton* spdFindCliente;
@@ -169,6 +179,8 @@ private:
     void MontarFerramentas();
     // The header boxes' rules and the check-list menu.
     void MontarRegrasCabecalho();
+    // The technician-of-inspection list bound to MECANICO_ID.
+    TkwDbValueCombobox* MontarListaTecnicos();
     // A "..." button of the header running `clique`.
     QToolButton* BotaoPesquisaCabecalho(const char* nome, void (TfrmCadOrcamentos::*clique)());
     // The text into a header field as typed, the order put into edit first.

@@ -1,6 +1,8 @@
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRect>
+#include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -22,6 +24,7 @@
 #include "platform/rtl/Variants.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/controls/kwDbValueCombobox.h"
 #include "shell/auth/CamposCredenciais.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/main/uVD_Dialogs.h"
@@ -102,6 +105,8 @@ void TfrmCadOrcamentos::MontarRegrasCabecalho()
     tbCheckList->setText(QStringLiteral("CheckList"));
     tbCheckList->setMenu(menu);
     tbCheckList->setPopupMode(QToolButton::MenuButtonPopup);
+    // A tool-bar button: clicked, never reached by Tab from the header's boxes.
+    tbCheckList->setFocusPolicy(Qt::NoFocus);
     connect(tbCheckList, &QToolButton::clicked, mnuAuto, &QAction::trigger);
 
     edtOrcamento->installEventFilter(this);
@@ -182,6 +187,30 @@ QToolButton* TfrmCadOrcamentos::BotaoPesquisaCabecalho(const char* nome, void (T
     botao->setToolTip(QStringLiteral("Pesquisar"));
     connect(botao, &QToolButton::clicked, this, [this, clique] { GuardedCall([this, clique] { (this->*clique)(); }); });
     return botao;
+}
+
+TkwDbValueCombobox* TfrmCadOrcamentos::MontarListaTecnicos()
+{
+    auto* lista = new TkwDbValueCombobox(Panel2);
+    lista->setObjectName(QStringLiteral("dlcbMecanico"));
+    lista->SetStyle(csDropDownList);
+    // It takes the rest of its cell; the open list shows the names whole.
+    lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    lista->setMinimumContentsLength(12);
+    QStringList itens;
+    QStringList codigos;
+    for (const TItemLista& tecnico : Controller().TecnicosVistoria) {
+        itens << QStringLiteral("%1 - %2").arg(tecnico.Codigo).arg(tecnico.Descricao);
+        codigos << QString::number(tecnico.Codigo);
+    }
+    lista->SetItems(itens);
+    lista->SetValues(codigos);
+    lista->SetDataSource(&Controller().DSPedidos);
+    lista->SetDataField(QStringLiteral("MECANICO_ID"));
+    // The technician chosen is written at once, as if his code were typed, and the code box shows it.
+    connect(lista, &QComboBox::activated, this,
+            [lista] { GuardedCall([lista] { lista->DataLink().UpdateRecord(); }); });
+    return lista;
 }
 
 void TfrmCadOrcamentos::EscreverCabecalho(const QString& campo, const QString& texto)

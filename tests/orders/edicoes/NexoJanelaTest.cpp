@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -9,6 +11,7 @@
 
 #include "core/config/Config.h"
 #include "orders/edicoes/CadOrcamentosNexo.h"
+#include "orders/edicoes/OcultarComRotulo.h"
 #include "orders/edicoes/fmCadOrcamentos_Nexo.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -301,4 +304,72 @@ TEST_F(NexoJanelaTest, TheMaterialReceivedIsAMemoOfSeveralLines)
 
     Carregar(form, 300);
     EXPECT_EQ(form.memMatRecebido->toPlainText(), material);
+}
+
+// The Nexo windows' own captions, each read on the label of its box, the stock boxes' title and the
+// check-list button shown as "Etiqueta"; the vehicle's odometer, tank and place are hidden with their
+// captions. Only the service order names the line's discount "Desc".
+TEST_F(NexoJanelaTest, TheNexoWindowsCaptionTheirBoxes)
+{
+    struct TLegenda {
+        const char* Caixa;
+        const char* Quote;
+        const char* Os;
+    };
+    const TLegenda legendas[] = {
+        {"dbeCodMecanico", "Técnico:", "Técnico:"},
+        {"dbeObservacao", "&Obs. Gerais:", "&Obs. Gerais:"},
+        {"memObsMecanico", "Obs. / Defeito Relatado:", "Obs. / Defeito Relatado:"},
+        {"edtEstDisponivel", "Setor:", "Setor:"},
+        {"edtValorLiquido", "Total:", "Total:"},
+        {"edtDesconto", "Desc. %:", "Desc"},
+    };
+    for (const bool os : {false, true}) {
+        SCOPED_TRACE(os ? "TfrmCadOS_Nexo" : "TfrmCadOrcamentos_Nexo");
+        std::unique_ptr<TfrmCadOrcamentos_Nexo> form =
+            os ? std::make_unique<TfrmCadOS_Nexo>() : std::make_unique<TfrmCadOrcamentos_Nexo>();
+        Mostrar(*form);
+        QTest::keyClick(form.get(), Qt::Key_F10);
+        ASSERT_TRUE(form->Panel2->isVisible());
+        for (const TLegenda& legenda : legendas) {
+            SCOPED_TRACE(legenda.Caixa);
+            auto* campo = form->findChild<QWidget*>(QLatin1String(legenda.Caixa));
+            ASSERT_TRUE(campo);
+            QLabel* rotulo = RotuloDe(campo);
+            ASSERT_TRUE(rotulo);
+            EXPECT_EQ(rotulo->text(), QString::fromUtf8(os ? legenda.Os : legenda.Quote));
+            EXPECT_TRUE(rotulo->isVisible());
+        }
+        ASSERT_TRUE(form->gbEstoque);
+        EXPECT_EQ(form->gbEstoque->title(), QStringLiteral("    E S T O Q U E    "));
+        for (TkwEdit* estoque : {form->edtEstDisponivel, form->edtEstReservado, form->edtEstAtual, form->edtEstReservadoTotal})
+            EXPECT_TRUE(form->gbEstoque->isAncestorOf(estoque)) << estoque->objectName().toStdString();
+        EXPECT_EQ(form->tbCheckList->text(), QStringLiteral("Etiqueta"));
+        EXPECT_TRUE(form->tbCheckList->isVisible());
+        for (TkwEdit* oculto : {form->dbeOdometro, form->dbeQtdeTanque, form->dbeLocal}) {
+            EXPECT_FALSE(oculto->isVisible()) << oculto->objectName().toStdString();
+            EXPECT_FALSE(RotuloDe(oculto)->isVisible()) << oculto->objectName().toStdString();
+        }
+        form->Controller().Pedido.Cancel();
+    }
+}
+
+// The material received and the delivery date follow the header's last box in the Tab order, before
+// the item line.
+TEST_F(NexoJanelaTest, TabGoesFromTheHeaderToTheMaterialReceivedAndTheDeliveryDate)
+{
+    TfrmCadOrcamentos_Nexo form;
+    Mostrar(form);
+    QTest::keyClick(&form, Qt::Key_F10);
+    ASSERT_TRUE(form.Panel2->isVisible());
+    form.memObsMecanico->setFocus();
+    QStringList visitados;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        visitados << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    EXPECT_EQ(visitados, (QStringList{QStringLiteral("memMatRecebido"), QStringLiteral("dbeDataEntrega"),
+                                      QStringLiteral("edtCodProduto")}));
+    form.Controller().Pedido.Cancel();
 }

@@ -1,4 +1,8 @@
 #include <QAction>
+#include <QDate>
+#include <QDateTime>
+#include <QPlainTextEdit>
+#include <QTime>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QComboBox>
@@ -15,6 +19,7 @@
 #include "orders/forms/fmCadOrcamentos.h"
 #include "orders/forms/fmDlgMsgVeiculoNaoCadastrado.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "shell/main/uVD_Dialogs.h"
 #include "shell/ordersearch/fmDlgPesquisaOrcamento.h"
 #include "products/pesquisa/fmeProductThumbnailsView.h"
@@ -28,6 +33,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwDBGrid.h"
+#include "shell/controls/kwDbValueCombobox.h"
 #include "tests/orders/forms/CadOrcamentosTestSupport.h"
 #include "tests/products/FotosEmCache.h"
 
@@ -702,4 +708,135 @@ TEST_F(CadOrcamentosJanelaTest, TheVehicleMemoFollowsThePlate)
     pedido.FieldByName(QStringLiteral("PLACA")).Clear();
     EXPECT_TRUE(form.memCaractVeiculo->toPlainText().isEmpty());
     pedido.Cancel();
+}
+
+// The header's remaining boxes: what the clerk types (in capitals) is saved into the order and shown
+// again when it is loaded; the conclusion date is only shown.
+TEST_F(CadOrcamentosJanelaTest, TheHeaderBoxesAreSavedAndShownAgain)
+{
+    Exec(QStringLiteral("update PEDIDOS set DATACONCLUSAO = '2026-12-15 17:00:00' where ID = 5; commit;"));
+    struct TCaso {
+        TkwEdit* TfrmCadOrcamentos::*Caixa;
+        const char* Digitado;
+        const char* Coluna;    // as stored
+        const char* Mostrado;  // shown again after loading
+    };
+    const TCaso casos[] = {
+        {&TfrmCadOrcamentos::dbeContato, "maria", "CONTATO", "MARIA"},
+        {&TfrmCadOrcamentos::dbeOdometro, "40210", "ODOMETRO", "40210"},
+        {&TfrmCadOrcamentos::dbeQtdeTanque, "1/2", "QTDE_TANQUE", "1/2"},
+        {&TfrmCadOrcamentos::dbeLocal, "box 3", "LOCAL", "BOX 3"},
+        {&TfrmCadOrcamentos::dbeDocumento, "nf 1234", "DOCUMENTO", "NF 1234"},
+        {&TfrmCadOrcamentos::dbeObservacao, "barulho na roda", "OBSERVACAO", "BARULHO NA RODA"},
+        {&TfrmCadOrcamentos::dbeDataPrevisao, "20/12/2026", "cast(DATA_ENTREGA as date)", "20/12/2026"},
+        {&TfrmCadOrcamentos::dbeDataAceite, "18/12/2026", "cast(DATA_ACEITE as date)", "18/12/2026"},
+    };
+    const QString tecnica = QStringLiteral("FREIO DIANTEIRO GASTO\nTROCAR PASTILHAS");
+    const auto carregar = [](TfrmCadOrcamentos& form) {
+        form.edtOrcamento->setFocus();
+        form.edtOrcamento->setText(QStringLiteral("300"));
+        QTest::keyClick(form.edtOrcamento, Qt::Key_Return);
+    };
+    {
+        TfrmCadOS form;
+        Mostrar(form);
+        carregar(form);
+        ASSERT_TRUE(form.Panel2->isVisible());
+        EXPECT_EQ(form.edtDataConclusao->text(), QStringLiteral("15/12/2026 17:00:00"));
+        EXPECT_TRUE(form.edtDataConclusao->isReadOnly());
+        EXPECT_EQ(form.edtDataConclusao->focusPolicy(), Qt::NoFocus);
+        for (const TCaso& caso : casos)
+            Digitar(form.*caso.Caixa, QLatin1String(caso.Digitado));
+        form.memObsMecanico->setFocus();
+        QTest::keyClicks(form.memObsMecanico, QStringLiteral("freio dianteiro gasto"));
+        QTest::keyClick(form.memObsMecanico, Qt::Key_Return);
+        QTest::keyClicks(form.memObsMecanico, QStringLiteral("trocar pastilhas"));
+        form.actSalvar->trigger();
+        EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("select OBS_MECANICO from PEDIDOS where ID = 5")).toString(), tecnica);
+        EXPECT_EQ(Scalar(QStringLiteral("select DATACONCLUSAO from PEDIDOS where ID = 5")).toDateTime(),
+                  QDateTime(QDate(2026, 12, 15), QTime(17, 0)));
+        for (const TCaso& caso : casos) {
+            SCOPED_TRACE(caso.Coluna);
+            const QVariant gravado =
+                Scalar(QStringLiteral("select %1 from PEDIDOS where ID = 5").arg(QLatin1String(caso.Coluna)));
+            const QString texto = gravado.typeId() == QMetaType::QDate ? gravado.toDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                                                       : gravado.toString();
+            EXPECT_EQ(texto, QLatin1String(caso.Mostrado));
+        }
+    }
+    TfrmCadOS form;
+    Mostrar(form);
+    carregar(form);
+    ASSERT_TRUE(form.Panel2->isVisible());
+    for (const TCaso& caso : casos)
+        EXPECT_EQ((form.*caso.Caixa)->text(), QLatin1String(caso.Mostrado)) << caso.Coluna;
+    EXPECT_EQ(form.memObsMecanico->toPlainText(), tecnica);
+    EXPECT_EQ(form.edtDataConclusao->text(), QStringLiteral("15/12/2026 17:00:00"));
+}
+
+// The technician list holds the company's active technicians; choosing one writes his code as if
+// typed, and a code typed moves the list to him.
+TEST_F(CadOrcamentosJanelaTest, TheTechnicianListFollowsTheCodeBox)
+{
+    Exec(QStringLiteral(R"(
+        insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (8, 'JOAO TECNICO', 'JOAO', '1', 'F');
+        insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (9, 'INATIVO', 'INA', '1', 'T');
+        insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) values (11, 'DA FILIAL', 'FIL', '2', 'F');
+        commit;
+    )"));
+    TfrmCadOrcamentos form;
+    Abrir(form);
+    QStringList itens;
+    for (int i = 0; i < form.dlcbMecanico->count(); ++i)
+        itens << form.dlcbMecanico->itemText(i);
+    itens.sort();
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("7 - PAULO MECANICO"), QStringLiteral("8 - JOAO TECNICO")}));
+    TDataSet& pedido = form.Controller().Pedido;
+    EXPECT_EQ(form.dlcbMecanico->currentText(), QStringLiteral("7 - PAULO MECANICO"));
+
+    // Chosen in the list: the code box shows it at once.
+    bool escrito = false;
+    pedido.FieldByName(QStringLiteral("MECANICO_ID")).OnSetText = [&escrito](TField& campo, const QString& texto) {
+        escrito = true;
+        campo.SetAsString(texto);
+    };
+    form.dlcbMecanico->setFocus();
+    const int joao = form.dlcbMecanico->findText(QStringLiteral("8 - JOAO TECNICO"));
+    ASSERT_GE(joao, 0);
+    const Qt::Key tecla = joao > form.dlcbMecanico->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
+    for (int i = 0; i < form.dlcbMecanico->count() && form.dlcbMecanico->currentIndex() != joao; ++i)
+        QTest::keyClick(form.dlcbMecanico, tecla);
+    EXPECT_TRUE(escrito);
+    EXPECT_EQ(pedido.FieldByName(QStringLiteral("MECANICO_ID")).AsInteger(), 8);
+    EXPECT_EQ(form.dbeCodMecanico->text(), QStringLiteral("8"));
+
+    // Typed in the code box: the list shows him; a code of none leaves the list empty.
+    Digitar(form.dbeCodMecanico, QStringLiteral("7"));
+    EXPECT_EQ(form.dlcbMecanico->currentText(), QStringLiteral("7 - PAULO MECANICO"));
+    pedido.FieldByName(QStringLiteral("MECANICO_ID")).Clear();
+    EXPECT_EQ(form.dlcbMecanico->currentIndex(), -1);
+    pedido.Cancel();
+}
+
+// Tab walks the header boxes in reading order, passing the client's code by, and goes on to the item
+// line.
+TEST_F(CadOrcamentosJanelaTest, TabWalksTheHeaderInReadingOrder)
+{
+    TfrmCadOrcamentos form;
+    Abrir(form);
+    form.dbeSituacao->setFocus();
+    QStringList visitados{form.dbeSituacao->objectName()};
+    for (int i = 0; i < 20 && QApplication::focusWidget() != form.edtCodProduto; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QWidget* foco = QApplication::focusWidget();
+        visitados << (foco ? foco->objectName() : QStringLiteral("(nenhum)"));
+    }
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(visitados.join(QLatin1Char(' ')),
+              QStringLiteral("dbeSituacao dbeVendedor dbeContato cboFormasPgto edtPlaca dbeCodMecanico dlcbMecanico "
+                             "dbeOdometro dbeQtdeTanque dbeLocal dbeDocumento dbeObservacao dbeDataPrevisao "
+                             "dbeDataAceite memObsMecanico edtCodProduto"));
+    form.Controller().Pedido.Cancel();
 }
