@@ -248,7 +248,10 @@ void TfrmCadOrcamentos::Montar()
     dbeCliente = Campo(Panel2, QStringLiteral("dbeCliente"), cab, QStringLiteral("CLIENTE_ID"));
     spdFindCliente = BotaoPesquisaCabecalho("spdFindCliente", &TfrmCadOrcamentos::spdFindClienteClick);
     por(QStringLiteral("Cliente:"), dbeCliente, 1, spdFindCliente);
-    por(QStringLiteral("Nome do cliente:"), Campo(Panel2, QStringLiteral("edtNomeCliente"), cab, QStringLiteral("NOMECLIENTE"), true), 3);
+    const int edicaoCliente = Config().GetCodCliente();
+    const bool nomeDigitado = edicaoCliente == 31 || edicaoCliente == 38;
+    dbeNomeCliente = Campo(Panel2, QStringLiteral("edtNomeCliente"), cab, QStringLiteral("NOMECLIENTE"), !nomeDigitado);
+    por(QStringLiteral("Nome do cliente:"), dbeNomeCliente, 3);
     por(QStringLiteral("Fone:"), Campo(Panel2, QStringLiteral("edtFone"), cab, QStringLiteral("AFONE"), true));
     dbeContato = Campo(Panel2, QStringLiteral("dbeContato"), cab, QStringLiteral("CONTATO"));
     por(QStringLiteral("Contato:"), dbeContato);
@@ -291,6 +294,10 @@ void TfrmCadOrcamentos::Montar()
     for (TkwEdit* texto : {dbeSituacao, dbeVendedor, dbeCliente, dbeContato, edtPlaca, dbeCodMecanico, dbeOdometro,
                            dbeQtdeTanque, dbeLocal, dbeDocumento, dbeObservacao, dbeDataPrevisao, dbeDataAceite})
         UpperCaseEdit(texto);
+    if (nomeDigitado) {
+        UpperCaseEdit(dbeNomeCliente);
+        connect(dbeNomeCliente, &TkwCustomEdit::exited, this, [this] { GuardedCall([this] { dbeNomeClienteExit(); }); });
+    }
     // Three lines of each memo in sight, no more.
     const auto tresLinhas = [](QPlainTextEdit* memo) {
         memo->setFixedHeight(QFontMetrics(memo->font()).lineSpacing() * 3 + 2 * memo->frameWidth()
@@ -655,6 +662,14 @@ void TfrmCadOrcamentos::edtCodigoProdutoExit()
 void TfrmCadOrcamentos::dbeClienteExit()
 {
     Controller().Cabecalho().ClienteSaida();
+}
+
+void TfrmCadOrcamentos::dbeNomeClienteExit()
+{
+    TDataSet& pedido = Controller().Pedido;
+    const bool editando = pedido.State() == TDataSetState::dsEdit || pedido.State() == TDataSetState::dsInsert;
+    if (editando && dbeNomeCliente->text().trimmed().isEmpty())
+        ShowWarning(QStringLiteral("Nome de cliente inválido."));
 }
 
 void TfrmCadOrcamentos::edtPlacaExit()

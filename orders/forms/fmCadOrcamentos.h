@@ -55,6 +55,8 @@ public:
     TkwEdit* dbeSituacao;
     TkwEdit* dbeVendedor;
     TkwEdit* dbeCliente;
+    // Typed by the clerk in editions 31 and 38; elsewhere the registered client's name.
+    TkwEdit* dbeNomeCliente;
     TkwEdit* edtPlaca;
     TkwEdit* dbeCodMecanico;
     // The active technicians of the company as "code - name"; choosing one writes its code.
@@ -116,6 +118,8 @@ public:
     virtual void edtCodigoProdutoExit();
     // Leaving the client box, once the code typed is in the order: the client's rules.
     virtual void dbeClienteExit();
+    // Leaving the client's name where the clerk types it: a name is required.
+    void dbeNomeClienteExit();
     // Leaving the plate box, once the plate typed is in the order: the plate's rules.
     virtual void edtPlacaExit();
     TCadOrcamentosItens& Itens() { return *itens_; }

@@ -840,3 +840,34 @@ TEST_F(CadOrcamentosJanelaTest, TabWalksTheHeaderInReadingOrder)
                              "dbeDataAceite memObsMecanico edtCodProduto"));
     form.Controller().Pedido.Cancel();
 }
+
+// Editions 31 and 38 take the client's name as typed: Tab reaches the box after the receptionist's,
+// and an order left without a name is warned about. Elsewhere the name is the register's, read-only.
+TEST_F(CadOrcamentosJanelaTest, EditionsThirtyOneAndThirtyEightTakeATypedClientName)
+{
+    for (int edicao : {0, 31, 38}) {
+        SCOPED_TRACE(edicao);
+        Exec(QStringLiteral("update TABPARAM set COD_CLIENTE = %1; commit;").arg(edicao));
+        Config().Load();
+        TfrmCadOrcamentos form;
+        Abrir(form);
+        const bool digitado = edicao != 0;
+        EXPECT_EQ(form.dbeNomeCliente->isReadOnly(), !digitado);
+        form.dbeVendedor->setFocus();
+        QTest::keyClick(form.dbeVendedor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget() == form.dbeNomeCliente, digitado);
+        if (digitado) {
+            const size_t antes = seam_->Messages().size();
+            Digitar(form.dbeNomeCliente, QStringLiteral("joana"));
+            EXPECT_EQ(form.Controller().Pedido.FieldByName(QStringLiteral("NOMECLIENTE")).AsString(), QStringLiteral("JOANA"));
+            EXPECT_EQ(seam_->Messages().size(), antes);
+            Digitar(form.dbeNomeCliente, QStringLiteral("   "));
+            ASSERT_EQ(seam_->Messages().size(), antes + 1);
+            EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Nome de cliente inválido."));
+        }
+        form.Controller().Pedido.Cancel();
+    }
+    Exec(QStringLiteral("update TABPARAM set COD_CLIENTE = 0; commit;"));
+    Config().Load();
+}
