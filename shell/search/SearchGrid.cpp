@@ -11,6 +11,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
+#include "shell/search/SearchCellDelegate.h"
 
 namespace {
 
@@ -36,6 +37,12 @@ TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);
+    setItemDelegate(new TSearchCellDelegate(this));
+    setWordWrap(false);  // one line per row, cut at the column's edge
+    // Codes, names and addresses need no shaping of their letters: each text is laid out faster.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(plain);
     verticalHeader()->setDefaultSectionSize(18);
     verticalHeader()->setFixedWidth(12);  // the row indicator
     horizontalHeader()->setSectionsClickable(true);
