@@ -1,5 +1,7 @@
 #include "shell/search/SearchGrid.h"
 
+#include <QEvent>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
