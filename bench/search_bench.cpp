@@ -6,6 +6,8 @@
 // and, per text, opens it, fetches the same rows and turns every column into text.
 // search-data: the same without painting: the dialog's search and the first page's rows read as
 // text from its data set, against the same bare side.
+// The timed sides stay out of line, so that a profiler (valgrind --tool=callgrind with
+// --toggle-collect on OursOnce, OursDataOnce and TBareSearch::Once) counts each on its own.
 
 #include "bench/Alternating.h"
 #include "core/connection/kwIBQuery.h"
@@ -94,7 +96,7 @@ protected:
 
 // From the click on "Pesquisar" until the event loop has nothing left to paint and the grid has
 // painted the new result: every paint the search causes is counted, the last one shows the page.
-double OursOnce(TfrmDlgPesquisaClienteBench& dialog, TPaintWatch& watch, int& rows, qint64& checksum)
+[[gnu::noinline]] double OursOnce(TfrmDlgPesquisaClienteBench& dialog, TPaintWatch& watch, int& rows, qint64& checksum)
 {
     const auto start = Clock::now();
     const int before = watch.Paints;
@@ -155,7 +157,7 @@ public:
     }
 
     // Open with the text, fetch `rows` rows and turn every column into text, as a grid shows them.
-    double Once(const QString& prefix, int rows, qint64& checksum)
+    [[gnu::noinline]] double Once(const QString& prefix, int rows, qint64& checksum)
     {
         using namespace Firebird;
         const auto start = Clock::now();
@@ -202,7 +204,7 @@ private:
 
 // The dialog's search and the first page read as text from its data set, every column as the grid
 // would show it; nothing is painted while the clock runs.
-double OursDataOnce(TfrmDlgPesquisaClienteBench& dialog, int& rows, qint64& checksum)
+[[gnu::noinline]] double OursDataOnce(TfrmDlgPesquisaClienteBench& dialog, int& rows, qint64& checksum)
 {
     const auto start = Clock::now();
     dialog.Search();
@@ -259,6 +261,7 @@ int main(int argc, char** argv)
         for (int round = 0; round < kRounds; ++round) {
             qint64 oursSum = 0, bareSum = 0;
             dialog.edtWhat->setText(RoundText(round));
+            QApplication::processEvents();  // the typed text is on screen before the click
             ours.push_back(OursOnce(dialog, watch, rows, oursSum));
             bare.push_back(bareSearch.Once(RoundText(round), rows, bareSum));
             same = same && rows > 0 && oursSum == bareSum;
@@ -266,6 +269,7 @@ int main(int argc, char** argv)
         for (int round = 0; round < kRounds; ++round) {
             qint64 oursSum = 0, bareSum = 0;
             dialog.edtWhat->setText(RoundText(round + 3));
+            QApplication::processEvents();
             oursData.push_back(OursDataOnce(dialog, dataRows, oursSum));
             QApplication::processEvents();  // the paints the search asked for, off the clock
             bareData.push_back(bareSearch.Once(RoundText(round + 3), dataRows, bareSum));

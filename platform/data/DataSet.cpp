@@ -192,8 +192,30 @@ QString TDataSet::DisplayTextAt(int row, const TField& field)
     // An inserted record is not among the rows yet: only an edited one shows its edit buffer.
     if (state_ == TDataSetState::dsEdit && row == cur_)
         return field.DisplayText();
+    // Plain texts and whole numbers, the most of a grid's cells, are read from the store as kept,
+    // without a QVariant in between.
+    const int kept = records_.at(row).cur;
+    if (!calculating_ && !field.OnGetText && field.index_ >= 0 && field.index_ < store_.ColumnCount()) {
+        const int index = field.index_;
+        switch (field.DataType) {
+        case TFieldType::ftString:
+        case TFieldType::ftFixedChar:
+        case TFieldType::ftMemo:
+            if (store_.Kind(index) == TStoreKind::Text
+                && (field.EditMask.isEmpty() || field.DataType == TFieldType::ftMemo))
+                return store_.Text(kept, index);
+            break;
+        case TFieldType::ftSmallint:
+        case TFieldType::ftInteger:
+        case TFieldType::ftLargeint:
+            if (store_.Kind(index) == TStoreKind::Int && field.DisplayFormat.isEmpty())
+                return store_.IsNull(kept, index) ? QString() : QString::number(store_.Int(kept, index));
+            break;
+        default: break;
+        }
+    }
     int saved = readRowOverride_;
-    readRowOverride_ = records_.at(row).cur;
+    readRowOverride_ = kept;
     QString text;
     try {
         text = field.DisplayText();

@@ -1,5 +1,7 @@
 #include "shell/search/SearchGrid.h"
 
+#include <QEvent>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -11,6 +13,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
+#include "shell/search/SearchCellDelegate.h"
 
 namespace {
 
@@ -25,17 +28,50 @@ public:
     QSize sizeHint() const override { return QSize(minimumWidth(), 0); }
 };
 
+// The column titles: one line each, so their height follows the font and the style only, and is
+// measured once instead of from every title after each new result.
+class TTitles : public QHeaderView {
+public:
+    explicit TTitles(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    QSize sizeHint() const override
+    {
+        if (count() == 0)
+            return QHeaderView::sizeHint();
+        if (!hint_.isValid())
+            hint_ = QHeaderView::sizeHint();
+        return hint_;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            hint_ = QSize();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    mutable QSize hint_;
+};
+
 }  // namespace
 
 TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
     : QTableView(parent), model_(new TDataSetTableModel(source, this)), source_(source)
 {
     setVerticalHeader(new TRowIndicator(this));
+    setHorizontalHeader(new TTitles(this));
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(true);
+    setItemDelegate(new TSearchCellDelegate(this));
+    setWordWrap(false);  // one line per row, cut at the column's edge
+    // Codes, names and addresses need no shaping of their letters: each text is laid out faster.
+    QFont plain = font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(plain);
     verticalHeader()->setDefaultSectionSize(18);
     verticalHeader()->setFixedWidth(12);  // the row indicator
     horizontalHeader()->setSectionsClickable(true);

@@ -1,6 +1,7 @@
 #include "DataFixture.h"
 
 #include <QDateTime>
+#include <functional>
 
 #include "platform/data/IBQuery.h"
 #include "platform/ib/IBScript.h"
@@ -104,6 +105,53 @@ TEST_F(DataSetTest, TextsFollowFormatsMasksAndCalculatedFields)
     EXPECT_EQ(nome.AsString(), QStringLiteral("12345678000195"));
     EXPECT_EQ(nome.DisplayText(), QStringLiteral("12.345.678/0001-95"));
     query->Cancel();
+}
+
+// A grid reads each row's text without moving to it: the same text the field shows on that row,
+// Null as empty, with the field's own mask, display format and text event.
+TEST_F(DataSetTest, TheTextOfARowIsWhatTheFieldShowsOnIt)
+{
+    TIBScript(db.get()).ExecuteScript(QStringLiteral(
+        "insert into ITEM (ID, NOME, VALOR, QTDE, OBS) values (4, null, 0, null, 'memória');\n"
+        "insert into ITEM (ID, NOME, VALOR, QTDE) values (5, '', 1, -2);\ncommit;"));
+    query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+    query->Open();
+    query->FetchAll();
+    ASSERT_EQ(query->RecordCount(), 5);
+    TField& id = query->FieldByName(QStringLiteral("ID"));
+    TField& nome = query->FieldByName(QStringLiteral("NOME"));
+    TField& qtde = query->FieldByName(QStringLiteral("QTDE"));
+    TField* const shown[] = {&id, &nome, &qtde, &query->FieldByName(QStringLiteral("OBS"))};
+    struct Case {
+        const char* shape;
+        std::function<void()> apply;
+        std::vector<QStringList> rows;  // ID, NOME, QTDE, OBS per row
+    };
+    const Case cases[] = {
+        {"as kept", [] {},
+         {{"1", "Filtro de óleo", "3", ""}, {"2", "Pastilha", "1", ""}, {"3", "Vela", "12", ""},
+          {"4", "", "", "memória"}, {"5", "", "-2", ""}}},
+        {"mask, format and text event",
+         [&] {
+             nome.EditMask = QStringLiteral("cc-c;0;_");
+             qtde.DisplayFormat = QStringLiteral("0.00");
+             id.OnGetText = [](TField& field, QString& text, bool) { text = QStringLiteral("#") + field.AsString(); };
+         },
+         {{"#1", "Fi-l", "3,00", ""}, {"#2", "Pa-s", "1,00", ""}, {"#3", "Ve-l", "12,00", ""},
+          {"#4", "", "", "memória"}, {"#5", "", "-2,00", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        c.apply();
+        for (int row = 0; row < query->RecordCount(); ++row) {
+            query->SetRecNo(row + 1);
+            for (int column = 0; column < 4; ++column) {
+                const TField& field = *shown[column];
+                EXPECT_EQ(query->DisplayTextAt(row, field), c.rows[row][column]) << row << " " << column;
+                EXPECT_EQ(query->DisplayTextAt(row, field), field.DisplayText()) << row << " " << column;
+            }
+        }
+    }
 }
 
 TEST_F(DataSetTest, AnEditedRowKeepsTheFieldsNotSetAsStored)

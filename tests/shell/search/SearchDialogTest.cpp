@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
+#include <climits>
+#include <cstdlib>
 
 #include "SearchFixture.h"
 #include "core/settings/LocalConfig.h"
@@ -392,6 +395,61 @@ TEST_F(SearchDialogTest, ANewSearchShowsOnlyItsFirstPageFromTheTop)
     Find(*dialog, 1, QStringLiteral("NINGUEM"));
     EXPECT_EQ(grid->DataModel()->rowCount(), 0);
     EXPECT_FALSE(dialog->btnOk->isEnabled());
+}
+
+// Each cell shows its text inside its own borders, cut when the column is too narrow for it;
+// numbers keep to the right, texts to the left, and the current row shows in the highlight colour.
+TEST_F(SearchDialogTest, EveryCellShowsItsTextInsideItsBordersAndTheCurrentRowHighlighted)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    TSearchGrid* grid = dialog->DBGrid1;
+    Find(*dialog, 1, QStringLiteral("%SILVA"));  // JOAO DA SILVA, MARIA SILVA
+    QApplication::processEvents();
+    ASSERT_EQ(grid->DataModel()->rowCount(), 2);
+    const int code = 0, name = 1, nickname = 2;
+    grid->horizontalHeader()->resizeSection(name, 30);  // too narrow for either name
+    QApplication::processEvents();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QColor base = grid->palette().color(QPalette::Base);
+    const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
+    // Ink: what differs from the cell's background.
+    struct Ink { int left = INT_MAX, right = -1, pixels = 0, background = 0, all = 0; };
+    const auto inkOf = [&](const QRect& rect, QColor background) {
+        Ink ink;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                ++ink.all;
+                if (near(shot.pixelColor(x, y), background)) {
+                    ++ink.background;
+                    continue;
+                }
+                ++ink.pixels;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+        return ink;
+    };
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const QColor background = row == 0 ? highlight : base;
+        for (int column : {code, name, nickname}) {
+            SCOPED_TRACE(column);
+            const QRect cell = grid->visualRect(grid->DataModel()->index(row, column));
+            const Ink ink = inkOf(cell.adjusted(1, 1, -1, -1), background);
+            EXPECT_GT(ink.background * 2, ink.all);  // the row's own background
+            EXPECT_GT(ink.pixels, 0);                // and its text on it
+            if (column == code)
+                EXPECT_GT(ink.left, cell.center().x());
+            else
+                EXPECT_LT(ink.left, cell.left() + 8);
+        }
+        // Nothing of the cut name runs into the margin of the next cell.
+        const QRect next = grid->visualRect(grid->DataModel()->index(row, nickname));
+        EXPECT_EQ(inkOf(QRect(next.left(), next.top() + 1, 2, next.height() - 2), background).pixels, 0);
+    }
 }
 
 // A search lays the grid out once, for its page: the scroll bar never shrinks to the lone first row
