@@ -267,12 +267,11 @@ bool TClientes::OpenByKey(const QVariant& key)
 {
     cdsDados.Close();
     SetCompanyCondition();
-    qryDados.Where << (VarIsClear(key) ? QStringLiteral("c.acodcliente is null")
-                                       : QStringLiteral("c.acodcliente = :acodcliente"));
+    // A Null key takes the same prepared statement: a code equal to Null finds no row.
+    qryDados.Where << QStringLiteral("c.acodcliente = :acodcliente");
     qryDados.BuildSQL();
     qryDados.ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
-    if (!VarIsClear(key))
-        qryDados.ParamByName(QStringLiteral("acodcliente")).SetAsVariant(key);
+    qryDados.ParamByName(QStringLiteral("acodcliente")).SetAsVariant(VarIsClear(key) ? VarNull() : key);
     Reopen();
     return !cdsDados.IsEmpty();
 }
@@ -369,6 +368,9 @@ bool TClientes::GetNomeConvenio(const QString& codigo, QString& nome)
 
 void TClientes::qryDadosAfterOpen(TDataSet& dataSet)
 {
+    // Labels, formats and masks stay on the fields an open keeps.
+    if (!rotulosDados_.Novos(dataSet))
+        return;
     TPessoas::qryDadosAfterOpen(dataSet);
     for (const TRotulo& r : kRotulos) {
         TField& field = dataSet.FieldByName(QLatin1String(r.coluna));
@@ -381,8 +383,15 @@ void TClientes::qryDadosAfterOpen(TDataSet& dataSet)
 
 void TClientes::cdsDadosAfterOpen(TDataSet& dataSet)
 {
+    // Every open brings the columns' own Required again; the validators stay on the fields.
     for (int i = 0; i < dataSet.FieldCount(); ++i)
         dataSet.Field(i).Required = false;
+    if (camposDados_.Novos(dataSet))
+        PrepararCamposDados(dataSet);
+}
+
+void TClientes::PrepararCamposDados(TDataSet& dataSet)
+{
     const std::pair<const char*, void (*)(TField&)> validacoes[] = {
         {"ACGF", TValidadorCampos::ValidateDigits},
         {"NNUMERO", TValidadorCampos::ValidateDigits},

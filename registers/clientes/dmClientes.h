@@ -7,6 +7,7 @@
 #include "core/bizobj/Pessoas.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ib/IBSQL.h"
+#include "registers/clientes/CamposPreparados.h"
 
 // The clients of table CLIENTE, of every company (the company column restricts the lists, not the
 // key). The rows are kept in cdsDados and written by dspDados in the module's transaction: every new
@@ -101,6 +102,8 @@ protected:
     virtual void qryDadosUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind);
     virtual void dspDadosAfterUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind);
     virtual void cdsDadosAfterOpen(TDataSet& dataSet);
+    // The validators of the client row's fields, given once to the fields an open keeps.
+    virtual void PrepararCamposDados(TDataSet& dataSet);
     virtual void cdsDadosNewRecord(TDataSet& dataSet);
     virtual void cdsDadosBeforePost(TDataSet& dataSet);
     virtual void cdsDadosReconcileError(TClientDataSet& dataSet, const Exception& error, TUpdateKind kind,
@@ -117,4 +120,7 @@ private:
     int CountInConsulta(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params);
     QVariant VariantOf(const char* column);
     bool Flag(const char* column);
+
+    TCamposPreparados rotulosDados_;
+    TCamposPreparados camposDados_;
 };

@@ -101,8 +101,9 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
              "e.acidade, e.auf, e.acep, e.cod_municipio, e.cod_pais, e.aponto_referencia, "
              "cast(case e.tipo when 'R' then 'Residencial' when 'C' then 'Comercial' when 'F' then 'Faturamento' "
              "else 'Outros' end as varchar(20)) desc_tipo, "
-             "cast((select first 1 p.nome from paises p where p.codigo = e.cod_pais) as varchar(60)) nome_pais "
-             "from clientes_enderecos e where e.cliente_id = :acodcliente order by e.cliente_id, e.id")},
+             "cast(p.nome as varchar(60)) nome_pais "
+             "from clientes_enderecos e left join paises p on (p.codigo = e.cod_pais) "
+             "where e.cliente_id = :acodcliente order by e.cliente_id, e.id")},
         {&qryEmpregador, "qryEmpregador",
          QStringLiteral(
              "select id, cliente_id, arazaosocial, anomefantasia, aendereco, acep, abairro, acidade, auf, afone, "
@@ -259,6 +260,11 @@ void TClientesMD::cdsDadosAfterOpen(TDataSet& dataSet)
         if (!cds->Active())
             cds->Open();
     }
+}
+
+void TClientesMD::PrepararCamposDados(TDataSet& dataSet)
+{
+    TClientes::PrepararCamposDados(dataSet);
     dataSet.FieldByName(QStringLiteral("VENDEDOR_ID")).OnValidate = [this](TField& field) { ValidateVendedor(field); };
     dataSet.FieldByName(QStringLiteral("CORRETOR_ID")).OnValidate = [this](TField& field) { ValidateCorretor(field); };
 }
@@ -318,6 +324,8 @@ void TClientesMD::cdsEnderecosAfterOpen(TDataSet& dataSet)
     dataSet.FieldByName(QStringLiteral("ID")).ProviderFlags = kChave;
     SoLeitura(dataSet, {"DESC_TIPO", "NOME_PAIS"});
     Ocultar(dataSet, {"CLIENTE_ID"});
+    if (!camposEnderecos_.Novos(dataSet))
+        return;
     Rotular(dataSet, {{"ID", "Código", nullptr},
                       {"AENDERECO", "Endereço", nullptr},
                       {"ACEP", "CEP", nullptr},
@@ -485,6 +493,8 @@ void TClientesMD::cdsEmpregadorAfterOpen(TDataSet& dataSet)
     NaoRequeridos(dataSet);
     dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
     Ocultar(dataSet, {"id", "cliente_id", "usuario_id"});
+    if (!camposEmpregador_.Novos(dataSet))
+        return;
     Rotular(dataSet, {{"id", "Código", nullptr},
                       {"cliente_id", "Cód. Cliente", nullptr},
                       {"arazaosocial", "Razão Social", nullptr},
@@ -548,6 +558,8 @@ void TClientesMD::cdsRefComerciaisAfterOpen(TDataSet& dataSet)
     NaoRequeridos(dataSet);
     dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
     Ocultar(dataSet, {"id", "cliente_id", "usuario_id"});
+    if (!camposRefComerciais_.Novos(dataSet))
+        return;
     Rotular(dataSet, {{"id", "Código", nullptr},
                       {"cliente_id", "Cód. Cliente", nullptr},
                       {"nome_empresa", "Nome", nullptr},
@@ -587,6 +599,8 @@ void TClientesMD::cdsAnexosAfterOpen(TDataSet& dataSet)
     dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
     SoLeitura(dataSet, {"anomeusuario"});
     Ocultar(dataSet, {"id", "cliente_id", "usuario_id"});
+    if (!camposAnexos_.Novos(dataSet))
+        return;
     // A row given a user (a new attachment) shows that user's name at once.
     dataSet.FieldByName(QStringLiteral("usuario_id")).OnChange = [this](TField& usuario) {
         TField& nome = usuario.DataSet()->FieldByName(QStringLiteral("anomeusuario"));
@@ -644,6 +658,8 @@ void TClientesMD::cdsFormasPgtoAfterOpen(TDataSet& dataSet)
     dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
     SoLeitura(dataSet, {"descricao", "linativo"});
     Ocultar(dataSet, {"id", "cliente_id"});
+    if (!camposFormasPgto_.Novos(dataSet))
+        return;
     Rotular(dataSet, {{"pgto_id", "Cód", nullptr}, {"descricao", "Descrição", nullptr}});
     TField& linativo = dataSet.FieldByName(QStringLiteral("linativo"));
     linativo.OnGetText = [](TField& field, QString& text, bool) {

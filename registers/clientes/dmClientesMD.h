@@ -58,6 +58,7 @@ public:
 
 protected:
     void cdsDadosAfterOpen(TDataSet& dataSet) override;
+    void PrepararCamposDados(TDataSet& dataSet) override;
     void dspDadosBeforeUpdateRecord(TDataSet& source, TClientDataSet& delta, TUpdateKind kind,
                                     bool& applied) override;
     void cdsDadosBeforeDelete(TDataSet& dataSet);
@@ -97,4 +98,10 @@ private:
     bool mudandoEndereco_ = false;
     bool incluindoFormas_ = false;  // the list already holds each form's description: no look-up per row
     bool excluindo_ = false;
+    // Each detail's labels and field handlers, given once to the fields its opens keep.
+    TCamposPreparados camposEnderecos_;
+    TCamposPreparados camposEmpregador_;
+    TCamposPreparados camposRefComerciais_;
+    TCamposPreparados camposAnexos_;
+    TCamposPreparados camposFormasPgto_;
 };

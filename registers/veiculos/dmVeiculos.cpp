@@ -66,6 +66,9 @@ void TVeiculos::ValidarAno(const QString& ano)
 
 void TVeiculos::qryDadosAfterOpen(TDataSet& dataSet)
 {
+    // A plate after a plate reopens the same fields, which keep their validators.
+    if (!validados_.Novos(dataSet))
+        return;
     dataSet.FieldByName(QStringLiteral("PESO_SUPORTADO")).OnValidate = TValidadorCampos::ValidateNonNegativeAlt;
     dataSet.FieldByName(QStringLiteral("PLACA")).OnValidate = [](TField& field) { ValidarPlaca(field.AsString()); };
     dataSet.FieldByName(QStringLiteral("ANO")).OnValidate = [](TField& field) { ValidarAno(field.AsString()); };

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include "core/bizobj/DataSetBizObj.h"
+#include "registers/clientes/CamposPreparados.h"
 
 // The shop's vehicles (VEICULOS): each belongs to one client of the current company and is found
 // by its plate in daily work.
@@ -43,4 +44,5 @@ private:
     void qryDadosBeforePost(TDataSet& dataSet);
 
     QString sqlBuilt_;  // the statement OpenWhere built last
+    TCamposPreparados validados_;  // the fields the validators were given to
 };

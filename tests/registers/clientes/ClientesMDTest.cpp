@@ -393,4 +393,43 @@ TEST_F(ClientesMDTest, DetailValidatorsRefuseBadValues)
     c.cdsDados.Cancel();
 }
 
+TEST_F(ClientesMDTest, AClientOpenedAgainKeepsItsLabelsFlagsAndFieldHandlers)
+{
+    TClientesMD c;
+    // A client, an empty one for a new client, the client again: every open of the client shows
+    // the same fields, labels, hidden and read-only columns and the same reactions.
+    for (const QVariant& chave : {QVariant(1), QVariant(), QVariant(1), QVariant(1)}) {
+        SCOPED_TRACE(chave.toString().toStdString());
+        EXPECT_EQ(c.OpenByKey(chave), !chave.isNull());
+        EXPECT_EQ(c.cdsDados.FieldByName(QStringLiteral("ACODCLIENTE")).DisplayLabel, QStringLiteral("Código"));
+        EXPECT_EQ(c.cdsDados.FieldByName(QStringLiteral("ACGC")).EditMask, QStringLiteral("99.999.999/9999-99;0;_"));
+        EXPECT_FALSE(c.cdsDados.FieldByName(QStringLiteral("ANOME")).Required);
+        EXPECT_EQ(c.cdsEnderecos.FieldByName(QStringLiteral("ID")).DisplayLabel, QStringLiteral("Código"));
+        EXPECT_FALSE(c.cdsEnderecos.FieldByName(QStringLiteral("CLIENTE_ID")).Visible);
+        EXPECT_EQ(c.cdsEnderecos.FieldByName(QStringLiteral("NOME_PAIS")).ProviderFlags, 0);
+        EXPECT_FALSE(c.cdsAnexos.FieldByName(QStringLiteral("usuario_id")).Visible);
+        EXPECT_EQ(c.cdsFormasPgto.FieldByName(QStringLiteral("pgto_id")).DisplayLabel, QStringLiteral("Cód"));
+        if (chave.isNull())
+            continue;
+        EXPECT_EQ(Text(c.cdsEnderecos, "NOME_PAIS"), QStringLiteral("BRASIL"));
+        c.cdsEnderecos.Edit();
+        Set(c.cdsEnderecos, "COD_PAIS", QStringLiteral("1600"));
+        EXPECT_EQ(Text(c.cdsEnderecos, "NOME_PAIS"), QStringLiteral("CHINA"));
+        Set(c.cdsEnderecos, "TIPO", QStringLiteral("F"));
+        EXPECT_EQ(Text(c.cdsEnderecos, "DESC_TIPO"), QStringLiteral("Faturamento"));
+        EXPECT_ANY_THROW(Set(c.cdsEnderecos, "NNUMERO", -5));
+        c.cdsEnderecos.Cancel();
+        c.cdsFormasPgto.Edit();
+        c.cdsFormasPgto.FieldByName(QStringLiteral("pgto_id")).SetText(QStringLiteral("3"));
+        EXPECT_EQ(Text(c.cdsFormasPgto, "descricao"), QStringLiteral("CARTAO CREDITO"));
+        c.cdsFormasPgto.Cancel();
+        c.cdsDados.Edit();
+        EXPECT_ANY_THROW(Set(c.cdsDados, "VENDEDOR_ID", 3));  // a broker, not a salesperson
+        EXPECT_ANY_THROW(Set(c.cdsDados, "ACEP", QStringLiteral("123")));
+        c.cdsDados.Cancel();
+        c.cdsDados.CancelUpdates();
+    }
+    EXPECT_EQ(c.cdsEnderecos.FieldByName(QStringLiteral("COD_PAIS")).AsString().trimmed(), QStringLiteral("1058"));
+}
+
 }  // namespace

@@ -87,15 +87,25 @@ TEST_F(VeiculosTest, PlateYearAndCapacityRules)
         {"PESO_SUPORTADO", VarNull(), "Campo requerido: (PESO_SUPORTADO)"},
     };
     TVeiculos veiculos;
-    veiculos.OpenByKey(-1);
-    veiculos.Insert();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.campo) + " " + c.valor.toString().toStdString());
-        TField& field = veiculos.FieldByName(QLatin1String(c.campo));
-        const QString erro = Falha([&] { field.SetValue(c.valor); });
-        EXPECT_EQ(erro, c.erro ? QString::fromUtf8(c.erro) : QString());
-        if (!c.erro)
-            EXPECT_EQ(field.Value().toString(), c.valor.toString());
+    // The rules hold on the first open and again after plates, a fleet and a key reopened the fields.
+    for (const bool depoisDeBuscas : {false, true}) {
+        SCOPED_TRACE(depoisDeBuscas);
+        if (depoisDeBuscas) {
+            veiculos.OpenByPlaca(QStringLiteral("ABC1234"));
+            veiculos.OpenByPlaca(QStringLiteral("DEF5G67"));
+            veiculos.OpenByCliente(1);
+        }
+        veiculos.OpenByKey(-1);
+        veiculos.Insert();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.campo) + " " + c.valor.toString().toStdString());
+            TField& field = veiculos.FieldByName(QLatin1String(c.campo));
+            const QString erro = Falha([&] { field.SetValue(c.valor); });
+            EXPECT_EQ(erro, c.erro ? QString::fromUtf8(c.erro) : QString());
+            if (!c.erro)
+                EXPECT_EQ(field.Value().toString(), c.valor.toString());
+        }
+        veiculos.Cancel();
     }
 }
 
