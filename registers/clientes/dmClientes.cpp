@@ -163,11 +163,6 @@ QString NewText(const TField& field)
     return VarIsClear(value) ? QString() : value.toString().trimmed();
 }
 
-QVariant TextOrNull(const QString& text)
-{
-    return text.isEmpty() ? VarNull() : QVariant(text);
-}
-
 // The salesperson table's type and inactive flag of a code; false when there is no such code.
 bool LerVendedor(TIBDatabase* database, TIBTransaction* transaction, const QVariant& codigo, QString& tipo,
                  QString* inativo)
