@@ -115,9 +115,14 @@ QString TSimpleExpression::ToParamSQL(TCritParams& params) const
         return ToSQL();
     if (oper_.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0 && param.typeId() == QMetaType::QString) {
         // The condition the engine adds to a literal of the same text, so that the index serves.
-        const QString prefix = LikePrefix(param.toString());
+        const QString pattern = param.toString();
+        const QString prefix = LikePrefix(pattern);
         if (!prefix.isEmpty()) {
             const QString start = params.Add(prefix);
+            // A prefix and a final "%" say no more than the prefix; and the engine sizes a "like"
+            // parameter by the column, which the "%" after a text as long as the column would pass.
+            if (pattern.size() == prefix.size() + 1 && pattern.endsWith(u'%'))
+                return QStringLiteral("(%1 starting with %2)").arg(propName_, start);
             return QStringLiteral("(%1 starting with %2 and %1 like %3)").arg(propName_, start, params.Add(param));
         }
     }

@@ -14,8 +14,8 @@ class ICriterion : public virtual IJSONSerializable {
 public:
     virtual QString ToSQL() const = 0;
     // The same condition with a placeholder for each value. A "like" whose text starts with plain
-    // characters also gets "starting with" their prefix, and a text that is a prefix and a final "%"
-    // only that: the engine reads an index for a parameter only so, as it does for such a literal.
+    // characters also gets "starting with" their prefix (the engine reads an index for a parameter
+    // only so, as it does for such a literal), and a text that is a prefix and a final "%" only that.
     virtual QString ToParamSQL(TCritParams& params) const = 0;
     // The name under which the class is registered and written as "ClassName".
     virtual QString ClassName() const = 0;

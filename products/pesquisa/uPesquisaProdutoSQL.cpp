@@ -9,8 +9,9 @@ namespace {
 
 const QString kObservacao = QStringLiteral(
     "coalesce(trim((cast(p.aobservacao as varchar(16000) character set ISO8859_1) collate PT_BR)), '')");
+// As long as the brand's name in the register: a parameter compared with it is sized by it.
 const QString kMarcaProduto = QStringLiteral(
-    "coalesce(trim((cast(p.marca as varchar(30) character set ISO8859_1) collate PT_BR)), '')");
+    "coalesce(trim((cast(p.marca as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
 const QString kMarcaCadastro = QStringLiteral(
     "coalesce(trim((cast(m.descricao as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
 
@@ -88,7 +89,8 @@ ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdi
                         r.Like(QStringLiteral("p.referencias_adicionais"), u'%' + texto + u'%'));
         return r.Like(QStringLiteral("p.areferencia"), texto);
     case cpObservacao: return r.Like(kObservacao, texto);
-    case cpCodMarca: return r.Like(QStringLiteral("p.marca_id"), texto);
+    // Compared as text, as a literal was: a parameter compared with the number would be a number.
+    case cpCodMarca: return r.Like(QStringLiteral("cast(p.marca_id as varchar(11))"), texto);
     case cpDescricaoMarca: return r.Or(r.Like(kMarcaProduto, texto), r.Like(kMarcaCadastro, texto));
     case cpFabricante: return r.Like(QStringLiteral("fb.arazaosocial"), texto);
     case cpGrupo: return r.Like(QStringLiteral("c.adescricao"), texto);
@@ -145,7 +147,9 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
         criteria->Add(r.Gt(QStringLiteral("p.nestoqatual"), 0.0001));
     criteria->Add(r.IsNotNull(QStringLiteral("e.acodproduto")));
     criteria->Add(r.IsNotNull(QStringLiteral("tp.acodempresa")));
-    return {SelectList(filtro.Opcoes), FromText(filtro), criteria->GetWhere()};
+    TPesquisaProdutoSQL sql{SelectList(filtro.Opcoes), FromText(filtro), QString(), TCritParams()};
+    sql.Where = criteria->GetParamWhere(sql.Params);
+    return sql;
 }
 
 QString OrdemPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtro, const QString& ordem)

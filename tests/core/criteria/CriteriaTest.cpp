@@ -97,8 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         // The text goes as it is: no doubled quote, nothing of it in the statement.
         ParamCase{"Apostrophe", [] { return R().Eq("o.anome", QStringLiteral("D'Avila"), T::ftString); },
                   "(o.anome = :v1)", {QStringLiteral("D'Avila")}},
-        ParamCase{"LikeAddsPercent", [] { return R().Like("p", QStringLiteral("PAR")); },
-                  "(p starting with :v1 and p like :v2)", {QStringLiteral("PAR"), QStringLiteral("PAR%")}},
+        ParamCase{"LikeAddsPercent", [] { return R().Like("p", QStringLiteral("PAR")); }, "(p starting with :v1)",
+                  {QStringLiteral("PAR")}},
+        ParamCase{"LikePrefixTyped", [] { return R().Like("p", QStringLiteral("D'AGUA%")); }, "(p starting with :v1)",
+                  {QStringLiteral("D'AGUA")}},
+        ParamCase{"LikeTwoPercentsAtTheEnd", [] { return R().Like("p", QStringLiteral("AB%%")); },
+                  "(p starting with :v1 and p like :v2)", {QStringLiteral("AB"), QStringLiteral("AB%%")}},
         ParamCase{"LikeKeepsPercentInside", [] { return R().Like("p", QStringLiteral("D'AGUA 100% A_B")); },
                   "(p starting with :v1 and p like :v2)", {QStringLiteral("D'AGUA 100"), QStringLiteral("D'AGUA 100% A_B")}},
         ParamCase{"LikeUnderscoreEndsThePrefix", [] { return R().Like("p", QStringLiteral("A_B")); },
@@ -108,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{"LikeLeadingUnderscore", [] { return R().Like("p", QStringLiteral("_X")); }, "(p like :v1)",
                   {QStringLiteral("_X%")}},
         ParamCase{"InjectionIsAValue", [] { return R().Like("p", QStringLiteral("X' or '1'='1")); },
-                  "(p starting with :v1 and p like :v2)", {QStringLiteral("X' or '1'='1"), QStringLiteral("X' or '1'='1%")}},
+                  "(p starting with :v1)", {QStringLiteral("X' or '1'='1")}},
         ParamCase{"LikeNumberStays", [] { return R().Like("p", 25); }, "(p like :v1)", {25}},
         ParamCase{"EqNull", [] { return R().Eq("p", VarNull()); }, "(p is NULL)", {}},
         ParamCase{"GtNull", [] { return R().Gt("p", VarNull()); }, "(p > NULL)", {}},
@@ -140,7 +144,7 @@ TEST(Criteria, ParamWhereCarriesTheLiteralsValues)
 {
     ICriteriaPtr criteria = CriteriaFactory().Create();
     criteria->Add(R().Eq("p.tipo", QStringLiteral("X")))
-        ->Add(R().Like("p.placa", QStringLiteral("AB'C")))
+        ->Add(R().Like("p.placa", QStringLiteral("AB'C_")))
         ->Add(R().Between("p.dataemissao", QDateTime(QDate(2024, 1, 1), QTime(0, 0)),
                           QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59)), T::ftDateTime));
     TCritParams params;
@@ -148,11 +152,11 @@ TEST(Criteria, ParamWhereCarriesTheLiteralsValues)
     EXPECT_EQ(where, QStringLiteral("(p.tipo = :crit1) and (p.placa starting with :crit2 and p.placa like :crit3) and "
                                     "(p.dataemissao between :crit4 and :crit5)"));
     ASSERT_EQ(params.Count(), 5);
-    EXPECT_EQ(params.Value(2), QVariant(QStringLiteral("AB'C%")));
+    EXPECT_EQ(params.Value(2), QVariant(QStringLiteral("AB'C_%")));
     QString literal = where;
     for (int i = params.Count() - 1; i >= 0; --i)
         literal.replace(u':' + params.Name(i), NewCritValue(T::ftVariant, params.Value(i))->ToSQL());
-    EXPECT_EQ(literal, QStringLiteral("(p.tipo = 'X') and (p.placa starting with 'AB''C' and p.placa like 'AB''C%') and "
+    EXPECT_EQ(literal, QStringLiteral("(p.tipo = 'X') and (p.placa starting with 'AB''C' and p.placa like 'AB''C_%') and "
                                       "(p.dataemissao between '2024-01-01 00:00:00' and '2024-01-31 23:59:59')"));
 }
 
