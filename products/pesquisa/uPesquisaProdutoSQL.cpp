@@ -15,14 +15,15 @@ const QString kMarcaProduto = QStringLiteral(
 const QString kMarcaCadastro = QStringLiteral(
     "coalesce(trim((cast(m.descricao as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
 
+// What the grid shows and colours a row by, what the detail panel shows and what the dialog answers
+// of the chosen product; nothing else is read per row.
 QString SelectList(int opcoes)
 {
     QStringList campos = {
-        "p.acodproduto", "p.acodproduto_matriz", "p.adescricao", "p.aunidade", "p.product_id", "p.nestoqatual",
+        "p.acodproduto", "p.adescricao", "p.aunidade", "p.product_id", "p.nestoqatual",
         "e.nestoqatual nestoqatual_disp_vendas", "p.tipoproduto", "p.acodbarras", "p.areferencia", "p.marca",
         "p.alocalizacao", "p.asituacaotrib", "p.aobservacao", "p.nprecoatacado_ap", "p.nprecoatacado_av",
-        "p.nprecovendaliq", "f.acodfornecedor cod_fornecedor", "f.arazaosocial nome_fornecedor",
-        "fb.acodfornecedor cod_fabricante", "fb.arazaosocial nome_fabricante", "p.npreco_a", "p.npreco_b",
+        "p.nprecovendaliq", "fb.arazaosocial nome_fabricante", "p.npreco_a", "p.npreco_b",
         "p.dultimacompra", "p.dult_atlz_preco", "p.nestoqbloq", "0 qtde_solicitada", "p.nipi_venda", "p.marca_id",
         "case when p.marca_id is not null then m.descricao else p.marca end descr_marca",
         "cast(p.nprecovendaliq * (1 + nipi_venda/100) as numeric(15,2)) npreco_vv_ipi",

@@ -159,6 +159,28 @@ TEST_F(PesquisaProdutoDialog, SearchesOfTheSameShapeKeepTheirPreparedStatement)
     EXPECT_NE(statementId(), primeiro);
 }
 
+// Each row carries what the grid shows, what the detail panel shows and what the dialog reads of
+// the row (colours, the chosen product): every one of them, and nothing besides.
+TEST_F(PesquisaProdutoDialog, TheResultCarriesWhatTheDialogReadsOfARow)
+{
+    TfrmDlgPesquisaProduto dialog;
+    Pesquisar(dialog, cpCodigo, "P20");
+    ASSERT_EQ(Codigos(dialog), QStringList{"P20"});
+    QStringList lidos = {"DULT_ATLZ_PRECO", "DIAS_LIMITE_VENDA_PROD_DESAT", "NESTOQATUAL_DISP_VENDAS", "ASITUACAOTRIB",
+                         "QTDE_AG_CHEGADA", "TIPOPRODUTO", "E_TABELA", "ACODPRODUTO", "ACODBARRAS", "ADESCRICAO",
+                         "AREFERENCIA", "NESTOQATUAL", "ALOCALIZACAO", "NPRECOVENDA", "AOBSERVACAO", "PRODUCT_ID"};
+    for (const TSearchColumn& coluna : dialog.DBGrid1->Columns)
+        lidos << coluna.FieldName;
+    for (const QString& lido : lidos)
+        EXPECT_NE(dialog.Query1->FindField(lido), nullptr) << lido.toStdString();
+    for (int i = 0; i < dialog.Query1->FieldCount(); ++i) {
+        const QString nome = dialog.Query1->Field(i).FieldName;
+        EXPECT_TRUE(lidos.contains(nome) || dialog.DetailEdit(nome)) << nome.toStdString() << " is read by no one";
+    }
+    EXPECT_EQ(dialog.Query1->FieldByName("NOME_FABRICANTE").AsString(), QString());
+    EXPECT_EQ(dialog.Query1->FieldByName("MARCA_ID").AsInteger(), 12);
+}
+
 // The same code in another company, with other prices: the search shows the prices the price
 // procedure answers for the current company's product, not a price list's.
 TEST_F(PesquisaProdutoDialog, PricesAreThoseThePriceProcedureAnswersForTheCompany)
