@@ -131,36 +131,56 @@ TCritDataType TCritValue::TypeOfVariant(const QVariant& value)
     }
 }
 
-QString TCritValue::ToSQL() const
+QVariant TCritValue::ToParam() const
 {
     if (VarIsNull(value_))
-        return QStringLiteral("NULL");
+        return QVariant();
     const TCritDataType type = dataType_ == TCritDataType::ftVariant ? TypeOfVariant(value_) : dataType_;
     switch (type) {
-    case TCritDataType::ftString:
-        return QuotedText(VarToStr(value_));
     case TCritDataType::ftSmallint:
     case TCritDataType::ftInteger:
-        return QString::number(ToInt32(value_));
+        return ToInt32(value_);
     case TCritDataType::ftBoolean:
-        return ToBoolean(value_) ? QStringLiteral("'T'") : QStringLiteral("'F'");
+        return ToBoolean(value_) ? QStringLiteral("T") : QStringLiteral("F");
     case TCritDataType::ftFloat:
     case TCritDataType::ftBCD:
     case TCritDataType::ftFMTBcd:
-        return FloatLiteral(ToDouble(value_));
+        return ToDouble(value_);
     case TCritDataType::ftDate:
-        return QuotedText(ToDateTime(value_).toString(QStringLiteral("yyyy-MM-dd")));
+        return ToDateTime(value_).date();
     case TCritDataType::ftTime:
-        return QuotedText(ToDateTime(value_).toString(QStringLiteral("HH:mm:ss")));
+        return ToDateTime(value_).time();
     case TCritDataType::ftDateTime:
-    case TCritDataType::ftTimeStamp: {
+    case TCritDataType::ftTimeStamp:
+        return ToDateTime(value_);
+    default:
+        return VarToStr(value_);
+    }
+}
+
+// The literal of the parameter's value: both forms say the same.
+QString TCritValue::ToSQL() const
+{
+    const QVariant param = ToParam();
+    switch (param.typeId()) {
+    case QMetaType::UnknownType:
+        return QStringLiteral("NULL");
+    case QMetaType::Int:
+        return QString::number(param.toInt());
+    case QMetaType::Double:
+        return FloatLiteral(param.toDouble());
+    case QMetaType::QDate:
+        return QuotedText(param.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    case QMetaType::QTime:
+        return QuotedText(param.toTime().toString(QStringLiteral("HH:mm:ss")));
+    case QMetaType::QDateTime: {
         // Milliseconds only when there are any: a day's last moment is 23:59:59.999.
-        const QDateTime stamp = ToDateTime(value_);
+        const QDateTime stamp = param.toDateTime();
         return QuotedText(stamp.toString(stamp.time().msec() != 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
                                                                   : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     }
     default:
-        return QuotedText(VarToStr(value_));
+        return QuotedText(param.toString());
     }
 }
 

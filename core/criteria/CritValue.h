@@ -28,7 +28,7 @@ enum class TCritDataType : quint8 {
     ftFMTBcd = 37,
 };
 
-// A typed value of a criterion, written into SQL as an escaped literal.
+// A typed value of a criterion, written into SQL as an escaped literal or given as a parameter.
 class ICritValue : public virtual IJSONSerializable {
 public:
     virtual TCritDataType GetDataType() const = 0;
@@ -36,6 +36,8 @@ public:
     virtual void SetDataType(TCritDataType type) = 0;
     virtual void SetValue(const QVariant& value) = 0;
     virtual QString ToSQL() const = 0;
+    // The value the literal stands for, as a parameter takes it (Null for NULL).
+    virtual QVariant ToParam() const = 0;
 };
 
 using ICritValuePtr = std::shared_ptr<ICritValue>;
@@ -51,6 +53,7 @@ public:
     void SetDataType(TCritDataType type) override { dataType_ = type; }
     void SetValue(const QVariant& value) override { value_ = value; }
     QString ToSQL() const override;
+    QVariant ToParam() const override;
 
     // "DataType": the ordinal; "Value": Base64 of the Variant's binary form.
     void ToJSON(QJsonObject& json) const override;

@@ -33,6 +33,14 @@ QString TCriteria::GetWhere() const
     return texts.join(QLatin1String(" and "));
 }
 
+QString TCriteria::GetParamWhere(TCritParams& params) const
+{
+    QStringList texts;
+    for (const ICriterionPtr& criterion : criteria_)
+        texts.append(criterion->ToParamSQL(params));
+    return texts.join(QLatin1String(" and "));
+}
+
 QString TCriteria::GetWhereSkipEmpty() const
 {
     QString where;

@@ -17,6 +17,8 @@ public:
     virtual std::shared_ptr<ICriteria> Add(ICriterionPtr criterion) = 0;
     virtual void AddOrder(IOrderPtr order) = 0;
     virtual QString GetWhere() const = 0;
+    // As GetWhere, with placeholders whose values go to `params`.
+    virtual QString GetParamWhere(TCritParams& params) const = 0;
     // As GetWhere, but " and " only after a text that is not empty.
     virtual QString GetWhereSkipEmpty() const = 0;
     virtual QString GetOrderBy() const = 0;
@@ -36,6 +38,7 @@ public:
     ICriteriaPtr Add(ICriterionPtr criterion) override;
     void AddOrder(IOrderPtr order) override;
     QString GetWhere() const override;
+    QString GetParamWhere(TCritParams& params) const override;
     QString GetWhereSkipEmpty() const override;
     QString GetOrderBy() const override;
     int GetMaxResults() const override { return maxResults_; }

@@ -67,6 +67,27 @@ QString SQLOf(const ICritValuePtr& value)
     return value ? value->ToSQL() : QStringLiteral("NULL");
 }
 
+QString ParamSQLOf(const ICriterionPtr& criterion, TCritParams& params)
+{
+    return criterion ? criterion->ToParamSQL(params) : QString();
+}
+
+// A Null value stays the literal NULL: it never changes from one search to the next.
+QString ParamOf(const ICritValuePtr& value, TCritParams& params)
+{
+    const QVariant param = value ? value->ToParam() : QVariant();
+    return param.isValid() ? params.Add(param) : QStringLiteral("NULL");
+}
+
+// The characters before the first wildcard of a "like" text.
+QString LikePrefix(const QString& pattern)
+{
+    qsizetype end = 0;
+    while (end < pattern.size() && pattern[end] != u'%' && pattern[end] != u'_')
+        ++end;
+    return pattern.left(end);
+}
+
 }  // namespace
 
 // ---- TSimpleExpression
@@ -85,6 +106,27 @@ QString TSimpleExpression::ToSQL() const
             return QStringLiteral("(%1 is not NULL)").arg(propName_);
     }
     return QStringLiteral("(%1 %2 %3)").arg(propName_, oper_, SQLOf(value_));
+}
+
+QString TSimpleExpression::ToParamSQL(TCritParams& params) const
+{
+    const QVariant param = value_ ? value_->ToParam() : QVariant();
+    if (!param.isValid())
+        return ToSQL();
+    if (oper_.compare(QLatin1String("like"), Qt::CaseInsensitive) == 0 && param.typeId() == QMetaType::QString) {
+        // The condition the engine adds to a literal of the same text, so that the index serves.
+        const QString pattern = param.toString();
+        const QString prefix = LikePrefix(pattern);
+        if (!prefix.isEmpty()) {
+            const QString start = params.Add(prefix);
+            // A prefix and a final "%" say no more than the prefix; and the engine sizes a "like"
+            // parameter by the column, which the "%" after a text as long as the column would pass.
+            if (pattern.size() == prefix.size() + 1 && pattern.endsWith(u'%'))
+                return QStringLiteral("(%1 starting with %2)").arg(propName_, start);
+            return QStringLiteral("(%1 starting with %2 and %1 like %3)").arg(propName_, start, params.Add(param));
+        }
+    }
+    return QStringLiteral("(%1 %2 %3)").arg(propName_, oper_, params.Add(param));
 }
 
 void TSimpleExpression::ToJSON(QJsonObject& json) const
@@ -141,6 +183,12 @@ QString TBetweenExpression::ToSQL() const
     return QStringLiteral("(%1 between %2 and %3)").arg(propName_, SQLOf(low_), SQLOf(high_));
 }
 
+QString TBetweenExpression::ToParamSQL(TCritParams& params) const
+{
+    const QString low = ParamOf(low_, params);
+    return QStringLiteral("(%1 between %2 and %3)").arg(propName_, low, ParamOf(high_, params));
+}
+
 void TBetweenExpression::ToJSON(QJsonObject& json) const
 {
     json.insert(kClassName, ClassName());
@@ -169,6 +217,14 @@ QString TInExpression::ToSQL() const
     for (const ICritValuePtr& value : values_)
         literals.append(SQLOf(value));
     return QStringLiteral("(%1 in (%2))").arg(propName_, literals.join(u','));
+}
+
+QString TInExpression::ToParamSQL(TCritParams& params) const
+{
+    QStringList placeholders;
+    for (const ICritValuePtr& value : values_)
+        placeholders.append(ParamOf(value, params));
+    return QStringLiteral("(%1 in (%2))").arg(propName_, placeholders.join(u','));
 }
 
 void TInExpression::ToJSON(QJsonObject& json) const
@@ -214,6 +270,11 @@ QString TNotExpression::ToSQL() const
     return QStringLiteral("not ") + SQLOf(criterion_);
 }
 
+QString TNotExpression::ToParamSQL(TCritParams& params) const
+{
+    return QStringLiteral("not ") + ParamSQLOf(criterion_, params);
+}
+
 void TNotExpression::ToJSON(QJsonObject& json) const
 {
     json.insert(kClassName, ClassName());
@@ -235,6 +296,12 @@ TLogicalExpression::TLogicalExpression(ICriterionPtr left, const QString& oper, 
 QString TLogicalExpression::ToSQL() const
 {
     return QStringLiteral("(%1 %2 %3)").arg(SQLOf(left_), oper_, SQLOf(right_));
+}
+
+QString TLogicalExpression::ToParamSQL(TCritParams& params) const
+{
+    const QString left = ParamSQLOf(left_, params);
+    return QStringLiteral("(%1 %2 %3)").arg(left, oper_, ParamSQLOf(right_, params));
 }
 
 void TLogicalExpression::ToJSON(QJsonObject& json) const
@@ -278,6 +345,16 @@ QString TJuncao::ToSQL() const
     QStringList texts;
     for (const ICriterionPtr& criterion : criteria_)
         texts.append(SQLOf(criterion));
+    return u'(' + texts.join(u' ' + oper_ + u' ') + u')';
+}
+
+QString TJuncao::ToParamSQL(TCritParams& params) const
+{
+    if (criteria_.isEmpty())
+        return QString();
+    QStringList texts;
+    for (const ICriterionPtr& criterion : criteria_)
+        texts.append(ParamSQLOf(criterion, params));
     return u'(' + texts.join(u' ' + oper_ + u' ') + u')';
 }
 

@@ -4,20 +4,30 @@
 #include <QString>
 #include <memory>
 
+#include "core/criteria/CritParams.h"
 #include "core/criteria/CritValue.h"
 
-// One condition of a query, rendered as parenthesised SQL with its values as literals.
+// One condition of a query, rendered as parenthesised SQL with its values as literals, or with
+// placeholders whose values go to `params`.
 // Property names and operators are written unchanged: they come from the program, never from input.
 class ICriterion : public virtual IJSONSerializable {
 public:
     virtual QString ToSQL() const = 0;
+    // The same condition with a placeholder for each value. A "like" whose text starts with plain
+    // characters also gets "starting with" their prefix (the engine reads an index for a parameter
+    // only so, as it does for such a literal), and a text that is a prefix and a final "%" only that.
+    virtual QString ToParamSQL(TCritParams& params) const = 0;
     // The name under which the class is registered and written as "ClassName".
     virtual QString ClassName() const = 0;
 };
 
 using ICriterionPtr = std::shared_ptr<ICriterion>;
 
-class TCriterion : public TJSONSerializable, public virtual ICriterion {};
+// A criterion without values renders alike in both forms.
+class TCriterion : public TJSONSerializable, public virtual ICriterion {
+public:
+    QString ToParamSQL(TCritParams&) const override { return ToSQL(); }
+};
 
 // property operator value; a Null value with "=" or "<>" becomes "is" / "is not" NULL.
 class TSimpleExpression : public TCriterion {
@@ -25,6 +35,7 @@ public:
     TSimpleExpression() = default;
     TSimpleExpression(const QString& propName, const QString& oper, ICritValuePtr value);
     QString ToSQL() const override;
+    QString ToParamSQL(TCritParams& params) const override;
     QString ClassName() const override { return QStringLiteral("TSimpleExpression"); }
     void ToJSON(QJsonObject& json) const override;
     void FromJSON(const QJsonObject& json) override;
@@ -56,6 +67,7 @@ public:
     TBetweenExpression() = default;
     TBetweenExpression(const QString& propName, ICritValuePtr low, ICritValuePtr high);
     QString ToSQL() const override;
+    QString ToParamSQL(TCritParams& params) const override;
     QString ClassName() const override { return QStringLiteral("TBetweenExpression"); }
     void ToJSON(QJsonObject& json) const override;
     void FromJSON(const QJsonObject& json) override;
@@ -71,6 +83,7 @@ public:
     TInExpression() = default;
     TInExpression(const QString& propName, TCritValues values);
     QString ToSQL() const override;
+    QString ToParamSQL(TCritParams& params) const override;
     QString ClassName() const override { return QStringLiteral("TInExpression"); }
     void ToJSON(QJsonObject& json) const override;
     void FromJSON(const QJsonObject& json) override;
@@ -105,6 +118,7 @@ public:
     TNotExpression() = default;
     explicit TNotExpression(ICriterionPtr criterion) : criterion_(std::move(criterion)) {}
     QString ToSQL() const override;
+    QString ToParamSQL(TCritParams& params) const override;
     QString ClassName() const override { return QStringLiteral("TNotExpression"); }
     void ToJSON(QJsonObject& json) const override;
     void FromJSON(const QJsonObject& json) override;
@@ -119,6 +133,7 @@ public:
     TLogicalExpression() = default;
     TLogicalExpression(ICriterionPtr left, const QString& oper, ICriterionPtr right);
     QString ToSQL() const override;
+    QString ToParamSQL(TCritParams& params) const override;
     QString ClassName() const override { return QStringLiteral("TLogicalExpression"); }
     void ToJSON(QJsonObject& json) const override;
     void FromJSON(const QJsonObject& json) override;
@@ -158,6 +173,7 @@ class TJuncao : public TCriterion, public IJuncao, public std::enable_shared_fro
 public:
     explicit TJuncao(const QString& oper) : oper_(oper) {}
     QString ToSQL() const override;
+    QString ToParamSQL(TCritParams& params) const override;
     IJuncaoPtr Add(ICriterionPtr criterion) override;
     QString GetOper() const override { return oper_; }
     void ToJSON(QJsonObject& json) const override;

@@ -97,10 +97,8 @@ void TIBQuery::SetSQL(const QString& sql)
     Close();
     sql_ = sql;
     params_.ParseSQL(sql_);
-    // Clearing the text is how a statement is rebuilt: the prepared one waits for the next text,
-    // and a rebuilt statement of the same text is not prepared again.
-    if (statement_ && !sql_.isEmpty())
-        statement_->SetSQL(sql_);
+    // The prepared statement takes the text when the query opens (Statement): a statement rebuilt
+    // to the same text, through cleared or partial texts, is not prepared again.
 }
 
 TDataSource* TIBQuery::DataSource() const

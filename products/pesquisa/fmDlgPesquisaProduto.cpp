@@ -659,6 +659,7 @@ void TfrmDlgPesquisaProduto::BuildSQL()
     Query1->Where.clear();
     if (!sql.Where.isEmpty())
         Query1->Where << sql.Where;
+    parametros_ = sql.Params;
 }
 
 void TfrmDlgPesquisaProduto::SQLBuilt()
@@ -669,6 +670,8 @@ void TfrmDlgPesquisaProduto::SQLBuilt()
         Query1->BuildSQL();
     }
     Query1->SetSQL(QString::fromLatin1(kMarcaPesquisaProdutoSQL) + Query1->SQL());
+    for (int i = 0; i < parametros_.Count(); ++i)
+        Query1->ParamByName(parametros_.Name(i)).Value = parametros_.Value(i);
 }
 
 // Each search reads its result, with what the purchase orders bring per product, in one read-only

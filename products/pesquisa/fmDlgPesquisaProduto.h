@@ -132,6 +132,7 @@ private:
     bool emSemelhantes_ = false;
     bool ordemEscolhida_ = false;  // the clerk ordered by a column: it stays for the next searches
     TFiltroPesquisaProduto filtro_;
+    TCritParams parametros_;  // the values of the search's placeholders
     std::unique_ptr<TClientDataSet> semelhantes_;
     std::unique_ptr<TDataSource> semelhantesSource_;
     QWidget* detail_ = nullptr;

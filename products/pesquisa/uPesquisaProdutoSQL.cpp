@@ -9,19 +9,21 @@ namespace {
 
 const QString kObservacao = QStringLiteral(
     "coalesce(trim((cast(p.aobservacao as varchar(16000) character set ISO8859_1) collate PT_BR)), '')");
+// As long as the brand's name in the register: a parameter compared with it is sized by it.
 const QString kMarcaProduto = QStringLiteral(
-    "coalesce(trim((cast(p.marca as varchar(30) character set ISO8859_1) collate PT_BR)), '')");
+    "coalesce(trim((cast(p.marca as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
 const QString kMarcaCadastro = QStringLiteral(
     "coalesce(trim((cast(m.descricao as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
 
+// What the grid shows and colours a row by, what the detail panel shows and what the dialog answers
+// of the chosen product; nothing else is read per row.
 QString SelectList(int opcoes)
 {
     QStringList campos = {
-        "p.acodproduto", "p.acodproduto_matriz", "p.adescricao", "p.aunidade", "p.product_id", "p.nestoqatual",
+        "p.acodproduto", "p.adescricao", "p.aunidade", "p.product_id", "p.nestoqatual",
         "e.nestoqatual nestoqatual_disp_vendas", "p.tipoproduto", "p.acodbarras", "p.areferencia", "p.marca",
         "p.alocalizacao", "p.asituacaotrib", "p.aobservacao", "p.nprecoatacado_ap", "p.nprecoatacado_av",
-        "p.nprecovendaliq", "f.acodfornecedor cod_fornecedor", "f.arazaosocial nome_fornecedor",
-        "fb.acodfornecedor cod_fabricante", "fb.arazaosocial nome_fabricante", "p.npreco_a", "p.npreco_b",
+        "p.nprecovendaliq", "fb.arazaosocial nome_fabricante", "p.npreco_a", "p.npreco_b",
         "p.dultimacompra", "p.dult_atlz_preco", "p.nestoqbloq", "0 qtde_solicitada", "p.nipi_venda", "p.marca_id",
         "case when p.marca_id is not null then m.descricao else p.marca end descr_marca",
         "cast(p.nprecovendaliq * (1 + nipi_venda/100) as numeric(15,2)) npreco_vv_ipi",
@@ -88,7 +90,8 @@ ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdi
                         r.Like(QStringLiteral("p.referencias_adicionais"), u'%' + texto + u'%'));
         return r.Like(QStringLiteral("p.areferencia"), texto);
     case cpObservacao: return r.Like(kObservacao, texto);
-    case cpCodMarca: return r.Like(QStringLiteral("p.marca_id"), texto);
+    // Compared as text, as a literal was: a parameter compared with the number would be a number.
+    case cpCodMarca: return r.Like(QStringLiteral("cast(p.marca_id as varchar(11))"), texto);
     case cpDescricaoMarca: return r.Or(r.Like(kMarcaProduto, texto), r.Like(kMarcaCadastro, texto));
     case cpFabricante: return r.Like(QStringLiteral("fb.arazaosocial"), texto);
     case cpGrupo: return r.Like(QStringLiteral("c.adescricao"), texto);
@@ -145,7 +148,9 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
         criteria->Add(r.Gt(QStringLiteral("p.nestoqatual"), 0.0001));
     criteria->Add(r.IsNotNull(QStringLiteral("e.acodproduto")));
     criteria->Add(r.IsNotNull(QStringLiteral("tp.acodempresa")));
-    return {SelectList(filtro.Opcoes), FromText(filtro), criteria->GetWhere()};
+    TPesquisaProdutoSQL sql{SelectList(filtro.Opcoes), FromText(filtro), QString(), TCritParams()};
+    sql.Where = criteria->GetParamWhere(sql.Params);
+    return sql;
 }
 
 QString OrdemPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtro, const QString& ordem)

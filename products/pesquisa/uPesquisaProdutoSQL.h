@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/config/EmpresaUsuarioAtual.h"
+#include "core/criteria/CritParams.h"
 
 // Option bits a caller passes to the product search.
 enum TOpcaoPesquisaProduto : int {
@@ -43,10 +44,11 @@ struct TPesquisaProdutoSQL {
     QString SelectFields;
     QString Table;
     QString Where;  // with the guards that stand for the inner joins of stock and parameters
+    TCritParams Params;  // the values of the WHERE's placeholders
 };
 
-// The select list, FROM text and WHERE text of a search. User texts enter as quoted literals of
-// the criteria builder, never as SQL.
+// The select list, FROM text and WHERE text of a search. Every value, the clerk's texts above all,
+// is a parameter, never SQL: searches of the same shape have the same statement text.
 TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtro);
 
 // The ORDER BY the statement uses for the order the clerk sees (the same rows in the same order).

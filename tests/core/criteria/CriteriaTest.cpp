@@ -69,6 +69,97 @@ INSTANTIATE_TEST_SUITE_P(
                    "((a = 1) and (b = 'x'))"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The form with placeholders: the same condition, each value apart as the parameter takes it.
+struct ParamCase {
+    const char* name;
+    std::function<ICriterionPtr()> make;
+    QString sql;
+    QVariantList values;
+};
+
+class CriterionParams : public ::testing::TestWithParam<ParamCase> {};
+
+TEST_P(CriterionParams, WritesPlaceholdersAndKeepsTheValues)
+{
+    TCritParams params(QStringLiteral("v"));
+    EXPECT_EQ(GetParam().make()->ToParamSQL(params), GetParam().sql);
+    QVariantList values;
+    for (int i = 0; i < params.Count(); ++i) {
+        EXPECT_EQ(params.Name(i), QStringLiteral("v%1").arg(i + 1));
+        values << params.Value(i);
+    }
+    EXPECT_EQ(values, GetParam().values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CriterionParams,
+    ::testing::Values(
+        // The text goes as it is: no doubled quote, nothing of it in the statement.
+        ParamCase{"Apostrophe", [] { return R().Eq("o.anome", QStringLiteral("D'Avila"), T::ftString); },
+                  "(o.anome = :v1)", {QStringLiteral("D'Avila")}},
+        ParamCase{"LikeAddsPercent", [] { return R().Like("p", QStringLiteral("PAR")); }, "(p starting with :v1)",
+                  {QStringLiteral("PAR")}},
+        ParamCase{"LikePrefixTyped", [] { return R().Like("p", QStringLiteral("D'AGUA%")); }, "(p starting with :v1)",
+                  {QStringLiteral("D'AGUA")}},
+        ParamCase{"LikeTwoPercentsAtTheEnd", [] { return R().Like("p", QStringLiteral("AB%%")); },
+                  "(p starting with :v1 and p like :v2)", {QStringLiteral("AB"), QStringLiteral("AB%%")}},
+        ParamCase{"LikeKeepsPercentInside", [] { return R().Like("p", QStringLiteral("D'AGUA 100% A_B")); },
+                  "(p starting with :v1 and p like :v2)", {QStringLiteral("D'AGUA 100"), QStringLiteral("D'AGUA 100% A_B")}},
+        ParamCase{"LikeUnderscoreEndsThePrefix", [] { return R().Like("p", QStringLiteral("A_B")); },
+                  "(p starting with :v1 and p like :v2)", {QStringLiteral("A"), QStringLiteral("A_B%")}},
+        ParamCase{"LikeAnywhereHasNoPrefix", [] { return R().Like("p", QStringLiteral("%D'AGUA%")); },
+                  "(p like :v1)", {QStringLiteral("%D'AGUA%")}},
+        ParamCase{"LikeLeadingUnderscore", [] { return R().Like("p", QStringLiteral("_X")); }, "(p like :v1)",
+                  {QStringLiteral("_X%")}},
+        ParamCase{"InjectionIsAValue", [] { return R().Like("p", QStringLiteral("X' or '1'='1")); },
+                  "(p starting with :v1)", {QStringLiteral("X' or '1'='1")}},
+        ParamCase{"LikeNumberStays", [] { return R().Like("p", 25); }, "(p like :v1)", {25}},
+        ParamCase{"EqNull", [] { return R().Eq("p", VarNull()); }, "(p is NULL)", {}},
+        ParamCase{"GtNull", [] { return R().Gt("p", VarNull()); }, "(p > NULL)", {}},
+        ParamCase{"Boolean", [] { return R().Eq("p.ativo", false); }, "(p.ativo = :v1)", {QStringLiteral("F")}},
+        ParamCase{"TextAsInteger", [] { return R().Eq("p.numero", QStringLiteral("42"), T::ftInteger); },
+                  "(p.numero = :v1)", {42}},
+        ParamCase{"Double", [] { return R().Gt("p.valor", 0.0001); }, "(p.valor > :v1)", {0.0001}},
+        ParamCase{"BetweenDatesUnderVariant",
+                  [] { return R().Between("p.data", QDateTime(QDate(2024, 1, 1), QTime(10, 0)), QDate(2024, 1, 31)); },
+                  "(p.data between :v1 and :v2)", {QDate(2024, 1, 1), QDate(2024, 1, 31)}},
+        ParamCase{"DateTime", [] { return R().Le("p.data", QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59, 999))); },
+                  "(p.data <= :v1)", {QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59, 999))}},
+        ParamCase{"InListWithNull", [] { return R().In("p.tipo", QVariantList{"X", VarNull(), "R'"}); },
+                  "(p.tipo in (:v1,NULL,:v2))", {QStringLiteral("X"), QStringLiteral("R'")}},
+        ParamCase{"NestedInOrder",
+                  [] {
+                      return R().Not(R().Conjunction()
+                                         ->Add(R().Or(R().Eq("a", 1), R().IsNull("b")))
+                                         ->Add(R().EqProperty("c", "d"))
+                                         ->Add(R().Ne("e", QStringLiteral("y"))));
+                  },
+                  "not (((a = :v1) or (b is null)) and (c = d) and (e <> :v2))", {1, QStringLiteral("y")}},
+        ParamCase{"SqlKeepsTextOnly", [] { return R().Sql("exists (select 1 from t where t.id = p.id)", 1); },
+                  "exists (select 1 from t where t.id = p.id)", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Both forms of the worked example's criteria say the same: each placeholder's value is the literal.
+TEST(Criteria, ParamWhereCarriesTheLiteralsValues)
+{
+    ICriteriaPtr criteria = CriteriaFactory().Create();
+    criteria->Add(R().Eq("p.tipo", QStringLiteral("X")))
+        ->Add(R().Like("p.placa", QStringLiteral("AB'C_")))
+        ->Add(R().Between("p.dataemissao", QDateTime(QDate(2024, 1, 1), QTime(0, 0)),
+                          QDateTime(QDate(2024, 1, 31), QTime(23, 59, 59)), T::ftDateTime));
+    TCritParams params;
+    const QString where = criteria->GetParamWhere(params);
+    EXPECT_EQ(where, QStringLiteral("(p.tipo = :crit1) and (p.placa starting with :crit2 and p.placa like :crit3) and "
+                                    "(p.dataemissao between :crit4 and :crit5)"));
+    ASSERT_EQ(params.Count(), 5);
+    EXPECT_EQ(params.Value(2), QVariant(QStringLiteral("AB'C_%")));
+    QString literal = where;
+    for (int i = params.Count() - 1; i >= 0; --i)
+        literal.replace(u':' + params.Name(i), NewCritValue(T::ftVariant, params.Value(i))->ToSQL());
+    EXPECT_EQ(literal, QStringLiteral("(p.tipo = 'X') and (p.placa starting with 'AB''C' and p.placa like 'AB''C_%') and "
+                                      "(p.dataemissao between '2024-01-01 00:00:00' and '2024-01-31 23:59:59')"));
+}
+
 // The search of service orders: the worked example.
 ICriteriaPtr ExampleCriteria()
 {

@@ -55,7 +55,13 @@ TEST_F(PesquisaProdutoDialog, FindsTheProductsOfTheField)
         BuscaCase{"QuoteAndWildcardsAreText", cpDescricao, "CAIXA D'AGUA 100% A_B", 0, false, {"P23"}},
         BuscaCase{"QuoteInsideAnywhere", cpDescricao, "%D'AGUA%", 0, false, {"P23"}},
         BuscaCase{"InjectionIsJustText", cpDescricao, "X' or '1'='1", 0, false, {}},
-        BuscaCase{"BarcodeField", cpCodBarras, "7890000000200", 0, false, {"P20"}}};
+        BuscaCase{"BarcodeField", cpCodBarras, "7890000000200", 0, false, {"P20"}},
+        // As long as the edit takes: the text and its "%" are longer than the column, and find nothing.
+        BuscaCase{"DescriptionAsLongAsTheColumn", cpDescricao, "PARAFUSO SEXTAVADO PARAFUSO SEXTAVADO PARAFUS", 0,
+                  false, {}},
+        BuscaCase{"CodeAsLongAsTheColumn", cpCodigo, "P2000000000000", 0, false, {}},
+        BuscaCase{"BrandCodeAsText", cpCodMarca, "1", 0, false, {"P20"}},
+        BuscaCase{"BrandCodeLeadingZeros", cpCodMarca, "012", 0, false, {}}};
     for (const BuscaCase& c : cases) {
         SCOPED_TRACE(c.name);
         TfrmDlgPesquisaProduto dialog;
@@ -117,6 +123,62 @@ TEST_F(PesquisaProdutoDialog, SellableStockSectorAndEditionFollowTheParameters)
     dialog.SetOpcoes(opPrecoA);
     Pesquisar(dialog, cpDescricao, "PARAFUSO SEX");
     EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NPRECOVENDA").AsFloat(), 2.1);
+}
+
+// The clerk's text is a parameter: a search of the same shape runs the statement prepared for the
+// last one; another shape (a text that starts with "%") gets a statement of its own.
+TEST_F(PesquisaProdutoDialog, SearchesOfTheSameShapeKeepTheirPreparedStatement)
+{
+    // The engine's id of the search's prepared statement on this connection, read in a transaction
+    // of its own (the monitoring tables keep the moment a transaction first reads them).
+    const auto statementId = [] {
+        TIBTransaction transacao;
+        transacao.SetDefaultDatabase(Connection().GetDatabase());
+        transacao.StartTransaction();
+        TIBSQL monitor(Connection().GetDatabase(), &transacao);
+        monitor.SetSQL(QStringLiteral("select mon$statement_id from mon$statements where mon$attachment_id = "
+                                      "current_connection and mon$sql_text starting with '/* TfrmDlgPesquisaProduto */'"));
+        monitor.ExecQuery();
+        const qint64 id = monitor.Eof() ? -1 : monitor.Fields()[0].AsInt64();
+        monitor.Next();
+        EXPECT_TRUE(monitor.Eof()) << "more than one search statement";
+        monitor.Close();
+        transacao.Commit();
+        return id;
+    };
+    TfrmDlgPesquisaProduto dialog;
+    Pesquisar(dialog, cpDescricao, "PARAFUSO");
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P20", "P25"}));
+    const qint64 primeiro = statementId();
+    ASSERT_GT(primeiro, 0);
+    Pesquisar(dialog, cpDescricao, "CAIXA D'AGUA");
+    EXPECT_EQ(Codigos(dialog), QStringList{"P23"});
+    EXPECT_EQ(statementId(), primeiro);
+    Pesquisar(dialog, cpDescricao, "%PAR%");
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P21", "P22", "P20", "P25"}));
+    EXPECT_NE(statementId(), primeiro);
+}
+
+// Each row carries what the grid shows, what the detail panel shows and what the dialog reads of
+// the row (colours, the chosen product): every one of them, and nothing besides.
+TEST_F(PesquisaProdutoDialog, TheResultCarriesWhatTheDialogReadsOfARow)
+{
+    TfrmDlgPesquisaProduto dialog;
+    Pesquisar(dialog, cpCodigo, "P20");
+    ASSERT_EQ(Codigos(dialog), QStringList{"P20"});
+    QStringList lidos = {"DULT_ATLZ_PRECO", "DIAS_LIMITE_VENDA_PROD_DESAT", "NESTOQATUAL_DISP_VENDAS", "ASITUACAOTRIB",
+                         "QTDE_AG_CHEGADA", "TIPOPRODUTO", "E_TABELA", "ACODPRODUTO", "ACODBARRAS", "ADESCRICAO",
+                         "AREFERENCIA", "NESTOQATUAL", "ALOCALIZACAO", "NPRECOVENDA", "AOBSERVACAO", "PRODUCT_ID"};
+    for (const TSearchColumn& coluna : dialog.DBGrid1->Columns)
+        lidos << coluna.FieldName;
+    for (const QString& lido : lidos)
+        EXPECT_NE(dialog.Query1->FindField(lido), nullptr) << lido.toStdString();
+    for (int i = 0; i < dialog.Query1->FieldCount(); ++i) {
+        const QString nome = dialog.Query1->Field(i).FieldName;
+        EXPECT_TRUE(lidos.contains(nome) || dialog.DetailEdit(nome)) << nome.toStdString() << " is read by no one";
+    }
+    EXPECT_EQ(dialog.Query1->FieldByName("NOME_FABRICANTE").AsString(), QString());
+    EXPECT_EQ(dialog.Query1->FieldByName("MARCA_ID").AsInteger(), 12);
 }
 
 // The same code in another company, with other prices: the search shows the prices the price

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/criteria/CritValue.h"
 #include "products/pesquisa/uCoresPesquisaProduto.h"
 #include "products/pesquisa/uPesquisaProdutoSQL.h"
 
@@ -12,6 +13,16 @@ TFiltroPesquisaProduto Filtro(int opcoes, int campo, const QString& texto)
     filtro.Campo = campo;
     filtro.Texto = texto;
     return filtro;
+}
+
+// The WHERE with each placeholder replaced by the literal of its value (the last ones first, so that
+// ":crit1" does not eat the start of ":crit10").
+QString WhereComLiterais(const TPesquisaProdutoSQL& sql)
+{
+    QString where = sql.Where;
+    for (int i = sql.Params.Count() - 1; i >= 0; --i)
+        where.replace(u':' + sql.Params.Name(i), NewCritValue(TCritDataType::ftVariant, sql.Params.Value(i))->ToSQL());
+    return where;
 }
 
 struct SqlCase {
@@ -28,10 +39,13 @@ TEST_P(PesquisaProdutoSQLTable, BuildsJoinsAndConditions)
 {
     const SqlCase& c = GetParam();
     const TPesquisaProdutoSQL sql = MontarPesquisaProdutoSQL(c.filtro);
+    // Nothing of a value is written into the statement: each one is a parameter.
+    EXPECT_FALSE(QString(sql.Where).remove(QStringLiteral("''")).contains(u'\'')) << sql.Where.toStdString();
+    const QString where = WhereComLiterais(sql);
     for (const QString& part : c.whereHas)
-        EXPECT_TRUE(sql.Where.contains(part)) << sql.Where.toStdString() << "\n  lacks " << part.toStdString();
+        EXPECT_TRUE(where.contains(part)) << where.toStdString() << "\n  lacks " << part.toStdString();
     for (const QString& part : c.whereLacks)
-        EXPECT_FALSE(sql.Where.contains(part)) << sql.Where.toStdString() << "\n  has " << part.toStdString();
+        EXPECT_FALSE(where.contains(part)) << where.toStdString() << "\n  has " << part.toStdString();
     for (const QString& part : c.tableHas)
         EXPECT_TRUE(sql.Table.contains(part)) << sql.Table.toStdString() << "\n  lacks " << part.toStdString();
 }
@@ -55,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "e.setor_id = 1)"}},
         // Stock, parameters and prices as left joins keep the products the first stream (the ORDER BY's
         // index gives the first page); the guards keep the rows of the inner joins.
-        SqlCase{"GuardsStandForInnerJoins", Filtro(0, cpDescricao, "PAR"), {kGuardas, "(p.adescricao like 'PAR%')"}, {},
+        SqlCase{"GuardsStandForInnerJoins", Filtro(0, cpDescricao, "PAR"), {kGuardas, "(p.adescricao starting with 'PAR')"}, {},
                 {" left join tabparam tp on (p.acodempresa = tp.acodempresa)",
                  " left join produtos_estoque e on (p.acodempresa = e.acodempresa and p.acodproduto = e.acodproduto"
                  " and e.setor_id = 1)"}},
@@ -63,25 +77,25 @@ INSTANTIATE_TEST_SUITE_P(
         SqlCase{"WithinTheCompany", Com(Filtro(0, cpCodigo, "ABC"), [](TFiltroPesquisaProduto& f) { f.Empresa = "2"; }),
                 {"(p.acodempresa || '' = '2')"}, {}, {}},
         SqlCase{"InactiveIncluded", Filtro(opInativos, cpDescricao, ""), {}, {"linativo"}, {}},
-        SqlCase{"Code", Filtro(0, cpCodigo, "0001"), {"(p.acodproduto like '0001%')"}, {}, {}},
-        SqlCase{"DescriptionAsTyped", Filtro(0, cpDescricao, "%PAR"), {"(p.adescricao like '%PAR')"}, {}, {}},
-        SqlCase{"Barcode", Filtro(0, cpCodBarras, "789"), {"(p.acodbarras like '789%')"}, {}, {}},
-        SqlCase{"Reference", Filtro(0, cpReferencia, "ABC"), {"(p.areferencia like 'ABC%')"}, {"referencias_adicionais"}, {}},
+        SqlCase{"Code", Filtro(0, cpCodigo, "0001"), {"(p.acodproduto starting with '0001')"}, {}, {}},
+        SqlCase{"DescriptionAsTyped", Filtro(0, cpDescricao, "%PAR"), {"(p.adescricao like '%PAR')"}, {"starting"}, {}},
+        SqlCase{"Barcode", Filtro(0, cpCodBarras, "789"), {"(p.acodbarras starting with '789')"}, {}, {}},
+        SqlCase{"Reference", Filtro(0, cpReferencia, "ABC"), {"(p.areferencia starting with 'ABC')"}, {"referencias_adicionais"}, {}},
         SqlCase{"ReferenceAndAdditional",
                 Com(Filtro(0, cpReferencia, "ABC"), [](TFiltroPesquisaProduto& f) { f.ReferenciasAdicionais = true; }),
-                {"((p.areferencia like 'ABC%') or (p.referencias_adicionais like '%ABC%'))"}, {}, {}},
+                {"((p.areferencia starting with 'ABC') or (p.referencias_adicionais like '%ABC%'))"}, {}, {}},
         SqlCase{"Observation", Filtro(0, cpObservacao, "FREIO"),
                 {"coalesce(trim((cast(p.aobservacao as varchar(16000) character set ISO8859_1) collate PT_BR)), '') "
-                 "like 'FREIO%'"},
+                 "starting with 'FREIO')"},
                 {}, {}},
-        SqlCase{"BrandCodeInnerJoin", Filtro(0, cpCodMarca, "12"), {"(p.marca_id like '12%')"}, {},
+        SqlCase{"BrandCodeInnerJoin", Filtro(0, cpCodMarca, "12"), {"(cast(p.marca_id as varchar(11)) starting with '12')"}, {},
                 {" inner join marcas m on (p.marca_id = m.id) "}},
-        SqlCase{"BrandNameInnerJoin", Filtro(0, cpDescricaoMarca, "BOS"), {"m.descricao as varchar(60)", "p.marca as varchar(30)"},
+        SqlCase{"BrandNameInnerJoin", Filtro(0, cpDescricaoMarca, "BOS"), {"m.descricao as varchar(60)", "p.marca as varchar(60)"},
                 {}, {" inner join marcas m"}},
-        SqlCase{"ManufacturerInnerJoin", Filtro(0, cpFabricante, "AUTO"), {"(fb.arazaosocial like 'AUTO%')"}, {},
+        SqlCase{"ManufacturerInnerJoin", Filtro(0, cpFabricante, "AUTO"), {"(fb.arazaosocial starting with 'AUTO')"}, {},
                 {" inner join fornecedor fb on (p.fabricante_id = fb.acodfornecedor) ", " left join marcas m"}},
-        SqlCase{"GroupInnerJoin", Filtro(0, cpGrupo, "FILT"), {"(c.adescricao like 'FILT%')"}, {}, {" inner join classes c"}},
-        SqlCase{"SubgroupInnerJoin", Filtro(0, cpSubgrupo, "X"), {"(s.adescricao like 'X%')"}, {}, {" inner join subclasses s"}},
+        SqlCase{"GroupInnerJoin", Filtro(0, cpGrupo, "FILT"), {"(c.adescricao starting with 'FILT')"}, {}, {" inner join classes c"}},
+        SqlCase{"SubgroupInnerJoin", Filtro(0, cpSubgrupo, "X"), {"(s.adescricao starting with 'X')"}, {}, {" inner join subclasses s"}},
         SqlCase{"SeparateSectors", Com(Filtro(0, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.SetoresSeparados = true; }),
                 {}, {}, {"e.setor_id = 1001)"}},
         SqlCase{"HideWithoutStock", Com(Filtro(0, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.OcultarSemEstoque = true; }),
@@ -93,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         SqlCase{"ApplicationAnywhere", Com(Filtro(0, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.Aplicacao = "GOL"; }),
                 {"like '%GOL%'"}, {}, {}},
         SqlCase{"QuotesAreDoubled", Filtro(0, cpDescricao, "D'AGUA'; drop table produtos --"),
-                {"(p.adescricao like 'D''AGUA''; drop table produtos --%')"}, {}, {}}),
+                {"(p.adescricao starting with 'D''AGUA''; drop table produtos --')"}, {}, {}}),
     [](const ::testing::TestParamInfo<SqlCase>& info) { return std::string(info.param.name); });
 
 // A barcode search keeps the description order the clerk sees, written so that the engine reads the
