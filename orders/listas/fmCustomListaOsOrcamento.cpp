@@ -29,6 +29,7 @@
 #include "orders/documentos/uEnviarEmailPedido.h"
 #include "orders/listas/uCancelamentoOS.h"
 #include "orders/listas/uReservasPedido.h"
+#include "orders/listas/uTextoCelula.h"
 #include "orders/model/uValorItem.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
@@ -159,33 +160,9 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        TDataSet& dados = lista_->qryPedidos;
-        if (!dados.Active() || index.row() >= dados.RecordCount())
-            return;
-        const QString status = dados.ValueAt(index.row(), dados.FieldByName(QStringLiteral("STATUS"))).toString().trimmed();
-        const int pendentes = dados.ValueAt(index.row(), dados.FieldByName(QStringLiteral("CONF_ENT_PEND"))).toInt();
-        if (!(option->state & QStyle::State_Selected)) {
-            QColor texto = Qt::black;
-            QColor fundo = Qt::white;
-            if (status == QLatin1String("C")) {
-                texto = Qt::white;
-                fundo = QColor(255, 128, 128);
-            } else if (status == QLatin1String("B")) {
-                texto = Qt::yellow;
-                fundo = Qt::gray;
-            } else if (status == QLatin1String("P")) {
-                texto = Qt::darkGreen;
-            } else if (status == QLatin1String("Y")) {
-                texto = Qt::blue;
-            } else if (pendentes > 0) {
-                option->font.setBold(true);
-            }
-            option->palette.setColor(QPalette::Text, texto);
-            option->backgroundBrush = fundo;
-        }
-        const auto* model = static_cast<const TDataSetTableModel*>(index.model());
-        if (TField* campo = model->FieldOfColumn(index.column());
-            campo && campo->FieldName.compare(QLatin1String("ENVIAR_EMAIL"), Qt::CaseInsensitive) == 0) {
+        if (!(option->state & QStyle::State_Selected))
+            AplicarCores(*option, index.row());
+        if (ColunaEmail(index)) {
             option->text.clear();
             option->features |= QStyleOptionViewItem::HasDecoration;
             option->icon = IconeEmail();
@@ -193,31 +170,64 @@ protected:
         }
     }
 
-    // Plain text in one line: the list is read-only, so a cell needs no editor's layout.
+    // Plain text in one line: the list is read-only, so a cell needs no editor's layout. The cell
+    // reads only its text and its row's state, not every role of the model.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem opcao = option;
-        initStyleOption(&opcao, index);
         const bool selecionada = opcao.state & QStyle::State_Selected;
+        if (!selecionada)
+            AplicarCores(opcao, index.row());
         painter->save();
         painter->fillRect(opcao.rect, selecionada ? opcao.palette.brush(QPalette::Highlight)
                                       : opcao.backgroundBrush.style() != Qt::NoBrush ? opcao.backgroundBrush
                                                                                      : opcao.palette.brush(QPalette::Base));
-        if (!opcao.icon.isNull()) {
-            opcao.icon.paint(painter, QRect(opcao.rect.topLeft() + QPoint(1, 1), opcao.decorationSize),
-                             Qt::AlignLeft | Qt::AlignTop);
-        } else if (!opcao.text.isEmpty()) {
-            painter->setFont(opcao.font);
+        const auto* model = static_cast<const TDataSetTableModel*>(index.model());
+        if (ColunaEmail(index)) {
+            IconeEmail().paint(painter, QRect(opcao.rect.topLeft() + QPoint(1, 1), QSize(16, 16)),
+                               Qt::AlignLeft | Qt::AlignTop);
+        } else if (const QString texto = model->data(index, Qt::DisplayRole).toString(); !texto.isEmpty()) {
+            const TField* campo = model->FieldOfColumn(index.column());
             painter->setPen(opcao.palette.color(selecionada ? QPalette::HighlightedText : QPalette::Text));
-            const QRect area = opcao.rect.adjusted(3, 0, -3, 0);
-            const QFontMetrics medidas(opcao.font);
-            painter->drawText(area, Qt::TextSingleLine | (opcao.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
-                              medidas.elidedText(opcao.text, Qt::ElideRight, area.width()));
+            texto_.Desenhar(*painter, opcao.rect.adjusted(3, 0, -3, 0),
+                            campo && campo->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft, texto, opcao.font);
         }
         painter->restore();
     }
 
 private:
+    // Text and background by the row's state; bold for pending inbound checks.
+    void AplicarCores(QStyleOptionViewItem& option, int row) const
+    {
+        TDataSet& dados = lista_->qryPedidos;
+        if (!dados.Active() || row >= dados.RecordCount())
+            return;
+        const QString status = dados.ValueAt(row, dados.FieldByName(QStringLiteral("STATUS"))).toString().trimmed();
+        QColor texto = Qt::black;
+        QColor fundo = Qt::white;
+        if (status == QLatin1String("C")) {
+            texto = Qt::white;
+            fundo = QColor(255, 128, 128);
+        } else if (status == QLatin1String("B")) {
+            texto = Qt::yellow;
+            fundo = Qt::gray;
+        } else if (status == QLatin1String("P")) {
+            texto = Qt::darkGreen;
+        } else if (status == QLatin1String("Y")) {
+            texto = Qt::blue;
+        } else if (dados.ValueAt(row, dados.FieldByName(QStringLiteral("CONF_ENT_PEND"))).toInt() > 0) {
+            option.font.setBold(true);
+        }
+        option.palette.setColor(QPalette::Text, texto);
+        option.backgroundBrush = fundo;
+    }
+
+    static bool ColunaEmail(const QModelIndex& index)
+    {
+        const TField* campo = static_cast<const TDataSetTableModel*>(index.model())->FieldOfColumn(index.column());
+        return campo && campo->FieldName.compare(QLatin1String("ENVIAR_EMAIL"), Qt::CaseInsensitive) == 0;
+    }
+
     // The picture is the same on every row: made once, not per cell painted.
     const QIcon& IconeEmail() const
     {
@@ -232,6 +242,7 @@ private:
 
     TfrmCustomListaOSOrcamento* lista_;
     mutable QIcon iconeEmail_;
+    mutable TTextoCelula texto_;
 };
 
 // Letters typed into the box turn to upper case, as the shop's records keep them.
