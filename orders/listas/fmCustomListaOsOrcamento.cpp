@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -192,6 +193,14 @@ protected:
             texto_.Desenhar(*painter, opcao.rect.adjusted(3, 0, -3, 0),
                             campo && campo->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft, texto, opcao.font);
         }
+        // The grid's lines: the right and bottom edges, where the table would stroke them.
+        if (const QWidget* grade = opcao.widget) {
+            const QColor linha = QColor::fromRgba(
+                static_cast<QRgb>(grade->style()->styleHint(QStyle::SH_Table_GridLineColor, &opcao, grade)));
+            const QRect& r = opcao.rect;
+            painter->fillRect(QRect(r.right() + 1, r.top(), 1, r.height() + 1), linha);
+            painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width() + 1, 1), linha);
+        }
         painter->restore();
     }
 
@@ -352,6 +361,9 @@ TfrmCustomListaOSOrcamento::TfrmCustomListaOSOrcamento(QWidget* parent)
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->verticalHeader()->hide();
+    // The cells keep the grid's room and the delegate fills the lines: stroking them pixel by pixel
+    // costs more than painting the page's text.
+    DBGrid1->setGridStyle(Qt::NoPen);
     KeepColumnsSizedToFields(*DBGrid1);
     // A new set of rows shows the columns anew: the hidden ones are hidden again.
     connect(modelPedidos_, &QAbstractItemModel::modelReset, this, [this] { AplicarColunas(); });
