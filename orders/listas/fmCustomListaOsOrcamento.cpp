@@ -180,9 +180,12 @@ protected:
         if (!selecionada)
             AplicarCores(opcao, index.row());
         painter->save();
-        painter->fillRect(opcao.rect, selecionada ? opcao.palette.brush(QPalette::Highlight)
-                                      : opcao.backgroundBrush.style() != Qt::NoBrush ? opcao.backgroundBrush
-                                                                                     : opcao.palette.brush(QPalette::Base));
+        // The grid has already filled its area with the base colour: most rows need no fill of their own.
+        const QBrush fundo = selecionada ? opcao.palette.brush(QPalette::Highlight)
+                             : opcao.backgroundBrush.style() != Qt::NoBrush ? opcao.backgroundBrush
+                                                                            : opcao.palette.brush(QPalette::Base);
+        if (fundo != opcao.palette.brush(QPalette::Base))
+            painter->fillRect(opcao.rect, fundo);
         const auto* model = static_cast<const TDataSetTableModel*>(index.model());
         if (ColunaEmail(index)) {
             IconeEmail().paint(painter, QRect(opcao.rect.topLeft() + QPoint(1, 1), QSize(16, 16)),
