@@ -162,7 +162,12 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         if (!(option->state & QStyle::State_Selected))
-            AplicarCores(*option, index.row());
+            if (const TCores cores = CoresDaLinha(index.row()); cores.Valida) {
+                option->palette.setColor(QPalette::Text, cores.Texto);
+                option->backgroundBrush = cores.Fundo;
+                if (cores.Negrito)
+                    option->font.setBold(true);
+            }
         if (ColunaEmail(index)) {
             option->text.clear();
             option->features |= QStyleOptionViewItem::HasDecoration;
@@ -175,32 +180,37 @@ protected:
     // reads only its text and its row's state, not every role of the model.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyleOptionViewItem opcao = option;
-        const bool selecionada = opcao.state & QStyle::State_Selected;
-        if (!selecionada)
-            AplicarCores(opcao, index.row());
+        const bool selecionada = option.state & QStyle::State_Selected;
+        const TCores cores = selecionada ? TCores() : CoresDaLinha(index.row());
+        const QBrush& base = option.palette.brush(QPalette::Base);
         painter->save();
         // The grid has already filled its area with the base colour: most rows need no fill of their own.
-        const QBrush fundo = selecionada ? opcao.palette.brush(QPalette::Highlight)
-                             : opcao.backgroundBrush.style() != Qt::NoBrush ? opcao.backgroundBrush
-                                                                            : opcao.palette.brush(QPalette::Base);
-        if (fundo != opcao.palette.brush(QPalette::Base))
-            painter->fillRect(opcao.rect, fundo);
+        const QBrush fundo = selecionada ? option.palette.brush(QPalette::Highlight)
+                             : cores.Valida             ? QBrush(cores.Fundo)
+                             : option.backgroundBrush.style() != Qt::NoBrush ? option.backgroundBrush
+                                                                             : base;
+        if (fundo != base)
+            painter->fillRect(option.rect, fundo);
         const auto* model = static_cast<const TDataSetTableModel*>(index.model());
         if (ColunaEmail(index)) {
-            IconeEmail().paint(painter, QRect(opcao.rect.topLeft() + QPoint(1, 1), QSize(16, 16)),
+            IconeEmail().paint(painter, QRect(option.rect.topLeft() + QPoint(1, 1), QSize(16, 16)),
                                Qt::AlignLeft | Qt::AlignTop);
         } else if (const QString texto = model->data(index, Qt::DisplayRole).toString(); !texto.isEmpty()) {
             const TField* campo = model->FieldOfColumn(index.column());
-            painter->setPen(opcao.palette.color(selecionada ? QPalette::HighlightedText : QPalette::Text));
-            texto_.Desenhar(*painter, opcao.rect.adjusted(3, 0, -3, 0),
-                            campo && campo->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft, texto, opcao.font);
+            painter->setPen(selecionada   ? option.palette.color(QPalette::HighlightedText)
+                            : cores.Valida ? cores.Texto
+                                           : option.palette.color(QPalette::Text));
+            QFont fonte = option.font;
+            if (cores.Negrito)
+                fonte.setBold(true);
+            texto_.Desenhar(*painter, option.rect.adjusted(3, 0, -3, 0),
+                            campo && campo->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft, texto, fonte);
         }
         // The grid's lines: the right and bottom edges, where the table would stroke them.
-        if (const QWidget* grade = opcao.widget) {
+        if (const QWidget* grade = option.widget) {
             const QColor linha = QColor::fromRgba(
-                static_cast<QRgb>(grade->style()->styleHint(QStyle::SH_Table_GridLineColor, &opcao, grade)));
-            const QRect& r = opcao.rect;
+                static_cast<QRgb>(grade->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, grade)));
+            const QRect& r = option.rect;
             painter->fillRect(QRect(r.right() + 1, r.top(), 1, r.height() + 1), linha);
             painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width() + 1, 1), linha);
         }
@@ -208,30 +218,38 @@ protected:
     }
 
 private:
+    struct TCores {
+        bool Valida = false;
+        QColor Texto;
+        QColor Fundo;
+        bool Negrito = false;
+    };
+
     // Text and background by the row's state; bold for pending inbound checks.
-    void AplicarCores(QStyleOptionViewItem& option, int row) const
+    TCores CoresDaLinha(int row) const
     {
+        TCores cores;
         TDataSet& dados = lista_->qryPedidos;
         if (!dados.Active() || row >= dados.RecordCount())
-            return;
+            return cores;
         const QString status = dados.ValueAt(row, dados.FieldByName(QStringLiteral("STATUS"))).toString().trimmed();
-        QColor texto = Qt::black;
-        QColor fundo = Qt::white;
+        cores.Valida = true;
+        cores.Texto = Qt::black;
+        cores.Fundo = Qt::white;
         if (status == QLatin1String("C")) {
-            texto = Qt::white;
-            fundo = QColor(255, 128, 128);
+            cores.Texto = Qt::white;
+            cores.Fundo = QColor(255, 128, 128);
         } else if (status == QLatin1String("B")) {
-            texto = Qt::yellow;
-            fundo = Qt::gray;
+            cores.Texto = Qt::yellow;
+            cores.Fundo = Qt::gray;
         } else if (status == QLatin1String("P")) {
-            texto = Qt::darkGreen;
+            cores.Texto = Qt::darkGreen;
         } else if (status == QLatin1String("Y")) {
-            texto = Qt::blue;
-        } else if (dados.ValueAt(row, dados.FieldByName(QStringLiteral("CONF_ENT_PEND"))).toInt() > 0) {
-            option.font.setBold(true);
+            cores.Texto = Qt::blue;
+        } else {
+            cores.Negrito = dados.ValueAt(row, dados.FieldByName(QStringLiteral("CONF_ENT_PEND"))).toInt() > 0;
         }
-        option.palette.setColor(QPalette::Text, texto);
-        option.backgroundBrush = fundo;
+        return cores;
     }
 
     static bool ColunaEmail(const QModelIndex& index)
