@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "orders/documentos/uEnviarEmailPedido.h"
 #include "orders/listas/uCancelamentoOS.h"
 #include "orders/listas/uReservasPedido.h"
+#include "orders/listas/uTextoCelula.h"
 #include "orders/model/uValorItem.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
@@ -159,33 +161,14 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        TDataSet& dados = lista_->qryPedidos;
-        if (!dados.Active() || index.row() >= dados.RecordCount())
-            return;
-        const QString status = dados.ValueAt(index.row(), dados.FieldByName(QStringLiteral("STATUS"))).toString().trimmed();
-        const int pendentes = dados.ValueAt(index.row(), dados.FieldByName(QStringLiteral("CONF_ENT_PEND"))).toInt();
-        if (!(option->state & QStyle::State_Selected)) {
-            QColor texto = Qt::black;
-            QColor fundo = Qt::white;
-            if (status == QLatin1String("C")) {
-                texto = Qt::white;
-                fundo = QColor(255, 128, 128);
-            } else if (status == QLatin1String("B")) {
-                texto = Qt::yellow;
-                fundo = Qt::gray;
-            } else if (status == QLatin1String("P")) {
-                texto = Qt::darkGreen;
-            } else if (status == QLatin1String("Y")) {
-                texto = Qt::blue;
-            } else if (pendentes > 0) {
-                option->font.setBold(true);
+        if (!(option->state & QStyle::State_Selected))
+            if (const TCores cores = CoresDaLinha(index.row()); cores.Valida) {
+                option->palette.setColor(QPalette::Text, cores.Texto);
+                option->backgroundBrush = cores.Fundo;
+                if (cores.Negrito)
+                    option->font.setBold(true);
             }
-            option->palette.setColor(QPalette::Text, texto);
-            option->backgroundBrush = fundo;
-        }
-        const auto* model = static_cast<const TDataSetTableModel*>(index.model());
-        if (TField* campo = model->FieldOfColumn(index.column());
-            campo && campo->FieldName.compare(QLatin1String("ENVIAR_EMAIL"), Qt::CaseInsensitive) == 0) {
+        if (ColunaEmail(index)) {
             option->text.clear();
             option->features |= QStyleOptionViewItem::HasDecoration;
             option->icon = IconeEmail();
@@ -193,31 +176,88 @@ protected:
         }
     }
 
-    // Plain text in one line: the list is read-only, so a cell needs no editor's layout.
+    // Plain text in one line: the list is read-only, so a cell needs no editor's layout. The cell
+    // reads only its text and its row's state, not every role of the model.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyleOptionViewItem opcao = option;
-        initStyleOption(&opcao, index);
-        const bool selecionada = opcao.state & QStyle::State_Selected;
+        const bool selecionada = option.state & QStyle::State_Selected;
+        const TCores cores = selecionada ? TCores() : CoresDaLinha(index.row());
+        const QBrush& base = option.palette.brush(QPalette::Base);
         painter->save();
-        painter->fillRect(opcao.rect, selecionada ? opcao.palette.brush(QPalette::Highlight)
-                                      : opcao.backgroundBrush.style() != Qt::NoBrush ? opcao.backgroundBrush
-                                                                                     : opcao.palette.brush(QPalette::Base));
-        if (!opcao.icon.isNull()) {
-            opcao.icon.paint(painter, QRect(opcao.rect.topLeft() + QPoint(1, 1), opcao.decorationSize),
-                             Qt::AlignLeft | Qt::AlignTop);
-        } else if (!opcao.text.isEmpty()) {
-            painter->setFont(opcao.font);
-            painter->setPen(opcao.palette.color(selecionada ? QPalette::HighlightedText : QPalette::Text));
-            const QRect area = opcao.rect.adjusted(3, 0, -3, 0);
-            const QFontMetrics medidas(opcao.font);
-            painter->drawText(area, Qt::TextSingleLine | (opcao.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
-                              medidas.elidedText(opcao.text, Qt::ElideRight, area.width()));
+        // The grid has already filled its area with the base colour: most rows need no fill of their own.
+        const QBrush fundo = selecionada ? option.palette.brush(QPalette::Highlight)
+                             : cores.Valida             ? QBrush(cores.Fundo)
+                             : option.backgroundBrush.style() != Qt::NoBrush ? option.backgroundBrush
+                                                                             : base;
+        if (fundo != base)
+            painter->fillRect(option.rect, fundo);
+        const auto* model = static_cast<const TDataSetTableModel*>(index.model());
+        if (ColunaEmail(index)) {
+            IconeEmail().paint(painter, QRect(option.rect.topLeft() + QPoint(1, 1), QSize(16, 16)),
+                               Qt::AlignLeft | Qt::AlignTop);
+        } else if (const QString texto = model->data(index, Qt::DisplayRole).toString(); !texto.isEmpty()) {
+            const TField* campo = model->FieldOfColumn(index.column());
+            painter->setPen(selecionada   ? option.palette.color(QPalette::HighlightedText)
+                            : cores.Valida ? cores.Texto
+                                           : option.palette.color(QPalette::Text));
+            QFont fonte = option.font;
+            if (cores.Negrito)
+                fonte.setBold(true);
+            texto_.Desenhar(*painter, option.rect.adjusted(3, 0, -3, 0),
+                            campo && campo->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft, texto, fonte);
+        }
+        // The grid's lines: the right and bottom edges, where the table would stroke them.
+        if (const QWidget* grade = option.widget) {
+            const QColor linha = QColor::fromRgba(
+                static_cast<QRgb>(grade->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, grade)));
+            const QRect& r = option.rect;
+            painter->fillRect(QRect(r.right() + 1, r.top(), 1, r.height() + 1), linha);
+            painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width() + 1, 1), linha);
         }
         painter->restore();
     }
 
 private:
+    struct TCores {
+        bool Valida = false;
+        QColor Texto;
+        QColor Fundo;
+        bool Negrito = false;
+    };
+
+    // Text and background by the row's state; bold for pending inbound checks.
+    TCores CoresDaLinha(int row) const
+    {
+        TCores cores;
+        TDataSet& dados = lista_->qryPedidos;
+        if (!dados.Active() || row >= dados.RecordCount())
+            return cores;
+        const QString status = dados.ValueAt(row, dados.FieldByName(QStringLiteral("STATUS"))).toString().trimmed();
+        cores.Valida = true;
+        cores.Texto = Qt::black;
+        cores.Fundo = Qt::white;
+        if (status == QLatin1String("C")) {
+            cores.Texto = Qt::white;
+            cores.Fundo = QColor(255, 128, 128);
+        } else if (status == QLatin1String("B")) {
+            cores.Texto = Qt::yellow;
+            cores.Fundo = Qt::gray;
+        } else if (status == QLatin1String("P")) {
+            cores.Texto = Qt::darkGreen;
+        } else if (status == QLatin1String("Y")) {
+            cores.Texto = Qt::blue;
+        } else {
+            cores.Negrito = dados.ValueAt(row, dados.FieldByName(QStringLiteral("CONF_ENT_PEND"))).toInt() > 0;
+        }
+        return cores;
+    }
+
+    static bool ColunaEmail(const QModelIndex& index)
+    {
+        const TField* campo = static_cast<const TDataSetTableModel*>(index.model())->FieldOfColumn(index.column());
+        return campo && campo->FieldName.compare(QLatin1String("ENVIAR_EMAIL"), Qt::CaseInsensitive) == 0;
+    }
+
     // The picture is the same on every row: made once, not per cell painted.
     const QIcon& IconeEmail() const
     {
@@ -232,6 +272,7 @@ private:
 
     TfrmCustomListaOSOrcamento* lista_;
     mutable QIcon iconeEmail_;
+    mutable TTextoCelula texto_;
 };
 
 // Letters typed into the box turn to upper case, as the shop's records keep them.
@@ -341,6 +382,9 @@ TfrmCustomListaOSOrcamento::TfrmCustomListaOSOrcamento(QWidget* parent)
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->verticalHeader()->hide();
+    // The cells keep the grid's room and the delegate fills the lines: stroking them pixel by pixel
+    // costs more than painting the page's text.
+    DBGrid1->setGridStyle(Qt::NoPen);
     KeepColumnsSizedToFields(*DBGrid1);
     // A new set of rows shows the columns anew: the hidden ones are hidden again.
     connect(modelPedidos_, &QAbstractItemModel::modelReset, this, [this] { AplicarColunas(); });
