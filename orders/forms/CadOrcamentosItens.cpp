@@ -370,10 +370,13 @@ void TCadOrcamentosItens::CodigoProdutoSaida()
         Linha.Descricao = QStringLiteral("PRODUTO NÃO CADASTRADO");
         Linha.Unidade.clear();
         Linha.ServTerceiros = false;
+        Linha.ServTerceirosHabilitado = false;
         TabelaPrecos.reset();
         return;
     }
     TabelaPrecos = produtos_->GetTabelaPrecos();
+    Linha.ServTerceirosHabilitado = produtos_->IsServico();
+    Linha.PecaOriginalHabilitada = produtos_->ControlaEstoqueNaVenda();
     Linha.PecaOriginal = false;
     Linha.Descricao = produtos_->GetDescricao();
     Linha.Unidade = produtos_->GetUnidade();
@@ -403,7 +406,7 @@ void TCadOrcamentosItens::CodigoProdutoSaida()
             Linha.Desconto = 0;
         }
     }
-    if (!TipoItemServico)
+    if (!Linha.ServTerceirosHabilitado)
         Linha.ServTerceiros = false;
     Linha.EstoqueDisponivel = produtos_->GetEstoqueDisponivel();
     Linha.EstoqueReservado = produtos_->GetEstoqueReservado();
@@ -606,6 +609,11 @@ void TCadOrcamentosItens::PrecoUnitSaida()
         Linha.Desconto = 0;
         RestaurarPrecoVenda();
     }
+}
+
+void TCadOrcamentosItens::ExibirDescrComplementar()
+{
+    Linha.DescricaoComplementarVisivel = TipoItemServico;
 }
 
 void TCadOrcamentosItens::TecServicoSaida()
