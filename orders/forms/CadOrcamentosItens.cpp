@@ -400,6 +400,8 @@ void TCadOrcamentosItens::CodigoProdutoSaida()
             Linha.Desconto = items.ValueAt(linhaExistente, items.FieldByName(QStringLiteral("DESCONTO"))).toDouble();
             const QVariant tecnico = items.ValueAt(linhaExistente, items.FieldByName(QStringLiteral("MECANICO_ID")));
             Linha.Tecnico = VarIsClear(tecnico) ? QString() : tecnico.toString();
+            if (TField* apelido = items.FindField(QStringLiteral("AAPELIDO")))
+                Linha.NomeTecnico = items.ValueAt(linhaExistente, *apelido).toString();
         } else {
             Linha.PrecoUnit = TabelaPrecos->GetPrecoVenda();
             Linha.Qtde = 1;

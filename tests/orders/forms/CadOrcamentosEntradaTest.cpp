@@ -147,6 +147,11 @@ TEST_F(CadOrcamentosEntradaTest, AKeyboardLaunchStoresTheTechnicianAndTheOutsour
     EXPECT_TRUE(form.lblTecServico->text().isEmpty());
     EXPECT_FALSE(form.ckbServTerceiros->isChecked());
 
+    // The same service typed again brings back its row's technician.
+    Digitar(form.edtCodProduto, QStringLiteral("SRV1"));
+    EXPECT_EQ(form.edtTecServico->text(), QStringLiteral("7"));
+    EXPECT_EQ(form.lblTecServico->text(), QStringLiteral("PAULO"));
+
     QTest::keyClick(&form, Qt::Key_F2);
     ASSERT_EQ(form.edtOrcamento->text(), QStringLiteral("000042"));
     EXPECT_EQ(Column(QStringLiteral("select i.PRODUTO_ID || ':' || cast(i.QTDE as integer) || ':' || cast(i.VALORUNIT as "
