@@ -370,10 +370,13 @@ void TCadOrcamentosItens::CodigoProdutoSaida()
         Linha.Descricao = QStringLiteral("PRODUTO NÃO CADASTRADO");
         Linha.Unidade.clear();
         Linha.ServTerceiros = false;
+        Linha.ServTerceirosHabilitado = false;
         TabelaPrecos.reset();
         return;
     }
     TabelaPrecos = produtos_->GetTabelaPrecos();
+    Linha.ServTerceirosHabilitado = produtos_->IsServico();
+    Linha.PecaOriginalHabilitada = produtos_->ControlaEstoqueNaVenda();
     Linha.PecaOriginal = false;
     Linha.Descricao = produtos_->GetDescricao();
     Linha.Unidade = produtos_->GetUnidade();
@@ -397,13 +400,15 @@ void TCadOrcamentosItens::CodigoProdutoSaida()
             Linha.Desconto = items.ValueAt(linhaExistente, items.FieldByName(QStringLiteral("DESCONTO"))).toDouble();
             const QVariant tecnico = items.ValueAt(linhaExistente, items.FieldByName(QStringLiteral("MECANICO_ID")));
             Linha.Tecnico = VarIsClear(tecnico) ? QString() : tecnico.toString();
+            if (TField* apelido = items.FindField(QStringLiteral("AAPELIDO")))
+                Linha.NomeTecnico = items.ValueAt(linhaExistente, *apelido).toString();
         } else {
             Linha.PrecoUnit = TabelaPrecos->GetPrecoVenda();
             Linha.Qtde = 1;
             Linha.Desconto = 0;
         }
     }
-    if (!TipoItemServico)
+    if (!Linha.ServTerceirosHabilitado)
         Linha.ServTerceiros = false;
     Linha.EstoqueDisponivel = produtos_->GetEstoqueDisponivel();
     Linha.EstoqueReservado = produtos_->GetEstoqueReservado();
@@ -606,6 +611,11 @@ void TCadOrcamentosItens::PrecoUnitSaida()
         Linha.Desconto = 0;
         RestaurarPrecoVenda();
     }
+}
+
+void TCadOrcamentosItens::ExibirDescrComplementar()
+{
+    Linha.DescricaoComplementarVisivel = TipoItemServico;
 }
 
 void TCadOrcamentosItens::TecServicoSaida()

@@ -27,6 +27,11 @@ struct TLinhaItem {
     QString DescricaoComplementar;
     bool ServTerceiros = false;
     bool PecaOriginal = false;
+    // "Serv. Terc." is for services, "Peça Orig.?" for goods sold under stock control; with no
+    // product on the line neither is open.
+    bool ServTerceirosHabilitado = false;
+    bool PecaOriginalHabilitada = false;
+    bool DescricaoComplementarVisivel = false;
     bool DescricaoEditavel = false;
     // Stock boxes: available and reserved in the station's sector, current and reserved in total.
     double EstoqueDisponivel = 0;
@@ -91,6 +96,9 @@ public:
     // F3 in the quantity or discount box: the wholesale quantity and the maximum discount for the
     // quantity typed; empty while no product is on the line.
     QString TextoDescontoMaximo();
+
+    // Alt+D: the complementary description is shown for a service and hidden otherwise.
+    void ExibirDescrComplementar();
 
     // Leaving the discount, the price and the technician boxes.
     void DescontoSaida();

@@ -324,9 +324,11 @@ void TCustomCadOrcamentosController::ItemsAfterOpen(TDataSet& dataSet)
     }
     // The grid's titles as the clerk reads them.
     const std::pair<const char*, const char*> titulos[] = {
-        {"ITEM_ID", "Nº Item"},         {"PRODUTO_ID", "Código"}, {"DESCR_SERVICO", "Descrição"},
-        {"QTDE", "Qtde"},               {"VALORUNIT", "Vr. Unit."}, {"VR_DESCONTO", "Vr. Desc."},
-        {"TOTAL", "Total"},             {"DESC_STATUS", "Status"}};
+        {"ITEM_ID", "Nº Item"},       {"ACODINCIDENCIA", "Incid."},  {"PRODUTO_ID", "Código"},
+        {"AREFERENCIA", "Referência"}, {"DESCR_SERVICO", "Descrição"}, {"QTDE", "Qtde"},
+        {"VALORUNIT", "Preco Unit."}, {"DESCONTO", "Desc. %"},       {"VR_DESCONTO", "Vr_Desc."},
+        {"TOTAL", "Total"},           {"COD_NCM", "NCM"},            {"MECANICO_ID", "Técnico"},
+        {"AAPELIDO", "Nome Técnico"}, {"DESC_STATUS", "Status"}};
     for (const auto& [campo, titulo] : titulos)
         if (TField* field = dataSet.FindField(QLatin1String(campo)))
             field->DisplayLabel = QString::fromUtf8(titulo);

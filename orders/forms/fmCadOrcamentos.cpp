@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPainter>
-#include <QStyledItemDelegate>
+#include <QStyleOptionViewItem>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
@@ -60,37 +60,27 @@
 namespace {
 
 // Paints each item row by its state and its purchase request.
-class TItensDelegate : public QStyledItemDelegate {
-public:
-    TItensDelegate(TkwDBGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        TDataSet* dados = grid_->DataSet();
-        if (!dados || index.row() >= dados->RecordCount())
-            return;
-        const auto valor = [&](const char* campo) {
-            TField* field = dados->FindField(QLatin1String(campo));
-            return field ? dados->ValueAt(index.row(), *field).toString() : QString();
-        };
-        const bool selecionado = grid_->currentIndex().row() == index.row();
-        const TCorItemGrade cor = CorItemGrade(valor("STATUS"), selecionado, !valor("SC_ID").isEmpty(), valor("SC_STATUS"),
-                                               valor("SC_STATUS_APROV"));
-        if (!cor.Valid)
-            return;
-        option->backgroundBrush = cor.Fundo;
-        option->palette.setColor(QPalette::Text, cor.NegritoBranco ? QColor(Qt::white) : QColor(Qt::black));
-        option->palette.setColor(QPalette::HighlightedText, option->palette.color(QPalette::Text));
-        option->palette.setColor(QPalette::Highlight, cor.Fundo);
-        option->font.setStrikeOut(cor.Riscado);
-        option->font.setBold(cor.NegritoBranco);
-    }
-
-private:
-    TkwDBGrid* grid_;
-};
+void PintarItem(TkwDBGrid& grade, QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    TDataSet* dados = grade.DataSet();
+    if (!dados || index.row() >= dados->RecordCount())
+        return;
+    const auto valor = [&](const char* campo) {
+        TField* field = dados->FindField(QLatin1String(campo));
+        return field ? dados->ValueAt(index.row(), *field).toString() : QString();
+    };
+    const bool selecionado = grade.currentIndex().row() == index.row();
+    const TCorItemGrade cor = CorItemGrade(valor("STATUS"), selecionado, !valor("SC_ID").isEmpty(), valor("SC_STATUS"),
+                                           valor("SC_STATUS_APROV"));
+    if (!cor.Valid)
+        return;
+    option.backgroundBrush = cor.Fundo;
+    option.palette.setColor(QPalette::Text, cor.NegritoBranco ? QColor(Qt::white) : QColor(Qt::black));
+    option.palette.setColor(QPalette::HighlightedText, option.palette.color(QPalette::Text));
+    option.palette.setColor(QPalette::Highlight, cor.Fundo);
+    option.font.setStrikeOut(cor.Riscado);
+    option.font.setBold(cor.NegritoBranco);
+}
 
 }  // namespace
 
@@ -329,13 +319,10 @@ void TfrmCadOrcamentos::Montar()
     // The item entry line, the grid and the foot.
     QLayout* entrada = MontarEntrada();
 
-    dbgItems = new TkwDBGrid(&form.DSItens, Panel2);
-    dbgItems->setObjectName(QStringLiteral("dbgItems"));
-    dbgItems->SetReadOnly(true);
-    dbgItems->SetColumns({{QStringLiteral("ITEM_ID")}, {QStringLiteral("PRODUTO_ID")}, {QStringLiteral("DESCR_SERVICO")},
-                          {QStringLiteral("QTDE")}, {QStringLiteral("VALORUNIT")}, {QStringLiteral("VR_DESCONTO")},
-                          {QStringLiteral("TOTAL")}, {QStringLiteral("DESC_STATUS")}});
-    dbgItems->setItemDelegate(new TItensDelegate(dbgItems));
+    MontarGrade();
+    dbgItems->OnCellStyle = [this](QStyleOptionViewItem& option, const QModelIndex& index) {
+        PintarItem(*dbgItems, option, index);
+    };
 
     auto* painel = new QVBoxLayout(Panel2);
     painel->setContentsMargins(0, 0, 0, 0);
@@ -396,6 +383,7 @@ void TfrmCadOrcamentos::Montar()
     itens_->FocarCodigo = [this] { edtCodProduto->setFocus(); };
     itens_->FocarQuantidade = [this] { edtQtde->setFocus(); };
     itens_->FocarPreco = [this] { edtValorUnit->setFocus(); };
+    itens_->FocarTecnico = [this] { edtTecServico->setFocus(); };
     itens_->FocarPlaca = [this] { edtPlaca->setFocus(); };
     totais_ = std::make_unique<TCadOrcamentosTotais>(form, *itens_);
     itensEFotos->addWidget(MontarFotos(), 0, Qt::AlignTop);
@@ -417,6 +405,12 @@ bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
             actLancarItem->trigger();
             return true;
         }
+    }
+    // F3 in the item's technician box searches the technicians.
+    if (watched == edtTecServico && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+        GuardedCall([this] { spdFindTecnicoClick(); });
+        return true;
     }
     // F3 in the number box searches the orders.
     if (watched == edtOrcamento && event->type() == QEvent::KeyPress
@@ -589,76 +583,6 @@ void TfrmCadOrcamentos::Salvar()
     AtualizarAcoes();
 }
 
-QLayout* TfrmCadOrcamentos::MontarEntrada()
-{
-    const auto caixa = [this](const QString& nome, TEditType estilo, bool somenteLeitura) {
-        auto* edit = new TkwEdit(Panel2);
-        edit->setObjectName(nome);
-        edit->SetEditStyle(estilo);
-        if (somenteLeitura) {
-            edit->setReadOnly(true);
-            edit->setFocusPolicy(Qt::NoFocus);
-        }
-        return edit;
-    };
-    // Created in the order the clerk types them, so Tab follows the line.
-    edtCodProduto = caixa(QStringLiteral("edtCodProduto"), esGeneral, false);
-    edtDescricao = caixa(QStringLiteral("edtDescricao"), esGeneral, true);
-    edtUnidade = caixa(QStringLiteral("edtUnidade"), esGeneral, true);
-    edtQtde = caixa(QStringLiteral("edtQtde"), esFloat, false);
-    edtDesconto = caixa(QStringLiteral("edtDesconto"), esFloat, false);
-    edtValorUnit = caixa(QStringLiteral("edtValorUnit"), esCurrency, false);
-    edtEstDisponivel = caixa(QStringLiteral("edtEstDisponivel"), esFloat, true);
-    edtEstReservado = caixa(QStringLiteral("edtEstReservado"), esFloat, true);
-    edtEstAtual = caixa(QStringLiteral("edtEstAtual"), esFloat, true);
-    edtEstReservadoTotal = caixa(QStringLiteral("edtEstReservadoTotal"), esFloat, true);
-    edtUnidade->setMaximumWidth(50);
-
-    auto* entrada = new QGridLayout;
-    const auto por = [&](int linha, int coluna, const QString& titulo, QWidget* campo, int largura = 1) {
-        auto* label = new QLabel(titulo, Panel2);
-        label->setBuddy(campo);
-        entrada->addWidget(label, linha, coluna);
-        entrada->addWidget(campo, linha, coluna + 1, 1, largura);
-    };
-    por(0, 0, QStringLiteral("Produto:"), edtCodProduto);
-    por(0, 2, QStringLiteral("Descrição:"), edtDescricao, 3);
-    por(0, 6, QStringLiteral("Un.:"), edtUnidade);
-    por(0, 8, QStringLiteral("Qtde:"), edtQtde);
-    por(0, 10, QStringLiteral("Desc. %:"), edtDesconto);
-    por(0, 12, QStringLiteral("Vr. Unit.:"), edtValorUnit);
-    por(1, 0, QStringLiteral("Disponível:"), edtEstDisponivel);
-    por(1, 2, QStringLiteral("Reservado:"), edtEstReservado);
-    por(1, 4, QStringLiteral("Estoque Total:"), edtEstAtual);
-    por(1, 6, QStringLiteral("Reservado Total:"), edtEstReservadoTotal, 3);
-    entrada->setColumnStretch(3, 3);
-    for (int coluna : {1, 5, 9, 11, 13})
-        entrada->setColumnStretch(coluna, 1);
-    auto* lancar = new QToolButton(Panel2);
-    lancar->setObjectName(QStringLiteral("btnLancarItem"));
-    actLancarItem = new QAction(QStringLiteral("Lançar Item"), this);
-    connect(actLancarItem, &QAction::triggered, this, [this] { GuardedCall([this] { LancarItem(); }); });
-    lancar->setDefaultAction(actLancarItem);
-    entrada->addWidget(lancar, 0, 14);
-
-    connect(edtCodProduto, &TkwCustomEdit::exited, this, [this] {
-        // An empty code box asks for nothing: the launch refuses a line without a code.
-        if (!edtCodProduto->text().trimmed().isEmpty())
-            GuardedCall([this] { edtCodigoProdutoExit(); });
-        AtualizarFotos();
-    });
-    connect(edtDesconto, &TkwCustomEdit::exited, this, [this] { NaLinha([this] { itens_->DescontoSaida(); }); });
-    connect(edtValorUnit, &TkwCustomEdit::exited, this, [this] { NaLinha([this] { itens_->PrecoUnitSaida(); }); });
-    edtValorUnit->installEventFilter(this);
-    edtDesconto->installEventFilter(this);
-    return entrada;
-}
-
-void TfrmCadOrcamentos::edtCodigoProdutoExit()
-{
-    NaLinha([this] { itens_->CodigoProdutoSaida(); });
-}
-
 void TfrmCadOrcamentos::dbeClienteExit()
 {
     Controller().Cabecalho().ClienteSaida();
@@ -675,69 +599,6 @@ void TfrmCadOrcamentos::dbeNomeClienteExit()
 void TfrmCadOrcamentos::edtPlacaExit()
 {
     Controller().Cabecalho().PlacaSaida();
-}
-
-void TfrmCadOrcamentos::CopiarParaLinha()
-{
-    TLinhaItem& linha = itens_->Linha;
-    linha.Codigo = edtCodProduto->text().trimmed();
-    if (linha.DescricaoEditavel)
-        linha.Descricao = edtDescricao->text();
-    linha.Qtde = edtQtde->IsEmpty() ? 0 : edtQtde->GetAsFloat();
-    linha.Desconto = edtDesconto->IsEmpty() ? 0 : edtDesconto->GetAsFloat();
-    linha.PrecoUnit = edtValorUnit->IsEmpty() ? 0 : edtValorUnit->GetAsFloat();
-}
-
-void TfrmCadOrcamentos::MostrarLinha()
-{
-    const TLinhaItem& linha = itens_->Linha;
-    edtCodProduto->setText(linha.Codigo);
-    edtDescricao->setText(linha.Descricao);
-    // A wildcard product takes the description the clerk types.
-    edtDescricao->setReadOnly(!linha.DescricaoEditavel);
-    edtDescricao->setFocusPolicy(linha.DescricaoEditavel ? Qt::StrongFocus : Qt::NoFocus);
-    edtUnidade->setText(linha.Unidade);
-    edtQtde->SetAsFloat(linha.Qtde);
-    edtDesconto->SetAsFloat(linha.Desconto);
-    if (itens_->ProdutoCarregado() || linha.PrecoUnit != 0)
-        edtValorUnit->SetAsFloat(linha.PrecoUnit);
-    else
-        edtValorUnit->clear();
-    const bool produto = itens_->ProdutoCarregado();
-    const std::pair<TkwEdit*, double> estoques[] = {{edtEstDisponivel, linha.EstoqueDisponivel},
-                                                    {edtEstReservado, linha.EstoqueReservado},
-                                                    {edtEstAtual, linha.EstoqueAtual},
-                                                    {edtEstReservadoTotal, linha.EstoqueReservadoTotal}};
-    for (const auto& [caixa, valor] : estoques) {
-        if (produto)
-            caixa->SetAsFloat(valor);
-        else
-            caixa->clear();
-    }
-}
-
-void TfrmCadOrcamentos::LimparLinha()
-{
-    itens_->ClearItemEntry();
-    MostrarLinha();
-    AtualizarFotos();
-}
-
-void TfrmCadOrcamentos::NaLinha(const std::function<void()>& regra)
-{
-    if (naLinha_)
-        return;
-    naLinha_ = true;
-    struct TFim {
-        TfrmCadOrcamentos* janela;
-        ~TFim()
-        {
-            janela->MostrarLinha();
-            janela->naLinha_ = false;
-        }
-    } fim{this};
-    CopiarParaLinha();
-    regra();
 }
 
 void TfrmCadOrcamentos::MostrarDescontoMaximo()
@@ -759,8 +620,7 @@ void TfrmCadOrcamentos::LancarItem()
         throw EValidationError(QStringLiteral("Operação não permitida, Abra o registro e tente novamente"));
     bool lancou = false;
     NaLinha([this, &lancou] { lancou = itens_->Lancar(); });
-    // A quote's line is left in edit for the grid; this grid is read-only, so it is posted at once
-    // and the total follows.
+    // A quote's line is left in edit for the grid; it is posted at once so that the foot follows.
     if (lancou && Controller().ModoOrcamento)
         Controller().Items.CheckBrowseMode();
     AtualizarAcoes();

@@ -7,10 +7,12 @@
 #include "orders/forms/fmCustomCadOrcamentos.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLayout;
 class QPlainTextEdit;
+class QPushButton;
 class QToolBar;
 class QToolButton;
 class TkwDBGrid;
@@ -81,18 +83,33 @@ public:
     // The vehicle of the order's plate: type, model, fuel, year and chassis.
     QPlainTextEdit* memCaractVeiculo;
     TkwDBGrid* dbgItems;
+    QLabel* lblCodigoProduto;
     TkwEdit* edtCodProduto;
     TkwEdit* edtDescricao;
     TkwEdit* edtUnidade;
     TkwEdit* edtQtde;
     TkwEdit* edtDesconto;
     TkwEdit* edtValorUnit;
+    // The item's technician, with his short name beside the box.
+    TkwEdit* edtTecServico;
+    QToolButton* spdFindTecnico;
+    QLabel* lblTecServico;
+    // Appended to a service's description; shown under the description by Alt+D.
+    QWidget* pnlDescricaoComplementar;
+    QLabel* lblDescricaoComplementar;
+    TkwEdit* edtDescricaoComplementar;
+    QCheckBox* ckbServTerceiros;
+    QCheckBox* chkPecaOrig;
+    QPushButton* btnLancar;
     // Stock of the line's product: available and reserved in the sector, current and reserved in total.
+    QLabel* lblQtdeSetor;
     TkwEdit* edtEstDisponivel;
     TkwEdit* edtEstReservado;
+    QLabel* lblQtdeTotal;
     TkwEdit* edtEstAtual;
     TkwEdit* edtEstReservadoTotal;
     QAction* actLancarItem;
+    QAction* actExibirDescrComplementar;
 
     // The foot: totals of every item row and the order-wide discount.
     QLabel* lblQtdeItens;
@@ -116,6 +133,10 @@ public:
     virtual void LancarItem();
     // Leaving the code box: the product of the code typed fills the entry line.
     virtual void edtCodigoProdutoExit();
+    // Alt+D: the complementary description of a service, shown and focused (hidden otherwise).
+    void ExibirDescrComplementar();
+    // The technician search: the code chosen goes into the item's technician box.
+    void spdFindTecnicoClick();
     // Leaving the client box, once the code typed is in the order: the client's rules.
     virtual void dbeClienteExit();
     // Leaving the client's name where the clerk types it: a name is required.
@@ -177,6 +198,8 @@ protected:
 private:
     void Montar();
     QLayout* MontarEntrada();
+    // The item grid: its columns as the shop keys its products, the first one fixed.
+    void MontarGrade();
     void MostrarDescontoMaximo();
     QLayout* MontarRodape();
     // The calculator of the station's settings, at the end of the tool bar.

@@ -71,11 +71,13 @@ public:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const TkwDBGridColumn* spec = grid_->ColumnSpec(index.column());
-        if (!spec || spec->PickTexts.isEmpty())
-            return;
-        const int at = spec->PickValues.indexOf(option->text.trimmed());
-        if (at >= 0 && at < spec->PickTexts.size())
-            option->text = spec->PickTexts[at];
+        if (spec && !spec->PickTexts.isEmpty()) {
+            const int at = spec->PickValues.indexOf(option->text.trimmed());
+            if (at >= 0 && at < spec->PickTexts.size())
+                option->text = spec->PickTexts[at];
+        }
+        if (grid_->OnCellStyle)
+            grid_->OnCellStyle(*option, index);
     }
 
     // Loaded once: later redraws of the row while typing must not overwrite the text.
@@ -326,7 +328,7 @@ QModelIndex TkwDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
 {
     const QModelIndex current = currentIndex();
     const int last = model_->rowCount() - 1;
-    if (action == MoveDown && !readOnly_ && (!current.isValid() || current.row() == last)) {
+    if (action == MoveDown && !readOnly_ && !fixedRows_ && (!current.isValid() || current.row() == last)) {
         TDataSet* dataSet = DataSet();
         // An appended row left untouched stays the last one.
         if (!dataSet || (dataSet->State() == TDataSetState::dsInsert && !dataSet->Modified()) || !AppendRow())
@@ -357,12 +359,12 @@ void TkwDBGrid::mousePressEvent(QMouseEvent* event)
 void TkwDBGrid::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (!readOnly_ && event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier) {
+    if (!readOnly_ && !fixedRows_ && event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier) {
         InsertRow();
         event->accept();
         return;
     }
-    if (!readOnly_ && event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
+    if (!readOnly_ && !fixedRows_ && event->key() == Qt::Key_Delete && modifiers == Qt::ControlModifier) {
         DeleteRow();
         event->accept();
         return;
@@ -413,6 +415,8 @@ bool TkwDBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 {
     if (readOnly_ && trigger != QAbstractItemView::AllEditTriggers)
         return false;
+    if (const TkwDBGridColumn* spec = index.isValid() ? ColumnSpec(index.column()) : nullptr; spec && spec->ReadOnly)
+        return false;
     if (index.isValid() && trigger != QAbstractItemView::AllEditTriggers && index.row() != model_->CurrentGridRow()
         && !GoToRow(index.row()))
         return false;
@@ -422,7 +426,7 @@ bool TkwDBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 bool TkwDBGrid::InsertRow()
 {
     TDataSet* dataSet = DataSet();
-    if (readOnly_ || !dataSet)
+    if (readOnly_ || fixedRows_ || !dataSet)
         return false;
     return GridGuarded([&] {
         CommitEditor();
@@ -433,7 +437,7 @@ bool TkwDBGrid::InsertRow()
 bool TkwDBGrid::AppendRow()
 {
     TDataSet* dataSet = DataSet();
-    if (readOnly_ || !dataSet)
+    if (readOnly_ || fixedRows_ || !dataSet)
         return false;
     return GridGuarded([&] {
         CommitEditor();
@@ -444,7 +448,7 @@ bool TkwDBGrid::AppendRow()
 bool TkwDBGrid::DeleteRow()
 {
     TDataSet* dataSet = DataSet();
-    if (readOnly_ || !dataSet || (dataSet->IsEmpty() && dataSet->State() != TDataSetState::dsInsert))
+    if (readOnly_ || fixedRows_ || !dataSet || (dataSet->IsEmpty() && dataSet->State() != TDataSetState::dsInsert))
         return false;
     if (!AskYesNo(DeleteQuestion, QStringLiteral("Confirmação")))
         return false;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QStyleOptionViewItem;
 class TDataSet;
 class TDataSetTableModel;
 class TDataSource;
@@ -26,6 +27,8 @@ struct TkwDBGridColumn {
     QString KeyField;
     // Runs before a list is filled, for lists that follow the row (the cities of the row's state).
     std::function<void()> BeforeDropDown;
+    // Shown only: the cell opens no editor.
+    bool ReadOnly = false;
 };
 
 // Sizes each column of a grid over a data set's table model to its field's display width and its
@@ -57,10 +60,16 @@ public:
 
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool value);
+    // The cells are edited, but the rows are added and deleted elsewhere: Insert, Down on the
+    // last row and Ctrl+Delete do nothing.
+    bool FixedRows() const { return fixedRows_; }
+    void SetFixedRows(bool value) { fixedRows_ = value; }
     // Characters typed into any cell are turned to upper case.
     bool UpperCase() const { return upperCase_; }
     void SetUpperCase(bool value) { upperCase_ = value; }
     QString DeleteQuestion = QStringLiteral("Excluir o registro?");
+    // Dresses a cell after the grid's own look (a form colouring its rows by their state).
+    std::function<void(QStyleOptionViewItem&, const QModelIndex&)> OnCellStyle;
 
     // The clerk's row operations (also on their keys); each shows its own refusal.
     bool InsertRow();
@@ -94,6 +103,7 @@ private:
     TDataSetTableModel* model_;
     std::vector<TkwDBGridColumn> columns_;
     bool readOnly_ = false;
+    bool fixedRows_ = false;
     bool upperCase_ = false;
     bool following_ = false;
     QPointer<QWidget> editor_;  // the cell editor open now, and its cell
