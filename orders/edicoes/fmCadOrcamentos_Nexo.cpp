@@ -1,7 +1,7 @@
 #include "orders/edicoes/fmCadOrcamentos_Nexo.h"
 
 #include <QAction>
-#include <QGridLayout>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtMath>
+#include <initializer_list>
 
 #include "core/errors/Errors.h"
 #include "orders/edicoes/CadOrcamentosNexo.h"
@@ -27,6 +28,23 @@
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/forms/FieldControls.h"
+
+namespace {
+
+// The box layout below `raiz` that holds the widget itself.
+QBoxLayout* LayoutQueContem(QLayout* raiz, QWidget* widget)
+{
+    for (int i = 0; raiz && i < raiz->count(); ++i) {
+        QLayoutItem* item = raiz->itemAt(i);
+        if (item->widget() == widget)
+            return qobject_cast<QBoxLayout*>(raiz);
+        if (QBoxLayout* dentro = LayoutQueContem(item->layout(), widget))
+            return dentro;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 TfrmCadOrcamentos_Nexo::TfrmCadOrcamentos_Nexo(QWidget* parent)
     : TfrmCadOrcamentos_Nexo(std::make_unique<TCadOrcamentosNexoController>(), parent)
@@ -104,29 +122,21 @@ void TfrmCadOrcamentos_Nexo::MontarLegendas()
     tbCheckList->setText(QStringLiteral("Etiqueta"));
     actCheckList->setVisible(true);
 
-    // The four stock boxes of the item line framed under one title.
-    QGridLayout* entrada = nullptr;
-    QLayout* painel = Panel2->layout();
-    for (int i = 0; i < painel->count() && !entrada; ++i)
-        if (auto* grade = qobject_cast<QGridLayout*>(painel->itemAt(i)->layout()); grade && grade->indexOf(edtEstDisponivel) >= 0)
-            entrada = grade;
-    if (!entrada)
+    // The stock boxes of the item line framed under one title, where they stood.
+    QBoxLayout* linha = LayoutQueContem(Panel2->layout(), lblQtdeSetor);
+    if (!linha)
         return;
-    int linha = 0, coluna = 0, linhas = 0, colunas = 0;
-    entrada->getItemPosition(entrada->indexOf(edtEstDisponivel), &linha, &coluna, &linhas, &colunas);
+    const int lugar = linha->indexOf(lblQtdeSetor);
     gbEstoque = new QGroupBox(QStringLiteral("    E S T O Q U E    "), Panel2);
     gbEstoque->setObjectName(QStringLiteral("gbEstoque"));
     auto* estoque = new QHBoxLayout(gbEstoque);
     estoque->setContentsMargins(4, 0, 4, 2);
-    for (TkwEdit* caixa : {edtEstDisponivel, edtEstReservado, edtEstAtual, edtEstReservadoTotal}) {
-        if (QLabel* rotulo = RotuloDe(caixa)) {
-            entrada->removeWidget(rotulo);
-            estoque->addWidget(rotulo);
-        }
-        entrada->removeWidget(caixa);
-        estoque->addWidget(caixa, 1);
+    for (QWidget* caixa : std::initializer_list<QWidget*>{lblQtdeSetor, edtEstDisponivel, edtEstReservado, lblQtdeTotal,
+                                                          edtEstAtual, edtEstReservadoTotal}) {
+        linha->removeWidget(caixa);
+        estoque->addWidget(caixa, qobject_cast<QLabel*>(caixa) ? 0 : 1);
     }
-    entrada->addWidget(gbEstoque, linha, 0, 1, 10);
+    linha->insertWidget(lugar, gbEstoque);
 }
 
 void TfrmCadOrcamentos_Nexo::MontarConsultasCabecalho()

@@ -121,6 +121,8 @@ QLayout* TfrmCadOrcamentos::MontarEntrada()
     lblQtdeSetor->setObjectName(QStringLiteral("lblQtdeSetor"));
     lblQtdeTotal = new QLabel(QStringLiteral("Qtde Total:"), Panel2);
     lblQtdeTotal->setObjectName(QStringLiteral("lblQtdeTotal"));
+    lblQtdeSetor->setBuddy(edtEstDisponivel);
+    lblQtdeTotal->setBuddy(edtEstAtual);
     for (QWidget* estoque : std::initializer_list<QWidget*>{lblQtdeSetor, edtEstDisponivel, edtEstReservado, lblQtdeTotal,
                                                             edtEstAtual, edtEstReservadoTotal})
         segunda->addWidget(estoque);
