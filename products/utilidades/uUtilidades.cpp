@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 
+#include <cmath>
+#include <cstdio>
+
 #include "platform/data/Field.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -26,6 +29,36 @@ long double NumberOf(const QVariant& value)
     return ok ? number : 0;
 }
 
+// FormatFloat with eighteen zeros: a whole value is its digits padded on the left (written here
+// without reading the picture: a digest formats several numbers per row); any other goes there.
+void EighteenDigits(double value, QString& text)
+{
+    if (!(std::fabs(value) < 9007199254740992.0 && value == std::trunc(value))) {
+        text = FormatFloat(QStringLiteral("000000000000000000"), value);
+        return;
+    }
+    char digits[32];
+    const int size = std::snprintf(digits, sizeof digits, "%s%018lld", value < 0 ? "-" : "",
+                                   static_cast<long long>(std::fabs(value)));
+    text = QString::fromLatin1(digits, size);
+}
+
+// FormatDateTime's "yyyymmddhhnnss" (an invalid moment is the run time's day zero), written here
+// for the years of four digits.
+void Stamp(const QDateTime& moment, QString& text)
+{
+    const QDate date = moment.isValid() ? moment.date() : QDate(1899, 12, 30);
+    const QTime time = moment.isValid() ? moment.time() : QTime(0, 0);
+    if (date.year() < 0 || date.year() > 9999) {
+        text = FormatDateTime(QStringLiteral("yyyymmddhhnnss"), moment);
+        return;
+    }
+    char digits[24];
+    const int size = std::snprintf(digits, sizeof digits, "%04d%02d%02d%02d%02d%02d", date.year(), date.month(),
+                                   date.day(), time.hour(), time.minute(), time.second());
+    text = QString::fromLatin1(digits, size);
+}
+
 }  // namespace
 
 bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
@@ -35,7 +68,6 @@ bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
         value = field.OldValue();
     if (VarIsEmpty(value))
         value = field.Value();
-    const QString digits = QStringLiteral("000000000000000000");
     switch (field.DataType) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
@@ -45,27 +77,29 @@ bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
-        text = FormatFloat(digits, static_cast<double>(static_cast<qint64>(NumberOf(value))));
+        EighteenDigits(static_cast<double>(static_cast<qint64>(NumberOf(value))), text);
         return true;
     case TFieldType::ftDate:
     case TFieldType::ftTime:
     case TFieldType::ftDateTime: {
-        QDateTime moment(QDate(1899, 12, 30), QTime(0, 0));
-        if (!VarIsClear(value)) {
-            if (value.typeId() == QMetaType::QDate)
-                moment = QDateTime(value.toDate(), QTime(0, 0));
-            else if (value.typeId() == QMetaType::QTime)
-                moment = QDateTime(QDate(1899, 12, 30), value.toTime());
-            else
-                moment = value.toDateTime();
-        }
-        text = FormatDateTime(QStringLiteral("yyyymmddhhnnss"), moment);
+        // A date-time value is written as kept; the others as the run time's day zero and midnight
+        // make them.
+        QDateTime moment;
+        if (VarIsClear(value))
+            moment = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        else if (value.typeId() == QMetaType::QDate)
+            moment = QDateTime(value.toDate(), QTime(0, 0));
+        else if (value.typeId() == QMetaType::QTime)
+            moment = QDateTime(QDate(1899, 12, 30), value.toTime());
+        else
+            moment = value.toDateTime();
+        Stamp(moment, text);
         return true;
     }
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
-        text = FormatFloat(digits, static_cast<double>(NumberOf(value) * 10000.0L));
+        EighteenDigits(static_cast<double>(NumberOf(value) * 10000.0L), text);
         return true;
     default:
         text.clear();
