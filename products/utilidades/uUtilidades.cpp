@@ -3,7 +3,6 @@
 #include <QDateTime>
 
 #include <cmath>
-#include <cstdio>
 
 #include "platform/data/Field.h"
 #include "platform/rtl/SysUtils.h"
@@ -29,6 +28,21 @@ long double NumberOf(const QVariant& value)
     return ok ? number : 0;
 }
 
+// A number that is not negative in decimal, zero-padded on the left to `places` (never cut).
+void AppendDigits(QString& text, qint64 value, int places)
+{
+    char16_t digits[24];
+    int size = 0;
+    do {
+        digits[size++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int pad = size; pad < places; ++pad)
+        text += u'0';
+    while (size > 0)
+        text += QChar(digits[--size]);
+}
+
 // FormatFloat with eighteen zeros: a whole value is its digits padded on the left (written here
 // without reading the picture: a digest formats several numbers per row); any other goes there.
 void EighteenDigits(double value, QString& text)
@@ -37,10 +51,10 @@ void EighteenDigits(double value, QString& text)
         text = FormatFloat(QStringLiteral("000000000000000000"), value);
         return;
     }
-    char digits[32];
-    const int size = std::snprintf(digits, sizeof digits, "%s%018lld", value < 0 ? "-" : "",
-                                   static_cast<long long>(std::fabs(value)));
-    text = QString::fromLatin1(digits, size);
+    text.clear();
+    if (value < 0)
+        text += u'-';
+    AppendDigits(text, static_cast<qint64>(std::fabs(value)), 18);
 }
 
 // FormatDateTime's "yyyymmddhhnnss" (an invalid moment is the run time's day zero), written here
@@ -53,10 +67,13 @@ void Stamp(const QDateTime& moment, QString& text)
         text = FormatDateTime(QStringLiteral("yyyymmddhhnnss"), moment);
         return;
     }
-    char digits[24];
-    const int size = std::snprintf(digits, sizeof digits, "%04d%02d%02d%02d%02d%02d", date.year(), date.month(),
-                                   date.day(), time.hour(), time.minute(), time.second());
-    text = QString::fromLatin1(digits, size);
+    text.clear();
+    AppendDigits(text, date.year(), 4);
+    AppendDigits(text, date.month(), 2);
+    AppendDigits(text, date.day(), 2);
+    AppendDigits(text, time.hour(), 2);
+    AppendDigits(text, time.minute(), 2);
+    AppendDigits(text, time.second(), 2);
 }
 
 }  // namespace
