@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/data/Field.h"
+#include "platform/rtl/PaddedNumber.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
@@ -28,21 +29,6 @@ long double NumberOf(const QVariant& value)
     return ok ? number : 0;
 }
 
-// A number that is not negative in decimal, zero-padded on the left to `places` (never cut).
-void AppendDigits(QString& text, qint64 value, int places)
-{
-    char16_t digits[24];
-    int size = 0;
-    do {
-        digits[size++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    for (int pad = size; pad < places; ++pad)
-        text += u'0';
-    while (size > 0)
-        text += QChar(digits[--size]);
-}
-
 // FormatFloat with eighteen zeros: a whole value is its digits padded on the left (written here
 // without reading the picture: a digest formats several numbers per row); any other goes there.
 void EighteenDigits(double value, QString& text)
@@ -54,7 +40,7 @@ void EighteenDigits(double value, QString& text)
     text.clear();
     if (value < 0)
         text += u'-';
-    AppendDigits(text, static_cast<qint64>(std::fabs(value)), 18);
+    AppendPaddedNumber(text, static_cast<qint64>(std::fabs(value)), 18);
 }
 
 // FormatDateTime's "yyyymmddhhnnss" (an invalid moment is the run time's day zero), written here
@@ -68,12 +54,12 @@ void Stamp(const QDateTime& moment, QString& text)
         return;
     }
     text.clear();
-    AppendDigits(text, date.year(), 4);
-    AppendDigits(text, date.month(), 2);
-    AppendDigits(text, date.day(), 2);
-    AppendDigits(text, time.hour(), 2);
-    AppendDigits(text, time.minute(), 2);
-    AppendDigits(text, time.second(), 2);
+    AppendPaddedNumber(text, date.year(), 4);
+    AppendPaddedNumber(text, date.month(), 2);
+    AppendPaddedNumber(text, date.day(), 2);
+    AppendPaddedNumber(text, time.hour(), 2);
+    AppendPaddedNumber(text, time.minute(), 2);
+    AppendPaddedNumber(text, time.second(), 2);
 }
 
 }  // namespace
