@@ -37,7 +37,9 @@ void EighteenDigits(double value, QString& text)
         text = FormatFloat(QStringLiteral("000000000000000000"), value);
         return;
     }
-    text.clear();
+    // The caller's buffer is kept: a digest writes one column after another into it.
+    text.resize(0);
+    text.reserve(20);
     if (value < 0)
         text += u'-';
     AppendPaddedNumber(text, static_cast<qint64>(std::fabs(value)), 18);
@@ -53,7 +55,8 @@ void Stamp(const QDateTime& moment, QString& text)
         text = FormatDateTime(QStringLiteral("yyyymmddhhnnss"), moment);
         return;
     }
-    text.clear();
+    text.resize(0);
+    text.reserve(14);
     AppendPaddedNumber(text, date.year(), 4);
     AppendPaddedNumber(text, date.month(), 2);
     AppendPaddedNumber(text, date.day(), 2);
