@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <map>
 #include <memory>
@@ -52,6 +53,10 @@ public:
     void ExecSQL(TUpdateKind kind);
     void Apply(TUpdateKind kind);
 
+    // Statement texts built from rows, by the shape of the row that built them (see TSQLResolver):
+    // kept with the prepared statements, so a save of many rows of one shape builds its text once.
+    QHash<QString, QString>& BuiltTexts() { return builtTexts_; }
+
 private:
     TIBSQL& Statement(const QString& text);
     TIBDatabase* EffectiveDatabase() const;
@@ -74,6 +79,7 @@ private:
     TDataSet* dataSet_ = nullptr;
     std::map<QString, std::unique_ptr<TIBSQL>> statements_;
     std::map<const TIBSQL*, TParamBindings> bindings_;
+    QHash<QString, QString> builtTexts_;
 };
 
 // A savepoint of a transaction: the work after it is undone by Rollback or kept by Release.

@@ -69,6 +69,72 @@ QString WhereClause(TDataSet& dataSet, const TResolveRequest& request, const std
     return text;
 }
 
+// Whether each data field changed in the record being applied.
+std::vector<char> ChangedFields(TDataSet& dataSet)
+{
+    std::vector<char> changed(dataSet.FieldCount(), 0);
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        const TField& field = dataSet.Field(i);
+        if (IsDataField(field))
+            changed[i] = TSQLResolver::FieldChanged(field);
+    }
+    return changed;
+}
+
+QString ModifyText(TDataSet& dataSet, const TResolveRequest& request, const std::vector<char>& changed)
+{
+    QString sets;
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        const TField& field = dataSet.Field(i);
+        if (!changed[i] || !(field.ProviderFlags & pfInUpdate))
+            continue;
+        if (request.ExcludeFromSet && request.ExcludeFromSet(field))
+            continue;
+        if (!sets.isEmpty())
+            sets += u',';
+        sets += field.FieldName + QLatin1String(" = :") + field.FieldName + kLineEnd;
+    }
+    if (sets.isEmpty())
+        return QString();
+    return QLatin1String("update ") + request.TableName + QLatin1String(" set") + kLineEnd + sets
+           + WhereClause(dataSet, request, &changed);
+}
+
+// What a modify's text depends on besides the table: the keys, and per changed column its name,
+// whether it is written and how it finds the row (by its value as read, or as Null). Rows of one
+// shape share one text. Empty when every column finds the row (no keys, or so asked): the text
+// then depends on every column, and none is kept.
+QString ModifyShape(TDataSet& dataSet, const TResolveRequest& request, const std::vector<char>& changed)
+{
+    if (request.UpdateMode == TUpdateMode::upWhereAll)
+        return QString();
+    const QStringList keys = KeyNames(dataSet, request);
+    if (keys.isEmpty())
+        return QString();
+    QString shape;
+    shape.reserve(request.TableName.size() + 96);
+    shape += request.TableName;
+    shape += u'\n';
+    for (const QString& key : keys) {
+        shape += key;
+        shape += u',';
+    }
+    shape += request.UpdateMode == TUpdateMode::upWhereKeyOnly ? u'K' : u'C';
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        if (!changed[i])
+            continue;
+        const TField& field = dataSet.Field(i);
+        const bool set = (field.ProviderFlags & pfInUpdate) && !(request.ExcludeFromSet && request.ExcludeFromSet(field));
+        const bool where = request.UpdateMode == TUpdateMode::upWhereChanged && (field.ProviderFlags & pfInWhere)
+                           && !field.IsBlob();
+        shape += u'\n';
+        shape += field.FieldName;
+        shape += QLatin1Char(set ? 'S' : '-');
+        shape += QLatin1Char(!where ? '-' : VarIsClear(field.OldValue()) ? 'N' : 'W');
+    }
+    return shape;
+}
+
 }  // namespace
 
 bool TSQLResolver::FieldChanged(const TField& field)
@@ -85,28 +151,8 @@ bool TSQLResolver::FieldChanged(const TField& field)
 QString TSQLResolver::BuildSQL(TDataSet& dataSet, TUpdateKind kind, const TResolveRequest& request)
 {
     switch (kind) {
-    case TUpdateKind::ukModify: {
-        // Whether each data field changed, read once for the set list and the where clause.
-        std::vector<char> changed(dataSet.FieldCount(), 0);
-        QString sets;
-        for (int i = 0; i < dataSet.FieldCount(); ++i) {
-            const TField& field = dataSet.Field(i);
-            if (!IsDataField(field))
-                continue;
-            changed[i] = FieldChanged(field);
-            if (!(field.ProviderFlags & pfInUpdate) || !changed[i])
-                continue;
-            if (request.ExcludeFromSet && request.ExcludeFromSet(field))
-                continue;
-            if (!sets.isEmpty())
-                sets += u',';
-            sets += field.FieldName + QLatin1String(" = :") + field.FieldName + kLineEnd;
-        }
-        if (sets.isEmpty())
-            return QString();
-        return QLatin1String("update ") + request.TableName + QLatin1String(" set") + kLineEnd + sets
-               + WhereClause(dataSet, request, &changed);
-    }
+    case TUpdateKind::ukModify:
+        return ModifyText(dataSet, request, ChangedFields(dataSet));
     case TUpdateKind::ukInsert: {
         QStringList names;
         for (int i = 0; i < dataSet.FieldCount(); ++i) {
@@ -152,7 +198,22 @@ QString TSQLResolver::BuildSQL(TDataSet& dataSet, TUpdateKind kind, const TResol
 bool TSQLResolver::Apply(TDataSet& dataSet, TUpdateKind kind, const TResolveRequest& request,
                          TIBUpdateSQL& executor)
 {
-    QString sql = BuildSQL(dataSet, kind, request);
+    QString sql;
+    if (kind == TUpdateKind::ukModify) {
+        const std::vector<char> changed = ChangedFields(dataSet);
+        const QString shape = ModifyShape(dataSet, request, changed);
+        QHash<QString, QString>& texts = executor.BuiltTexts();
+        const auto kept = shape.isEmpty() ? texts.constEnd() : texts.constFind(shape);
+        if (kept != texts.constEnd()) {
+            sql = *kept;
+        } else {
+            sql = ModifyText(dataSet, request, changed);
+            if (!shape.isEmpty())
+                texts.insert(shape, sql);
+        }
+    } else {
+        sql = BuildSQL(dataSet, kind, request);
+    }
     if (sql.isEmpty())
         return false;
     TDataSet* previous = executor.DataSet();

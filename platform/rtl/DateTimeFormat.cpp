@@ -1,6 +1,7 @@
 // FormatDateTime and the date/time text conversions with the shop's formats.
 
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/PaddedNumber.h"
 
 #include <QTime>
 
@@ -8,26 +9,6 @@ namespace {
 
 // The run time's day zero (30/12/1899), shown for an unset value as for a zero date.
 const QDate kDayZero(1899, 12, 30);
-
-// The number in decimal, zero-padded to `digits` places; written in place (a log line formats a
-// time stamp per line).
-void AppendNumber(QString& out, int value, int digits)
-{
-    if (value < 0) {
-        out += QStringLiteral("%1").arg(value, digits, 10, QChar(u'0'));
-        return;
-    }
-    char16_t text[12];
-    int size = 0;
-    do {
-        text[size++] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    for (int pad = size; pad < digits; ++pad)
-        out += u'0';
-    while (size > 0)
-        out += QChar(text[--size]);
-}
 
 class DateTimeWriter {
 public:
@@ -75,17 +56,17 @@ private:
             case 'y': {
                 const int k = count(u'y');
                 if (k <= 2)
-                    AppendNumber(out, date_.year() % 100, 2);
+                    AppendPaddedNumber(out, date_.year() % 100, 2);
                 else
-                    AppendNumber(out, date_.year(), 4);
+                    AppendPaddedNumber(out, date_.year(), 4);
                 break;
             }
             case 'm': {
                 const int k = count(u'm');
                 if (lastToken == u'n') {
-                    AppendNumber(out, time_.minute(), k >= 2 ? 2 : 1);
+                    AppendPaddedNumber(out, time_.minute(), k >= 2 ? 2 : 1);
                 } else if (k <= 2) {
-                    AppendNumber(out, date_.month(), k);
+                    AppendPaddedNumber(out, date_.month(), k);
                 } else {
                     out += (k == 3 ? fs.ShortMonthNames : fs.LongMonthNames)[date_.month() - 1];
                 }
@@ -95,7 +76,7 @@ private:
                 const int k = count(u'd');
                 const int weekDay = date_.dayOfWeek() % 7;  // Sunday first
                 if (k <= 2)
-                    AppendNumber(out, date_.day(), k);
+                    AppendPaddedNumber(out, date_.day(), k);
                 else if (k == 3)
                     out += fs.ShortDayNames[weekDay];
                 else if (k == 4)
@@ -114,22 +95,22 @@ private:
                     if (hour == 0)
                         hour = 12;
                 }
-                AppendNumber(out, hour, k >= 2 ? 2 : 1);
+                AppendPaddedNumber(out, hour, k >= 2 ? 2 : 1);
                 break;
             }
             case 'n': {
                 const int k = count(u'n');
-                AppendNumber(out, time_.minute(), k >= 2 ? 2 : 1);
+                AppendPaddedNumber(out, time_.minute(), k >= 2 ? 2 : 1);
                 break;
             }
             case 's': {
                 const int k = count(u's');
-                AppendNumber(out, time_.second(), k >= 2 ? 2 : 1);
+                AppendPaddedNumber(out, time_.second(), k >= 2 ? 2 : 1);
                 break;
             }
             case 'z': {
                 const int k = count(u'z');
-                AppendNumber(out, time_.msec(), k >= 3 ? 3 : 1);
+                AppendPaddedNumber(out, time_.msec(), k >= 3 ? 3 : 1);
                 break;
             }
             case 't': {
@@ -323,6 +304,24 @@ bool ScanTime(const QString& text, QTime& value)
 }
 
 }  // namespace
+
+void AppendPaddedNumber(QString& out, qint64 value, int digits)
+{
+    if (value < 0) {
+        out += QStringLiteral("%1").arg(value, digits, 10, QChar(u'0'));
+        return;
+    }
+    char16_t text[24];
+    int size = 0;
+    do {
+        text[size++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int pad = size; pad < digits; ++pad)
+        out += u'0';
+    while (size > 0)
+        out += QChar(text[--size]);
+}
 
 QString FormatDateTime(const QString& format, const QDateTime& value)
 {

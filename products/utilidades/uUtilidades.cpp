@@ -2,7 +2,10 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 #include "platform/data/Field.h"
+#include "platform/rtl/PaddedNumber.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
@@ -26,6 +29,42 @@ long double NumberOf(const QVariant& value)
     return ok ? number : 0;
 }
 
+// FormatFloat with eighteen zeros: a whole value is its digits padded on the left (written here
+// without reading the picture: a digest formats several numbers per row); any other goes there.
+void EighteenDigits(double value, QString& text)
+{
+    if (!(std::fabs(value) < 9007199254740992.0 && value == std::trunc(value))) {
+        text = FormatFloat(QStringLiteral("000000000000000000"), value);
+        return;
+    }
+    // The caller's buffer is kept: a digest writes one column after another into it.
+    text.resize(0);
+    text.reserve(20);
+    if (value < 0)
+        text += u'-';
+    AppendPaddedNumber(text, static_cast<qint64>(std::fabs(value)), 18);
+}
+
+// FormatDateTime's "yyyymmddhhnnss" (an invalid moment is the run time's day zero), written here
+// for the years of four digits.
+void Stamp(const QDateTime& moment, QString& text)
+{
+    const QDate date = moment.isValid() ? moment.date() : QDate(1899, 12, 30);
+    const QTime time = moment.isValid() ? moment.time() : QTime(0, 0);
+    if (date.year() < 0 || date.year() > 9999) {
+        text = FormatDateTime(QStringLiteral("yyyymmddhhnnss"), moment);
+        return;
+    }
+    text.resize(0);
+    text.reserve(14);
+    AppendPaddedNumber(text, date.year(), 4);
+    AppendPaddedNumber(text, date.month(), 2);
+    AppendPaddedNumber(text, date.day(), 2);
+    AppendPaddedNumber(text, time.hour(), 2);
+    AppendPaddedNumber(text, time.minute(), 2);
+    AppendPaddedNumber(text, time.second(), 2);
+}
+
 }  // namespace
 
 bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
@@ -35,7 +74,6 @@ bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
         value = field.OldValue();
     if (VarIsEmpty(value))
         value = field.Value();
-    const QString digits = QStringLiteral("000000000000000000");
     switch (field.DataType) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
@@ -45,27 +83,29 @@ bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
-        text = FormatFloat(digits, static_cast<double>(static_cast<qint64>(NumberOf(value))));
+        EighteenDigits(static_cast<double>(static_cast<qint64>(NumberOf(value))), text);
         return true;
     case TFieldType::ftDate:
     case TFieldType::ftTime:
     case TFieldType::ftDateTime: {
-        QDateTime moment(QDate(1899, 12, 30), QTime(0, 0));
-        if (!VarIsClear(value)) {
-            if (value.typeId() == QMetaType::QDate)
-                moment = QDateTime(value.toDate(), QTime(0, 0));
-            else if (value.typeId() == QMetaType::QTime)
-                moment = QDateTime(QDate(1899, 12, 30), value.toTime());
-            else
-                moment = value.toDateTime();
-        }
-        text = FormatDateTime(QStringLiteral("yyyymmddhhnnss"), moment);
+        // A date-time value is written as kept; the others as the run time's day zero and midnight
+        // make them.
+        QDateTime moment;
+        if (VarIsClear(value))
+            moment = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        else if (value.typeId() == QMetaType::QDate)
+            moment = QDateTime(value.toDate(), QTime(0, 0));
+        else if (value.typeId() == QMetaType::QTime)
+            moment = QDateTime(QDate(1899, 12, 30), value.toTime());
+        else
+            moment = value.toDateTime();
+        Stamp(moment, text);
         return true;
     }
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
-        text = FormatFloat(digits, static_cast<double>(NumberOf(value) * 10000.0L));
+        EighteenDigits(static_cast<double>(NumberOf(value) * 10000.0L), text);
         return true;
     default:
         text.clear();

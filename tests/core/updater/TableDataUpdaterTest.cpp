@@ -148,4 +148,58 @@ TEST_F(TableDataUpdaterTest, AStaleCopyGetsTheConflictMessageAndLosesNothing)
     EXPECT_EQ(Scalar(QStringLiteral("select NOME from ITEM where ID = 1")).toString(), QStringLiteral("Filtro A"));
 }
 
+// One update object kept across rows, as a module writing many rows does: a row that finds its
+// row by a Null as read, or changed other columns, still gets its own statement.
+TEST_F(TableDataUpdaterTest, AKeptUpdateObjectWritesEachRowByItsOwnChanges)
+{
+    auto tr = NewTransaction(*db);
+    TIBQuery query(db.get(), tr.get());
+    TIBUpdateSQL executor;
+    QStringList executed;
+    query.SetSQL(QStringLiteral("select * from ITEM"));
+    query.CachedUpdates = true;
+    query.OnUpdateRecord = [&](TDataSet& ds, TUpdateKind kind, TUpdateAction& action) {
+        TTableDataUpdater::UpdateRecord(QStringLiteral("ITEM"), ds, QStringLiteral("ID,UPDATED"), QStringLiteral("ID"),
+                                        action, kind, executor);
+        executed << executor.ModifySQL;
+    };
+    query.AfterPost = [](TDataSet& ds) { static_cast<TIBQuery&>(ds).ApplyUpdates(); };
+    query.Open();
+    query.FetchAll();
+
+    struct Step {
+        int id;
+        const char* field;
+        QVariant value;
+        QString expected;  // the statement that ran
+    };
+    const QString valor = QStringLiteral("update ITEM set\r\nVALOR = :VALOR\r\nwhere\r\n ID = :OLD_ID\r\n and VALOR = :OLD_VALOR\r\n");
+    const std::vector<Step> steps = {
+        {1, "VALOR", 30.0, valor},
+        {2, "VALOR", 81.0, valor},
+        {3, "VALOR", 9.0,
+         QStringLiteral("update ITEM set\r\nVALOR = :VALOR\r\nwhere\r\n ID = :OLD_ID\r\n and VALOR IS NULL\r\n")},
+        {1, "NOME", QStringLiteral("Filtro"),
+         QStringLiteral("update ITEM set\r\nNOME = :NOME\r\nwhere\r\n ID = :OLD_ID\r\n and NOME = :OLD_NOME\r\n")},
+        {2, "VALOR", VarNull(), valor},
+        {2, "VALOR", 7.0,
+         QStringLiteral("update ITEM set\r\nVALOR = :VALOR\r\nwhere\r\n ID = :OLD_ID\r\n and VALOR IS NULL\r\n")},
+        {3, "VALOR", 10.0, valor},
+    };
+    for (const Step& step : steps) {
+        const QString name = QStringLiteral("ITEM %1 %2").arg(step.id).arg(QLatin1String(step.field));
+        ASSERT_TRUE(query.Locate(QStringLiteral("ID"), step.id)) << qPrintable(name);
+        query.Edit();
+        query.FieldByName(QLatin1String(step.field)).SetValue(step.value);
+        executed.clear();
+        query.Post();
+        ASSERT_EQ(executed.size(), 1) << qPrintable(name);
+        EXPECT_EQ(executed[0], step.expected) << qPrintable(name);
+        EXPECT_FALSE(query.UpdatesPending()) << qPrintable(name);
+    }
+    tr->Commit();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ITEM where (ID = 1 and VALOR = 30 and NOME = 'Filtro')"
+                                    " or (ID = 2 and VALOR = 7) or (ID = 3 and VALOR = 10)")).toInt(), 3);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "orders/model/dmPedidos_Cheques.h"
 #include "orders/model/dmPedidos_Items.h"
 #include "orders/model/dmPedidos_Pgtos.h"
+#include "platform/data/IBQuery.h"
 #include "platform/rtl/Exception.h"
 #include "products/produtos-register/dmProdutos.h"
 #include "platform/rtl/Variants.h"
@@ -268,6 +269,32 @@ TEST_F(PedidosTest, ItemDigestBarcodeAndKeys)
     EXPECT_FALSE(items.ExistsItem(1, 9));
     EXPECT_THROW(items.OpenByKey(1), EAbstractError);
     EXPECT_THROW(items.Exists(1), EAbstractError);
+}
+
+// An item's digest is the same whichever data set holds its columns, and wherever they sit in it.
+TEST_F(PedidosTest, ItemDigestOfAnyDataSetHoldingItsColumns)
+{
+    TPedidos_Items items;
+    ASSERT_TRUE(items.OpenPedido(1, 1));
+    items.Edit();
+    items.SetDesconto(3);
+    items.Save();
+    Commit();
+    const QString gravado = Md5Item(1, 1);
+    ASSERT_TRUE(IsDigest(gravado));
+    const char* const colunas[] = {
+        "produto_id, item_id, status, descr_servico, qtde, desconto, vr_desconto, valorunit, datainclusao",
+        "datainclusao, valorunit, vr_desconto, desconto, qtde, descr_servico, status, item_id, produto_id",
+        "pedido_id, md5, qtde, produto_id, datainclusao, item_id, desconto, status, valorunit, descr_servico, vr_desconto",
+    };
+    for (const char* lista : colunas) {
+        TIBQuery query(Connection().Database1, Connection().IBTransaction1);
+        query.SetSQL(QStringLiteral("select %1 from ITEMSPEDIDO where PEDIDO_ID = 1 and ITEM_ID = 1").arg(QLatin1String(lista)));
+        query.Open();
+        QString digesto;
+        TPedidos_Items::CalcMD5(query, digesto);
+        EXPECT_EQ(digesto, gravado) << lista;
+    }
 }
 
 TEST_F(PedidosTest, ItemGettersAndProductChild)

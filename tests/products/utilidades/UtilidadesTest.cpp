@@ -13,6 +13,7 @@ TEST_F(UtilidadesTest, FieldValueAsTextForTheRowDigests)
     query.SetSQL(QStringLiteral(
         "select cast(42 as integer) i, cast(-7 as smallint) s, cast(12.5 as double precision) d,"
         " cast(3.125 as numeric(18,3)) n, cast(null as timestamp) t, cast('2026-03-04 05:06:07' as timestamp) t2,"
+        " cast('2026-03-04' as date) dt, cast('05:06:07' as time) tm, cast(-2.5 as double precision) dn,"
         " cast('ABC ' as varchar(10)) v, cast(null as varchar(10)) vn, cast(true as boolean) b from rdb$database"));
     query.Open();
     const struct {
@@ -22,6 +23,8 @@ TEST_F(UtilidadesTest, FieldValueAsTextForTheRowDigests)
     } cases[] = {{"I", true, "000000000000000042"}, {"S", true, "-000000000000000007"},
                  {"D", true, "000000000000125000"}, {"N", true, "000000000000031250"},
                  {"T", true, "18991230000000"},     {"T2", true, "20260304050607"},
+                 {"DT", true, "20260304000000"},    {"TM", true, "18991230050607"},
+                 {"DN", true, "-000000000000025000"},
                  {"V", true, "ABC "},               {"VN", true, ""},
                  {"B", false, ""}};
     for (const auto& c : cases) {
