@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStringList>
@@ -66,11 +67,17 @@ protected:
             hint_ = QSize();
         QHeaderView::changeEvent(event);
     }
-    // The title of the current column looks like the others unless titles are highlighted.
+    // The titles of the current column and of the selected rows look like the others unless
+    // titles are highlighted: a new selection repaints them only then.
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
     {
         if (highlightSections())
             QHeaderView::currentChanged(current, previous);
+    }
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        if (highlightSections())
+            QHeaderView::selectionChanged(selected, deselected);
     }
     void paintEvent(QPaintEvent* event) override
     {

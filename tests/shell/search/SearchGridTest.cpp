@@ -126,5 +126,6 @@ TEST(SearchGrid, EveryNewResultShowsTheColumnsInTheirOrderAndWidths)
         QApplication::processEvents();
         EXPECT_EQ(OnScreen(*grid), c.expected);
         EXPECT_EQ(grid->DataModel()->rowCount(), 2);
+        EXPECT_EQ(titles.paints > 0, c.titlesPainted);
     }
 }
