@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QKeyEvent>
@@ -176,6 +177,19 @@ void TSearchGrid::ResizeSection(int logical, int width)
         horizontalHeader()->resizeSection(logical, width);
 }
 
+int TSearchGrid::TitleWidth(const QString& title)
+{
+    const QHeaderView* header = horizontalHeader();
+    if (header->font() != titleFont_) {
+        titleFont_ = header->font();
+        titleWidths_.clear();
+    }
+    auto known = titleWidths_.constFind(title);
+    if (known == titleWidths_.constEnd())
+        known = titleWidths_.insert(title, header->fontMetrics().horizontalAdvance(title) + 10);
+    return *known;
+}
+
 void TSearchGrid::ApplyColumns()
 {
     QHeaderView* header = horizontalHeader();
@@ -208,8 +222,7 @@ void TSearchGrid::ApplyColumns()
                 header->moveSection(header->visualIndex(logical), visual);
             ++visual;
             // Never narrower than its title, so the clerk reads every title whole.
-            const int titleWidth = header->fontMetrics().horizontalAdvance(field->DisplayName()) + 10;
-            ResizeSection(logical, std::max(column.Width, titleWidth));
+            ResizeSection(logical, std::max(column.Width, TitleWidth(field->DisplayName())));
             header->setSectionHidden(logical, !column.Visible);
         }
     }
