@@ -10,29 +10,18 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataLink.h"
-#include "platform/data/DataPacket.h"
 #include "shell/search/SearchGrid.h"
+#include "tests/support/MemoryPacket.h"
 
 namespace {
 
-// A result of text fields, one row per list of values.
-std::shared_ptr<TDataPacket> Result(const QStringList& fields, const std::vector<QStringList>& rows)
+// A result of text fields, each row holding the same values.
+std::shared_ptr<TDataPacket> Result(const QStringList& fields, const QVariantList& values, int rows)
 {
-    auto packet = std::make_shared<TDataPacket>();
+    std::vector<TFieldDef> defs;
     for (const QString& name : fields)
-        packet->Fields.push_back({name, TFieldType::ftString, 30});
-    packet->Store.Reset(std::vector<TStoreKind>(fields.size(), TStoreKind::Text));
-    qint64 id = 0;
-    for (const QStringList& values : rows) {
-        const int row = packet->Store.AddRow();
-        for (int col = 0; col < values.size(); ++col)
-            packet->Store.Set(row, col, values[col]);
-        TRecord record;
-        record.id = ++id;
-        record.base = record.cur = row;
-        packet->Records.push_back(record);
-    }
-    return packet;
+        defs.push_back({name, TFieldType::ftString, 30});
+    return MemoryPacket(std::move(defs), std::vector<QVariantList>(rows, values));
 }
 
 struct PaintCount : QObject {
@@ -114,12 +103,12 @@ TEST(SearchGrid, EveryNewResultShowsTheColumnsInTheirOrderAndWidths)
             header->resizeSection(header->logicalIndex(1), 300);
             QApplication::processEvents();
         }
-        QStringList values;
+        QVariantList values;
         for (const QString& field : c.fields)
             values << field.toLower();
         data.DisableControls();
         grid->ExpectNewResult();
-        data.SetData(Result(c.fields, {values, values}));
+        data.SetData(Result(c.fields, values, 2));
         data.EnableControls();
         grid->ShowNewResult();
         titles.paints = 0;
