@@ -679,9 +679,11 @@ void TfrmDlgPesquisaProduto::SQLBuilt()
 void TfrmDlgPesquisaProduto::RunSearch()
 {
     tmrSemelhantes->stop();
-    Query1->Close();
     filtro_ = Filtro();
+    // Closed inside the new result: the grid keeps its columns laid out until the new rows come.
+    BeginNewResult();
     try {
+        Query1->Close();
         if (!IBTransaction1->InTransaction())
             IBTransaction1->StartTransaction();
         // A code search reads the code's index in its order; the others list by description.
@@ -691,8 +693,10 @@ void TfrmDlgPesquisaProduto::RunSearch()
     } catch (...) {
         if (IBTransaction1->InTransaction())
             IBTransaction1->Rollback();
+        EndNewResult();
         throw;
     }
+    EndNewResult();
     if (Campo() == cpCodBarras)
         edtWhat->clear();
     EsvaziarSemelhantes();

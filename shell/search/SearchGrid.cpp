@@ -2,9 +2,12 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -29,7 +32,8 @@ public:
 };
 
 // The column titles: one line each, so their height follows the font and the style only, and is
-// measured once instead of from every title after each new result.
+// measured once instead of from every title after each new result. A new result lays the titles
+// out again; they are painted again only when what they show changed.
 class TTitles : public QHeaderView {
 public:
     explicit TTitles(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
@@ -41,6 +45,21 @@ public:
             hint_ = QHeaderView::sizeHint();
         return hint_;
     }
+    // The titles on screen are those the model gives now.
+    bool ShowsCurrentTitles() const { return painted_.valid && painted_.titles == Titles(); }
+
+    void doItemsLayout() override
+    {
+        // Laying out asks for a whole repaint even when every section stayed as it was.
+        const bool held = viewport()->updatesEnabled();
+        if (held)
+            viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+        QHeaderView::doItemsLayout();
+        if (held)
+            viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (!painted_.valid || !(painted_ == Shown()))
+            viewport()->update();
+    }
 
 protected:
     void changeEvent(QEvent* event) override
@@ -49,9 +68,58 @@ protected:
             hint_ = QSize();
         QHeaderView::changeEvent(event);
     }
+    // The titles of the current column and of the selected rows look like the others unless
+    // titles are highlighted: a new selection repaints them only then.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        if (highlightSections())
+            QHeaderView::currentChanged(current, previous);
+    }
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override
+    {
+        if (highlightSections())
+            QHeaderView::selectionChanged(selected, deselected);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        painted_ = Shown();
+    }
 
 private:
+    // What the titles show: the sections in screen order with their sizes, and the scroll offset.
+    struct Picture {
+        bool valid = false;
+        int offset = 0;
+        QSize size;
+        std::vector<std::array<int, 3>> sections;  // logical index, size, hidden
+        QStringList titles;                        // by logical index
+        bool operator==(const Picture&) const = default;
+    };
+    QStringList Titles() const
+    {
+        QStringList titles;
+        if (QAbstractItemModel* source = model())
+            for (int logical = 0; logical < count(); ++logical)
+                titles << source->headerData(logical, orientation(), Qt::DisplayRole).toString();
+        return titles;
+    }
+    Picture Shown() const
+    {
+        Picture picture;
+        picture.valid = true;
+        picture.offset = offset();
+        picture.size = viewport()->size();
+        for (int visual = 0; visual < count(); ++visual) {
+            const int logical = logicalIndex(visual);
+            picture.sections.push_back({logical, sectionSize(logical), isSectionHidden(logical) ? 1 : 0});
+        }
+        picture.titles = Titles();
+        return picture;
+    }
+
     mutable QSize hint_;
+    Picture painted_;
 };
 
 }  // namespace
@@ -109,6 +177,19 @@ void TSearchGrid::ResizeSection(int logical, int width)
         horizontalHeader()->resizeSection(logical, width);
 }
 
+int TSearchGrid::TitleWidth(const QString& title)
+{
+    const QHeaderView* header = horizontalHeader();
+    if (header->font() != titleFont_) {
+        titleFont_ = header->font();
+        titleWidths_.clear();
+    }
+    auto known = titleWidths_.constFind(title);
+    if (known == titleWidths_.constEnd())
+        known = titleWidths_.insert(title, header->fontMetrics().horizontalAdvance(title) + 10);
+    return *known;
+}
+
 void TSearchGrid::ApplyColumns()
 {
     QHeaderView* header = horizontalHeader();
@@ -116,12 +197,19 @@ void TSearchGrid::ApplyColumns()
     if (Columns.empty()) {
         // Every field in its own order and the standard width, as a new result shows them.
         for (int logical = 0; logical < count; ++logical) {
-            header->moveSection(header->visualIndex(logical), logical);
+            if (header->visualIndex(logical) != logical)
+                header->moveSection(header->visualIndex(logical), logical);
             ResizeSection(logical, header->defaultSectionSize());
             header->setSectionHidden(logical, false);
         }
         return;
     }
+    // Titles first: the titles compare what they show with the result's whole set of titles.
+    for (const TSearchColumn& column : Columns)
+        for (int logical = 0; logical < count; ++logical)
+            if (TField* field = model_->FieldOfColumn(logical);
+                !column.Title.isEmpty() && field->FieldName.compare(column.FieldName, Qt::CaseInsensitive) == 0)
+                field->DisplayLabel = column.Title;
     // Sections of known columns in the list's order first; fields without a column stay hidden.
     int visual = 0;
     for (const TSearchColumn& column : Columns) {
@@ -129,19 +217,22 @@ void TSearchGrid::ApplyColumns()
             TField* field = model_->FieldOfColumn(logical);
             if (field->FieldName.compare(column.FieldName, Qt::CaseInsensitive) != 0)
                 continue;
-            if (!column.Title.isEmpty())
-                field->DisplayLabel = column.Title;
-            header->moveSection(header->visualIndex(logical), visual++);
+            // A section moved, even to its own place, lays the grid out and repaints the titles.
+            if (header->visualIndex(logical) != visual)
+                header->moveSection(header->visualIndex(logical), visual);
+            ++visual;
             // Never narrower than its title, so the clerk reads every title whole.
-            const int titleWidth = header->fontMetrics().horizontalAdvance(field->DisplayName()) + 10;
-            ResizeSection(logical, std::max(column.Width, titleWidth));
+            ResizeSection(logical, std::max(column.Width, TitleWidth(field->DisplayName())));
             header->setSectionHidden(logical, !column.Visible);
         }
     }
     for (int logical = 0; logical < count; ++logical)
         if (IndexOfColumn(Columns, model_->FieldOfColumn(logical)->FieldName) < 0)
             header->setSectionHidden(logical, true);
-    emit model_->headerDataChanged(Qt::Horizontal, 0, count - 1);
+    // New titles are painted; the same ones a new result brings again are not.
+    const auto* titles = dynamic_cast<const TTitles*>(header);
+    if (!titles || !titles->ShowsCurrentTitles())
+        emit model_->headerDataChanged(Qt::Horizontal, 0, count - 1);
 }
 
 void TSearchGrid::SelectCurrentRow()

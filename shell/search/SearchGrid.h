@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QString>
 #include <QTableView>
 
 #include "shell/search/SearchColumns.h"
@@ -51,9 +54,13 @@ protected:
 
 private:
     void ResizeSection(int logical, int width);
+    int TitleWidth(const QString& title);
     void SelectCurrentRow();
 
     TDataSetTableModel* model_;
     TDataSource* source_;
     bool newResultPending_ = false;
+    // Widths of the titles in the titles' font, measured once per text.
+    QFont titleFont_;
+    QHash<QString, int> titleWidths_;
 };

@@ -105,10 +105,12 @@ protected:
     void SetPesquisarDefault(bool value);
     void SetOkDefault(bool value);
 
-private:
-    void BuildComponents();
+    // The grid goes on showing the last result until EndNewResult shows the new one (nestable).
     void BeginNewResult();
     void EndNewResult();
+
+private:
+    void BuildComponents();
     void OpenResult();
     void CountRecords();
     void EnsureColumnsLoaded();

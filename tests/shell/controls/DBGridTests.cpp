@@ -6,6 +6,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataPacket.h"
+#include "tests/support/MemoryPacket.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ScriptedModalSeam.h"
@@ -14,27 +15,6 @@
 #include "ActiveWindow.h"
 
 namespace {
-
-std::shared_ptr<TDataPacket> Packet(std::vector<TFieldDef> fields, std::vector<QVariantList> rows)
-{
-    auto packet = std::make_shared<TDataPacket>();
-    packet->Fields = std::move(fields);
-    std::vector<TStoreKind> kinds;
-    for (const auto& field : packet->Fields)
-        kinds.push_back(field.DataType == TFieldType::ftFloat ? TStoreKind::Real : TStoreKind::Text);
-    packet->Store.Reset(kinds);
-    qint64 id = 0;
-    for (const QVariantList& values : rows) {
-        const int row = packet->Store.AddRow();
-        for (int col = 0; col < values.size(); ++col)
-            packet->Store.Set(row, col, values[col]);
-        TRecord record;
-        record.id = ++id;
-        record.base = record.cur = row;
-        packet->Records.push_back(record);
-    }
-    return packet;
-}
 
 // Addresses of a client in memory, the states they are chosen from, and a grid over them.
 struct GridForm {
@@ -49,12 +29,12 @@ struct GridForm {
 
     GridForm()
     {
-        data.SetData(Packet({{"CODIGO", TFieldType::ftString, 4}, {"NOME", TFieldType::ftString, 30},
+        data.SetData(MemoryPacket({{"CODIGO", TFieldType::ftString, 4}, {"NOME", TFieldType::ftString, 30},
                              {"TIPO", TFieldType::ftString, 1}, {"UF", TFieldType::ftString, 2},
                              {"VALOR", TFieldType::ftFloat}},
                             {{"0001", "Filtro", "R", "SP", 10.5}, {"0002", "Vela", "C", "RJ", 3.0},
                              {"0003", "Correia", "F", "SP", 1.0}}));
-        estados.SetData(Packet({{"AUF", TFieldType::ftString, 2}, {"ANOME", TFieldType::ftString, 30}},
+        estados.SetData(MemoryPacket({{"AUF", TFieldType::ftString, 2}, {"ANOME", TFieldType::ftString, 30}},
                                {{"MG", "Minas Gerais"}, {"RJ", "Rio de Janeiro"}, {"SP", "São Paulo"}}));
         data.FieldByName("CODIGO").ReadOnly = true;
         data.FieldByName("NOME").OnSetText = [this](TField& field, const QString& text) {

@@ -3,6 +3,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataPacket.h"
+#include "tests/support/MemoryPacket.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/kwDbValueCombobox.h"
@@ -14,21 +15,8 @@ namespace {
 // Three rows in memory: NOME text, VALOR money, ATIVO flag.
 std::shared_ptr<TDataPacket> Rows()
 {
-    auto packet = std::make_shared<TDataPacket>();
-    packet->Fields = {{"NOME", TFieldType::ftString, 30}, {"VALOR", TFieldType::ftFloat}, {"ATIVO", TFieldType::ftString, 1}};
-    packet->Store.Reset({TStoreKind::Text, TStoreKind::Real, TStoreKind::Text});
-    const QVariantList rows[] = {{"Filtro", 10.5, "F"}, {"Vela", 1234.5, "T"}, {"Correia", 3.0, "X"}};
-    qint64 id = 0;
-    for (const QVariantList& values : rows) {
-        const int row = packet->Store.AddRow();
-        for (int col = 0; col < values.size(); ++col)
-            packet->Store.Set(row, col, values[col]);
-        TRecord record;
-        record.id = ++id;
-        record.base = record.cur = row;
-        packet->Records.push_back(record);
-    }
-    return packet;
+    return MemoryPacket({{"NOME", TFieldType::ftString, 30}, {"VALOR", TFieldType::ftFloat}, {"ATIVO", TFieldType::ftString, 1}},
+                        {{"Filtro", 10.5, "F"}, {"Vela", 1234.5, "T"}, {"Correia", 3.0, "X"}});
 }
 
 // A form with a bound name edit, a bound money edit, a bound flag combo and a neighbour.

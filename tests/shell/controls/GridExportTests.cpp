@@ -5,6 +5,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataPacket.h"
+#include "tests/support/MemoryPacket.h"
 #include "core/errors/Errors.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/rtl/Exception.h"
@@ -17,27 +18,6 @@
 
 namespace {
 
-std::shared_ptr<TDataPacket> Pacote(std::vector<TFieldDef> fields, std::vector<QVariantList> rows)
-{
-    auto packet = std::make_shared<TDataPacket>();
-    packet->Fields = std::move(fields);
-    std::vector<TStoreKind> kinds;
-    for (const auto& field : packet->Fields)
-        kinds.push_back(field.DataType == TFieldType::ftFloat ? TStoreKind::Real : TStoreKind::Text);
-    packet->Store.Reset(kinds);
-    qint64 id = 0;
-    for (const QVariantList& values : rows) {
-        const int row = packet->Store.AddRow();
-        for (int col = 0; col < values.size(); ++col)
-            packet->Store.Set(row, col, values[col]);
-        TRecord record;
-        record.id = ++id;
-        record.base = record.cur = row;
-        packet->Records.push_back(record);
-    }
-    return packet;
-}
-
 // Items of a template in a grid, one description with a comma, quotes and a tab.
 struct GradeItens {
     TClientDataSet data;
@@ -46,7 +26,7 @@ struct GradeItens {
 
     GradeItens()
     {
-        data.SetData(Pacote({{"CODIGO", TFieldType::ftString, 4}, {"DESCRICAO", TFieldType::ftString, 40}},
+        data.SetData(MemoryPacket({{"CODIGO", TFieldType::ftString, 4}, {"DESCRICAO", TFieldType::ftString, 40}},
                             {{"0001", "Filtro de óleo"}, {"0002", "Vela, \"iridium\"\t<4>"}}));
         data.Open();
         data.FieldByName("CODIGO").DisplayLabel = QStringLiteral("Codigo");

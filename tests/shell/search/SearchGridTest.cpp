@@ -1,0 +1,120 @@
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataLink.h"
+#include "shell/search/SearchGrid.h"
+#include "tests/support/MemoryPacket.h"
+
+namespace {
+
+// A result of text fields, each row holding the same values.
+std::shared_ptr<TDataPacket> Result(const QStringList& fields, const QVariantList& values, int rows)
+{
+    std::vector<TFieldDef> defs;
+    for (const QString& name : fields)
+        defs.push_back({name, TFieldType::ftString, 30});
+    return MemoryPacket(std::move(defs), std::vector<QVariantList>(rows, values));
+}
+
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// A column on screen: its field, title and width.
+struct ScreenColumn {
+    QString field;
+    QString title;
+    int width;
+    bool operator==(const ScreenColumn&) const = default;
+    friend void PrintTo(const ScreenColumn& column, std::ostream* out)
+    {
+        *out << column.field.toStdString() << " '" << column.title.toStdString() << "' " << column.width;
+    }
+};
+
+std::vector<ScreenColumn> OnScreen(const TSearchGrid& grid)
+{
+    const QHeaderView* header = grid.horizontalHeader();
+    std::vector<ScreenColumn> shown;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            shown.push_back({grid.FieldOfColumn(logical)->FieldName, grid.TitleOfColumn(logical),
+                             header->sectionSize(logical)});
+    }
+    return shown;
+}
+
+}  // namespace
+
+// Each new result is shaped by the grid's columns, whatever fields and order it brings and
+// whatever the user did to the last one; titles the grid already shows are not painted again.
+TEST(SearchGrid, EveryNewResultShowsTheColumnsInTheirOrderAndWidths)
+{
+    TClientDataSet data;
+    TDataSource source(&data);
+    QWidget window;
+    window.resize(700, 300);
+    auto* grid = new TSearchGrid(&source, &window);
+    grid->resize(700, 300);
+    grid->Columns = {{QStringLiteral("NOME"), QStringLiteral("Nome"), 150, true},
+                     {QStringLiteral("CODIGO"), QStringLiteral("Cód."), 70, true},
+                     {QStringLiteral("UF"), QStringLiteral("Estado"), 90, true},
+                     {QStringLiteral("VALOR"), QStringLiteral("Valor"), 80, false}};
+    window.show();
+    PaintCount titles;
+    grid->horizontalHeader()->viewport()->installEventFilter(&titles);
+
+    const std::vector<ScreenColumn> designed = {{"NOME", "Nome", 150}, {"CODIGO", "Cód.", 70}, {"UF", "Estado", 90}};
+    struct Case {
+        const char* what;
+        QStringList fields;
+        bool userMovesAndWidens;  // before this result
+        std::vector<ScreenColumn> expected;
+        bool titlesPainted;
+    };
+    const Case cases[] = {
+        {"first result", {"CODIGO", "VALOR", "UF", "NOME"}, false, designed, true},
+        {"the same fields again", {"CODIGO", "VALOR", "UF", "NOME"}, false, designed, false},
+        {"fewer fields, another order", {"UF", "NOME", "OBS"}, false, {{"NOME", "Nome", 150}, {"UF", "Estado", 90}}, true},
+        {"back to the first shape", {"CODIGO", "VALOR", "UF", "NOME"}, false, designed, true},
+        {"after the user moved and widened", {"CODIGO", "VALOR", "UF", "NOME"}, true, designed, true},
+        {"more fields", {"OBS", "NOME", "VALOR", "CODIGO", "UF", "CIDADE"}, false, designed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.userMovesAndWidens) {
+            QHeaderView* header = grid->horizontalHeader();
+            header->moveSection(0, 2);
+            header->resizeSection(header->logicalIndex(1), 300);
+            QApplication::processEvents();
+        }
+        QVariantList values;
+        for (const QString& field : c.fields)
+            values << field.toLower();
+        data.DisableControls();
+        grid->ExpectNewResult();
+        data.SetData(Result(c.fields, values, 2));
+        data.EnableControls();
+        grid->ShowNewResult();
+        titles.paints = 0;
+        QApplication::processEvents();
+        EXPECT_EQ(OnScreen(*grid), c.expected);
+        EXPECT_EQ(grid->DataModel()->rowCount(), 2);
+        EXPECT_EQ(titles.paints > 0, c.titlesPainted);
+    }
+}
