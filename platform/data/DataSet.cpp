@@ -435,6 +435,24 @@ void TDataSet::AdoptRows(TRecordStore&& store, std::vector<TRecord>&& records)
             CalcRecord(record.cur);
 }
 
+bool TDataSet::CursorAtRest() const
+{
+    if (!records_.empty() || store_.RowCount() != 0 || !deleted_.empty() || !pending_.empty() || !pendingSet_.empty()
+        || !undo_.empty() || !bof_ || !eof_
+        || !editBuffer_.empty() || !positions_.empty() || stalePending_ != 0 || modified_ || cur_ != -1
+        || idBase_ != lastId_ + 1 || indexedTo_ != 0)
+        return false;
+    // Fields defined while closed need the store laid out for them.
+    if (fields_.empty())
+        return true;
+    if (store_.ColumnCount() != static_cast<int>(fields_.size()))
+        return false;
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (store_.Kind(static_cast<int>(i)) != fields_[i]->StoreKind())
+            return false;
+    return true;
+}
+
 void TDataSet::ResetCursor()
 {
     if (!fields_.empty()) {
@@ -461,7 +479,9 @@ void TDataSet::Open()
     if (Active())
         return;
     Fire(BeforeOpen, *this);
-    ResetCursor();
+    // A look-up closes and opens at once: what the close cleared need not be cleared again.
+    if (!CursorAtRest())
+        ResetCursor();
     fetchedAll_ = false;
     try {
         InternalOpen();

@@ -215,6 +215,8 @@ protected:
     void SetState(TDataSetState state);
     void Resync();  // after the rows changed under the cursor
     void ResetCursor();
+    // True when ResetCursor would change nothing.
+    bool CursorAtRest() const;
 
     std::vector<UndoEntry>& UndoLog() { return undo_; }
 

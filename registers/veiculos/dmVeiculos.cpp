@@ -79,10 +79,10 @@ bool TVeiculos::OpenWhere(const QString& condition, const QString& orderBy, cons
 {
     qryDados.Close();
     // A look-up of the same shape (a plate after a plate) keeps its statement and only takes new values.
-    const QStringList where = condition.isEmpty() ? QStringList() : QStringList{condition};
-    if (qryDados.SQL().isEmpty() || qryDados.SQL() != sqlBuilt_ || qryDados.Where != where
-        || qryDados.OrderBy != orderBy) {
-        qryDados.Where = where;
+    const bool sameWhere = condition.isEmpty() ? qryDados.Where.isEmpty()
+                                               : qryDados.Where.size() == 1 && qryDados.Where.front() == condition;
+    if (!sameWhere || qryDados.OrderBy != orderBy || qryDados.SQL().isEmpty() || qryDados.SQL() != sqlBuilt_) {
+        qryDados.Where = condition.isEmpty() ? QStringList() : QStringList{condition};
         qryDados.OrderBy = orderBy;
         qryDados.BuildSQL();
         sqlBuilt_ = qryDados.SQL();

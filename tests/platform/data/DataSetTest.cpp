@@ -51,6 +51,36 @@ TEST_F(DataSetTest, BofAndEofFollowTheNavigation)
     EXPECT_TRUE(query->Bof() && query->Eof());
 }
 
+// Look-ups one after another on the same statement (close, new value, open): each shows only its
+// own rows, whether the one before found rows, none, or was scrolled and edited in memory.
+TEST_F(DataSetTest, EachLookUpShowsOnlyItsOwnRows)
+{
+    struct LookUp { int maximo; int rows; const char* lastName; bool editFirst; };
+    const std::vector<LookUp> lookUps = {
+        {99, 3, "Vela", false}, {0, 0, nullptr, false}, {0, 0, nullptr, false}, {2, 2, "Pastilha", true},
+        {1, 1, "Filtro de óleo", false}, {99, 3, "Vela", true}, {2, 2, "Pastilha", false},
+    };
+    for (const LookUp& lookUp : lookUps) {
+        query->Close();
+        query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(lookUp.maximo);
+        query->Open();
+        EXPECT_TRUE(query->Bof()) << lookUp.maximo;
+        EXPECT_EQ(query->Eof(), lookUp.rows == 0) << lookUp.maximo;
+        query->Last();
+        EXPECT_EQ(query->RecordCount(), lookUp.rows) << lookUp.maximo;
+        if (lookUp.rows)
+            EXPECT_EQ(query->FieldByName(QStringLiteral("NOME")).AsString(), QString::fromUtf8(lookUp.lastName))
+                << lookUp.maximo;
+        if (lookUp.editFirst) {
+            query->First();
+            query->Edit();
+            query->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("EDITADO"));
+            query->Cancel();
+            EXPECT_EQ(query->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Filtro de óleo"));
+        }
+    }
+}
+
 TEST_F(DataSetTest, ValidationRefusesAValueAndKeepsTheOldOne)
 {
     query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
