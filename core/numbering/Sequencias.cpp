@@ -142,16 +142,19 @@ void RunBump(TIBDatabase* database, const TIBTransaction& transaction, const std
 
 // Bumps a counter row that exists (the callers make it first). On a waiting session the engine can
 // end an update that waited on another station's commit without touching the row; run again, it
-// reads the committed number and bumps it. A row that stays untouched is a real failure.
+// reads the committed number and bumps it. Each such miss follows another station's number, so on a
+// busy shop a station may miss several times in a row; a row that stays untouched past that is a
+// real failure.
 void BumpCounter(TIBDatabase* database, const TIBTransaction& transaction, IConsulta& bump)
 {
+    constexpr int kTentativas = 100;
     const bool waits = HasParam(transaction, QStringLiteral("read_committed"))
                        && !HasParam(transaction, QStringLiteral("nowait"));
-    for (int attempt = 0;; ++attempt) {
+    for (int attempt = 1;; ++attempt) {
         RunBump(database, transaction, [&] { bump.Execute(); });
         if (bump.RowsAffected() > 0)
             return;
-        if (!waits || attempt >= 3)
+        if (!waits || attempt >= kTentativas)
             throw Exception(kFalhaGerarNumero);
     }
 }
