@@ -356,7 +356,10 @@ void TCadOrcamentosItens::CodigoProdutoSaida()
     TipoItemServico = false;
     const QString codigo = Linha.Codigo.trimmed();
     bool achou = false;
-    if (GetLocalConfig().GetUsarCodBarras())
+    // A template keeps the products' own codes, whatever the station reads in the box.
+    if (codigoInterno_)
+        achou = produtos_->OpenByKey(codigo);
+    else if (GetLocalConfig().GetUsarCodBarras())
         achou = produtos_->FindByCodBarras(codigo);
     else if (Config().GetReferenciaOuCodigo()) {
         achou = produtos_->FindByReferencia(codigo);
@@ -364,7 +367,7 @@ void TCadOrcamentosItens::CodigoProdutoSaida()
             achou = produtos_->FindByReferencia(produtos_->GetReferencia());
     } else
         achou = produtos_->OpenByKey(codigo);
-    if (achou && PerguntarReferenciaMae && Config().GetReferenciaOuCodigo() && PerguntarReferenciaMae())
+    if (achou && !codigoInterno_ && PerguntarReferenciaMae && Config().GetReferenciaOuCodigo() && PerguntarReferenciaMae())
         achou = produtos_->FindByReferencia(produtos_->GetReferencia());
     if (!achou || codigo.isEmpty()) {
         Linha.Descricao = QStringLiteral("PRODUTO NÃO CADASTRADO");
@@ -950,7 +953,14 @@ bool TCadOrcamentosItens::Carregar()
         Linha = TLinhaItem();
         Linha.Codigo = codigo;
         CarregarFotos = false;
-        CodigoProdutoSaida();
+        {
+            const struct Voltar {
+                bool& marca;
+                ~Voltar() { marca = false; }
+            } voltar{codigoInterno_};
+            codigoInterno_ = true;
+            CodigoProdutoSaida();
+        }
         CarregarFotos = true;
         Linha.Descricao = consulta.FieldByName(QStringLiteral("ADESCRICAO")).AsString();
         Linha.Qtde = consulta.FieldByName(QStringLiteral("NQTDE")).AsDouble();

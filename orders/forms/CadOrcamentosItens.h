@@ -171,4 +171,6 @@ private:
     // The last maximum came from no limit at all (nothing set, no client price rule).
     bool ultimoSemLimite_ = false;
     bool qtdeZeroExclui_ = false;
+    // The code of the line is the product's own (a template), not what the station reads.
+    bool codigoInterno_ = false;
 };

@@ -524,6 +524,11 @@ void TfrmCadOrcamentos::AtualizarAcoes()
     const bool aberto = Panel2->isVisibleTo(this);
     for (QAction* action : {actHabilitaDesconto, actDescontoPerc, actMudarValorLiq})
         action->setEnabled(aberto);
+    const bool temItens = form.Items.Active() && !form.Items.IsEmpty();
+    if (actCancelarItem) {
+        actCancelarItem->setEnabled(temItens);
+        actCancelarItemSemConferencia->setEnabled(temItens);
+    }
     MostrarTotais();
 }
 

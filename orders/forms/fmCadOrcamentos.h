@@ -101,6 +101,9 @@ public:
     QCheckBox* ckbServTerceiros;
     QCheckBox* chkPecaOrig;
     QPushButton* btnLancar;
+    // The order's items kept as a template, and a kept template launched (F4 in the code box).
+    QPushButton* btnSalvarComo;
+    QPushButton* btnCarregar;
     // Stock of the line's product: available and reserved in the sector, current and reserved in total.
     QLabel* lblQtdeSetor;
     TkwEdit* edtEstDisponivel;
@@ -110,6 +113,9 @@ public:
     TkwEdit* edtEstReservadoTotal;
     QAction* actLancarItem;
     QAction* actExibirDescrComplementar;
+    // The grid's current item cancelled (Ctrl+I), or without the goods check.
+    QAction* actCancelarItem = nullptr;
+    QAction* actCancelarItemSemConferencia = nullptr;
 
     // The foot: totals of every item row and the order-wide discount.
     QLabel* lblQtdeItens;
@@ -135,6 +141,9 @@ public:
     virtual void edtCodigoProdutoExit();
     // Alt+D: the complementary description of a service, shown and focused (hidden otherwise).
     void ExibirDescrComplementar();
+    void CancelarItem(bool semConferencia);
+    void SalvarComo();
+    void CarregarModelo();
     // The technician search: the code chosen goes into the item's technician box.
     void spdFindTecnicoClick();
     // Leaving the client box, once the code typed is in the order: the client's rules.

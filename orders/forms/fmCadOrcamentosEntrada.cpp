@@ -126,6 +126,13 @@ QLayout* TfrmCadOrcamentos::MontarEntrada()
     for (QWidget* estoque : std::initializer_list<QWidget*>{lblQtdeSetor, edtEstDisponivel, edtEstReservado, lblQtdeTotal,
                                                             edtEstAtual, edtEstReservadoTotal})
         segunda->addWidget(estoque);
+    btnSalvarComo = new QPushButton(QStringLiteral("&Salvar Como..."), Panel2);
+    btnSalvarComo->setObjectName(QStringLiteral("btnSalvarComo"));
+    btnCarregar = new QPushButton(QStringLiteral("&Carregar..."), Panel2);
+    btnCarregar->setObjectName(QStringLiteral("btnCarregar"));
+    segunda->addSpacing(12);
+    segunda->addWidget(btnSalvarComo);
+    segunda->addWidget(btnCarregar);
     entrada->addLayout(segunda, 2, 0, 1, 15);
     entrada->setColumnStretch(3, 3);
     for (int coluna : {1, 5, 9, 11, 13})
@@ -139,6 +146,22 @@ QLayout* TfrmCadOrcamentos::MontarEntrada()
     actExibirDescrComplementar->setShortcutContext(Qt::WindowShortcut);
     connect(actExibirDescrComplementar, &QAction::triggered, this, [this] { GuardedCall([this] { ExibirDescrComplementar(); }); });
     addAction(actExibirDescrComplementar);
+    connect(btnSalvarComo, &QPushButton::clicked, this, [this] { GuardedCall([this] { SalvarComo(); }); });
+    connect(btnCarregar, &QPushButton::clicked, this, [this] { GuardedCall([this] { CarregarModelo(); }); });
+    auto* carregar = new QAction(edtCodProduto);
+    carregar->setShortcut(QKeySequence(Qt::Key_F4));
+    carregar->setShortcutContext(Qt::WidgetShortcut);
+    connect(carregar, &QAction::triggered, this, [this] { GuardedCall([this] { CarregarModelo(); }); });
+    edtCodProduto->addAction(carregar);
+    actCancelarItem = new QAction(QStringLiteral("Cancelar Item"), this);
+    actCancelarItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    actCancelarItem->setShortcutContext(Qt::WindowShortcut);
+    connect(actCancelarItem, &QAction::triggered, this, [this] { GuardedCall([this] { CancelarItem(false); }); });
+    addAction(actCancelarItem);
+    actCancelarItemSemConferencia = new QAction(QStringLiteral("Cancelar Item Sem Conferência"), this);
+    connect(actCancelarItemSemConferencia, &QAction::triggered, this,
+            [this] { GuardedCall([this] { CancelarItem(true); }); });
+    addAction(actCancelarItemSemConferencia);
     auto* focarCodigo = new QAction(this);
     focarCodigo->setShortcut(QKeySequence(Qt::Key_F7));
     focarCodigo->setShortcutContext(Qt::WindowShortcut);
@@ -309,4 +332,25 @@ void TfrmCadOrcamentos::NaLinha(const std::function<void()>& regra)
     } fim{this};
     CopiarParaLinha();
     regra();
+}
+
+void TfrmCadOrcamentos::CancelarItem(bool semConferencia)
+{
+    if (itens_->CancelarItem(semConferencia))
+        AtualizarAcoes();
+}
+
+void TfrmCadOrcamentos::SalvarComo()
+{
+    itens_->SalvarComo();
+}
+
+void TfrmCadOrcamentos::CarregarModelo()
+{
+    if (itens_->Carregar()) {
+        LimparLinha();
+        AtualizarAcoes();
+    }
+    edtCodProduto->setEnabled(true);
+    edtCodProduto->setFocus();
 }

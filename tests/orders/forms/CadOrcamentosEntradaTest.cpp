@@ -9,6 +9,7 @@
 
 #include "core/config/Config.h"
 #include "core/settings/LocalConfig.h"
+#include "orders/forms/CadOrcamentosItens.h"
 #include "orders/forms/fmCadOrcamentos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetTableModel.h"
@@ -16,6 +17,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/FrozenColumn.h"
 #include "shell/controls/kwDBGrid.h"
+#include "shell/main/uVD_Dialogs.h"
 #include "tests/orders/forms/CadOrcamentosTestSupport.h"
 
 namespace {
@@ -350,5 +352,47 @@ TEST_F(CadOrcamentosEntradaTest, TheComplementaryDescriptionOfAService)
     EXPECT_EQ(items.FieldByName(QStringLiteral("DESCR_SERVICO")).AsString(), QStringLiteral("MAO DE OBRA TROCA DE OLEO"));
     EXPECT_FALSE(form.pnlDescricaoComplementar->isVisible());
     EXPECT_TRUE(form.edtDescricaoComplementar->text().isEmpty());
+    form.Controller().Pedido.Cancel();
+}
+
+// The template buttons of the entry line: "Salvar Como..." keeps the order's items under the name
+// asked, F4 in the code box launches a kept template's products; "Cancelar Item" is offered only
+// while the order has items.
+TEST_F(CadOrcamentosEntradaTest, TemplatesAreKeptAndLaunchedFromTheEntryLine)
+{
+    TfrmCadOrcamentos form;
+    Abrir(form);
+    EXPECT_FALSE(form.actCancelarItem->isEnabled());
+    Exec(QStringLiteral("insert into ORCAMENTOS_MODELOS (ID, ADESCRICAO) values (61, 'REVISAO'); "
+                        "insert into ORCAMENTOS_MODELOS_ITEMS (ORCAMENTO_MODELO_ID, ACODPRODUTO, ACODEMPRESA, NQTDE) "
+                        "values (61, '000010', '1', 3); commit;"));
+    TDialogLaunchers anteriores = DialogLaunchers();
+    DialogLaunchers().OpenModeloOrcamento = [](QStringList& codigos, int& modelo) {
+        codigos = QStringList{QStringLiteral("000010")};
+        modelo = 61;
+        return true;
+    };
+    form.edtCodProduto->setFocus();
+    QTest::keyClick(form.edtCodProduto, Qt::Key_F4);
+    DialogLaunchers() = anteriores;
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
+    TDataSet& itens = form.Controller().Items;
+    ASSERT_EQ(itens.RecordCount(), 1);
+    EXPECT_EQ(itens.FieldByName(QStringLiteral("PRODUTO_ID")).AsString().trimmed(), QStringLiteral("000010"));
+    EXPECT_EQ(itens.FieldByName(QStringLiteral("QTDE")).AsFloat(), 3.0);
+    EXPECT_EQ(itens.FieldByName(QStringLiteral("ACODINCIDENCIA")).AsString(), QStringLiteral("61"));
+    EXPECT_EQ(QApplication::focusWidget(), form.edtCodProduto);
+    EXPECT_TRUE(form.actCancelarItem->isEnabled());
+
+    form.Itens().PedirTexto = [](const QString&, const QString&, QString& valor) {
+        valor = QStringLiteral("TROCA DE OLEO");
+        return true;
+    };
+    form.btnSalvarComo->click();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ORCAMENTOS_MODELOS_ITEMS i join ORCAMENTOS_MODELOS m on "
+                                    "m.ID = i.ORCAMENTO_MODELO_ID where m.ADESCRICAO = 'TROCA DE OLEO' and "
+                                    "i.ACODPRODUTO = '000010' and i.NQTDE = 3")).toInt(),
+              1);
+    itens.Cancel();
     form.Controller().Pedido.Cancel();
 }
