@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include "core/bundle/Bundle.h"
@@ -43,6 +42,7 @@
 #include "shell/controls/kwButton.h"
 #include "shell/empresas/dmEmpresas.h"
 #include "shell/main/FormRegistry.h"
+#include "shell/search/SearchCellDelegate.h"
 #include "shell/search/SearchGrid.h"
 #include "shell/users/dmUsuarios.h"
 
@@ -59,15 +59,15 @@ TCarregarSemelhantes& Carregador()
 }
 
 // The cell colours of a grid come from the dialog; selected and focused cells keep the grid's.
-class TCoresDelegate : public QStyledItemDelegate {
+class TCoresDelegate : public TSearchCellDelegate {
 public:
     using TCores = std::function<TCoresCelula(int row, int column)>;
-    TCoresDelegate(TCores cores, QObject* parent) : QStyledItemDelegate(parent), cores_(std::move(cores)) {}
+    TCoresDelegate(TCores cores, QObject* parent) : TSearchCellDelegate(parent), cores_(std::move(cores)) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        TSearchCellDelegate::initStyleOption(option, index);
         if (option->state & (QStyle::State_Selected | QStyle::State_HasFocus))
             return;
         const TCoresCelula cores = cores_(index.row(), index.column());
@@ -179,6 +179,7 @@ TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* dat
 
     auto baseAfterOpen = Query1->AfterOpen;
     Query1->AfterOpen = [this, baseAfterOpen](TDataSet& dataSet) {
+        camposCores_.reset();
         AplicarFormatos();
         if (baseAfterOpen)
             baseAfterOpen(dataSet);
@@ -188,6 +189,7 @@ TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* dat
     Query1->AfterScroll = [this](TDataSet&) { RefreshDetail(); };
     auto baseAfterClose = Query1->AfterClose;
     Query1->AfterClose = [this, baseAfterClose](TDataSet& dataSet) {
+        camposCores_.reset();
         if (baseAfterClose)
             baseAfterClose(dataSet);
         RefreshDetail();
@@ -759,29 +761,46 @@ void TfrmDlgPesquisaProduto::RefreshDetail()
     }
 }
 
+const TfrmDlgPesquisaProduto::TCamposCores& TfrmDlgPesquisaProduto::CamposCores() const
+{
+    if (!camposCores_) {
+        const auto campo = [this](const char* nome) { return Query1->FindField(QString::fromLatin1(nome)); };
+        TCamposCores campos;
+        campos.UltAtlzPreco = campo("DULT_ATLZ_PRECO");
+        campos.DiasLimite = campo("DIAS_LIMITE_VENDA_PROD_DESAT");
+        campos.DispVendas = campo("NESTOQATUAL_DISP_VENDAS");
+        campos.SituacaoTrib = campo("ASITUACAOTRIB");
+        campos.AgChegada = campo("QTDE_AG_CHEGADA");
+        campos.TipoProduto = campo("TIPOPRODUTO");
+        campos.Tabela = campo("E_TABELA");
+        campos.EstoqueBloqueado = campo("NESTOQBLOQ");
+        campos.Agora = QDateTime::currentDateTime();
+        campos.CodCliente = ConfigAssigned() ? Config().GetCodCliente() : 0;
+        camposCores_ = campos;
+    }
+    return *camposCores_;
+}
+
 TCoresCelula TfrmDlgPesquisaProduto::CoresCelulaResultado(int row, int column) const
 {
     if (!Query1->Active())
         return {};
-    const auto valor = [&](const char* nome) {
-        TField* field = Query1->FindField(QString::fromLatin1(nome));
-        return field ? Query1->ValueAt(row, *field) : QVariant();
-    };
+    const TCamposCores& campos = CamposCores();
+    const auto valor = [&](TField* field) { return field ? Query1->ValueAt(row, *field) : QVariant(); };
     TLinhaProdutoCores linha;
-    const QVariant atualizacao = valor("DULT_ATLZ_PRECO");
+    const QVariant atualizacao = valor(campos.UltAtlzPreco);
     if (!atualizacao.isNull())
         linha.UltAtlzPreco = atualizacao.toDateTime();
-    const QVariant limite = valor("DIAS_LIMITE_VENDA_PROD_DESAT");
+    const QVariant limite = valor(campos.DiasLimite);
     if (!limite.isNull())
         linha.DiasLimite = limite.toInt();
-    linha.EstoqueDispVendas = AsDouble(valor("NESTOQATUAL_DISP_VENDAS"));
-    linha.SituacaoTrib = valor("ASITUACAOTRIB").toString();
-    linha.QtdeAgChegada = AsDouble(valor("QTDE_AG_CHEGADA"));
-    linha.TipoProduto = valor("TIPOPRODUTO").toString();
-    linha.PrecoDeTabela = PrecoDeTabela(valor("E_TABELA"));
-    TField* field = DBGrid1->FieldOfColumn(column);
-    linha.ColunaEstoqueBloqueado = field && field->FieldName.compare(u"NESTOQBLOQ", Qt::CaseInsensitive) == 0;
-    return CoresResultado(linha, QDateTime::currentDateTime(), ConfigAssigned() ? Config().GetCodCliente() : 0);
+    linha.EstoqueDispVendas = AsDouble(valor(campos.DispVendas));
+    linha.SituacaoTrib = valor(campos.SituacaoTrib).toString();
+    linha.QtdeAgChegada = AsDouble(valor(campos.AgChegada));
+    linha.TipoProduto = valor(campos.TipoProduto).toString();
+    linha.PrecoDeTabela = PrecoDeTabela(valor(campos.Tabela));
+    linha.ColunaEstoqueBloqueado = campos.EstoqueBloqueado && DBGrid1->FieldOfColumn(column) == campos.EstoqueBloqueado;
+    return CoresResultado(linha, campos.Agora, campos.CodCliente);
 }
 
 // ---------------------------------------------------------------- similar products and grids

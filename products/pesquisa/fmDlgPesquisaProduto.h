@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -18,6 +20,7 @@ class QPlainTextEdit;
 class QTimer;
 class TClientDataSet;
 class TDataSet;
+class TField;
 class TfmeProductThumbnailsView;
 
 // Fills `destino` (the similar-products list) with the products similar to `codigo` in company
@@ -141,6 +144,22 @@ private:
     QLabel* lblSemelhantes_ = nullptr;
     QLabel* lblFotos_ = nullptr;
     QLabel* lblEstatisticas_ = nullptr;
+    // The fields a result row is coloured by, found once per result, and the day and edition the
+    // colours are judged by.
+    struct TCamposCores {
+        TField* UltAtlzPreco = nullptr;
+        TField* DiasLimite = nullptr;
+        TField* DispVendas = nullptr;
+        TField* SituacaoTrib = nullptr;
+        TField* AgChegada = nullptr;
+        TField* TipoProduto = nullptr;
+        TField* Tabela = nullptr;
+        TField* EstoqueBloqueado = nullptr;
+        QDateTime Agora;
+        int CodCliente = 0;
+    };
+    const TCamposCores& CamposCores() const;
+    mutable std::optional<TCamposCores> camposCores_;
     QHash<QString, QWidget*> detailEdits_;
     QHash<QString, QLabel*> detailLabels_;
 };
