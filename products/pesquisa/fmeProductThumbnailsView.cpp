@@ -50,7 +50,7 @@ TfmeProductThumbnailsView::TfmeProductThumbnailsView(QWidget* parent, TLocalConf
     firstOnly_ = config.GetTipoPreVisualizacaoImagensProduto() == 0;
     const int imageSize = firstOnly_ ? kLarge : kSmall;
     const int frameSize = firstOnly_ ? kLargeFrame : kSmallFrame;
-    unavailable_ = UnavailablePicture(imageSize);
+    unavailable_ = QPixmap::fromImage(UnavailablePicture(imageSize));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -101,12 +101,19 @@ void TfmeProductThumbnailsView::SetPicture(int position, const QImage& image, bo
     label->setPixmap(QPixmap::fromImage(
         image.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     photo_[position - 1] = photo;
+    blank_[position - 1] = false;
 }
 
+// Every product starts blank: a position blank already is left alone.
 void TfmeProductThumbnailsView::ClearThumbnails()
 {
-    for (int position = 1; position <= 4; ++position)
-        SetPicture(position, unavailable_, false);
+    for (int i = 0; i < 4; ++i) {
+        if (blank_[i])
+            continue;
+        images_[i]->setPixmap(unavailable_);
+        photo_[i] = false;
+        blank_[i] = true;
+    }
 }
 
 void TfmeProductThumbnailsView::LoadImages(const TProductImageData& data, bool online)

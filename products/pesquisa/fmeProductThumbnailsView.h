@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QPixmap>
 #include <functional>
 
 #include "products/pesquisa/ProductImageData.h"
@@ -49,7 +50,10 @@ private:
     QFrame* frames_[4];
     QLabel* images_[4];
     bool photo_[4] = {false, false, false, false};
-    QImage unavailable_;
+    // Whether a position shows the "image unavailable" picture already: clearing it again paints nothing.
+    bool blank_[4] = {false, false, false, false};
+    // The "image unavailable" picture at the thumbnails' size, made once.
+    QPixmap unavailable_;
     QWidget* notification_ = nullptr;
     QLabel* notificationText_ = nullptr;
     TProductImageData data_;
