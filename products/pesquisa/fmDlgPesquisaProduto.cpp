@@ -180,19 +180,29 @@ TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* dat
     auto baseAfterOpen = Query1->AfterOpen;
     Query1->AfterOpen = [this, baseAfterOpen](TDataSet& dataSet) {
         camposCores_.reset();
+        camposDetalheAchados_ = false;
         AplicarFormatos();
         if (baseAfterOpen)
             baseAfterOpen(dataSet);
-        RefreshDetail();
+        if (!novoResultado_)
+            RefreshDetail();
         UpdateActions();
     };
-    Query1->AfterScroll = [this](TDataSet&) { RefreshDetail(); };
+    // A search shows its first product once its result is complete.
+    Query1->AfterScroll = [this](TDataSet&) {
+        if (!novoResultado_)
+            RefreshDetail();
+    };
     auto baseAfterClose = Query1->AfterClose;
     Query1->AfterClose = [this, baseAfterClose](TDataSet& dataSet) {
         camposCores_.reset();
+        camposDetalheAchados_ = false;
         if (baseAfterClose)
             baseAfterClose(dataSet);
-        RefreshDetail();
+        // A new search fills the boxes when its result comes; emptied now, they would be painted
+        // empty while the engine works, then painted again.
+        if (!novoResultado_)
+            RefreshDetail();
         UpdateActions();
     };
     // A 1366x768 screen less its task bar; a narrower station screen (1024x768) gets the dialog at
@@ -424,6 +434,7 @@ void TfrmDlgPesquisaProduto::BuildDetailPanel()
         grid->addWidget(line, row, column + 1, 1, span);
         detailEdits_.insert(key, line);
         detailLabels_.insert(key, label);
+        caixas_.push_back({key, line});
     };
     const auto pair = [&](TDetalhe a, TDetalhe b) {
         edit(a, 0, 1);
@@ -451,6 +462,7 @@ void TfrmDlgPesquisaProduto::BuildDetailPanel()
         grid->addWidget(label, row++, 0, 1, 4);
         grid->addWidget(memo, row++, 0, 1, 4);
         detailEdits_.insert(QStringLiteral("AOBSERVACAO"), memo);
+        caixas_.push_back({QStringLiteral("AOBSERVACAO"), memo});
         detailLabels_.insert(QStringLiteral("AOBSERVACAO"), label);
     }
     pair({"DULTIMACOMPRA", "Ult. Compra"}, {"DULT_ATLZ_PRECO", "Ult. Atlz Preço"});
@@ -684,6 +696,7 @@ void TfrmDlgPesquisaProduto::RunSearch()
     filtro_ = Filtro();
     // Closed inside the new result: the grid keeps its columns laid out until the new rows come.
     BeginNewResult();
+    novoResultado_ = true;
     try {
         Query1->Close();
         if (!IBTransaction1->InTransaction())
@@ -696,9 +709,13 @@ void TfrmDlgPesquisaProduto::RunSearch()
         if (IBTransaction1->InTransaction())
             IBTransaction1->Rollback();
         EndNewResult();
+        novoResultado_ = false;
+        RefreshDetail();  // no result: the boxes of the last one go
         throw;
     }
     EndNewResult();
+    novoResultado_ = false;
+    RefreshDetail();
     if (Campo() == cpCodBarras)
         edtWhat->clear();
     EsvaziarSemelhantes();
@@ -744,19 +761,25 @@ void TfrmDlgPesquisaProduto::AplicarFormatos()
         field->DisplayFormat = QStringLiteral("000000");
 }
 
+// A box is set only when its text changes: the same text is not laid out and painted again.
 void TfrmDlgPesquisaProduto::RefreshDetail()
 {
     const bool com = Query1->Active() && !Query1->IsEmpty();
-    for (auto it = detailEdits_.cbegin(); it != detailEdits_.cend(); ++it) {
-        QString texto;
-        if (com)
-            if (TField* field = Query1->FindField(it.key()))
-                texto = field->DisplayText();
-        if (auto* line = qobject_cast<QLineEdit*>(it.value())) {
-            line->setText(texto);
-            line->setCursorPosition(0);
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(it.value())) {
-            memo->setPlainText(texto);
+    if (com && !camposDetalheAchados_) {
+        for (TCaixaDetalhe& caixa : caixas_)
+            caixa.Campo = Query1->FindField(caixa.Coluna);
+        camposDetalheAchados_ = true;
+    }
+    for (const TCaixaDetalhe& caixa : caixas_) {
+        const QString texto = com && caixa.Campo ? caixa.Campo->DisplayText() : QString();
+        if (auto* line = qobject_cast<QLineEdit*>(caixa.Caixa)) {
+            if (line->text() != texto)
+                line->setText(texto);
+            if (line->cursorPosition() != 0 || line->hasSelectedText())
+                line->setCursorPosition(0);
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(caixa.Caixa)) {
+            if (memo->toPlainText() != texto)
+                memo->setPlainText(texto);
         }
     }
 }

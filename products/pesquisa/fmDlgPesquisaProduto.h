@@ -2,9 +2,10 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/bundle/IBundle.h"
 #include "products/pesquisa/ProductImageData.h"
@@ -160,6 +161,15 @@ private:
     };
     const TCamposCores& CamposCores() const;
     mutable std::optional<TCamposCores> camposCores_;
+    // The detail panel's boxes with the result field each one shows (found once per result).
+    struct TCaixaDetalhe {
+        QString Coluna;
+        QWidget* Caixa = nullptr;
+        TField* Campo = nullptr;
+    };
+    std::vector<TCaixaDetalhe> caixas_;
+    bool camposDetalheAchados_ = false;
+    bool novoResultado_ = false;  // a search is replacing the result: the boxes wait for the new one
     QHash<QString, QWidget*> detailEdits_;
     QHash<QString, QLabel*> detailLabels_;
 };

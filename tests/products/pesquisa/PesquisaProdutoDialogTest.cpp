@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 
@@ -15,6 +17,8 @@
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScriptedModalSeam.h"
+#include "products/pesquisa/fmeProductThumbnailsView.h"
+#include "products/pesquisa/uCoresPesquisaProduto.h"
 #include "products/pesquisa/uPesquisaProdutoConfig.h"
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
@@ -748,6 +752,71 @@ TEST_F(PesquisaProdutoDialog, ACodeSharedByTwoCompaniesShowsTheCurrentCompanysNu
         EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName(QStringLiteral("NPRECOVENDA")).AsFloat(), c.preco);
     }
     Empresas().OpenAll();
+}
+
+// Counts the paints of a widget.
+struct Pinturas : QObject {
+    int vezes = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++vezes;
+        return false;
+    }
+};
+
+// A new search paints each detail box once, with the new product or empty when none is found (not
+// emptied first and filled after), and leaves the blank photos alone. The boxes stay silver,
+// read-only and selectable; the grid's plain cells keep the colours of their rows.
+TEST_F(PesquisaProdutoDialog, ANewSearchPaintsEachBoxOnceAndTheRowsInTheirColours)
+{
+    TfrmDlgPesquisaProduto dialog;
+    dialog.resize(1180, 800);
+    dialog.show();
+    Pesquisar(dialog, cpCodigo, "P25");
+    QApplication::processEvents();
+    auto* codigo = qobject_cast<QLineEdit*>(dialog.DetailEdit(QStringLiteral("ACODPRODUTO")));
+    ASSERT_NE(codigo, nullptr);
+    EXPECT_EQ(codigo->text(), QStringLiteral("P25"));
+    Pinturas caixa, foto;
+    codigo->installEventFilter(&caixa);
+    dialog.fmeThumbnails->Image(1)->installEventFilter(&foto);
+    const struct {
+        const char* texto;
+        const char* mostrado;
+    } buscas[] = {{"P2", "P20"}, {"NADA", ""}};
+    for (const auto& busca : buscas) {
+        SCOPED_TRACE(busca.texto);
+        caixa.vezes = foto.vezes = 0;
+        Pesquisar(dialog, cpCodigo, QString::fromLatin1(busca.texto));
+        QApplication::processEvents();
+        EXPECT_EQ(codigo->text(), QString::fromLatin1(busca.mostrado));
+        EXPECT_EQ(caixa.vezes, 1);
+        EXPECT_EQ(foto.vezes, 0);
+    }
+
+    Pesquisar(dialog, cpCodigo, "P2");
+    QApplication::processEvents();
+    EXPECT_TRUE(codigo->isReadOnly());
+    codigo->selectAll();
+    EXPECT_EQ(codigo->selectedText(), QStringLiteral("P20"));
+    EXPECT_EQ(codigo->grab().toImage().pixelColor(codigo->width() - 5, codigo->height() / 2), QColor(192, 192, 192));
+
+    // P21, second and not selected: no sellable stock (red letters), a price never updated (yellow).
+    ASSERT_EQ(Codigos(dialog).value(1), QStringLiteral("P21"));
+    const int coluna = ColunaDoCampo(dialog, QStringLiteral("ADESCRICAO"));
+    ASSERT_GE(coluna, 0);
+    const TCoresCelula cores = dialog.CoresCelulaResultado(1, coluna);
+    ASSERT_EQ(cores.Fonte, QColor(Qt::red));
+    ASSERT_EQ(cores.Fundo, kFundoPrecoDesatualizado);
+    const QRect celula = dialog.DBGrid1->visualRect(dialog.DBGrid1->model()->index(1, coluna));
+    const QImage grade = dialog.DBGrid1->viewport()->grab().toImage();
+    EXPECT_EQ(grade.pixelColor(celula.left() + 1, celula.top() + 1), kFundoPrecoDesatualizado);
+    int vermelhos = 0;
+    for (int y = celula.top(); y <= celula.bottom(); ++y)
+        for (int x = celula.left(); x <= celula.right(); ++x)
+            vermelhos += grade.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_GT(vermelhos, 0);
 }
 
 }  // namespace
