@@ -16,8 +16,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <qdrawutil.h>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyleOption>
 #include <QTimer>
 
 #include "core/bundle/Bundle.h"
@@ -81,6 +84,24 @@ protected:
 
 private:
     TCores cores_;
+};
+
+// The detail panel's boxes: silver inside a plain sunken frame, painted at every product without the
+// rounded, anti-aliased frame of the edits the clerk types in. Sizes and margins stay the style's.
+class TEstiloCaixaDetalhe : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_PanelLineEdit) {
+            painter->fillRect(option->rect, kPrataCaixaDetalhe);
+            qDrawShadePanel(painter, option->rect, option->palette, true, 1);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    static inline const QColor kPrataCaixaDetalhe{192, 192, 192};
 };
 
 std::shared_ptr<TDataPacket> PacoteSemelhantes()
@@ -427,7 +448,6 @@ void TfrmDlgPesquisaProduto::BuildDetailPanel()
         auto* line = new QLineEdit(detail_);
         line->setReadOnly(true);
         line->setFocusPolicy(Qt::NoFocus);
-        line->setStyleSheet(QStringLiteral("QLineEdit { background: silver; }"));
         line->setObjectName(QStringLiteral("edt") + key);
         label->setBuddy(line);
         grid->addWidget(label, row, column);
@@ -480,6 +500,12 @@ void TfrmDlgPesquisaProduto::BuildDetailPanel()
     pair({"NPRECO_AV_IPI", "Pr. At AV + IPI"}, {"NPRECO_AP_IPI", "Pr. At AP + IPI"});
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
+    // Made after the boxes, among the panel's children: it goes after them.
+    auto* estilo = new TEstiloCaixaDetalhe;
+    estilo->setParent(detail_);
+    for (const TCaixaDetalhe& caixa : caixas_)
+        if (auto* line = qobject_cast<QLineEdit*>(caixa.Caixa))
+            line->setStyle(estilo);
 }
 
 QWidget* TfrmDlgPesquisaProduto::DetailEdit(const QString& column) const
