@@ -28,6 +28,7 @@
 #include "shell/search/LastSearch.h"
 #include "shell/search/SearchGrid.h"
 #include "tests/products/pesquisa/PesquisaFixture.h"
+#include "tests/support/PaintCounter.h"
 
 namespace {
 
@@ -754,17 +755,6 @@ TEST_F(PesquisaProdutoDialog, ACodeSharedByTwoCompaniesShowsTheCurrentCompanysNu
     Empresas().OpenAll();
 }
 
-// Counts the paints of a widget.
-struct Pinturas : QObject {
-    int vezes = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++vezes;
-        return false;
-    }
-};
-
 // A new search paints each detail box once, with the new product or empty when none is found (not
 // emptied first and filled after), and leaves the blank photos alone. The boxes stay silver,
 // read-only and selectable; the grid's plain cells keep the colours of their rows.
@@ -778,21 +768,20 @@ TEST_F(PesquisaProdutoDialog, ANewSearchPaintsEachBoxOnceAndTheRowsInTheirColour
     auto* codigo = qobject_cast<QLineEdit*>(dialog.DetailEdit(QStringLiteral("ACODPRODUTO")));
     ASSERT_NE(codigo, nullptr);
     EXPECT_EQ(codigo->text(), QStringLiteral("P25"));
-    Pinturas caixa, foto;
-    codigo->installEventFilter(&caixa);
-    dialog.fmeThumbnails->Image(1)->installEventFilter(&foto);
+    TPaintCounter caixa(codigo);
+    TPaintCounter foto(dialog.fmeThumbnails->Image(1));
     const struct {
         const char* texto;
         const char* mostrado;
     } buscas[] = {{"P2", "P20"}, {"NADA", ""}};
     for (const auto& busca : buscas) {
         SCOPED_TRACE(busca.texto);
-        caixa.vezes = foto.vezes = 0;
+        caixa.Paints = foto.Paints = 0;
         Pesquisar(dialog, cpCodigo, QString::fromLatin1(busca.texto));
         QApplication::processEvents();
         EXPECT_EQ(codigo->text(), QString::fromLatin1(busca.mostrado));
-        EXPECT_EQ(caixa.vezes, 1);
-        EXPECT_EQ(foto.vezes, 0);
+        EXPECT_EQ(caixa.Paints, 1);
+        EXPECT_EQ(foto.Paints, 0);
     }
 
     Pesquisar(dialog, cpCodigo, "P2");
