@@ -75,7 +75,8 @@ public:
         ICriteriaPtr criteria = CriteriaFactory().Create();
         criteria->Add(Restricoes().Like(QStringLiteral("o.anome"), edtWhat->text().toUpper()));
         criteria->Add(Restricoes().Eq(QStringLiteral("o.linativo"), QStringLiteral("F")));
-        Query1->Where = {criteria->GetWhere()};
+        Query1->Where.clear();
+        AddSearchCriteria(*criteria, 60);  // the name's length
         SetOrderText(QStringLiteral("o.anome"));
     }
 };
