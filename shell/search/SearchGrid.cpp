@@ -252,11 +252,15 @@ void TSearchGrid::ShowNewResult()
     newResultPending_ = false;
     if (model_->columnCount() == 0)
         return;
-    // The rows the grid asks for as soon as it shows the result, read before the layout so that
-    // the scroll bars are set once.
-    const int visibleRows = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
-    if (viewport()->height() > 0 && model_->rowCount() < visibleRows && model_->canFetchMore(QModelIndex()))
-        model_->fetchMore(QModelIndex());
+    // The page the grid shows, read before the layout so that the scroll bars are set once, and one
+    // row below it, so that the view asks for no more until the clerk scrolls.
+    const int pageRows = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 2;
+    TDataSet* dataSet = model_->DataSet();
+    if (viewport()->height() > 0 && dataSet && dataSet->RecordCount() < pageRows) {
+        dataSet->FetchRows(pageRows - dataSet->RecordCount());
+        if (dataSet->RecordCount() > model_->rowCount())
+            model_->fetchMore(QModelIndex());  // shows them
+    }
     ApplyColumns();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);

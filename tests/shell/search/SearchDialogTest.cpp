@@ -401,6 +401,22 @@ TEST_F(SearchDialogTest, ASearchReadsOneBatchOfRows)
     }
 }
 
+// The first read of a search is the page the grid shows and a row below it; scrolling to that row
+// reads the next batch.
+TEST_F(SearchDialogTest, ASearchReadsThePageItShows)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    Find(*dialog, 1, QStringLiteral("ZZ"));
+    QApplication::processEvents();
+    const int page = dialog->DBGrid1->viewport()->height() / dialog->DBGrid1->verticalHeader()->defaultSectionSize();
+    ASSERT_GT(page, 3);
+    EXPECT_GE(dialog->Query1->RecordCount(), page + 1);
+    EXPECT_LE(dialog->Query1->RecordCount(), page + 2);
+    dialog->DBGrid1->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_GT(dialog->Query1->RecordCount(), page + 2 + dialog->DBGrid1->DataModel()->BatchSize / 2);
+}
+
 // "Aguarde, processando..." is painted at once, while the engine works; clearing it waits for the
 // dialog's next paint, with the new result.
 TEST_F(SearchDialogTest, TheWaitMessageIsPaintedAtOnceAndClearedWithTheResult)
