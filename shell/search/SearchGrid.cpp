@@ -247,20 +247,26 @@ void TSearchGrid::ExpectNewResult()
     newResultPending_ = true;
 }
 
+void TSearchGrid::ReadFirstPage()
+{
+    // The page's height is known once the titles and scroll bars of a result are in place.
+    if (model_->columnCount() == 0)
+        return;
+    TDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+    const int pageRows = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 2;
+    if (viewport()->height() > 0 && dataSet && dataSet->Active() && dataSet->RecordCount() < pageRows)
+        dataSet->FetchRows(pageRows - dataSet->RecordCount());
+}
+
 void TSearchGrid::ShowNewResult()
 {
     newResultPending_ = false;
     if (model_->columnCount() == 0)
         return;
-    // The page the grid shows, read before the layout so that the scroll bars are set once, and one
-    // row below it, so that the view asks for no more until the clerk scrolls.
-    const int pageRows = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 2;
-    TDataSet* dataSet = model_->DataSet();
-    if (viewport()->height() > 0 && dataSet && dataSet->RecordCount() < pageRows) {
-        dataSet->FetchRows(pageRows - dataSet->RecordCount());
-        if (dataSet->RecordCount() > model_->rowCount())
-            model_->fetchMore(QModelIndex());  // shows them
-    }
+    // The page the grid shows, read before the layout so that the scroll bars are set once.
+    ReadFirstPage();
+    if (model_->DataSet() && model_->DataSet()->RecordCount() > model_->rowCount())
+        model_->fetchMore(QModelIndex());  // shows them
     ApplyColumns();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);

@@ -509,6 +509,8 @@ void TfrmDlgPesquisa::BeginNewResult()
 
 void TfrmDlgPesquisa::EndNewResult()
 {
+    // The grid's rows change once, from the last result's page to the new one's.
+    DBGrid1->ReadFirstPage();
     Query1->EnableControls();
     if (!Query1->ControlsDisabled())
         DBGrid1->ShowNewResult();
