@@ -1,9 +1,10 @@
 // Name searches over 200,000 clients, a new text each round as a clerk types them.
 // search-first-page: from the click on "Pesquisar" until the grid has painted its first page: the
-// search dialog (statement built from the criteria with the text as a literal, so prepared again
-// for each text, its own read-only transaction, the grid model reading the rows it shows, the grid
-// painted) against the bare client that prepared one statement with the text as a parameter once
-// and, per text, opens it, fetches the same rows and turns every column into text.
+// search dialog (statement built from the criteria with the text as a parameter, so the statement
+// prepared for the first text serves the next, its own read-only transaction, the grid reading the
+// page it shows, the grid painted) against the bare client that prepared one statement with the
+// text as a parameter once and, per text, opens it, fetches the same rows and turns every column
+// into text.
 // search-data: the same without painting: the dialog's search and the first page's rows read as
 // text from its data set, against the same bare side.
 // The timed sides stay out of line, so that a profiler (valgrind --tool=callgrind with
@@ -75,7 +76,8 @@ public:
         ICriteriaPtr criteria = CriteriaFactory().Create();
         criteria->Add(Restricoes().Like(QStringLiteral("o.anome"), edtWhat->text().toUpper()));
         criteria->Add(Restricoes().Eq(QStringLiteral("o.linativo"), QStringLiteral("F")));
-        Query1->Where = {criteria->GetWhere()};
+        Query1->Where.clear();
+        AddSearchCriteria(*criteria, 60);  // the name's length
         SetOrderText(QStringLiteral("o.anome"));
     }
 };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QList>
 #include <QToolTip>
 
 #include "core/bundle/Bundle.h"
@@ -24,7 +25,6 @@
 #include "shell/controls/kwDbValueCombobox.h"
 #include "shell/regsearch/RowDisplay.h"
 #include "shell/regsearch/SearchOptions.h"
-#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
 
 namespace {
@@ -304,7 +304,10 @@ void TfrmDlgPesquisaCliente::BuildSQL()
     if (!Options->GetBoolean(QStringLiteral("ExibirClientesInativos"), false))
         criteria->Add(r.Eq(QStringLiteral("o.linativo"), QStringLiteral("F")));
 
-    Query1->Where = SearchWhere(*criteria);
+    // The shortest column each field's text is compared with.
+    static const QList<int> longest = {10, 60, 14, 15, 50, 30, 14};
+    Query1->Where.clear();
+    AddSearchCriteria(*criteria, longest[campo]);
 }
 
 void TfrmDlgPesquisaCliente::UpdateCpfCnpj()

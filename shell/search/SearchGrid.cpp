@@ -247,16 +247,26 @@ void TSearchGrid::ExpectNewResult()
     newResultPending_ = true;
 }
 
+void TSearchGrid::ReadFirstPage()
+{
+    // The page's height is known once the titles and scroll bars of a result are in place.
+    if (model_->columnCount() == 0)
+        return;
+    TDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
+    const int pageRows = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 2;
+    if (viewport()->height() > 0 && dataSet && dataSet->Active() && dataSet->RecordCount() < pageRows)
+        dataSet->FetchRows(pageRows - dataSet->RecordCount());
+}
+
 void TSearchGrid::ShowNewResult()
 {
     newResultPending_ = false;
     if (model_->columnCount() == 0)
         return;
-    // The rows the grid asks for as soon as it shows the result, read before the layout so that
-    // the scroll bars are set once.
-    const int visibleRows = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
-    if (viewport()->height() > 0 && model_->rowCount() < visibleRows && model_->canFetchMore(QModelIndex()))
-        model_->fetchMore(QModelIndex());
+    // The page the grid shows, read before the layout so that the scroll bars are set once.
+    ReadFirstPage();
+    if (model_->DataSet() && model_->DataSet()->RecordCount() > model_->rowCount())
+        model_->fetchMore(QModelIndex());  // shows them
     ApplyColumns();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);

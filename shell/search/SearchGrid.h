@@ -28,6 +28,10 @@ public:
     // The result is about to be replaced and ShowNewResult will follow: the reset of the model
     // leaves selecting the current row to it.
     void ExpectNewResult();
+    // Reads the rows of the first page of a new result and one row below it, so that the view
+    // asks for no more until the clerk scrolls. Called before the grid learns of the new result,
+    // it takes in the whole page at once.
+    void ReadFirstPage();
     // After the dialog replaced the result while the grid went on showing the last one: reads the
     // first page, applies Columns, goes back to the first row and column, lays itself out and
     // selects the current row, so that the new result is laid out and painted once.

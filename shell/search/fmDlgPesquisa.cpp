@@ -13,6 +13,7 @@
 
 #include "core/connection/Connection.h"
 #include "core/connection/kwIBQuery.h"
+#include "core/criteria/Criteria.h"
 #include "core/logger/ILogger.h"
 #include "core/logger/Logger.h"
 #include "core/settings/LocalConfig.h"
@@ -458,9 +459,11 @@ void TfrmDlgPesquisa::RunSearch()
     try {
         Query1->SetSQL(QString());
         Query1->Where.clear();
+        searchParams_ = TCritParams();
         BuildSQL();
         Query1->OrderBy = orderText_;
         Query1->BuildSQL();
+        BindSearchParams();
         SQLBuilt();
         OpenResult();
     } catch (...) {
@@ -468,6 +471,29 @@ void TfrmDlgPesquisa::RunSearch()
         throw;
     }
     EndNewResult();
+}
+
+void TfrmDlgPesquisa::AddSearchCriteria(const ICriteria& criteria, int longestText)
+{
+    TCritParams params = searchParams_;
+    QString where = criteria.GetParamWhere(params);
+    bool fits = true;
+    for (int i = searchParams_.Count(); i < params.Count() && fits; ++i) {
+        const QVariant value = params.Value(i);
+        fits = value.typeId() != QMetaType::QString || value.toString().size() <= longestText;
+    }
+    if (fits)
+        searchParams_ = params;
+    else
+        where = criteria.GetWhere();
+    if (!where.isEmpty())
+        Query1->Where.append(where);
+}
+
+void TfrmDlgPesquisa::BindSearchParams()
+{
+    for (int i = 0; i < searchParams_.Count(); ++i)
+        Query1->ParamByName(searchParams_.Name(i)).Value = searchParams_.Value(i);
 }
 
 // The grid goes on showing the last result while the new one is read, and then takes it in one
@@ -483,6 +509,8 @@ void TfrmDlgPesquisa::BeginNewResult()
 
 void TfrmDlgPesquisa::EndNewResult()
 {
+    // The grid's rows change once, from the last result's page to the new one's.
+    DBGrid1->ReadFirstPage();
     Query1->EnableControls();
     if (!Query1->ControlsDisabled())
         DBGrid1->ShowNewResult();
@@ -562,6 +590,7 @@ void TfrmDlgPesquisa::OrderByColumn(int column)
         Query1->Close();
         Query1->OrderBy = orderText_;
         Query1->BuildSQL();
+        BindSearchParams();
         SQLBuilt();
         OpenResult();
     } catch (...) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/criteria/CritParams.h"
 #include "shell/controls/fmDlgOkCancelHelpApp.h"
 #include "shell/search/SearchColumns.h"
 
@@ -10,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QToolButton;
+class ICriteria;
 class TDataSource;
 class TIBDatabase;
 class TIBTransaction;
@@ -101,6 +103,13 @@ protected:
     // Sets the hint of the field list and shows it as soon as the dialog is active.
     void PresentFieldHint(const QString& hint);
 
+    // For BuildSQL: the criteria of the typed text join the result's conditions with their values as
+    // parameters, so a new text of the same shape opens the statement prepared for the last one.
+    // The engine sizes a text parameter by the column it is compared with: a criteria with a text
+    // longer than `longestText` (that column's length) is written with its values in the
+    // statement, which takes any length.
+    void AddSearchCriteria(const ICriteria& criteria, int longestText);
+
     // Makes "Pesquisar" or OK the default button (only one at a time).
     void SetPesquisarDefault(bool value);
     void SetOkDefault(bool value);
@@ -119,8 +128,10 @@ private:
     void QueryClosed();
     TLocalConfig* EffectiveSettings() const;
     void ApplyFieldLength();
+    void BindSearchParams();
 
     QString orderText_;
+    TCritParams searchParams_;
     std::unique_ptr<TDataSource> dataSource_;
     std::unique_ptr<TIBTransaction> transaction_;
     std::unique_ptr<TkwIBQuery> query1_;

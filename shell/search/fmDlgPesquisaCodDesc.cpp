@@ -8,6 +8,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "shell/controls/CustomEdit.h"
 
+namespace {
+
+// The description as it is compared: no searched description is longer.
+constexpr int kDescLength = 100;
+
+}  // namespace
+
 TfrmDlgPesquisaCodDesc::TfrmDlgPesquisaCodDesc(QWidget* parent, TIBDatabase* database)
     : TfrmDlgPesquisa(parent, database)
 {
@@ -42,7 +49,7 @@ void TfrmDlgPesquisaCodDesc::BuildSQL()
     case 1:
         if (!text.trimmed().isEmpty())
             criteria->Add(Restricoes().Like(QStringLiteral("(cast(") + GetDescField()
-                                                + QStringLiteral(" as varchar(100) character set ISO8859_1) collate PT_BR)"),
+                                                + QStringLiteral(" as varchar(%1) character set ISO8859_1) collate PT_BR)").arg(kDescLength),
                                             text));
         SetOrderText(GetDescField());
         break;
@@ -50,8 +57,7 @@ void TfrmDlgPesquisaCodDesc::BuildSQL()
         throw EOperacaoInvalida(QStringLiteral("Campo de Pesquisa não implementado"));
     }
     Query1->Where.clear();
-    if (const QString where = criteria->GetWhere(); !where.isEmpty())
-        Query1->Where.append(where);
+    AddSearchCriteria(*criteria, kDescLength);
 }
 
 QVariant TfrmDlgPesquisaCodDesc::GetKeyValue() const

@@ -10,6 +10,13 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
 
+namespace {
+
+// The columns' lengths: code, name and nickname.
+const QList<int> kFieldLengths = {10, 45, 30};
+
+}  // namespace
+
 TfrmDlgPesquisaMecanico::TfrmDlgPesquisaMecanico(QWidget* parent, TIBDatabase* database)
     : TfrmDlgPesquisaPessoa(parent, database)
 {
@@ -17,7 +24,7 @@ TfrmDlgPesquisaMecanico::TfrmDlgPesquisaMecanico(QWidget* parent, TIBDatabase* d
     setWindowTitle(QStringLiteral("Pesquisa Mecânico/Auxiliar"));
     SetSearchFields({QStringLiteral("Codigo"), QStringLiteral("Nome"), QStringLiteral("Apelido")});
     SetCampo(2);
-    SetFieldLengths({10, 45, 30});
+    SetFieldLengths(kFieldLengths);
     SetColumns({{QStringLiteral("ACODMECANICO"), QStringLiteral("Cód."), 40, true},
                 {QStringLiteral("ANOME"), QStringLiteral("Nome"), 200, true},
                 {QStringLiteral("AAPELIDO"), QStringLiteral("Apelido"), 120, true}});
@@ -50,8 +57,7 @@ void TfrmDlgPesquisaMecanico::BuildSQL()
     criteria->Add(Restricoes().Eq(QStringLiteral("ACODEMPRESA"), GetCodEmpresaAtualText()));
     // A mechanic whose flag was never written is active.
     Query1->Where = {QStringLiteral("coalesce(inativo, 'F') <> 'T' ")};
-    if (const QString where = criteria->GetWhere(); !where.isEmpty())
-        Query1->Where.append(where);
+    AddSearchCriteria(*criteria, kFieldLengths.value(Campo()));
 }
 
 bool TfrmDlgPesquisaMecanico::Execute(int& acodmecanico, QString& anome)

@@ -23,8 +23,10 @@
 #include "shell/controls/kwButton.h"
 #include "shell/search/LastSearch.h"
 #include "shell/search/SearchGrid.h"
+#include "core/criteria/Restricoes.h"
 #include "shell/search/fmDlgPesquisaCodDesc.h"
 #include "shell/search/fmDlgPesquisaMecanico.h"
+#include "shell/search/fmDlgPesquisaPessoa.h"
 
 namespace {
 
@@ -34,6 +36,22 @@ public:
     QString GetKeyField() const override { return QStringLiteral("id"); }
     QString GetDescField() const override { return QStringLiteral("descricao"); }
     QString GetTableName() const override { return QStringLiteral("situacoes"); }
+};
+
+// A name search whose edit takes longer texts than the name's column holds.
+class TfrmDlgPesquisaNomeTeste : public TfrmDlgPesquisaPessoa {
+public:
+    TfrmDlgPesquisaNomeTeste() { setObjectName(QStringLiteral("frmDlgPesquisaNomeTeste")); }
+    void BuildSQL() override
+    {
+        Query1->SelectFields = QStringLiteral("ACODMECANICO, ANOME");
+        Query1->Table = QStringLiteral("MECANICOS");
+        ICriteriaPtr criteria = CriteriaFactory().Create();
+        criteria->Add(Restricoes().Like(QStringLiteral("ANOME"), edtWhat->text()));
+        criteria->Add(Restricoes().Eq(QStringLiteral("ACODEMPRESA"), QStringLiteral("01")));
+        AddSearchCriteria(*criteria, 45);  // the name's length
+        SetOrderText(QStringLiteral("ANOME"));
+    }
 };
 
 // A dialog on screen (offscreen), as its class function shows it.
@@ -107,6 +125,67 @@ TEST_F(SearchDialogTest, MechanicSearchFindsWhatTheTextAsks)
         EXPECT_EQ(dialog->btnOk->Default(), !c.codes.empty());
         EXPECT_FALSE(dialog->btnPesquisar->Default());
     }
+}
+
+// The typed text reaches the engine as a parameter of a statement that stays the same from one text
+// to the next; texts as long as the column or longer, with or without wildcards, find what they
+// describe and raise nothing.
+TEST_F(SearchDialogTest, TextsOfAnyLengthFindWhatTheyDescribe)
+{
+    const QString longest = QStringLiteral("MANOEL DOS SANTOS PEREIRA DA SILVA D'OLIVEIRA");  // the column's 45
+    ASSERT_EQ(longest.size(), 45);
+    TIBScript(Connection().GetDatabase())
+        .ExecuteScript(QStringLiteral("insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) "
+                                      "values (30, 'MANOEL DOS SANTOS PEREIRA DA SILVA D''OLIVEIRA', 'MANE', '01', "
+                                      "'F'); commit;"));
+    struct Case {
+        QString text;
+        std::vector<int> codes;
+    };
+    QString oneLetter = longest;
+    oneLetter[44] = u'_';
+    const Case cases[] = {
+        {QStringLiteral("MANOEL"), {30}},
+        {QStringLiteral("CARLOS"), {12}},
+        {longest, {30}},
+        {oneLetter, {30}},                                      // 46 with the "%" added
+        {u'%' + longest.mid(1), {30}},
+        {u'%' + longest, {30}},                                 // 46, a wildcard and the whole name
+        {u'%' + longest + u'%', {30}},
+        {longest + u'A', {}},                                   // longer than any name
+        {QStringLiteral("MANOEL%") + QString(60, u'X'), {}},
+        {QString(100, u'Z'), {}},
+        {QString(99, u'\'') , {}},
+        {QStringLiteral("%D'OLIVEIRA"), {30}},
+        {QStringLiteral("OFICINA 100%"), {6}},
+        {QStringLiteral("OFICINA 100%") + QString(40, u'%'), {6}},
+    };
+    std::vector<std::vector<int>> found;
+    for (const bool columnLength : {false, true}) {
+        std::unique_ptr<TfrmDlgPesquisa> dialog;
+        if (columnLength)
+            dialog = Shown<TfrmDlgPesquisaMecanico>();  // its edit takes no more than the column
+        else
+            dialog = Shown<TfrmDlgPesquisaNomeTeste>();
+        QString statement;
+        for (const Case& c : cases) {
+            if (columnLength && c.text.size() > 45)
+                continue;
+            Find(*dialog, 1, c.text);
+            EXPECT_EQ(Codes(*dialog->Query1, QStringLiteral("ACODMECANICO")), c.codes) << c.text.toStdString();
+            // A text that fits the column is no part of the statement, which plain names share.
+            if (c.text.size() <= 40) {
+                EXPECT_FALSE(dialog->Query1->SQL().contains(c.text)) << c.text.toStdString();
+                if (!c.text.contains(u'%')) {
+                    if (statement.isEmpty())
+                        statement = dialog->Query1->SQL();
+                    EXPECT_EQ(dialog->Query1->SQL(), statement) << c.text.toStdString();
+                }
+            }
+        }
+    }
+    TIBScript(Connection().GetDatabase())
+        .ExecuteScript(QStringLiteral("delete from MECANICOS where ACODMECANICO = 30; commit;"));
 }
 
 TEST_F(SearchDialogTest, MechanicsWithoutTheInactiveFlagAreListed)
@@ -320,6 +399,22 @@ TEST_F(SearchDialogTest, ASearchReadsOneBatchOfRows)
         EXPECT_GT(dialog->Query1->RecordCount(), dialog->DBGrid1->viewport()->height() / 18);
         EXPECT_LE(dialog->Query1->RecordCount(), batch + 1);
     }
+}
+
+// The first read of a search is the page the grid shows and a row below it; scrolling to that row
+// reads the next batch.
+TEST_F(SearchDialogTest, ASearchReadsThePageItShows)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    Find(*dialog, 1, QStringLiteral("ZZ"));
+    QApplication::processEvents();
+    const int page = dialog->DBGrid1->viewport()->height() / dialog->DBGrid1->verticalHeader()->defaultSectionSize();
+    ASSERT_GT(page, 3);
+    EXPECT_GE(dialog->Query1->RecordCount(), page + 1);
+    EXPECT_LE(dialog->Query1->RecordCount(), page + 2);
+    dialog->DBGrid1->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_GT(dialog->Query1->RecordCount(), page + 2 + dialog->DBGrid1->DataModel()->BatchSize / 2);
 }
 
 // "Aguarde, processando..." is painted at once, while the engine works; clearing it waits for the
