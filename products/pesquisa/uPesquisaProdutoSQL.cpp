@@ -9,6 +9,10 @@ namespace {
 
 const QString kObservacao = QStringLiteral(
     "coalesce(trim((cast(p.aobservacao as varchar(16000) character set ISO8859_1) collate PT_BR)), '')");
+// The observation as stored, of any length, compared in the shop's collation without a copy per
+// product; and trimmed, for a text whose ends may meet the blanks that trimming drops.
+const QString kObservacaoGuardada = QStringLiteral("(p.aobservacao collate PT_BR)");
+const QString kObservacaoAparada = QStringLiteral("coalesce(trim(p.aobservacao) collate PT_BR, '')");
 // As long as the brand's name in the register: a parameter compared with it is sized by it.
 const QString kMarcaProduto = QStringLiteral(
     "coalesce(trim((cast(p.marca as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
@@ -100,6 +104,23 @@ ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdi
     }
 }
 
+// "Aplicação": the text anywhere in the observation. Only a text that begins and ends (past its
+// "%") with a blank or a "_" can tell the trimmed observation from the stored one; every other is
+// compared with the stored text, which finds the same products. A text of "%" alone finds them all.
+ICriterionPtr CondicaoAplicacao(const QString& aplicacao)
+{
+    QString nucleo = aplicacao;
+    while (nucleo.startsWith(u'%'))
+        nucleo.remove(0, 1);
+    while (nucleo.endsWith(u'%'))
+        nucleo.chop(1);
+    if (nucleo.isEmpty())
+        return nullptr;
+    const auto firme = [](QChar c) { return c != u' ' && c != u'_'; };
+    const QString& coluna = firme(nucleo.front()) && firme(nucleo.back()) ? kObservacaoGuardada : kObservacaoAparada;
+    return Restricoes().Like(coluna, u'%' + aplicacao + u'%');
+}
+
 }  // namespace
 
 const char* const kMarcaPesquisaProdutoSQL = "/* TfrmDlgPesquisaProduto */ \r\n";
@@ -142,8 +163,8 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
         if (ICriterionPtr condicao = CondicaoCampo(filtro.Campo, filtro.Texto, filtro.ReferenciasAdicionais))
             criteria->Add(condicao);
     const QString aplicacao = filtro.Aplicacao.trimmed();
-    if (!aplicacao.isEmpty())
-        criteria->Add(r.Like(kObservacao, u'%' + aplicacao + u'%'));
+    if (ICriterionPtr condicao = aplicacao.isEmpty() ? nullptr : CondicaoAplicacao(aplicacao))
+        criteria->Add(condicao);
     if (filtro.ApenasComEstoque)
         criteria->Add(r.Gt(QStringLiteral("p.nestoqatual"), 0.0001));
     criteria->Add(r.IsNotNull(QStringLiteral("e.acodproduto")));
