@@ -20,8 +20,9 @@ const QString kMarcaCadastro = QStringLiteral(
     "coalesce(trim((cast(m.descricao as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
 
 // What the grid shows and colours a row by, what the detail panel shows and what the dialog answers
-// of the chosen product; nothing else is read per row.
-QString SelectList(int opcoes)
+// of the chosen product; nothing else is read per row. The prices with IPI only where the panel
+// shows them: six sums per product read.
+QString SelectList(int opcoes, bool comIpi)
 {
     QStringList campos = {
         "p.acodproduto", "p.adescricao", "p.aunidade", "p.product_id", "p.nestoqatual",
@@ -30,12 +31,6 @@ QString SelectList(int opcoes)
         "p.nprecovendaliq", "fb.arazaosocial nome_fabricante", "p.npreco_a", "p.npreco_b",
         "p.dultimacompra", "p.dult_atlz_preco", "p.nestoqbloq", "0 qtde_solicitada", "p.nipi_venda", "p.marca_id",
         "case when p.marca_id is not null then m.descricao else p.marca end descr_marca",
-        "cast(p.nprecovendaliq * (1 + nipi_venda/100) as numeric(15,2)) npreco_vv_ipi",
-        "cast(p.nprecovenda * (1 + nipi_venda/100) as numeric(15,2)) npreco_vp_ipi",
-        "cast(p.npreco_a * (1 + nipi_venda/100) as numeric(15,2)) npreco_a_ipi",
-        "cast(p.npreco_b * (1 + nipi_venda/100) as numeric(15,2)) npreco_b_ipi",
-        "cast(p.nprecoatacado_av * (1 + nipi_venda/100) as numeric(15,2)) npreco_av_ipi",
-        "cast(p.nprecoatacado_ap * (1 + nipi_venda/100) as numeric(15,2)) npreco_ap_ipi",
         // No price list applies to a company's own product: the price procedure answers its row's
         // prices, read here in place, without a call of the procedure per row.
         "cast('F' as char(1)) e_tabela",
@@ -45,6 +40,13 @@ QString SelectList(int opcoes)
         "coalesce(iif(f.dias_atualizacao_precos <= 0, null, f.dias_atualizacao_precos), "
         "tp.dias_limite_venda_prod_desat) dias_limite_venda_prod_desat",
         "c.adescricao desc_classe", "s.adescricao desc_subclasse"};
+    if (comIpi)
+        campos << QStringLiteral("cast(p.nprecovendaliq * (1 + nipi_venda/100) as numeric(15,2)) npreco_vv_ipi")
+               << QStringLiteral("cast(p.nprecovenda * (1 + nipi_venda/100) as numeric(15,2)) npreco_vp_ipi")
+               << QStringLiteral("cast(p.npreco_a * (1 + nipi_venda/100) as numeric(15,2)) npreco_a_ipi")
+               << QStringLiteral("cast(p.npreco_b * (1 + nipi_venda/100) as numeric(15,2)) npreco_b_ipi")
+               << QStringLiteral("cast(p.nprecoatacado_av * (1 + nipi_venda/100) as numeric(15,2)) npreco_av_ipi")
+               << QStringLiteral("cast(p.nprecoatacado_ap * (1 + nipi_venda/100) as numeric(15,2)) npreco_ap_ipi");
     campos << ((opcoes & opPrecoA) ? QStringLiteral("p.npreco_a as nprecovenda") : QStringLiteral("p.nprecovenda"));
     return campos.join(QStringLiteral(", "));
 }
@@ -169,7 +171,7 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
         criteria->Add(r.Gt(QStringLiteral("p.nestoqatual"), 0.0001));
     criteria->Add(r.IsNotNull(QStringLiteral("e.acodproduto")));
     criteria->Add(r.IsNotNull(QStringLiteral("tp.acodempresa")));
-    TPesquisaProdutoSQL sql{SelectList(filtro.Opcoes), FromText(filtro), QString(), TCritParams()};
+    TPesquisaProdutoSQL sql{SelectList(filtro.Opcoes, filtro.PrecosComIpi), FromText(filtro), QString(), TCritParams()};
     sql.Where = criteria->GetParamWhere(sql.Params);
     return sql;
 }

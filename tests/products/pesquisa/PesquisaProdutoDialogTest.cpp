@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 
@@ -20,6 +21,7 @@
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
+#include "shell/empresas/dmEmpresas.h"
 #include "shell/main/FormRegistry.h"
 #include "shell/search/LastSearch.h"
 #include "shell/search/SearchGrid.h"
@@ -431,6 +433,34 @@ TEST_F(PesquisaProdutoDialog, StockAndPriceFieldsFollowOptionsAndRights)
     ab.show();
     EXPECT_TRUE(ab.DetailEdit("NPRECO_B")->isVisible());
     EXPECT_FALSE(ab.DetailEdit("NPRECO_B_IPI")->isVisible());
+}
+
+// The prices with IPI are read where the company is an industry's equal, whose panel shows them;
+// elsewhere no product's row carries them.
+TEST_F(PesquisaProdutoDialog, PricesWithIpiAreReadWhereThePanelShowsThem)
+{
+    Exec(QStringLiteral("update PRODUTOS set NIPI_VENDA = 10, NPRECOVENDALIQ = 2.25 where ACODPRODUTO = 'P20'; commit;"));
+    for (const bool industria : {false, true}) {
+        SCOPED_TRACE(industria);
+        Exec(QStringLiteral("update CADEMP set EQUIPARADA_INDUSTRIA = '%1'; commit;").arg(industria ? QStringLiteral("T") : QStringLiteral("F")));
+        Empresas().OpenAll();
+        ASSERT_EQ(Empresas().GetEquiparadaIndustria(), industria);
+        TfrmDlgPesquisaProduto dialog;
+        dialog.show();
+        Pesquisar(dialog, cpCodigo, "P20");
+        ASSERT_EQ(Codigos(dialog), QStringList{"P20"});
+        EXPECT_EQ(dialog.DetailEdit("NPRECO_VP_IPI")->isVisible(), industria);
+        for (const char* nome : {"NPRECO_VV_IPI", "NPRECO_VP_IPI", "NPRECO_A_IPI", "NPRECO_B_IPI", "NPRECO_AV_IPI",
+                                 "NPRECO_AP_IPI"})
+            EXPECT_EQ(dialog.Query1->FindField(QString::fromLatin1(nome)) != nullptr, industria) << nome;
+        if (industria) {
+            EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NPRECO_VP_IPI").AsFloat(), 2.75);   // 2.50 + 10 %
+            EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NPRECO_VV_IPI").AsFloat(), 2.48);   // 2.475, rounded up
+            EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.DetailEdit("NPRECO_VP_IPI"))->text(), QStringLiteral("2,75"));
+        }
+    }
+    Exec(QStringLiteral("update CADEMP set EQUIPARADA_INDUSTRIA = 'F'; commit;"));
+    Empresas().OpenAll();
 }
 
 // ---------------------------------------------------------------- Execute

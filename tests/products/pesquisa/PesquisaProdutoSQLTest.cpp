@@ -160,6 +160,12 @@ TEST(PesquisaProdutoSQL, InnerJoinsPrecedeLeftJoinsAndPriceOption)
     }
     EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(0, 0, "")).SelectFields.endsWith(", p.nprecovenda"));
     EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(opPrecoA, 0, "")).SelectFields.endsWith(", p.npreco_a as nprecovenda"));
+    TFiltroPesquisaProduto industria = Filtro(0, 0, "");
+    industria.PrecosComIpi = true;
+    const QString comIpi = MontarPesquisaProdutoSQL(industria).SelectFields;
+    EXPECT_EQ(comIpi.count(QStringLiteral("(1 + nipi_venda/100)")), 6);
+    EXPECT_TRUE(comIpi.endsWith(", p.nprecovenda"));
+    EXPECT_FALSE(MontarPesquisaProdutoSQL(Filtro(0, 0, "")).SelectFields.contains(QStringLiteral("nipi_venda/100")));
 }
 
 // ---------------------------------------------------------------- colours
