@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 
@@ -75,6 +74,40 @@ TEST_F(PesquisaProdutoDialog, FindsTheProductsOfTheField)
     }
 }
 
+
+// "Aplicação / Observação" finds its text anywhere in the observation, in capitals or not and however
+// long the observation is; a "_" at an end of the text meets no blank that trimming takes off the
+// observation; a "%" alone is no condition.
+TEST_F(PesquisaProdutoDialog, ApplicationFindsItsTextAnywhereInTheObservation)
+{
+    Exec(QStringLiteral(R"(
+        update PRODUTOS set AOBSERVACAO = cast(lpad('', 20000, 'MOTOR ') as blob sub_type 1) || ' gol 1.6'
+          where ACODPRODUTO = 'P20';
+        update PRODUTOS set AOBSERVACAO = ' GOL 1.0 ' where ACODPRODUTO = 'P21';
+        update PRODUTOS set AOBSERVACAO = 'PALIO' where ACODPRODUTO = 'P22';
+        commit;
+    )"));
+    TfrmDlgPesquisaProduto todos;
+    Pesquisar(todos, cpDescricao, "");
+    ASSERT_GT(Codigos(todos).size(), 3);
+    const struct {
+        const char* aplicacao;
+        QStringList codigos;
+    } cases[] = {{"GOL", {"P21", "P20"}},
+                 {"GOL 1.6", {"P20"}},
+                 {"palio", {"P22"}},
+                 {"_GOL", {"P20"}},
+                 {"1.0_", {}},
+                 {"MOTOR%GOL", {"P20"}},
+                 {"%", Codigos(todos)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aplicacao);
+        TfrmDlgPesquisaProduto dialog;
+        dialog.edtAplicacao->setText(QString::fromLatin1(c.aplicacao));
+        ASSERT_NO_THROW(Pesquisar(dialog, cpDescricao, ""));
+        EXPECT_EQ(Codigos(dialog), c.codigos);
+    }
+}
 
 TEST_F(PesquisaProdutoDialog, TheFieldHintNamesWhatEachKeySearches)
 {
@@ -778,40 +811,6 @@ TEST_F(PesquisaProdutoDialog, ACodeSharedByTwoCompaniesShowsTheCurrentCompanysNu
         EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName(QStringLiteral("NPRECOVENDA")).AsFloat(), c.preco);
     }
     Empresas().OpenAll();
-}
-
-// "Aplicação / Observação" finds its text anywhere in the observation, in capitals or not and however
-// long the observation is; a "_" at an end of the text meets no blank that trimming takes off the
-// observation; a "%" alone is no condition.
-TEST_F(PesquisaProdutoDialog, ApplicationFindsItsTextAnywhereInTheObservation)
-{
-    Exec(QStringLiteral(R"(
-        update PRODUTOS set AOBSERVACAO = cast(lpad('', 20000, 'MOTOR ') as blob sub_type 1) || ' gol 1.6'
-          where ACODPRODUTO = 'P20';
-        update PRODUTOS set AOBSERVACAO = ' GOL 1.0 ' where ACODPRODUTO = 'P21';
-        update PRODUTOS set AOBSERVACAO = 'PALIO' where ACODPRODUTO = 'P22';
-        commit;
-    )"));
-    TfrmDlgPesquisaProduto todos;
-    Pesquisar(todos, cpDescricao, "");
-    ASSERT_GT(Codigos(todos).size(), 3);
-    const struct {
-        const char* aplicacao;
-        QStringList codigos;
-    } cases[] = {{"GOL", {"P21", "P20"}},
-                 {"GOL 1.6", {"P20"}},
-                 {"palio", {"P22"}},
-                 {"_GOL", {"P20"}},
-                 {"1.0_", {}},
-                 {"MOTOR%GOL", {"P20"}},
-                 {"%", Codigos(todos)}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.aplicacao);
-        TfrmDlgPesquisaProduto dialog;
-        dialog.edtAplicacao->setText(QString::fromLatin1(c.aplicacao));
-        ASSERT_NO_THROW(Pesquisar(dialog, cpDescricao, ""));
-        EXPECT_EQ(Codigos(dialog), c.codigos);
-    }
 }
 
 }  // namespace
