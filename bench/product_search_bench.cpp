@@ -408,8 +408,9 @@ int main(int argc, char** argv)
         {"product-search-subgroup", cpSubgrupo, "SUBGRUPO 299", "", false, false,
          "s", "and s.adescricao like 'SUBGRUPO 299%'",
          "p.adescricao"},
+        // The application text in the collation the clerk's text is compared in, capitals or not.
         {"product-search-application", cpDescricao, "PECA 0998", "GOL 123", false, false, "",
-         "and p.adescricao like 'PECA 0998%' and p.aobservacao like '%GOL 123%'", "p.adescricao"},
+         "and p.adescricao like 'PECA 0998%' and (p.aobservacao collate PT_BR) like '%GOL 123%'", "p.adescricao"},
         {"product-search-blank", cpDescricao, "", "", false, false, "", "", "p.adescricao"},
     };
     // --only <text>: the modes whose name holds the text (a manual run, e.g. under a profiler).

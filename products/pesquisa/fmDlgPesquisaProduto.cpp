@@ -684,6 +684,10 @@ TFiltroPesquisaProduto TfrmDlgPesquisaProduto::Filtro() const
     filtro.OcultarSemEstoque = chkOcultarSemEstoque->isVisibleTo(const_cast<TfrmDlgPesquisaProduto*>(this)) &&
                                chkOcultarSemEstoque->isChecked();
     filtro.ApenasComEstoque = actApenasComEstoque->isChecked();
+    try {
+        filtro.PrecosComIpi = Empresas().GetEquiparadaIndustria();
+    } catch (const Exception&) {
+    }
     if (ConfigAssigned()) {
         filtro.SetoresSeparados = Config().GetPermiteEmissaoRomaneio();
         filtro.CodCliente = Config().GetCodCliente();

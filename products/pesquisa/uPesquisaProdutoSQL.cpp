@@ -9,6 +9,10 @@ namespace {
 
 const QString kObservacao = QStringLiteral(
     "coalesce(trim((cast(p.aobservacao as varchar(16000) character set ISO8859_1) collate PT_BR)), '')");
+// The observation as stored, of any length, compared in the shop's collation without a copy per
+// product; and trimmed, for a text whose ends may meet the blanks that trimming drops.
+const QString kObservacaoGuardada = QStringLiteral("(p.aobservacao collate PT_BR)");
+const QString kObservacaoAparada = QStringLiteral("coalesce(trim(p.aobservacao) collate PT_BR, '')");
 // As long as the brand's name in the register: a parameter compared with it is sized by it.
 const QString kMarcaProduto = QStringLiteral(
     "coalesce(trim((cast(p.marca as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
@@ -16,8 +20,9 @@ const QString kMarcaCadastro = QStringLiteral(
     "coalesce(trim((cast(m.descricao as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
 
 // What the grid shows and colours a row by, what the detail panel shows and what the dialog answers
-// of the chosen product; nothing else is read per row.
-QString SelectList(int opcoes)
+// of the chosen product; nothing else is read per row. The prices with IPI only where the panel
+// shows them: six sums per product read.
+QString SelectList(int opcoes, bool comIpi)
 {
     QStringList campos = {
         "p.acodproduto", "p.adescricao", "p.aunidade", "p.product_id", "p.nestoqatual",
@@ -26,12 +31,6 @@ QString SelectList(int opcoes)
         "p.nprecovendaliq", "fb.arazaosocial nome_fabricante", "p.npreco_a", "p.npreco_b",
         "p.dultimacompra", "p.dult_atlz_preco", "p.nestoqbloq", "0 qtde_solicitada", "p.nipi_venda", "p.marca_id",
         "case when p.marca_id is not null then m.descricao else p.marca end descr_marca",
-        "cast(p.nprecovendaliq * (1 + nipi_venda/100) as numeric(15,2)) npreco_vv_ipi",
-        "cast(p.nprecovenda * (1 + nipi_venda/100) as numeric(15,2)) npreco_vp_ipi",
-        "cast(p.npreco_a * (1 + nipi_venda/100) as numeric(15,2)) npreco_a_ipi",
-        "cast(p.npreco_b * (1 + nipi_venda/100) as numeric(15,2)) npreco_b_ipi",
-        "cast(p.nprecoatacado_av * (1 + nipi_venda/100) as numeric(15,2)) npreco_av_ipi",
-        "cast(p.nprecoatacado_ap * (1 + nipi_venda/100) as numeric(15,2)) npreco_ap_ipi",
         // No price list applies to a company's own product: the price procedure answers its row's
         // prices, read here in place, without a call of the procedure per row.
         "cast('F' as char(1)) e_tabela",
@@ -41,6 +40,13 @@ QString SelectList(int opcoes)
         "coalesce(iif(f.dias_atualizacao_precos <= 0, null, f.dias_atualizacao_precos), "
         "tp.dias_limite_venda_prod_desat) dias_limite_venda_prod_desat",
         "c.adescricao desc_classe", "s.adescricao desc_subclasse"};
+    if (comIpi)
+        campos << QStringLiteral("cast(p.nprecovendaliq * (1 + nipi_venda/100) as numeric(15,2)) npreco_vv_ipi")
+               << QStringLiteral("cast(p.nprecovenda * (1 + nipi_venda/100) as numeric(15,2)) npreco_vp_ipi")
+               << QStringLiteral("cast(p.npreco_a * (1 + nipi_venda/100) as numeric(15,2)) npreco_a_ipi")
+               << QStringLiteral("cast(p.npreco_b * (1 + nipi_venda/100) as numeric(15,2)) npreco_b_ipi")
+               << QStringLiteral("cast(p.nprecoatacado_av * (1 + nipi_venda/100) as numeric(15,2)) npreco_av_ipi")
+               << QStringLiteral("cast(p.nprecoatacado_ap * (1 + nipi_venda/100) as numeric(15,2)) npreco_ap_ipi");
     campos << ((opcoes & opPrecoA) ? QStringLiteral("p.npreco_a as nprecovenda") : QStringLiteral("p.nprecovenda"));
     return campos.join(QStringLiteral(", "));
 }
@@ -100,6 +106,23 @@ ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdi
     }
 }
 
+// "Aplicação": the text anywhere in the observation. Only a text that begins and ends (past its
+// "%") with a blank or a "_" can tell the trimmed observation from the stored one; every other is
+// compared with the stored text, which finds the same products. A text of "%" alone finds them all.
+ICriterionPtr CondicaoAplicacao(const QString& aplicacao)
+{
+    QString nucleo = aplicacao;
+    while (nucleo.startsWith(u'%'))
+        nucleo.remove(0, 1);
+    while (nucleo.endsWith(u'%'))
+        nucleo.chop(1);
+    if (nucleo.isEmpty())
+        return nullptr;
+    const auto firme = [](QChar c) { return c != u' ' && c != u'_'; };
+    const QString& coluna = firme(nucleo.front()) && firme(nucleo.back()) ? kObservacaoGuardada : kObservacaoAparada;
+    return Restricoes().Like(coluna, u'%' + aplicacao + u'%');
+}
+
 }  // namespace
 
 const char* const kMarcaPesquisaProdutoSQL = "/* TfrmDlgPesquisaProduto */ \r\n";
@@ -142,13 +165,13 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
         if (ICriterionPtr condicao = CondicaoCampo(filtro.Campo, filtro.Texto, filtro.ReferenciasAdicionais))
             criteria->Add(condicao);
     const QString aplicacao = filtro.Aplicacao.trimmed();
-    if (!aplicacao.isEmpty())
-        criteria->Add(r.Like(kObservacao, u'%' + aplicacao + u'%'));
+    if (ICriterionPtr condicao = aplicacao.isEmpty() ? nullptr : CondicaoAplicacao(aplicacao))
+        criteria->Add(condicao);
     if (filtro.ApenasComEstoque)
         criteria->Add(r.Gt(QStringLiteral("p.nestoqatual"), 0.0001));
     criteria->Add(r.IsNotNull(QStringLiteral("e.acodproduto")));
     criteria->Add(r.IsNotNull(QStringLiteral("tp.acodempresa")));
-    TPesquisaProdutoSQL sql{SelectList(filtro.Opcoes), FromText(filtro), QString(), TCritParams()};
+    TPesquisaProdutoSQL sql{SelectList(filtro.Opcoes, filtro.PrecosComIpi), FromText(filtro), QString(), TCritParams()};
     sql.Where = criteria->GetParamWhere(sql.Params);
     return sql;
 }

@@ -38,6 +38,7 @@ struct TFiltroPesquisaProduto {
     bool ApenasComEstoque = false;       // the result's filter on the total stock
     bool SetoresSeparados = false;       // fiscal and physical stock apart: sale stock in sector 1001
     int CodCliente = 0;                  // the customer edition
+    bool PrecosComIpi = false;           // the company is an industry's equal: the prices with IPI are shown
 };
 
 struct TPesquisaProdutoSQL {

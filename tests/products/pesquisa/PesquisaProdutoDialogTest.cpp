@@ -24,6 +24,7 @@
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
+#include "shell/empresas/dmEmpresas.h"
 #include "shell/main/FormRegistry.h"
 #include "shell/search/LastSearch.h"
 #include "shell/search/SearchGrid.h"
@@ -78,6 +79,40 @@ TEST_F(PesquisaProdutoDialog, FindsTheProductsOfTheField)
     }
 }
 
+
+// "Aplicação / Observação" finds its text anywhere in the observation, in capitals or not and however
+// long the observation is; a "_" at an end of the text meets no blank that trimming takes off the
+// observation; a "%" alone is no condition.
+TEST_F(PesquisaProdutoDialog, ApplicationFindsItsTextAnywhereInTheObservation)
+{
+    Exec(QStringLiteral(R"(
+        update PRODUTOS set AOBSERVACAO = cast(lpad('', 20000, 'MOTOR ') as blob sub_type 1) || ' gol 1.6'
+          where ACODPRODUTO = 'P20';
+        update PRODUTOS set AOBSERVACAO = ' GOL 1.0 ' where ACODPRODUTO = 'P21';
+        update PRODUTOS set AOBSERVACAO = 'PALIO' where ACODPRODUTO = 'P22';
+        commit;
+    )"));
+    TfrmDlgPesquisaProduto todos;
+    Pesquisar(todos, cpDescricao, "");
+    ASSERT_GT(Codigos(todos).size(), 3);
+    const struct {
+        const char* aplicacao;
+        QStringList codigos;
+    } cases[] = {{"GOL", {"P21", "P20"}},
+                 {"GOL 1.6", {"P20"}},
+                 {"palio", {"P22"}},
+                 {"_GOL", {"P20"}},
+                 {"1.0_", {}},
+                 {"MOTOR%GOL", {"P20"}},
+                 {"%", Codigos(todos)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aplicacao);
+        TfrmDlgPesquisaProduto dialog;
+        dialog.edtAplicacao->setText(QString::fromLatin1(c.aplicacao));
+        ASSERT_NO_THROW(Pesquisar(dialog, cpDescricao, ""));
+        EXPECT_EQ(Codigos(dialog), c.codigos);
+    }
+}
 
 TEST_F(PesquisaProdutoDialog, TheFieldHintNamesWhatEachKeySearches)
 {
@@ -436,6 +471,34 @@ TEST_F(PesquisaProdutoDialog, StockAndPriceFieldsFollowOptionsAndRights)
     ab.show();
     EXPECT_TRUE(ab.DetailEdit("NPRECO_B")->isVisible());
     EXPECT_FALSE(ab.DetailEdit("NPRECO_B_IPI")->isVisible());
+}
+
+// The prices with IPI are read where the company is an industry's equal, whose panel shows them;
+// elsewhere no product's row carries them.
+TEST_F(PesquisaProdutoDialog, PricesWithIpiAreReadWhereThePanelShowsThem)
+{
+    Exec(QStringLiteral("update PRODUTOS set NIPI_VENDA = 10, NPRECOVENDALIQ = 2.25 where ACODPRODUTO = 'P20'; commit;"));
+    for (const bool industria : {false, true}) {
+        SCOPED_TRACE(industria);
+        Exec(QStringLiteral("update CADEMP set EQUIPARADA_INDUSTRIA = '%1'; commit;").arg(industria ? QStringLiteral("T") : QStringLiteral("F")));
+        Empresas().OpenAll();
+        ASSERT_EQ(Empresas().GetEquiparadaIndustria(), industria);
+        TfrmDlgPesquisaProduto dialog;
+        dialog.show();
+        Pesquisar(dialog, cpCodigo, "P20");
+        ASSERT_EQ(Codigos(dialog), QStringList{"P20"});
+        EXPECT_EQ(dialog.DetailEdit("NPRECO_VP_IPI")->isVisible(), industria);
+        for (const char* nome : {"NPRECO_VV_IPI", "NPRECO_VP_IPI", "NPRECO_A_IPI", "NPRECO_B_IPI", "NPRECO_AV_IPI",
+                                 "NPRECO_AP_IPI"})
+            EXPECT_EQ(dialog.Query1->FindField(QString::fromLatin1(nome)) != nullptr, industria) << nome;
+        if (industria) {
+            EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NPRECO_VP_IPI").AsFloat(), 2.75);   // 2.50 + 10 %
+            EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NPRECO_VV_IPI").AsFloat(), 2.48);   // 2.475, rounded up
+            EXPECT_EQ(qobject_cast<QLineEdit*>(dialog.DetailEdit("NPRECO_VP_IPI"))->text(), QStringLiteral("2,75"));
+        }
+    }
+    Exec(QStringLiteral("update CADEMP set EQUIPARADA_INDUSTRIA = 'F'; commit;"));
+    Empresas().OpenAll();
 }
 
 // ---------------------------------------------------------------- Execute

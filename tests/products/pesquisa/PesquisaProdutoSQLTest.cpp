@@ -104,8 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
         SqlCase{"SellableEditionFour", Com(Filtro(opApenasVendaveis, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.CodCliente = 4; }),
                 {kVendaveis}, {"lsainalistadeprecos"}, {}},
         SqlCase{"ServicesOnly", Filtro(opApenasServicos, cpDescricao, ""), {"(p.tipoproduto in ('2','3'))"}, {}, {}},
+        // The stored observation, of any length; trimmed only where a blank at its ends could count.
         SqlCase{"ApplicationAnywhere", Com(Filtro(0, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.Aplicacao = "GOL"; }),
-                {"like '%GOL%'"}, {}, {}},
+                {"((p.aobservacao collate PT_BR) like '%GOL%')"}, {"varchar", "trim"}, {}},
+        SqlCase{"ApplicationEndingInAWildcardCharacter",
+                Com(Filtro(0, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.Aplicacao = "% GOL_"; }),
+                {"(coalesce(trim(p.aobservacao) collate PT_BR, '') like '%% GOL_%')"}, {"varchar"}, {}},
+        SqlCase{"ApplicationOfPercentOnly", Com(Filtro(0, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.Aplicacao = "%%"; }),
+                {}, {"aobservacao"}, {}},
         SqlCase{"QuotesAreDoubled", Filtro(0, cpDescricao, "D'AGUA'; drop table produtos --"),
                 {"(p.adescricao starting with 'D''AGUA''; drop table produtos --')"}, {}, {}}),
     [](const ::testing::TestParamInfo<SqlCase>& info) { return std::string(info.param.name); });
@@ -154,6 +160,12 @@ TEST(PesquisaProdutoSQL, InnerJoinsPrecedeLeftJoinsAndPriceOption)
     }
     EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(0, 0, "")).SelectFields.endsWith(", p.nprecovenda"));
     EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(opPrecoA, 0, "")).SelectFields.endsWith(", p.npreco_a as nprecovenda"));
+    TFiltroPesquisaProduto industria = Filtro(0, 0, "");
+    industria.PrecosComIpi = true;
+    const QString comIpi = MontarPesquisaProdutoSQL(industria).SelectFields;
+    EXPECT_EQ(comIpi.count(QStringLiteral("(1 + nipi_venda/100)")), 6);
+    EXPECT_TRUE(comIpi.endsWith(", p.nprecovenda"));
+    EXPECT_FALSE(MontarPesquisaProdutoSQL(Filtro(0, 0, "")).SelectFields.contains(QStringLiteral("nipi_venda/100")));
 }
 
 // ---------------------------------------------------------------- colours
