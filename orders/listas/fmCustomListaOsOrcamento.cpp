@@ -686,7 +686,9 @@ bool TfrmCustomListaOSOrcamento::FormKeyDown(QKeyEvent& event)
 
 void TfrmCustomListaOSOrcamento::btnAtualizarClick()
 {
-    qryPedidos.Close();
+    // A search that lists nothing empties the grid; one that lists reopens it at once, so the grid
+    // shows the new rows once and not an empty grid before them.
+    auto vazia = qScopeGuard([this] { qryPedidos.Close(); });
     const int campo = cboCampo->currentIndex();
     if (!construindo_) {
         const std::pair<int, std::pair<const char16_t*, const char16_t*>> direitos[] = {
@@ -695,6 +697,7 @@ void TfrmCustomListaOSOrcamento::btnAtualizarClick()
             {cpStatus, {u"S_PESQ_STATUS", u"Usuário sem permissão para pesquisar pelo status"}}};
         for (const auto& [c, direito] : direitos)
             if (c == campo && !PodeAcessar(QString::fromUtf16(direito.first))) {
+                qryPedidos.Close();
                 Aviso(kTituloPesquisa, QString::fromUtf16(direito.second));
                 return;
             }
@@ -720,6 +723,7 @@ void TfrmCustomListaOSOrcamento::btnAtualizarClick()
 
     if (!Supervisor() && UsaSenhaVendedor()) {
         // A locked list shows nothing: the first search at opening does not ask, and lists no one's orders.
+        qryPedidos.Close();
         if (construindo_ && !desbloqueado_)
             return;
         if (!PedeSenhaVendedor()) {
@@ -728,6 +732,7 @@ void TfrmCustomListaOSOrcamento::btnAtualizarClick()
         }
         criteria->Add(r.Eq(QStringLiteral("p.vendedor_id"), filtroVendedor_));
     }
+    vazia.dismiss();
     AbrirConsulta(criteria->GetWhere());
 }
 

@@ -94,10 +94,13 @@ TEST_F(ListaTest, CriteriaByFieldWithRightsPatternsAndSeeAll)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Direitos(c.verTodos ? pesquisa + QStringList{QStringLiteral("P_VER_TODOS_F11")} : pesquisa);
+        int resets = 0;
         auto lista = Lista();
         EXPECT_EQ(lista->VerTodos(), c.verTodos);
+        QObject::connect(lista->DBGrid1->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
         Pesquisar(*lista, c.campo, c.texto);
         EXPECT_EQ(Numeros(*lista), c.esperados);
+        EXPECT_EQ(resets, 1);  // the new rows show at once, without an empty grid before them
     }
     EXPECT_TRUE(seam_->Messages().empty());
 }
