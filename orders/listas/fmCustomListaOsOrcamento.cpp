@@ -752,6 +752,9 @@ void TfrmCustomListaOSOrcamento::AbrirConsulta(const QString& where)
     qryPedidos.SetSQL(kSelectPedidos + (where.isEmpty() ? QString() : QStringLiteral("where ") + where + u'\n')
                       + OrdemSQL());
     qryPedidos.Open();
+    // The first page is read before the grid hears of the new rows: it lays them out and paints
+    // them once, instead of growing from the one row the open read.
+    qryPedidos.FetchRows(kLinhasPorPagina - qryPedidos.RecordCount());
     liberar.dismiss();
     qryPedidos.EnableControls();
     if (!qryPedidos.IsEmpty())

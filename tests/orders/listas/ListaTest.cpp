@@ -99,8 +99,10 @@ TEST_F(ListaTest, CriteriaByFieldWithRightsPatternsAndSeeAll)
         EXPECT_EQ(lista->VerTodos(), c.verTodos);
         QObject::connect(lista->DBGrid1->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
         Pesquisar(*lista, c.campo, c.texto);
+        // The new rows show at once, their first page read, without an empty grid before them.
+        EXPECT_EQ(resets, 1);
+        EXPECT_EQ(lista->DBGrid1->model()->rowCount(), c.esperados.size());
         EXPECT_EQ(Numeros(*lista), c.esperados);
-        EXPECT_EQ(resets, 1);  // the new rows show at once, without an empty grid before them
     }
     EXPECT_TRUE(seam_->Messages().empty());
 }
