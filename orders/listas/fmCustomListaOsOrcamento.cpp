@@ -15,7 +15,6 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,7 +29,6 @@
 #include "orders/documentos/uEnviarEmailPedido.h"
 #include "orders/listas/uCancelamentoOS.h"
 #include "orders/listas/uReservasPedido.h"
-#include "orders/listas/uTextoCelula.h"
 #include "orders/model/uValorItem.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
@@ -48,6 +46,7 @@
 #include "shell/controls/kwDialogs.h"
 #include "shell/controls/kwGridExport.h"
 #include "shell/main/FormRegistry.h"
+#include "shell/search/SearchCellDelegate.h"
 #include "shell/users/dmUsuarios.h"
 
 namespace {
@@ -153,14 +152,14 @@ QPixmap Cadeado(bool fechado)
 
 // The state colours of the order rows (cells not selected), bold for orders with goods awaiting
 // their inbound check, and the e-mail picture in the "..." column.
-class TDelegateLista : public QStyledItemDelegate {
+class TDelegateLista : public TSearchCellDelegate {
 public:
-    TDelegateLista(TfrmCustomListaOSOrcamento* lista, QObject* parent) : QStyledItemDelegate(parent), lista_(lista) {}
+    TDelegateLista(TfrmCustomListaOSOrcamento* lista, QObject* parent) : TSearchCellDelegate(parent), lista_(lista) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        QStyledItemDelegate::initStyleOption(option, index);
+        TSearchCellDelegate::initStyleOption(option, index);
         if (!(option->state & QStyle::State_Selected))
             if (const TCores cores = CoresDaLinha(index.row()); cores.Valida) {
                 option->palette.setColor(QPalette::Text, cores.Texto);
@@ -203,7 +202,7 @@ protected:
             QFont fonte = option.font;
             if (cores.Negrito)
                 fonte.setBold(true);
-            texto_.Desenhar(*painter, option.rect.adjusted(3, 0, -3, 0),
+            DrawCellText(*painter, option.rect.adjusted(3, 0, -3, 0),
                             campo && campo->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft, texto, fonte);
         }
         // The grid's lines: the right and bottom edges, where the table would stroke them.
@@ -272,7 +271,6 @@ private:
 
     TfrmCustomListaOSOrcamento* lista_;
     mutable QIcon iconeEmail_;
-    mutable TTextoCelula texto_;
 };
 
 // Letters typed into the box turn to upper case, as the shop's records keep them.
@@ -686,7 +684,9 @@ bool TfrmCustomListaOSOrcamento::FormKeyDown(QKeyEvent& event)
 
 void TfrmCustomListaOSOrcamento::btnAtualizarClick()
 {
-    qryPedidos.Close();
+    // A search that lists nothing empties the grid; one that lists reopens it at once, so the grid
+    // shows the new rows once and not an empty grid before them.
+    auto vazia = qScopeGuard([this] { qryPedidos.Close(); });
     const int campo = cboCampo->currentIndex();
     if (!construindo_) {
         const std::pair<int, std::pair<const char16_t*, const char16_t*>> direitos[] = {
@@ -695,6 +695,7 @@ void TfrmCustomListaOSOrcamento::btnAtualizarClick()
             {cpStatus, {u"S_PESQ_STATUS", u"Usuário sem permissão para pesquisar pelo status"}}};
         for (const auto& [c, direito] : direitos)
             if (c == campo && !PodeAcessar(QString::fromUtf16(direito.first))) {
+                qryPedidos.Close();
                 Aviso(kTituloPesquisa, QString::fromUtf16(direito.second));
                 return;
             }
@@ -720,6 +721,7 @@ void TfrmCustomListaOSOrcamento::btnAtualizarClick()
 
     if (!Supervisor() && UsaSenhaVendedor()) {
         // A locked list shows nothing: the first search at opening does not ask, and lists no one's orders.
+        qryPedidos.Close();
         if (construindo_ && !desbloqueado_)
             return;
         if (!PedeSenhaVendedor()) {
@@ -728,6 +730,7 @@ void TfrmCustomListaOSOrcamento::btnAtualizarClick()
         }
         criteria->Add(r.Eq(QStringLiteral("p.vendedor_id"), filtroVendedor_));
     }
+    vazia.dismiss();
     AbrirConsulta(criteria->GetWhere());
 }
 
@@ -749,6 +752,9 @@ void TfrmCustomListaOSOrcamento::AbrirConsulta(const QString& where)
     qryPedidos.SetSQL(kSelectPedidos + (where.isEmpty() ? QString() : QStringLiteral("where ") + where + u'\n')
                       + OrdemSQL());
     qryPedidos.Open();
+    // The first page is read before the grid hears of the new rows: it lays them out and paints
+    // them once, instead of growing from the one row the open read.
+    qryPedidos.FetchRows(kLinhasPorPagina - qryPedidos.RecordCount());
     liberar.dismiss();
     qryPedidos.EnableControls();
     if (!qryPedidos.IsEmpty())

@@ -1,6 +1,7 @@
 #include "platform/data/DataSetTableModel.h"
 
 #include <QSize>
+#include <utility>
 
 #include "platform/data/DataSet.h"
 #include "platform/rtl/Exception.h"
@@ -13,9 +14,21 @@ protected:
     void ActiveChanged() override { model_.Rebuild(); }
     void DataSetChanged() override { model_.DataChanged(); }
     void LayoutChanged() override { model_.Rebuild(); }
-    void DataSetScrolled() override { model_.SyncRows(); }
-    void RecordChanged(TField*) override { model_.RowChanged(); }
-    void EditingChanged() override { model_.RowChanged(); }
+    void DataSetScrolled() override
+    {
+        model_.asReset_ = false;
+        model_.SyncRows();
+    }
+    void RecordChanged(TField*) override
+    {
+        model_.asReset_ = false;
+        model_.RowChanged();
+    }
+    void EditingChanged() override
+    {
+        model_.asReset_ = false;
+        model_.RowChanged();
+    }
     void UpdateData() override
     {
         if (model_.OnUpdateData)
@@ -95,6 +108,7 @@ void TDataSetTableModel::Rebuild()
     }
     shown_ = rows_ + (Inserting() ? 1 : 0);
     endResetModel();
+    asReset_ = true;
     if (editable_)
         emit CurrentRowChanged(CurrentGridRow());
 }
@@ -126,9 +140,12 @@ void TDataSetTableModel::SyncRows()
 }
 
 // Posted, cancelled, inserted or deleted: an editable grid keeps its rows and only redraws them.
+// A read-only grid shows its rows anew, unless nothing has moved since its last reset (a data set
+// reopened with its controls disabled tells both "active" and "changed"): then it only redraws.
 void TDataSetTableModel::DataChanged()
 {
-    if (!editable_ || !DataSet() || columns_.empty()) {
+    const bool asReset = std::exchange(asReset_, false);
+    if (!DataSet() || columns_.empty() || (!editable_ && !asReset)) {
         Rebuild();
         return;
     }

@@ -84,4 +84,5 @@ private:
     int rows_ = 0;      // data set rows shown
     int shown_ = 0;     // grid rows (rows_ plus the inserted record)
     bool editable_ = false;
+    bool asReset_ = false;  // no data-set event since the last reset
 };

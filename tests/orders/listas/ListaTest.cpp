@@ -94,9 +94,14 @@ TEST_F(ListaTest, CriteriaByFieldWithRightsPatternsAndSeeAll)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Direitos(c.verTodos ? pesquisa + QStringList{QStringLiteral("P_VER_TODOS_F11")} : pesquisa);
+        int resets = 0;
         auto lista = Lista();
         EXPECT_EQ(lista->VerTodos(), c.verTodos);
+        QObject::connect(lista->DBGrid1->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
         Pesquisar(*lista, c.campo, c.texto);
+        // The new rows show at once, their first page read, without an empty grid before them.
+        EXPECT_EQ(resets, 1);
+        EXPECT_EQ(lista->DBGrid1->model()->rowCount(), c.esperados.size());
         EXPECT_EQ(Numeros(*lista), c.esperados);
     }
     EXPECT_TRUE(seam_->Messages().empty());

@@ -49,4 +49,43 @@ TEST_F(DataSetTableModelTest, RowsArriveAsTheViewAsksForThem)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// A result reopened with the controls disabled reaches the grid as one reset, not two; a change
+// told right after a reset (a refresh reading what another station wrote) still shows, as a
+// redraw of the rows.
+TEST_F(DataSetTableModelTest, AReopenedResultIsOneResetAndARefreshAfterItStillShows)
+{
+    TIBQuery query(db.get(), tr.get());
+    query.SetSQL(QStringLiteral("select ID, NOME from ITEM order by ID"));
+    TDataSource source(&query);
+    TDataSetTableModel model(&source);
+    query.Open();
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    query.DisableControls();
+    query.Close();
+    query.SetSQL(QStringLiteral("select ID, NOME from ITEM order by ID desc"));
+    query.Open();
+    query.EnableControls();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Vela"));
+
+    query.Close();
+    query.Open();
+    ASSERT_EQ(resets, 3);
+    TIBScript(db.get()).ExecuteScript(QStringLiteral("update ITEM set NOME = 'Vela nova' where ID = 3; commit;"));
+    int redrawn = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++redrawn; });
+    query.Refresh();
+    EXPECT_EQ(resets, 3);
+    EXPECT_EQ(redrawn, 1);
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("Vela nova"));
+
+    // Once the clerk has moved, a change shows the rows anew, as before.
+    query.Next();
+    const int before = resets;
+    query.Refresh();
+    EXPECT_EQ(resets, before + 1);
+}
+
 }  // namespace
