@@ -219,6 +219,57 @@ bool TRecordStore::SameKept(int rowA, int rowB, int col) const
     }
 }
 
+void TRecordStore::DifferingColumns(int rowA, int rowB, std::vector<char>& differ) const
+{
+    const int count = ColumnCount();
+    differ.assign(static_cast<size_t>(count), 0);
+    if (rowA == rowB)
+        return;
+    const unsigned char* a = data_.Row(rowA);
+    const unsigned char* b = data_.Row(rowB);
+    const size_t nulls = NullAt(0);
+    for (int col = 0; col < count; ++col) {
+        const TStoreKind kind = columns_[col].kind;
+        if (kind == TStoreKind::None)
+            continue;  // no value on either side
+        const bool nullA = a[nulls + col] != 0;
+        const bool nullB = b[nulls + col] != 0;
+        if (nullA || nullB) {
+            differ[col] = nullA != nullB;
+            continue;
+        }
+        const unsigned char* slotA = a + kSlotBytes * col;
+        const unsigned char* slotB = b + kSlotBytes * col;
+        switch (kind) {
+        case TStoreKind::Real: {
+            double x, y;
+            std::memcpy(&x, slotA, sizeof x);
+            std::memcpy(&y, slotB, sizeof y);
+            differ[col] = !(x == y);
+            break;
+        }
+        case TStoreKind::Text:
+        case TStoreKind::Bytes: {
+            Slice x, y;
+            std::memcpy(&x, slotA, sizeof x);
+            std::memcpy(&y, slotB, sizeof y);
+            const TTextArena& arena = columns_[col].arena;
+            if (x.size == y.size && (x.size == 0 || std::memcmp(arena.At(x.offset), arena.At(y.offset), x.size) == 0))
+                break;
+            // Texts are compared as texts: other bytes may still decode to the same text.
+            differ[col] = kind == TStoreKind::Bytes || Text(rowA, col) != Text(rowB, col);
+            break;
+        }
+        case TStoreKind::DateTime:
+            // Two local stamps may name one moment (a clock set back).
+            differ[col] = std::memcmp(slotA, slotB, kSlotBytes) != 0
+                          && StampToDateTime(Int(rowA, col)) != StampToDateTime(Int(rowB, col));
+            break;
+        default: differ[col] = std::memcmp(slotA, slotB, kSlotBytes) != 0; break;
+        }
+    }
+}
+
 void TRecordStore::CopyCell(int row, int col, const TRecordStore& from, int fromRow, int fromCol)
 {
     const TStoreKind kind = columns_[col].kind;

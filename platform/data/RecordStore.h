@@ -46,6 +46,10 @@ public:
     // True when two rows certainly hold the same value in col (both Null, or the same bits kept),
     // without building QVariants; false means "compare the values".
     bool SameKept(int rowA, int rowB, int col) const;
+    // For every column, whether two rows hold different values, as their QVariants would compare
+    // (a Null equals only a Null); the cells are compared as kept, values are built only for texts
+    // and time stamps whose kept bytes differ.
+    void DifferingColumns(int rowA, int rowB, std::vector<char>& differ) const;
     // Another store's value as it is kept (no QVariant, no local-time round trip); converted when
     // the kinds differ.
     void CopyCell(int row, int col, const TRecordStore& from, int fromRow, int fromCol);

@@ -72,7 +72,13 @@ QString WhereClause(TDataSet& dataSet, const TResolveRequest& request, const std
 // Whether each data field changed in the record being applied.
 std::vector<char> ChangedFields(TDataSet& dataSet)
 {
-    std::vector<char> changed(dataSet.FieldCount(), 0);
+    std::vector<char> changed;
+    if (dataSet.ChangedFields(changed)) {
+        for (int i = 0; i < dataSet.FieldCount(); ++i)
+            changed[i] = changed[i] && IsDataField(dataSet.Field(i));
+        return changed;
+    }
+    changed.assign(dataSet.FieldCount(), 0);
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         const TField& field = dataSet.Field(i);
         if (IsDataField(field))
