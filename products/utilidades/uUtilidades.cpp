@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/data/RecordStore.h"
 #include "platform/rtl/PaddedNumber.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -65,15 +67,61 @@ void Stamp(const QDateTime& moment, QString& text)
     AppendPaddedNumber(text, time.second(), 2);
 }
 
+// The text of a value kept as a text or a number in a data set's store, when the field's type
+// reads it so; false for the others.
+bool KeptValueAsText(const TField& field, const TRecordStore& store, int row, QString& text)
+{
+    const int col = field.Index();
+    const bool isNull = store.IsNull(row, col);
+    switch (field.DataType) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftMemo:
+        if (store.Kind(col) != TStoreKind::Text)
+            return false;
+        text = isNull ? QString() : store.Text(row, col);
+        return true;
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+        if (store.Kind(col) != TStoreKind::Int)
+            return false;
+        EighteenDigits(static_cast<double>(static_cast<qint64>(
+                           isNull ? 0.0L : static_cast<long double>(static_cast<double>(store.Int(row, col))))),
+                       text);
+        return true;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+        if (store.Kind(col) != TStoreKind::Real)
+            return false;
+        EighteenDigits(static_cast<double>((isNull ? 0.0L : static_cast<long double>(store.Real(row, col))) * 10000.0L),
+                       text);
+        return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
 bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
 {
-    QVariant value = field.NewValue();
-    if (VarIsEmpty(value))
-        value = field.OldValue();
-    if (VarIsEmpty(value))
-        value = field.Value();
+    // While a change is written the value is read where it is kept: a digest reads several
+    // columns of every row it writes.
+    QVariant value;
+    const TDataSet* dataSet = field.DataSet();
+    const int row = dataSet ? dataSet->ChangeValueRow(field) : -1;
+    if (row >= 0) {
+        if (KeptValueAsText(field, dataSet->Store(), row, text))
+            return true;
+        value = dataSet->Store().Get(row, field.Index());
+    } else {
+        value = field.NewValue();
+        if (VarIsEmpty(value))
+            value = field.OldValue();
+        if (VarIsEmpty(value))
+            value = field.Value();
+    }
     switch (field.DataType) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
