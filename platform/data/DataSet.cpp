@@ -845,6 +845,11 @@ void TDataSet::RemovePending(qint64 id)
 
 const std::vector<qint64>& TDataSet::Pending()
 {
+    if (stalePending_ > 0 && pendingSet_.empty()) {
+        // Every change written or dropped (a save of one row after another): nothing to keep.
+        pending_.clear();
+        stalePending_ = 0;
+    }
     if (stalePending_ > 0) {
         // An id removed and added again may sit twice: keep its first place.
         std::unordered_set<qint64> seen;
@@ -1106,9 +1111,9 @@ void TDataSet::RevertRecordChange(qint64 id)
 
 void TDataSet::CommitCache(const std::vector<qint64>& applied)
 {
-    // Each applied record is found by id: the cost follows the changes, not the rows.
-    const std::unordered_set<qint64> ids(applied.begin(), applied.end());
-    for (qint64 id : ids) {
+    // Each applied record is found by id: the cost follows the changes, not the rows. An id given
+    // twice is marked twice, to the same effect.
+    for (qint64 id : applied) {
         if (deleted_.erase(id) == 0) {
             const int at = PositionOf(id);
             if (at >= 0) {
@@ -1119,10 +1124,12 @@ void TDataSet::CommitCache(const std::vector<qint64>& applied)
         RemovePending(id);
     }
     // With nothing pending, what is left are rows inserted and deleted again: nothing to undo.
-    if (pendingSet_.empty())
+    if (pendingSet_.empty()) {
         undo_.clear();
-    else
+    } else {
+        const std::unordered_set<qint64> ids(applied.begin(), applied.end());
         std::erase_if(undo_, [&](const UndoEntry& e) { return ids.count(e.id) != 0; });
+    }
 }
 
 void TDataSet::CommitCache()

@@ -8,6 +8,16 @@
 
 namespace {
 constexpr qint64 kMsPerDay = 86400000;
+
+}
+
+bool TRecordStore::Ascii(const TTextArena& arena, Slice text)
+{
+    const char* data = text.size ? arena.At(text.offset) : "";
+    for (quint32 i = 0; i < text.size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return false;
+    return true;
 }
 
 qint64 DateTimeToStamp(const QDateTime& value)
@@ -166,6 +176,14 @@ QString TRecordStore::Text(int row, int col) const
     return s.size ? QString::fromUtf8(columns_[col].arena.At(s.offset), s.size) : QStringLiteral("");
 }
 
+std::string_view TRecordStore::TextBytes(int row, int col) const
+{
+    if (IsNull(row, col))
+        return {};
+    const Slice s = Slot<Slice>(row, col);
+    return s.size ? std::string_view(columns_[col].arena.At(s.offset), s.size) : std::string_view();
+}
+
 QVariant TRecordStore::Get(int row, int col) const
 {
     const Column& c = columns_[col];
@@ -256,8 +274,10 @@ void TRecordStore::DifferingColumns(int rowA, int rowB, std::vector<char>& diffe
             const TTextArena& arena = columns_[col].arena;
             if (x.size == y.size && (x.size == 0 || std::memcmp(arena.At(x.offset), arena.At(y.offset), x.size) == 0))
                 break;
-            // Texts are compared as texts: other bytes may still decode to the same text.
-            differ[col] = kind == TStoreKind::Bytes || Text(rowA, col) != Text(rowB, col);
+            // Texts are compared as texts: other bytes may still decode to the same text, unless
+            // both are plain ASCII.
+            differ[col] = kind == TStoreKind::Bytes || (Ascii(arena, x) && Ascii(arena, y))
+                          || Text(rowA, col) != Text(rowB, col);
             break;
         }
         case TStoreKind::DateTime:

@@ -27,6 +27,17 @@ QStringList KeyNames(TDataSet& dataSet, const TResolveRequest& request)
     return keys;
 }
 
+// Whether a field's value as read is Null (or there is none): from the store while a record is
+// written, without building the value.
+bool OldIsClear(TDataSet& dataSet, const TField& field)
+{
+    int cur = -1, base = -1;
+    const int col = field.Index();
+    if (dataSet.ApplyRows(cur, base) && col >= 0 && col < dataSet.Store().ColumnCount())
+        return base < 0 || dataSet.Store().Kind(col) == TStoreKind::None || dataSet.Store().IsNull(base, col);
+    return VarIsClear(field.OldValue());
+}
+
 bool IsKey(const QStringList& keys, const TField& field)
 {
     return keys.contains(field.FieldName, Qt::CaseInsensitive);
@@ -59,7 +70,7 @@ QString WhereClause(TDataSet& dataSet, const TResolveRequest& request, const std
         if (IsKey(keys, field))
             continue;
         text += first ? QLatin1String(" ") : QLatin1String(" and ");
-        if (VarIsClear(field.OldValue()))
+        if (OldIsClear(dataSet, field))
             text += field.FieldName + QLatin1String(" IS NULL");
         else
             text += field.FieldName + QLatin1String(" = :OLD_") + field.FieldName;
@@ -136,7 +147,7 @@ QString ModifyShape(TDataSet& dataSet, const TResolveRequest& request, const std
         shape += u'\n';
         shape += field.FieldName;
         shape += QLatin1Char(set ? 'S' : '-');
-        shape += QLatin1Char(!where ? '-' : VarIsClear(field.OldValue()) ? 'N' : 'W');
+        shape += QLatin1Char(!where ? '-' : OldIsClear(dataSet, field) ? 'N' : 'W');
     }
     return shape;
 }
