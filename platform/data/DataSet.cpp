@@ -818,7 +818,8 @@ void TDataSet::Edit()
     Fire(BeforeEdit, *this);
     // Fields are converted only when set: the rest keep the row's cells (Unassigned in the buffer)
     // and are copied as kept when the row is posted.
-    editBuffer_.assign(fields_.size(), Unassigned());
+    editBuffer_.clear();
+    editBuffer_.resize(fields_.size());  // Unassigned, made in place
     modified_ = false;
     SetState(TDataSetState::dsEdit);
     Fire(AfterEdit, *this);

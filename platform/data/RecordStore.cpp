@@ -212,28 +212,35 @@ bool TRecordStore::SameKept(int rowA, int rowB, int col) const
 {
     if (rowA == rowB)
         return true;
-    const bool nullA = IsNull(rowA, col);
-    if (nullA != IsNull(rowB, col))
+    // Each row is found once: a digest asks this for several columns of every row it writes.
+    const unsigned char* a = data_.Row(rowA);
+    const unsigned char* b = data_.Row(rowB);
+    const bool nullA = a[NullAt(col)] != 0;
+    if (nullA != (b[NullAt(col)] != 0))
         return false;
     if (nullA)
         return true;
+    const unsigned char* slotA = a + kSlotBytes * col;
+    const unsigned char* slotB = b + kSlotBytes * col;
     const Column& c = columns_[col];
     switch (c.kind) {
     case TStoreKind::None: return true;
     case TStoreKind::Text:
     case TStoreKind::Bytes: {
-        const Slice a = Slot<Slice>(rowA, col);
-        const Slice b = Slot<Slice>(rowB, col);
-        if (a.size != b.size)
+        Slice x, y;
+        std::memcpy(&x, slotA, sizeof x);
+        std::memcpy(&y, slotB, sizeof y);
+        if (x.size != y.size)
             return false;
-        return a.size == 0 || std::memcmp(c.arena.At(a.offset), c.arena.At(b.offset), a.size) == 0;
+        return x.size == 0 || std::memcmp(c.arena.At(x.offset), c.arena.At(y.offset), x.size) == 0;
     }
     case TStoreKind::Real: {
         // NaN equals nothing, itself included.
-        const double a = Real(rowA, col);
-        return a == a && std::memcmp(data_.Row(rowA) + kSlotBytes * col, data_.Row(rowB) + kSlotBytes * col, sizeof a) == 0;
+        double x;
+        std::memcpy(&x, slotA, sizeof x);
+        return x == x && std::memcmp(slotA, slotB, sizeof x) == 0;
     }
-    default: return Int(rowA, col) == Int(rowB, col);
+    default: return std::memcmp(slotA, slotB, kSlotBytes) == 0;
     }
 }
 

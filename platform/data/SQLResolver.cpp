@@ -137,6 +137,7 @@ QString ModifyShape(TDataSet& dataSet, const TResolveRequest& request, const std
         shape += u',';
     }
     shape += request.UpdateMode == TUpdateMode::upWhereKeyOnly ? u'K' : u'C';
+    // Per changed column its name, then its two marks and the line's end in one piece.
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         if (!changed[i])
             continue;
@@ -144,10 +145,9 @@ QString ModifyShape(TDataSet& dataSet, const TResolveRequest& request, const std
         const bool set = (field.ProviderFlags & pfInUpdate) && !(request.ExcludeFromSet && request.ExcludeFromSet(field));
         const bool where = request.UpdateMode == TUpdateMode::upWhereChanged && (field.ProviderFlags & pfInWhere)
                            && !field.IsBlob();
-        shape += u'\n';
+        const char16_t marks[3] = {set ? u'S' : u'-', !where ? u'-' : OldIsClear(dataSet, field) ? u'N' : u'W', u'\n'};
         shape += field.FieldName;
-        shape += QLatin1Char(set ? 'S' : '-');
-        shape += QLatin1Char(!where ? '-' : OldIsClear(dataSet, field) ? 'N' : 'W');
+        shape.append(reinterpret_cast<const QChar*>(marks), 3);
     }
     return shape;
 }
