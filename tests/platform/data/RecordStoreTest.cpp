@@ -144,17 +144,19 @@ TEST(RecordStoreCopyCell, ACellOfAnotherKindIsConverted)
     EXPECT_EQ(to.Get(0, 1).toDateTime(), QDateTime(QDate(2025, 3, 9), QTime(0, 0)));
 }
 
+// Two values of one column's kind and what comparing them answers.
+struct Caso {
+    const char* nome;
+    TStoreKind kind;
+    QVariant a, b;
+    bool resposta;
+};
+
 // Two rows of one column are called the same without building values only when their values are
 // equal; a "not certainly" answer is left to the value comparison.
 TEST(RecordStoreSameKept, OnlyEqualValuesAreCalledTheSame)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Caso {
-        const char* nome;
-        TStoreKind kind;
-        QVariant a, b;
-        bool mesmo;
-    };
     const Caso casos[] = {
         {"equal integers", TStoreKind::Int, qint64(7), qint64(7), true},
         {"different integers", TStoreKind::Int, qint64(7), qint64(8), false},
@@ -186,10 +188,10 @@ TEST(RecordStoreSameKept, OnlyEqualValuesAreCalledTheSame)
             if (!VarIsClear(value))
                 store.Set(row, 1, value);
         }
-        EXPECT_EQ(store.SameKept(0, 2, 1), caso.mesmo);
+        EXPECT_EQ(store.SameKept(0, 2, 1), caso.resposta);
         EXPECT_TRUE(store.SameKept(0, 0, 0));
         EXPECT_FALSE(store.SameKept(0, 2, 0));
-        if (caso.mesmo)
+        if (caso.resposta)
             EXPECT_EQ(store.Get(0, 1), store.Get(2, 1));
     }
 }
@@ -199,12 +201,6 @@ TEST(RecordStoreSameKept, OnlyEqualValuesAreCalledTheSame)
 TEST(RecordStoreDifferingColumns, TheColumnsWhoseValuesDiffer)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Caso {
-        const char* nome;
-        TStoreKind kind;
-        QVariant a, b;
-        bool difere;
-    };
     const Caso casos[] = {
         {"equal integers", TStoreKind::Int, qint64(7), qint64(7), false},
         {"different integers", TStoreKind::Int, qint64(7), qint64(8), true},
@@ -246,7 +242,7 @@ TEST(RecordStoreDifferingColumns, TheColumnsWhoseValuesDiffer)
     ASSERT_EQ(difere.size(), std::size(casos));
     for (size_t i = 0; i < std::size(casos); ++i) {
         SCOPED_TRACE(casos[i].nome);
-        EXPECT_EQ(difere[i] != 0, casos[i].difere);
+        EXPECT_EQ(difere[i] != 0, casos[i].resposta);
     }
     store.DifferingColumns(2, 2, difere);
     EXPECT_EQ(std::count(difere.begin(), difere.end(), 1), 0);
