@@ -15,19 +15,26 @@ QString CalcDigestoRegistro(TDataSet& dataSet, std::initializer_list<const char*
 namespace {
 
 // The field of a digest column. Where the column was found last time (by the same name text) is
-// tried first: a save of many rows looks each column up once, and the name is always checked.
+// tried first: a save of many rows looks each column up once. The name is always checked, against
+// the field name found last time (the same letters, compared at once), else without case.
 TField& CampoDaColuna(TDataSet& dataSet, const char* coluna)
 {
-    thread_local std::unordered_map<const char*, int> lugares;
+    struct Lugar {
+        int index = -1;
+        QString nome;
+    };
+    thread_local std::unordered_map<const char*, Lugar> lugares;
     const QLatin1String nome(coluna);
-    const auto lugar = lugares.find(coluna);
-    if (lugar != lugares.end() && lugar->second < dataSet.FieldCount()) {
-        TField& campo = dataSet.Field(lugar->second);
-        if (campo.FieldName.compare(nome, Qt::CaseInsensitive) == 0)
+    Lugar& lugar = lugares[coluna];
+    if (lugar.index >= 0 && lugar.index < dataSet.FieldCount()) {
+        TField& campo = dataSet.Field(lugar.index);
+        if (campo.FieldName == lugar.nome || campo.FieldName.compare(nome, Qt::CaseInsensitive) == 0) {
+            lugar.nome = campo.FieldName;
             return campo;
+        }
     }
     TField& campo = dataSet.FieldByName(nome);
-    lugares[coluna] = campo.Index();
+    lugar = {campo.Index(), campo.FieldName};
     return campo;
 }
 
@@ -38,10 +45,7 @@ QString CalcDigestoRegistro(const QString& prefixo, TDataSet& dataSet, std::init
     QString texto;
     texto.reserve(prefixo.size() + 24 * static_cast<qsizetype>(colunas.size()));
     texto += prefixo;
-    QString parte;
-    for (const char* coluna : colunas) {
-        TUtilidades::FieldValueAsText(CampoDaColuna(dataSet, coluna), parte);
-        texto += parte;
-    }
+    for (const char* coluna : colunas)
+        TUtilidades::AppendFieldValueAsText(CampoDaColuna(dataSet, coluna), texto);
     return TCryptService::MD5(texto);
 }

@@ -305,6 +305,78 @@ QVariant TDataSet::GetNewValue(const TField& field) const
     }
 }
 
+bool TDataSet::ChangedFields(std::vector<char>& changed) const
+{
+    const TRecord* record = applyRecord_;
+    if (!record) {
+        if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+            return false;
+        if (cur_ < 0 || cur_ >= static_cast<int>(records_.size())) {
+            changed.assign(fields_.size(), 0);
+            return true;
+        }
+        record = &records_[cur_];
+    }
+    switch (record->status) {
+    case TUpdateStatus::usModified:
+    case TUpdateStatus::usInserted:
+        if (record->base >= 0) {
+            store_.DifferingColumns(record->cur, record->base, changed);
+        } else {
+            // Nothing was read: every value the record holds is new.
+            changed.assign(fields_.size(), 0);
+            if (record->status == TUpdateStatus::usInserted)
+                for (size_t i = 0; i < fields_.size(); ++i)
+                    changed[i] = store_.Kind(static_cast<int>(i)) != TStoreKind::None
+                                 && !store_.IsNull(record->cur, static_cast<int>(i));
+        }
+        return true;
+    default:
+        changed.assign(fields_.size(), 0);
+        return true;
+    }
+}
+
+bool TDataSet::ApplyRows(int& cur, int& base) const
+{
+    if (!applyRecord_ || calculating_ || readRowOverride_ >= 0)
+        return false;
+    cur = applyRecord_->cur;
+    base = applyRecord_->base;
+    return true;
+}
+
+int TDataSet::ChangeValueRow(const TField& field) const
+{
+    int cur = -1, base = -1;
+    const int col = field.index_;
+    if (!ApplyRows(cur, base) || cur < 0 || col < 0 || col >= store_.ColumnCount()
+        || store_.Kind(col) == TStoreKind::None)
+        return -1;
+    switch (applyRecord_->status) {
+    case TUpdateStatus::usInserted: return cur;
+    case TUpdateStatus::usModified:
+        if (base < 0)
+            return -1;
+        if (store_.SameKept(cur, base, col))
+            return base;
+        switch (store_.Kind(col)) {
+        case TStoreKind::Int:
+        case TStoreKind::Bool:
+        case TStoreKind::Date:
+        case TStoreKind::Time:
+            return cur;  // other bits, another value
+        case TStoreKind::Real:
+            // Equal values kept in other bits (0 and -0) read as read.
+            return !store_.IsNull(cur, col) && !store_.IsNull(base, col) && store_.Real(cur, col) == store_.Real(base, col)
+                       ? base
+                       : cur;
+        default: return -1;  // texts and time stamps compare as values
+        }
+    default: return base >= 0 ? base : cur;
+    }
+}
+
 void TDataSet::SetNewFieldValue(TField& field, const QVariant& value)
 {
     if (!applyRecord_) {
@@ -746,7 +818,8 @@ void TDataSet::Edit()
     Fire(BeforeEdit, *this);
     // Fields are converted only when set: the rest keep the row's cells (Unassigned in the buffer)
     // and are copied as kept when the row is posted.
-    editBuffer_.assign(fields_.size(), Unassigned());
+    editBuffer_.clear();
+    editBuffer_.resize(fields_.size());  // Unassigned, made in place
     modified_ = false;
     SetState(TDataSetState::dsEdit);
     Fire(AfterEdit, *this);
@@ -773,6 +846,11 @@ void TDataSet::RemovePending(qint64 id)
 
 const std::vector<qint64>& TDataSet::Pending()
 {
+    if (stalePending_ > 0 && pendingSet_.empty()) {
+        // Every change written or dropped (a save of one row after another): nothing to keep.
+        pending_.clear();
+        stalePending_ = 0;
+    }
     if (stalePending_ > 0) {
         // An id removed and added again may sit twice: keep its first place.
         std::unordered_set<qint64> seen;
@@ -831,14 +909,12 @@ int TDataSet::PositionOf(qint64 id)
 void TDataSet::CachePost()
 {
     const int from = state_ == TDataSetState::dsEdit ? records_[cur_].cur : -1;
-    int row = store_.AddRow();
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        const int col = static_cast<int>(i);
+    // An edited row starts as the row it edits, in one copy (its texts stay where they are kept);
+    // only the fields set are converted into it.
+    const int row = from >= 0 ? store_.CopyRow(from) : store_.AddRow();
+    for (size_t i = 0; i < fields_.size(); ++i)
         if (editBuffer_[i].isValid() || from < 0)
-            store_.Set(row, col, editBuffer_[i]);
-        else
-            store_.CopyCell(row, col, store_, from, col);
-    }
+            store_.Set(row, static_cast<int>(i), editBuffer_[i]);
     UndoEntry entry;
     if (state_ == TDataSetState::dsInsert) {
         TRecord record;
@@ -1036,9 +1112,9 @@ void TDataSet::RevertRecordChange(qint64 id)
 
 void TDataSet::CommitCache(const std::vector<qint64>& applied)
 {
-    // Each applied record is found by id: the cost follows the changes, not the rows.
-    const std::unordered_set<qint64> ids(applied.begin(), applied.end());
-    for (qint64 id : ids) {
+    // Each applied record is found by id: the cost follows the changes, not the rows. An id given
+    // twice is marked twice, to the same effect.
+    for (qint64 id : applied) {
         if (deleted_.erase(id) == 0) {
             const int at = PositionOf(id);
             if (at >= 0) {
@@ -1049,10 +1125,12 @@ void TDataSet::CommitCache(const std::vector<qint64>& applied)
         RemovePending(id);
     }
     // With nothing pending, what is left are rows inserted and deleted again: nothing to undo.
-    if (pendingSet_.empty())
+    if (pendingSet_.empty()) {
         undo_.clear();
-    else
+    } else {
+        const std::unordered_set<qint64> ids(applied.begin(), applied.end());
         std::erase_if(undo_, [&](const UndoEntry& e) { return ids.count(e.id) != 0; });
+    }
 }
 
 void TDataSet::CommitCache()

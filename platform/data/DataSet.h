@@ -136,6 +136,19 @@ public:
     TDataSetNotifyEvent BeforeRefresh, AfterRefresh;
     TDataSetNotifyEvent OnNewRecord, OnCalcFields;
 
+    // For every field, whether the record being written (or the current one, outside an edit)
+    // changes it: a new value that differs from the value as read. Compared in the store, without
+    // a value per field. False, leaving `changed` as it was, while a record is edited: the caller
+    // asks the fields.
+    bool ChangedFields(std::vector<char>& changed) const;
+    // While a record is written (ApplyScope), the store rows its fields read: their values (cur)
+    // and their values as read (base, -1: none). False otherwise: the caller asks the fields.
+    bool ApplyRows(int& cur, int& base) const;
+    // While a record is written, the store row holding the value that stands for the field in the
+    // written row: its new value when it changed, else its value as read. -1 when only the
+    // field's values can tell.
+    int ChangeValueRow(const TField& field) const;
+
     // The store (typed columns) and a record's values, for descendants and resolvers.
     const TRecordStore& Store() const { return store_; }
 

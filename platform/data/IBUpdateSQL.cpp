@@ -1,15 +1,38 @@
 #include "platform/data/IBUpdateSQL.h"
 
+#include <algorithm>
 
 #include "platform/data/IBQuery.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/Variants.h"
 
 QString RecordChangedByAnotherUserMessage()
 {
     return QStringLiteral("Registro alterado ou excluído por outro usuário. Atualize os dados e repita a operação.");
 }
+
+namespace {
+
+// A parameter takes a kept cell by the setter its value would choose (as SetAsVariant does).
+void BindCell(TIBXSQLVAR& param, const TRecordStore& store, int row, int col)
+{
+    const TStoreKind kind = store.Kind(col);
+    if (row < 0 || kind == TStoreKind::None || store.IsNull(row, col)) {
+        param.SetAsVariant(VarNull());
+        return;
+    }
+    switch (kind) {
+    case TStoreKind::Int: param.SetAsInt64(store.Int(row, col)); return;
+    case TStoreKind::Bool: param.SetAsBoolean(store.Int(row, col) != 0); return;
+    case TStoreKind::Real: param.SetAsDouble(store.Real(row, col)); return;
+    case TStoreKind::Text: param.SetAsString(store.Text(row, col)); return;
+    default: param.SetAsVariant(store.Get(row, col)); return;
+    }
+}
+
+}  // namespace
 
 TIBUpdateSQL::TIBUpdateSQL() = default;
 TIBUpdateSQL::~TIBUpdateSQL() = default;
@@ -73,8 +96,9 @@ TIBSQL& TIBUpdateSQL::Statement(const QString& text)
 
 TIBSQL& TIBUpdateSQL::Query(TUpdateKind kind)
 {
-    QString text = SQL(kind);
-    if (text.trimmed().isEmpty())
+    const QString text = SQL(kind);
+    // Looked at in place: every written row asks.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
         throw EDatabaseError(QStringLiteral("Comando de atualização não definido"));
     return Statement(text);
 }
@@ -89,6 +113,10 @@ void TIBUpdateSQL::SetParams(TIBSQL& statement)
     if (!dataSet_)
         throw EDatabaseError(QStringLiteral("Comandos de atualização sem conjunto de dados"));
     TIBXSQLDA& params = statement.Params();
+    // A record being written gives its cells as kept: no value is built for a number.
+    int cur = -1, base = -1;
+    const bool kept = dataSet_->ApplyRows(cur, base);
+    const TRecordStore& store = dataSet_->Store();
     TParamBindings& bindings = bindings_[&statement];
     if (bindings.dataSet != dataSet_ || bindings.fieldCount != dataSet_->FieldCount()
         || static_cast<int>(bindings.params.size()) != params.Count()) {
@@ -116,7 +144,10 @@ void TIBUpdateSQL::SetParams(TIBSQL& statement)
                 throw EDatabaseError(QStringLiteral("Parâmetro '%1' sem campo correspondente em %2").arg(name, dataSet_->Name));
             binding = {name, field->FieldName, field->Index(), old};
         }
-        param.SetAsVariant(binding.old ? field->OldValue() : field->Value());
+        if (kept && field->Index() < store.ColumnCount())
+            BindCell(param, store, binding.old ? base : cur, field->Index());
+        else
+            param.SetAsVariant(binding.old ? field->OldValue() : field->Value());
     }
 }
 

@@ -8,6 +8,16 @@
 
 namespace {
 constexpr qint64 kMsPerDay = 86400000;
+
+}
+
+bool TRecordStore::Ascii(const TTextArena& arena, Slice text)
+{
+    const char* data = text.size ? arena.At(text.offset) : "";
+    for (quint32 i = 0; i < text.size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return false;
+    return true;
 }
 
 qint64 DateTimeToStamp(const QDateTime& value)
@@ -166,6 +176,14 @@ QString TRecordStore::Text(int row, int col) const
     return s.size ? QString::fromUtf8(columns_[col].arena.At(s.offset), s.size) : QStringLiteral("");
 }
 
+std::string_view TRecordStore::TextBytes(int row, int col) const
+{
+    if (IsNull(row, col))
+        return {};
+    const Slice s = Slot<Slice>(row, col);
+    return s.size ? std::string_view(columns_[col].arena.At(s.offset), s.size) : std::string_view();
+}
+
 QVariant TRecordStore::Get(int row, int col) const
 {
     const Column& c = columns_[col];
@@ -194,28 +212,88 @@ bool TRecordStore::SameKept(int rowA, int rowB, int col) const
 {
     if (rowA == rowB)
         return true;
-    const bool nullA = IsNull(rowA, col);
-    if (nullA != IsNull(rowB, col))
+    // Each row is found once: a digest asks this for several columns of every row it writes.
+    const unsigned char* a = data_.Row(rowA);
+    const unsigned char* b = data_.Row(rowB);
+    const bool nullA = a[NullAt(col)] != 0;
+    if (nullA != (b[NullAt(col)] != 0))
         return false;
     if (nullA)
         return true;
+    const unsigned char* slotA = a + kSlotBytes * col;
+    const unsigned char* slotB = b + kSlotBytes * col;
     const Column& c = columns_[col];
     switch (c.kind) {
     case TStoreKind::None: return true;
     case TStoreKind::Text:
     case TStoreKind::Bytes: {
-        const Slice a = Slot<Slice>(rowA, col);
-        const Slice b = Slot<Slice>(rowB, col);
-        if (a.size != b.size)
+        Slice x, y;
+        std::memcpy(&x, slotA, sizeof x);
+        std::memcpy(&y, slotB, sizeof y);
+        if (x.size != y.size)
             return false;
-        return a.size == 0 || std::memcmp(c.arena.At(a.offset), c.arena.At(b.offset), a.size) == 0;
+        return x.size == 0 || std::memcmp(c.arena.At(x.offset), c.arena.At(y.offset), x.size) == 0;
     }
     case TStoreKind::Real: {
         // NaN equals nothing, itself included.
-        const double a = Real(rowA, col);
-        return a == a && std::memcmp(data_.Row(rowA) + kSlotBytes * col, data_.Row(rowB) + kSlotBytes * col, sizeof a) == 0;
+        double x;
+        std::memcpy(&x, slotA, sizeof x);
+        return x == x && std::memcmp(slotA, slotB, sizeof x) == 0;
     }
-    default: return Int(rowA, col) == Int(rowB, col);
+    default: return std::memcmp(slotA, slotB, kSlotBytes) == 0;
+    }
+}
+
+void TRecordStore::DifferingColumns(int rowA, int rowB, std::vector<char>& differ) const
+{
+    const int count = ColumnCount();
+    differ.assign(static_cast<size_t>(count), 0);
+    if (rowA == rowB)
+        return;
+    const unsigned char* a = data_.Row(rowA);
+    const unsigned char* b = data_.Row(rowB);
+    const size_t nulls = NullAt(0);
+    for (int col = 0; col < count; ++col) {
+        const TStoreKind kind = columns_[col].kind;
+        if (kind == TStoreKind::None)
+            continue;  // no value on either side
+        const bool nullA = a[nulls + col] != 0;
+        const bool nullB = b[nulls + col] != 0;
+        if (nullA || nullB) {
+            differ[col] = nullA != nullB;
+            continue;
+        }
+        const unsigned char* slotA = a + kSlotBytes * col;
+        const unsigned char* slotB = b + kSlotBytes * col;
+        switch (kind) {
+        case TStoreKind::Real: {
+            double x, y;
+            std::memcpy(&x, slotA, sizeof x);
+            std::memcpy(&y, slotB, sizeof y);
+            differ[col] = !(x == y);
+            break;
+        }
+        case TStoreKind::Text:
+        case TStoreKind::Bytes: {
+            Slice x, y;
+            std::memcpy(&x, slotA, sizeof x);
+            std::memcpy(&y, slotB, sizeof y);
+            const TTextArena& arena = columns_[col].arena;
+            if (x.size == y.size && (x.size == 0 || std::memcmp(arena.At(x.offset), arena.At(y.offset), x.size) == 0))
+                break;
+            // Texts are compared as texts: other bytes may still decode to the same text, unless
+            // both are plain ASCII.
+            differ[col] = kind == TStoreKind::Bytes || (Ascii(arena, x) && Ascii(arena, y))
+                          || Text(rowA, col) != Text(rowB, col);
+            break;
+        }
+        case TStoreKind::DateTime:
+            // Two local stamps may name one moment (a clock set back).
+            differ[col] = std::memcmp(slotA, slotB, kSlotBytes) != 0
+                          && StampToDateTime(Int(rowA, col)) != StampToDateTime(Int(rowB, col));
+            break;
+        default: differ[col] = std::memcmp(slotA, slotB, kSlotBytes) != 0; break;
+        }
     }
 }
 

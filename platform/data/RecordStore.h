@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QVariant>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/RowBlocks.h"
@@ -41,11 +42,18 @@ public:
     qint64 Int(int row, int col) const { return Slot<qint64>(row, col); }
     double Real(int row, int col) const { return Slot<double>(row, col); }
     QString Text(int row, int col) const;
+    // The bytes of a text (UTF-8) or blob as kept, valid until the column takes another value;
+    // empty for Null.
+    std::string_view TextBytes(int row, int col) const;
 
     QVariant Get(int row, int col) const;              // Null as VarNull()
     // True when two rows certainly hold the same value in col (both Null, or the same bits kept),
     // without building QVariants; false means "compare the values".
     bool SameKept(int rowA, int rowB, int col) const;
+    // For every column, whether two rows hold different values, as their QVariants would compare
+    // (a Null equals only a Null); the cells are compared as kept, values are built only for texts
+    // and time stamps whose kept bytes differ.
+    void DifferingColumns(int rowA, int rowB, std::vector<char>& differ) const;
     // Another store's value as it is kept (no QVariant, no local-time round trip); converted when
     // the kinds differ.
     void CopyCell(int row, int col, const TRecordStore& from, int fromRow, int fromCol);
@@ -78,6 +86,7 @@ private:
         std::memcpy(at + kSlotBytes * col, &value, sizeof(T));
         at[NullAt(col)] = 0;
     }
+    static bool Ascii(const TTextArena& arena, Slice text);
     void Layout(const std::vector<TStoreKind>& kinds);
     bool SameKinds(const std::vector<TStoreKind>& kinds) const;
     void Append(int row, int col, const char* data, size_t size);

@@ -27,6 +27,17 @@ QStringList KeyNames(TDataSet& dataSet, const TResolveRequest& request)
     return keys;
 }
 
+// Whether a field's value as read is Null (or there is none): from the store while a record is
+// written, without building the value.
+bool OldIsClear(TDataSet& dataSet, const TField& field)
+{
+    int cur = -1, base = -1;
+    const int col = field.Index();
+    if (dataSet.ApplyRows(cur, base) && col >= 0 && col < dataSet.Store().ColumnCount())
+        return base < 0 || dataSet.Store().Kind(col) == TStoreKind::None || dataSet.Store().IsNull(base, col);
+    return VarIsClear(field.OldValue());
+}
+
 bool IsKey(const QStringList& keys, const TField& field)
 {
     return keys.contains(field.FieldName, Qt::CaseInsensitive);
@@ -59,7 +70,7 @@ QString WhereClause(TDataSet& dataSet, const TResolveRequest& request, const std
         if (IsKey(keys, field))
             continue;
         text += first ? QLatin1String(" ") : QLatin1String(" and ");
-        if (VarIsClear(field.OldValue()))
+        if (OldIsClear(dataSet, field))
             text += field.FieldName + QLatin1String(" IS NULL");
         else
             text += field.FieldName + QLatin1String(" = :OLD_") + field.FieldName;
@@ -72,7 +83,13 @@ QString WhereClause(TDataSet& dataSet, const TResolveRequest& request, const std
 // Whether each data field changed in the record being applied.
 std::vector<char> ChangedFields(TDataSet& dataSet)
 {
-    std::vector<char> changed(dataSet.FieldCount(), 0);
+    std::vector<char> changed;
+    if (dataSet.ChangedFields(changed)) {
+        for (int i = 0; i < dataSet.FieldCount(); ++i)
+            changed[i] = changed[i] && IsDataField(dataSet.Field(i));
+        return changed;
+    }
+    changed.assign(dataSet.FieldCount(), 0);
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         const TField& field = dataSet.Field(i);
         if (IsDataField(field))
@@ -120,6 +137,7 @@ QString ModifyShape(TDataSet& dataSet, const TResolveRequest& request, const std
         shape += u',';
     }
     shape += request.UpdateMode == TUpdateMode::upWhereKeyOnly ? u'K' : u'C';
+    // Per changed column its name, then its two marks and the line's end in one piece.
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
         if (!changed[i])
             continue;
@@ -127,10 +145,9 @@ QString ModifyShape(TDataSet& dataSet, const TResolveRequest& request, const std
         const bool set = (field.ProviderFlags & pfInUpdate) && !(request.ExcludeFromSet && request.ExcludeFromSet(field));
         const bool where = request.UpdateMode == TUpdateMode::upWhereChanged && (field.ProviderFlags & pfInWhere)
                            && !field.IsBlob();
-        shape += u'\n';
+        const char16_t marks[3] = {set ? u'S' : u'-', !where ? u'-' : OldIsClear(dataSet, field) ? u'N' : u'W', u'\n'};
         shape += field.FieldName;
-        shape += QLatin1Char(set ? 'S' : '-');
-        shape += QLatin1Char(!where ? '-' : VarIsClear(field.OldValue()) ? 'N' : 'W');
+        shape.append(reinterpret_cast<const QChar*>(marks), 3);
     }
     return shape;
 }

@@ -3,9 +3,11 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <string_view>
 
+#include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/rtl/PaddedNumber.h"
+#include "platform/data/RecordStore.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
@@ -29,61 +31,108 @@ long double NumberOf(const QVariant& value)
     return ok ? number : 0;
 }
 
+// Appends a number that is not negative in decimal, zero-padded on the left to `digits` places,
+// in one piece: a digest writes several numbers per row.
+void AppendDigits(QString& text, quint64 value, int digits)
+{
+    char16_t buffer[24];
+    int at = 24;
+    do {
+        buffer[--at] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (24 - at < digits && at > 0)
+        buffer[--at] = u'0';
+    text.append(reinterpret_cast<const QChar*>(buffer + at), 24 - at);
+}
+
 // FormatFloat with eighteen zeros: a whole value is its digits padded on the left (written here
-// without reading the picture: a digest formats several numbers per row); any other goes there.
-void EighteenDigits(double value, QString& text)
+// without reading the picture); any other goes there.
+void AppendEighteenDigits(double value, QString& text)
 {
     if (!(std::fabs(value) < 9007199254740992.0 && value == std::trunc(value))) {
-        text = FormatFloat(QStringLiteral("000000000000000000"), value);
+        text += FormatFloat(QStringLiteral("000000000000000000"), value);
         return;
     }
-    // The caller's buffer is kept: a digest writes one column after another into it.
-    text.resize(0);
-    text.reserve(20);
     if (value < 0)
         text += u'-';
-    AppendPaddedNumber(text, static_cast<qint64>(std::fabs(value)), 18);
+    AppendDigits(text, static_cast<quint64>(std::fabs(value)), 18);
 }
 
 // FormatDateTime's "yyyymmddhhnnss" (an invalid moment is the run time's day zero), written here
 // for the years of four digits.
-void Stamp(const QDateTime& moment, QString& text)
+void AppendStamp(const QDateTime& moment, QString& text)
 {
     const QDate date = moment.isValid() ? moment.date() : QDate(1899, 12, 30);
     const QTime time = moment.isValid() ? moment.time() : QTime(0, 0);
     if (date.year() < 0 || date.year() > 9999) {
-        text = FormatDateTime(QStringLiteral("yyyymmddhhnnss"), moment);
+        text += FormatDateTime(QStringLiteral("yyyymmddhhnnss"), moment);
         return;
     }
-    text.resize(0);
-    text.reserve(14);
-    AppendPaddedNumber(text, date.year(), 4);
-    AppendPaddedNumber(text, date.month(), 2);
-    AppendPaddedNumber(text, date.day(), 2);
-    AppendPaddedNumber(text, time.hour(), 2);
-    AppendPaddedNumber(text, time.minute(), 2);
-    AppendPaddedNumber(text, time.second(), 2);
+    AppendDigits(text, static_cast<quint64>(date.year()), 4);
+    AppendDigits(text, static_cast<quint64>(date.month()), 2);
+    AppendDigits(text, static_cast<quint64>(date.day()), 2);
+    AppendDigits(text, static_cast<quint64>(time.hour()), 2);
+    AppendDigits(text, static_cast<quint64>(time.minute()), 2);
+    AppendDigits(text, static_cast<quint64>(time.second()), 2);
 }
 
-}  // namespace
-
-bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
+// The text of a value kept as a text or a number in a data set's store, when the field's type
+// reads it so; false (nothing written) for the others.
+bool AppendKept(const TField& field, const TRecordStore& store, int row, QString& text)
 {
-    QVariant value = field.NewValue();
-    if (VarIsEmpty(value))
-        value = field.OldValue();
-    if (VarIsEmpty(value))
-        value = field.Value();
+    const int col = field.Index();
+    const bool isNull = store.IsNull(row, col);
+    switch (field.DataType) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftMemo: {
+        if (store.Kind(col) != TStoreKind::Text)
+            return false;
+        const std::string_view bytes = store.TextBytes(row, col);
+        bool ascii = true;
+        for (const char c : bytes)
+            ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (ascii)
+            text.append(QLatin1String(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        else
+            text.append(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        return true;
+    }
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+        if (store.Kind(col) != TStoreKind::Int)
+            return false;
+        AppendEighteenDigits(static_cast<double>(static_cast<qint64>(
+                                 isNull ? 0.0L : static_cast<long double>(static_cast<double>(store.Int(row, col))))),
+                             text);
+        return true;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+        if (store.Kind(col) != TStoreKind::Real)
+            return false;
+        AppendEighteenDigits(
+            static_cast<double>((isNull ? 0.0L : static_cast<long double>(store.Real(row, col))) * 10000.0L), text);
+        return true;
+    default: return false;
+    }
+}
+
+bool AppendValue(const TField& field, const QVariant& value, QString& text)
+{
     switch (field.DataType) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
     case TFieldType::ftMemo:
-        text = VarIsClear(value) ? QString() : value.toString();
+        if (!VarIsClear(value))
+            text += value.toString();
         return true;
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
-        EighteenDigits(static_cast<double>(static_cast<qint64>(NumberOf(value))), text);
+        AppendEighteenDigits(static_cast<double>(static_cast<qint64>(NumberOf(value))), text);
         return true;
     case TFieldType::ftDate:
     case TFieldType::ftTime:
@@ -99,16 +148,42 @@ bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
             moment = QDateTime(QDate(1899, 12, 30), value.toTime());
         else
             moment = value.toDateTime();
-        Stamp(moment, text);
+        AppendStamp(moment, text);
         return true;
     }
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
-        EighteenDigits(static_cast<double>(NumberOf(value) * 10000.0L), text);
+        AppendEighteenDigits(static_cast<double>(NumberOf(value) * 10000.0L), text);
         return true;
-    default:
-        text.clear();
-        return false;
+    default: return false;
     }
+}
+
+}  // namespace
+
+bool TUtilidades::AppendFieldValueAsText(const TField& field, QString& text)
+{
+    // While a change is written the value is read where it is kept: a digest reads several
+    // columns of every row it writes.
+    const TDataSet* dataSet = field.DataSet();
+    const int row = dataSet ? dataSet->ChangeValueRow(field) : -1;
+    if (row >= 0) {
+        if (AppendKept(field, dataSet->Store(), row, text))
+            return true;
+        return AppendValue(field, dataSet->Store().Get(row, field.Index()), text);
+    }
+    QVariant value = field.NewValue();
+    if (VarIsEmpty(value))
+        value = field.OldValue();
+    if (VarIsEmpty(value))
+        value = field.Value();
+    return AppendValue(field, value, text);
+}
+
+bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
+{
+    // The caller's buffer is kept: a digest may write one column after another into it.
+    text.resize(0);
+    return AppendFieldValueAsText(field, text);
 }

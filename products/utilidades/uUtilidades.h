@@ -13,4 +13,6 @@ public:
     // (x 10000) as 18 digits, date-times as "yyyymmddhhnnss" (Null: 30/12/1899 00:00), texts as they
     // are; any other type gives no text (false).
     static bool FieldValueAsText(const TField& field, QString& text);
+    // The same text appended to `text`: a digest writes one column after another.
+    static bool AppendFieldValueAsText(const TField& field, QString& text);
 };

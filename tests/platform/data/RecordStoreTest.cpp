@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include <string>
@@ -142,17 +144,19 @@ TEST(RecordStoreCopyCell, ACellOfAnotherKindIsConverted)
     EXPECT_EQ(to.Get(0, 1).toDateTime(), QDateTime(QDate(2025, 3, 9), QTime(0, 0)));
 }
 
+// Two values of one column's kind and what comparing them answers.
+struct Caso {
+    const char* nome;
+    TStoreKind kind;
+    QVariant a, b;
+    bool resposta;
+};
+
 // Two rows of one column are called the same without building values only when their values are
 // equal; a "not certainly" answer is left to the value comparison.
 TEST(RecordStoreSameKept, OnlyEqualValuesAreCalledTheSame)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct Caso {
-        const char* nome;
-        TStoreKind kind;
-        QVariant a, b;
-        bool mesmo;
-    };
     const Caso casos[] = {
         {"equal integers", TStoreKind::Int, qint64(7), qint64(7), true},
         {"different integers", TStoreKind::Int, qint64(7), qint64(8), false},
@@ -184,12 +188,75 @@ TEST(RecordStoreSameKept, OnlyEqualValuesAreCalledTheSame)
             if (!VarIsClear(value))
                 store.Set(row, 1, value);
         }
-        EXPECT_EQ(store.SameKept(0, 2, 1), caso.mesmo);
+        EXPECT_EQ(store.SameKept(0, 2, 1), caso.resposta);
         EXPECT_TRUE(store.SameKept(0, 0, 0));
         EXPECT_FALSE(store.SameKept(0, 2, 0));
-        if (caso.mesmo)
+        if (caso.resposta)
             EXPECT_EQ(store.Get(0, 1), store.Get(2, 1));
     }
+}
+
+// The columns two rows differ in, told from the kept cells, are those whose values differ as
+// values: 0 and -0 are one number, NaN differs from itself, a Null equals only a Null.
+TEST(RecordStoreDifferingColumns, TheColumnsWhoseValuesDiffer)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Caso casos[] = {
+        {"equal integers", TStoreKind::Int, qint64(7), qint64(7), false},
+        {"different integers", TStoreKind::Int, qint64(7), qint64(8), true},
+        {"an integer and Null", TStoreKind::Int, qint64(0), VarNull(), true},
+        {"equal reals", TStoreKind::Real, 2.5, 2.5, false},
+        {"zero and minus zero", TStoreKind::Real, 0.0, -0.0, false},
+        {"different reals", TStoreKind::Real, 2.5, 3.0, true},
+        {"NaN and NaN", TStoreKind::Real, nan, nan, true},
+        {"equal texts with accents", TStoreKind::Text, QStringLiteral("Peça"), QStringLiteral("Peça"), false},
+        {"texts of one length", TStoreKind::Text, QStringLiteral("Peça"), QStringLiteral("Peca"), true},
+        {"Null and empty text", TStoreKind::Text, VarNull(), QStringLiteral(""), true},
+        {"two Nulls", TStoreKind::Text, VarNull(), VarNull(), false},
+        {"equal bytes", TStoreKind::Bytes, QByteArray("\x01\x02"), QByteArray("\x01\x02"), false},
+        {"different bytes", TStoreKind::Bytes, QByteArray("\x01\x02"), QByteArray("\x01\x03"), true},
+        {"equal days", TStoreKind::Date, QDate(2026, 12, 1), QDate(2026, 12, 1), false},
+        {"equal moments", TStoreKind::DateTime, QDateTime(QDate(2026, 12, 1), QTime(9, 30)),
+         QDateTime(QDate(2026, 12, 1), QTime(9, 30)), false},
+        {"moments a second apart", TStoreKind::DateTime, QDateTime(QDate(2026, 12, 1), QTime(9, 30)),
+         QDateTime(QDate(2026, 12, 1), QTime(9, 30, 1)), true},
+        {"no value kept", TStoreKind::None, VarNull(), qint64(1), false},
+    };
+    std::vector<TStoreKind> kinds;
+    for (const Caso& caso : casos)
+        kinds.push_back(caso.kind);
+    TRecordStore store;
+    store.Reset(kinds);
+    for (int row = 0; row < 3; ++row)
+        store.AddRow();
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        const int col = static_cast<int>(i);
+        if (!VarIsClear(casos[i].a))
+            store.Set(0, col, casos[i].a);
+        store.Set(1, col, QVariant(QStringLiteral("between")));
+        if (!VarIsClear(casos[i].b))
+            store.Set(2, col, casos[i].b);
+    }
+    std::vector<char> difere;
+    store.DifferingColumns(0, 2, difere);
+    ASSERT_EQ(difere.size(), std::size(casos));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].nome);
+        EXPECT_EQ(difere[i] != 0, casos[i].resposta);
+    }
+    store.DifferingColumns(2, 2, difere);
+    EXPECT_EQ(std::count(difere.begin(), difere.end(), 1), 0);
+
+    // Other bytes of one text (two broken sequences read as the same replacement character).
+    TRecordStore textos;
+    textos.Reset({TStoreKind::Text});
+    textos.AddRow();
+    textos.AddRow();
+    textos.SetUtf8(0, 0, "\xff", 1);
+    textos.SetUtf8(1, 0, "\xfe", 1);
+    ASSERT_EQ(textos.Get(0, 0), textos.Get(1, 0));
+    textos.DifferingColumns(0, 1, difere);
+    EXPECT_EQ(difere, std::vector<char>{0});
 }
 
 }  // namespace
