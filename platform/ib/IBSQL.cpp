@@ -161,6 +161,9 @@ struct TIBSQLState {
     bool eof = true;
     bool bof = false;
     int rowsAffected = 0;
+    // One status for the statement's own calls: each call clears it, and a look-up per key then
+    // makes no status object per open, fetch and close.
+    ib::Status status;
 
     TIBDatabase* Database() const
     {
@@ -852,7 +855,7 @@ void TIBSQL::Prepare()
 
     QStringList names;
     const QByteArray text = ib::ToLatin1(ib::ParseParams(d->sql, names));
-    ib::Status status;
+    ib::Status& status = d->status;
     Firebird::IStatement* statement =
         attachment->prepare(&status, transaction, static_cast<unsigned>(text.size()), text.constData(),
                             static_cast<unsigned>(Database()->SQLDialect),
@@ -939,7 +942,7 @@ void TIBSQL::Unprepare()
         d->preparedOn->RemoveSQLObject(this);
     d->preparedOn = nullptr;
     if (d->statement) {
-        ib::Status status;
+        ib::Status& status = d->status;
         d->statement->free(&status);
         if (status.Failed())
             d->statement->release();
@@ -1047,7 +1050,7 @@ static void BuildInput(TIBSQLState& s)
     for (size_t i = 0; i < count; ++i)
         wire[i] = WireOf(*s.paramImpls[static_cast<size_t>(s.occurrences[i])]);
 
-    ib::Status status;
+    ib::Status& status = s.status;
     if (!s.wireMeta || wire != s.wire) {
         ReleaseMeta(s.wireMeta);
         Firebird::IMetadataBuilder* builder = s.inMeta->getBuilder(&status);
@@ -1134,7 +1137,7 @@ void TIBSQL::ExecQuery()
     void* inBuffer = d->occurrences.empty() ? nullptr : d->inBuffer.data();
     const bool hasOutput = !d->fields.empty();
 
-    ib::Status status;
+    ib::Status& status = d->status;
     d->rowsAffected = 0;
     if (d->hasCursor) {
         Firebird::IResultSet* cursor = d->statement->openCursor(&status, transaction, inMeta, inBuffer, d->outMeta, 0);
@@ -1163,7 +1166,7 @@ bool TIBSQL::Next()
 {
     if (!d->cursor || d->eof)
         return false;
-    ib::Status status;
+    ib::Status& status = d->status;
     const int result = d->cursor->fetchNext(&status, d->outBuffer.data());
     status.Check();
     d->bof = false;
@@ -1184,7 +1187,7 @@ void TIBSQL::Close()
         d->cursorOn->RemoveSQLObject(this);
     d->cursorOn = nullptr;
     if (d->cursor) {
-        ib::Status status;
+        ib::Status& status = d->status;
         d->cursor->close(&status);
         if (status.Failed())
             d->cursor->release();
@@ -1200,7 +1203,7 @@ QString TIBSQL::Plan() const
 {
     if (!d->statement)
         return QString();
-    ib::Status status;
+    ib::Status& status = d->status;
     const char* plan = d->statement->getPlan(&status, false);
     status.Check();
     return plan ? QString::fromUtf8(plan).trimmed() : QString();
