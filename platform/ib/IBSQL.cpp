@@ -644,7 +644,14 @@ void TIBXSQLVAR::SetAsDouble(double value)
     WritableValue(d, ParamValue::Float).real = value;
 }
 
-void TIBXSQLVAR::SetAsString(const QString& value) { WritableValue(d, ParamValue::Text).bytes = ib::ToLatin1(value); }
+void TIBXSQLVAR::SetAsString(const QString& value)
+{
+    // The text goes over the last one's bytes: a parameter given a new text per look-up keeps its buffer.
+    QByteArray bytes = std::move(d->value.bytes);
+    ParamValue& v = WritableValue(d, ParamValue::Text);
+    ib::ToLatin1(value, bytes);
+    v.bytes = std::move(bytes);
+}
 
 // An invalid date or time is stored as Null.
 void TIBXSQLVAR::SetAsDate(const QDate& value)
@@ -1279,12 +1286,20 @@ QString ParseParams(const QString& sql, QStringList& names)
 
 QByteArray ToLatin1(const QString& text)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        bytes[i] = u < 256 ? static_cast<char>(u) : '?';
-    }
+    QByteArray bytes;
+    ToLatin1(text, bytes);
     return bytes;
+}
+
+void ToLatin1(const QString& text, QByteArray& bytes)
+{
+    bytes.resize(text.size());
+    char* out = bytes.data();
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = in[i].unicode();
+        out[i] = u < 256 ? static_cast<char>(u) : '?';
+    }
 }
 
 QString FromLatin1(const char* data, int size) { return QString::fromLatin1(data, size); }
