@@ -529,6 +529,7 @@ void TDataSet::ResetCursor()
 {
     if (!fields_.empty()) {
         std::vector<TStoreKind> kinds;
+        kinds.reserve(fields_.size());
         for (const auto& field : fields_)
             kinds.push_back(field->StoreKind());
         store_.Reset(kinds);

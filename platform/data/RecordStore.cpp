@@ -46,8 +46,16 @@ void TRecordStore::Layout(const std::vector<TStoreKind>& kinds)
 void TRecordStore::Reset(const std::vector<TStoreKind>& kinds)
 {
     // A store without rows since its last layout holds nothing to give back: the same columns keep it.
-    if (rows_ == 0 && SameKinds(kinds))
+    if (SameKinds(kinds)) {
+        if (rows_ == 0)
+            return;
+        // The same columns (a look-up after a look-up) give their values back and keep their places.
+        for (Column& column : columns_)
+            column.arena.Clear();
+        data_ = TRowBlocks(data_.RowBytes());
+        rows_ = 0;
         return;
+    }
     Layout(kinds);
     rows_ = 0;
 }

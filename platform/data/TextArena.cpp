@@ -114,6 +114,19 @@ unsigned char* TTextArena::Place(size_t offset, size_t size)
     return chunks_[index].get() + (offset - kSmallEnd) % kChunk;
 }
 
+void TTextArena::Clear()
+{
+    if (allocated_ == 0 && end_ == 0)
+        return;  // a column of numbers, or texts all empty
+    for (auto& block : small_)
+        block.reset();
+    chunks_.clear();
+    own_.clear();
+    ownSizes_.clear();
+    end_ = 0;
+    allocated_ = 0;
+}
+
 const char* TTextArena::At(quint32 offset) const
 {
     const unsigned char* at = nullptr;

@@ -26,11 +26,14 @@ public:
     // Copies size bytes in and returns their offset; raises when the column passes 4 GB.
     quint32 Add(const char* data, size_t size);
     const char* At(quint32 offset) const;  // only for a value added with size > 0
+    void Clear();  // gives every block back; the arena takes values again from offset 0
     size_t Capacity() const { return allocated_; }
 
 private:
-    static constexpr size_t kFirstBlock = 4096;
-    static constexpr size_t kSmallBlocks = 6;  // 4 KB to 128 KB
+    // A look-up of one row takes a first block the allocator hands out from its cache of small
+    // sizes; doubling still reaches 128 KB before the pooled chunks.
+    static constexpr size_t kFirstBlock = 256;
+    static constexpr size_t kSmallBlocks = 10;  // 256 bytes to 128 KB
     static constexpr size_t kSmallEnd = kFirstBlock * ((size_t(1) << kSmallBlocks) - 1);
     static constexpr size_t kChunk = TChunkPool::kChunkBytes;
 

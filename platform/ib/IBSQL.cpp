@@ -161,6 +161,9 @@ struct TIBSQLState {
     bool eof = true;
     bool bof = false;
     int rowsAffected = 0;
+    // One status for the statement's own calls: each call clears it, and a look-up per key then
+    // makes no status object per open, fetch and close.
+    ib::Status status;
 
     TIBDatabase* Database() const
     {
@@ -641,7 +644,14 @@ void TIBXSQLVAR::SetAsDouble(double value)
     WritableValue(d, ParamValue::Float).real = value;
 }
 
-void TIBXSQLVAR::SetAsString(const QString& value) { WritableValue(d, ParamValue::Text).bytes = ib::ToLatin1(value); }
+void TIBXSQLVAR::SetAsString(const QString& value)
+{
+    // The text goes over the last one's bytes: a parameter given a new text per look-up keeps its buffer.
+    QByteArray bytes = std::move(d->value.bytes);
+    ParamValue& v = WritableValue(d, ParamValue::Text);
+    ib::ToLatin1(value, bytes);
+    v.bytes = std::move(bytes);
+}
 
 // An invalid date or time is stored as Null.
 void TIBXSQLVAR::SetAsDate(const QDate& value)
@@ -852,7 +862,7 @@ void TIBSQL::Prepare()
 
     QStringList names;
     const QByteArray text = ib::ToLatin1(ib::ParseParams(d->sql, names));
-    ib::Status status;
+    ib::Status& status = d->status;
     Firebird::IStatement* statement =
         attachment->prepare(&status, transaction, static_cast<unsigned>(text.size()), text.constData(),
                             static_cast<unsigned>(Database()->SQLDialect),
@@ -939,7 +949,7 @@ void TIBSQL::Unprepare()
         d->preparedOn->RemoveSQLObject(this);
     d->preparedOn = nullptr;
     if (d->statement) {
-        ib::Status status;
+        ib::Status& status = d->status;
         d->statement->free(&status);
         if (status.Failed())
             d->statement->release();
@@ -1047,7 +1057,7 @@ static void BuildInput(TIBSQLState& s)
     for (size_t i = 0; i < count; ++i)
         wire[i] = WireOf(*s.paramImpls[static_cast<size_t>(s.occurrences[i])]);
 
-    ib::Status status;
+    ib::Status& status = s.status;
     if (!s.wireMeta || wire != s.wire) {
         ReleaseMeta(s.wireMeta);
         Firebird::IMetadataBuilder* builder = s.inMeta->getBuilder(&status);
@@ -1134,7 +1144,7 @@ void TIBSQL::ExecQuery()
     void* inBuffer = d->occurrences.empty() ? nullptr : d->inBuffer.data();
     const bool hasOutput = !d->fields.empty();
 
-    ib::Status status;
+    ib::Status& status = d->status;
     d->rowsAffected = 0;
     if (d->hasCursor) {
         Firebird::IResultSet* cursor = d->statement->openCursor(&status, transaction, inMeta, inBuffer, d->outMeta, 0);
@@ -1163,7 +1173,7 @@ bool TIBSQL::Next()
 {
     if (!d->cursor || d->eof)
         return false;
-    ib::Status status;
+    ib::Status& status = d->status;
     const int result = d->cursor->fetchNext(&status, d->outBuffer.data());
     status.Check();
     d->bof = false;
@@ -1184,7 +1194,7 @@ void TIBSQL::Close()
         d->cursorOn->RemoveSQLObject(this);
     d->cursorOn = nullptr;
     if (d->cursor) {
-        ib::Status status;
+        ib::Status& status = d->status;
         d->cursor->close(&status);
         if (status.Failed())
             d->cursor->release();
@@ -1200,7 +1210,7 @@ QString TIBSQL::Plan() const
 {
     if (!d->statement)
         return QString();
-    ib::Status status;
+    ib::Status& status = d->status;
     const char* plan = d->statement->getPlan(&status, false);
     status.Check();
     return plan ? QString::fromUtf8(plan).trimmed() : QString();
@@ -1276,12 +1286,20 @@ QString ParseParams(const QString& sql, QStringList& names)
 
 QByteArray ToLatin1(const QString& text)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        bytes[i] = u < 256 ? static_cast<char>(u) : '?';
-    }
+    QByteArray bytes;
+    ToLatin1(text, bytes);
     return bytes;
+}
+
+void ToLatin1(const QString& text, QByteArray& bytes)
+{
+    bytes.resize(text.size());
+    char* out = bytes.data();
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = in[i].unicode();
+        out[i] = u < 256 ? static_cast<char>(u) : '?';
+    }
 }
 
 QString FromLatin1(const char* data, int size) { return QString::fromLatin1(data, size); }

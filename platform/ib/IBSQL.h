@@ -147,5 +147,6 @@ namespace ib {
 // Replaces ":name" parameters by "?" and returns the names in order of appearance.
 QString ParseParams(const QString& sql, QStringList& names);
 QByteArray ToLatin1(const QString& text);       // characters outside ISO8859_1 become '?'
+void ToLatin1(const QString& text, QByteArray& bytes);  // the same into bytes, reusing their buffer
 QString FromLatin1(const char* data, int size);
 }

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
-
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/data/ChunkPool.h"
 #include "platform/data/RecordStore.h"
 #include "platform/data/TextArena.h"
 #include "platform/rtl/Variants.h"
@@ -287,5 +287,28 @@ TEST(TextArenaCopy, EveryValueReadsBackInTheCopyAndBothGrowApart)
         }
         EXPECT_EQ(std::string(arena.At(inSource), c.size), later);
         EXPECT_EQ(std::string(copy.At(inCopy), c.size), std::string(c.size, '$'));
+    }
+}
+
+// A cleared column gives back every block it took, small, pooled or of its own, and takes values
+// again from the start.
+TEST(TextArenaClear, GivesEveryBlockBackAndTakesValuesAgain)
+{
+    const struct {
+        size_t size;
+        int count;
+    } cases[] = {{5, 1}, {300, 50}, {100000, 5}, {300000, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        TTextArena arena;
+        for (int i = 0; i < c.count; ++i)
+            arena.Add(std::string(c.size, 'x').data(), c.size);
+        ASSERT_GE(arena.Capacity(), c.size * c.count);
+        arena.Clear();
+        EXPECT_EQ(arena.Capacity(), 0u);
+        const std::string value(c.size, 'y');
+        const quint32 offset = arena.Add(value.data(), value.size());
+        EXPECT_EQ(std::string(arena.At(offset), c.size), value);
+        EXPECT_LE(arena.Capacity(), std::max<size_t>(c.size, TChunkPool::kChunkBytes));
     }
 }

@@ -238,4 +238,36 @@ TEST_F(IBTransactionTest, ConstraintErrorsAreToldApartByCode)
     Ddl(QStringLiteral("drop table movimentos"));
 }
 
+// One statement run again and again: a refusal does not linger into the next run, and the next
+// refusal is told with its own code.
+TEST_F(IBTransactionTest, AStatementRefusedRunsAgainWithNewValues)
+{
+    TIBSQL insert(db.get(), tr.get());
+    insert.SetSQL(QStringLiteral("insert into contas (id, saldo) values (:id, :saldo)"));
+    struct Case {
+        int id;
+        int saldo;
+        bool refused;
+    };
+    const Case cases[] = {{1, 5, true}, {2, 7, false}, {2, 8, true}, {3, 9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        insert.ParamByName(QStringLiteral("id")).SetAsInteger(c.id);
+        insert.ParamByName(QStringLiteral("saldo")).SetAsInteger(c.saldo);
+        try {
+            insert.ExecQuery();
+            EXPECT_FALSE(c.refused);
+            EXPECT_EQ(insert.RowsAffected(), 1);
+        } catch (const EIBError& error) {
+            EXPECT_TRUE(c.refused);
+            EXPECT_TRUE(error.IsUniqueViolation()) << error.IBErrorCode();
+        }
+    }
+    EXPECT_EQ(CountOn(*db, QStringLiteral("select count(*) from contas")), 1);  // nothing committed yet
+    TIBSQL sum(db.get(), tr.get());
+    sum.SetSQL(QStringLiteral("select sum(saldo) from contas"));
+    sum.ExecQuery();
+    EXPECT_EQ(sum.Fields()[0].AsInteger(), 100 + 7 + 9);
+}
+
 }  // namespace
