@@ -2,6 +2,8 @@
 
 #include "platform/ui/ScreenCatalog.h"
 
+#include <QList>
+
 #include "core/bundle/Bundle.h"
 #include "core/bundle/Configuration.h"
 #include "core/codes/OpcoesPesquisa.h"
@@ -12,12 +14,13 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/regsearch/SearchOptions.h"
-#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
 
 namespace {
 
 enum { cCodigo, cNome, cFantasia, cCpfCnpj };
+// The shortest column each field's text is compared with: the CPF's 14 for a document.
+const QList<int> kFieldLengths = {10, 55, 30, 14};
 
 const TKindOptions kKinds = {{QStringLiteral("ExibirFornecedores"), QStringLiteral("F")},
                              {QStringLiteral("ExibirFabricantes"), QStringLiteral("B")},
@@ -104,7 +107,8 @@ void TfrmDlgPesquisaForn::BuildSQL()
     if (!Options->GetBoolean(QStringLiteral("ExibirInativos"), false))
         criteria->Add(r.Eq(QStringLiteral("o.linativo"), QStringLiteral("F")));
 
-    Query1->Where = SearchWhere(*criteria);
+    Query1->Where.clear();
+    AddSearchCriteria(*criteria, kFieldLengths[campo]);
 }
 
 TRowColors TfrmDlgPesquisaForn::ColorsOfRow(int row) const
