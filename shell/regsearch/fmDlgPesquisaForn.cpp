@@ -19,7 +19,8 @@
 namespace {
 
 enum { cCodigo, cNome, cFantasia, cCpfCnpj };
-// The shortest column each field's text is compared with: the CPF's 14 for a document.
+// The shortest column each field's text is compared with (the CPF's 14 for a document); the edit
+// takes no more.
 const QList<int> kFieldLengths = {10, 55, 30, 14};
 
 const TKindOptions kKinds = {{QStringLiteral("ExibirFornecedores"), QStringLiteral("F")},
@@ -59,16 +60,12 @@ void TfrmDlgPesquisaForn::FieldChanged()
 {
     edtWhat->SetAcceptChars(QString());
     edtWhat->SetOptions(foAlpha | foNumeric | foChar);
-    edtWhat->setMaxLength(55);
+    edtWhat->setMaxLength(kFieldLengths.value(Campo(), kFieldLengths[cNome]));
     if (Campo() == cCodigo) {
         edtWhat->SetOptions(foNumeric);
-        edtWhat->setMaxLength(10);
     } else if (Campo() == cCpfCnpj) {
         edtWhat->SetOptions(foNumeric);
         edtWhat->SetAcceptChars(QStringLiteral("%"));
-        edtWhat->setMaxLength(14);
-    } else if (Campo() == cFantasia) {
-        edtWhat->setMaxLength(30);
     }
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-// The columns' lengths: code and name.
+// The columns' lengths, code and name; the edit takes no more.
 const QList<int> kFieldLengths = {10, 30};
 
 }  // namespace
@@ -32,7 +32,7 @@ void TfrmDlgPesquisaUsuario::FieldChanged()
 {
     const bool codigo = Campo() == 0;
     edtWhat->SetOptions(codigo ? foNumeric : foAlpha | foNumeric | foChar);
-    edtWhat->setMaxLength(codigo ? 10 : 30);
+    edtWhat->setMaxLength(kFieldLengths[codigo ? 0 : 1]);
 }
 
 void TfrmDlgPesquisaUsuario::BuildSQL()

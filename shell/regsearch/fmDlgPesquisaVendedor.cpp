@@ -16,7 +16,7 @@
 
 namespace {
 enum { cCodigo, cNome, cApelido, cCorretor };
-// The columns' lengths, in the order of the fields.
+// The columns' lengths, in the order of the fields; the edit takes no more.
 const QList<int> kFieldLengths = {10, 45, 30, 10};
 }
 
@@ -45,14 +45,9 @@ void TfrmDlgPesquisaVendedor::resizeEvent(QResizeEvent* event)
 
 void TfrmDlgPesquisaVendedor::FieldChanged()
 {
-    edtWhat->SetOptions(foAlpha | foNumeric | foChar);
-    edtWhat->setMaxLength(45);
-    if (Campo() == cCodigo || Campo() == cCorretor) {
-        edtWhat->SetOptions(foNumeric);
-        edtWhat->setMaxLength(10);
-    } else if (Campo() == cApelido) {
-        edtWhat->setMaxLength(30);
-    }
+    const bool codigo = Campo() == cCodigo || Campo() == cCorretor;
+    edtWhat->SetOptions(codigo ? foNumeric : foAlpha | foNumeric | foChar);
+    edtWhat->setMaxLength(kFieldLengths.value(Campo(), kFieldLengths[cNome]));
 }
 
 void TfrmDlgPesquisaVendedor::BuildSQL()
