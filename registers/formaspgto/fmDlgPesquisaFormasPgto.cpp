@@ -1,6 +1,8 @@
 #include "registers/formaspgto/fmDlgPesquisaFormasPgto.h"
 #include "platform/ui/ScreenCatalog.h"
 
+#include <QList>
+
 #include "core/bundle/Bundle.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/kwIBQuery.h"
@@ -9,6 +11,13 @@
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
+
+namespace {
+
+// The code's length, and the description's as it is compared: cast to 100 characters.
+const QList<int> kFieldLengths = {2, 100};
+
+}  // namespace
 
 TfrmDlgPesquisaFormasPgto::TfrmDlgPesquisaFormasPgto(QWidget* parent, TIBDatabase* database)
     : TfrmDlgPesquisaCodDesc(parent, database)
@@ -38,7 +47,8 @@ void TfrmDlgPesquisaFormasPgto::BuildSQL()
             break;
         case 1:
             criteria->Add(Restricoes().Like(QStringLiteral("(cast(") + GetDescField()
-                                                + QStringLiteral(" as varchar(100) character set ISO8859_1) collate PT_BR)"),
+                                                + QStringLiteral(" as varchar(%1) character set ISO8859_1) collate PT_BR)")
+                                                    .arg(kFieldLengths[1]),
                                             edtWhat->text()));
             SetOrderText(GetDescField());
             break;
@@ -47,8 +57,7 @@ void TfrmDlgPesquisaFormasPgto::BuildSQL()
         }
     }
     Query1->Where.clear();
-    if (const QString where = criteria->GetWhere(); !where.isEmpty())
-        Query1->Where.append(where);
+    AddSearchCriteria(*criteria, kFieldLengths.value(Campo()));
 }
 
 void TfrmDlgPesquisaFormasPgto::FieldChanged()

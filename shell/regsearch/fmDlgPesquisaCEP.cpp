@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QList>
 
 #include "core/bundle/Bundle.h"
 #include "core/connection/kwIBQuery.h"
@@ -16,8 +17,14 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
 #include "shell/regsearch/RowDisplay.h"
-#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
+
+namespace {
+
+// The columns' lengths: postal code and street. The state and city the filters add are shorter.
+const QList<int> kFieldLengths = {8, 100};
+
+}  // namespace
 
 TfrmDlgPesquisaCEP::TfrmDlgPesquisaCEP(QWidget* parent, TIBDatabase* database) : TfrmDlgPesquisa(parent, database)
 {
@@ -192,7 +199,8 @@ void TfrmDlgPesquisaCEP::BuildSQL()
     default:
         throw EOperacaoInvalida(QStringLiteral("Campo de Pesquisa não implementado"));
     }
-    Query1->Where = SearchWhere(*criteria);
+    Query1->Where.clear();
+    AddSearchCriteria(*criteria, kFieldLengths.value(Campo()));
 }
 
 bool TfrmDlgPesquisaCEP::Execute(IBundlePtr& result)

@@ -2,6 +2,8 @@
 
 #include "platform/ui/ScreenCatalog.h"
 
+#include <QList>
+
 #include "core/bundle/Bundle.h"
 #include "core/bundle/Configuration.h"
 #include "core/codes/OpcoesPesquisa.h"
@@ -12,12 +14,14 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/regsearch/SearchOptions.h"
-#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
 
 namespace {
 
 enum { cCodigo, cNome, cFantasia, cCpfCnpj };
+// The shortest column each field's text is compared with (the CPF's 14 for a document); the edit
+// takes no more.
+const QList<int> kFieldLengths = {10, 55, 30, 14};
 
 const TKindOptions kKinds = {{QStringLiteral("ExibirFornecedores"), QStringLiteral("F")},
                              {QStringLiteral("ExibirFabricantes"), QStringLiteral("B")},
@@ -56,16 +60,12 @@ void TfrmDlgPesquisaForn::FieldChanged()
 {
     edtWhat->SetAcceptChars(QString());
     edtWhat->SetOptions(foAlpha | foNumeric | foChar);
-    edtWhat->setMaxLength(55);
+    edtWhat->setMaxLength(kFieldLengths.value(Campo(), kFieldLengths[cNome]));
     if (Campo() == cCodigo) {
         edtWhat->SetOptions(foNumeric);
-        edtWhat->setMaxLength(10);
     } else if (Campo() == cCpfCnpj) {
         edtWhat->SetOptions(foNumeric);
         edtWhat->SetAcceptChars(QStringLiteral("%"));
-        edtWhat->setMaxLength(14);
-    } else if (Campo() == cFantasia) {
-        edtWhat->setMaxLength(30);
     }
 }
 
@@ -104,7 +104,8 @@ void TfrmDlgPesquisaForn::BuildSQL()
     if (!Options->GetBoolean(QStringLiteral("ExibirInativos"), false))
         criteria->Add(r.Eq(QStringLiteral("o.linativo"), QStringLiteral("F")));
 
-    Query1->Where = SearchWhere(*criteria);
+    Query1->Where.clear();
+    AddSearchCriteria(*criteria, kFieldLengths[campo]);
 }
 
 TRowColors TfrmDlgPesquisaForn::ColorsOfRow(int row) const

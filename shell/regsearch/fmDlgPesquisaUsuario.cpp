@@ -2,6 +2,8 @@
 
 #include "platform/ui/ScreenCatalog.h"
 
+#include <QList>
+
 #include "core/bundle/Bundle.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
@@ -9,7 +11,13 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
-#include "shell/regsearch/SearchWhere.h"
+
+namespace {
+
+// The columns' lengths, code and name; the edit takes no more.
+const QList<int> kFieldLengths = {10, 30};
+
+}  // namespace
 
 TfrmDlgPesquisaUsuario::TfrmDlgPesquisaUsuario(QWidget* parent, TIBDatabase* database)
     : TfrmDlgPesquisaPessoa(parent, database)
@@ -24,7 +32,7 @@ void TfrmDlgPesquisaUsuario::FieldChanged()
 {
     const bool codigo = Campo() == 0;
     edtWhat->SetOptions(codigo ? foNumeric : foAlpha | foNumeric | foChar);
-    edtWhat->setMaxLength(codigo ? 10 : 30);
+    edtWhat->setMaxLength(kFieldLengths[codigo ? 0 : 1]);
 }
 
 void TfrmDlgPesquisaUsuario::BuildSQL()
@@ -54,7 +62,8 @@ void TfrmDlgPesquisaUsuario::BuildSQL()
     default:
         throw EOperacaoInvalida(QStringLiteral("Campo de Pesquisa não implementado"));
     }
-    Query1->Where = SearchWhere(*criteria);
+    Query1->Where.clear();
+    AddSearchCriteria(*criteria, kFieldLengths.value(Campo()));
 }
 
 bool TfrmDlgPesquisaUsuario::Execute(IBundlePtr& result, int flags)

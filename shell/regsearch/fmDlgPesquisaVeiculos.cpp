@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 
 #include "core/bundle/Bundle.h"
 #include "core/connection/kwIBQuery.h"
@@ -15,11 +16,12 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/regsearch/RowDisplay.h"
-#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
 
 namespace {
 enum { cCodigo, cPlaca, cModelo, cTipo, cCliente, cChassi };
+// The columns' lengths, in the order of the fields.
+const QList<int> kFieldLengths = {10, 10, 30, 100, 60, 20};
 }
 
 TfrmDlgPesquisaVeiculos::TfrmDlgPesquisaVeiculos(QWidget* parent, TIBDatabase* database)
@@ -32,7 +34,7 @@ TfrmDlgPesquisaVeiculos::TfrmDlgPesquisaVeiculos(QWidget* parent, TIBDatabase* d
     SetSearchFields({QStringLiteral("Codigo"), QStringLiteral("Placa"), QStringLiteral("Modelo"),
                      QStringLiteral("Tipo"), QStringLiteral("Cliente"), QStringLiteral("Número Chassi")});
     SetCampo(cPlaca);
-    SetFieldLengths({10, 10, 30, 100, 60, 20});
+    SetFieldLengths(kFieldLengths);
     SetColumns({{QStringLiteral("ID"), QStringLiteral("Codigo"), 45, true},
                 {QStringLiteral("PLACA"), QStringLiteral("Placa"), 70, true},
                 {QStringLiteral("DESCR_VEICULO"), QStringLiteral("Desc. Veiculo"), 150, true},
@@ -125,7 +127,8 @@ void TfrmDlgPesquisaVeiculos::BuildSQL()
             criteria->Add(Restricoes().Like(columns[campo], text.toUpper()));
     }
     SetOrderText(columns[campo]);
-    Query1->Where = SearchWhere(*criteria);
+    Query1->Where.clear();
+    AddSearchCriteria(*criteria, kFieldLengths[campo]);
 }
 
 bool TfrmDlgPesquisaVeiculos::Execute(IBundlePtr& result)

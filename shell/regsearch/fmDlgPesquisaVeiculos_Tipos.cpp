@@ -2,6 +2,8 @@
 
 #include "platform/ui/ScreenCatalog.h"
 
+#include <QList>
+
 #include "core/bundle/Bundle.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
@@ -10,8 +12,14 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/regsearch/RowDisplay.h"
-#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
+
+namespace {
+
+// The columns' lengths: code, description and the manufacturer's name.
+const QList<int> kFieldLengths = {10, 100, 55};
+
+}  // namespace
 
 TfrmDlgPesquisaVeiculos_Tipos::TfrmDlgPesquisaVeiculos_Tipos(QWidget* parent, TIBDatabase* database)
     : TfrmDlgPesquisa(parent, database)
@@ -21,7 +29,7 @@ TfrmDlgPesquisaVeiculos_Tipos::TfrmDlgPesquisaVeiculos_Tipos(QWidget* parent, TI
     resize(560, 420);
     SetSearchFields({QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Fabricante")});
     SetCampo(1);
-    SetFieldLengths({10, 100, 55});
+    SetFieldLengths(kFieldLengths);
     SetColumns({{QStringLiteral("ID"), QStringLiteral("Codigo"), 45, true},
                 {QStringLiteral("ADESCRICAO"), QStringLiteral("Descrição"), 200, true},
                 {QStringLiteral("ARAZAOSOCIAL"), QStringLiteral("Fabricante"), 150, true},
@@ -67,7 +75,8 @@ void TfrmDlgPesquisaVeiculos_Tipos::BuildSQL()
     default:
         throw EOperacaoInvalida(QStringLiteral("Campo de Pesquisa não implementado"));
     }
-    Query1->Where = SearchWhere(*criteria);
+    Query1->Where.clear();
+    AddSearchCriteria(*criteria, kFieldLengths.value(Campo()));
 }
 
 bool TfrmDlgPesquisaVeiculos_Tipos::Execute(IBundlePtr& result)

@@ -2,6 +2,8 @@
 
 #include "platform/ui/ScreenCatalog.h"
 
+#include <QList>
+
 #include "core/bundle/Bundle.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
@@ -10,11 +12,12 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/regsearch/RowDisplay.h"
-#include "shell/regsearch/SearchWhere.h"
 #include "shell/search/SearchGrid.h"
 
 namespace {
 enum { cCodigo, cNome, cApelido, cCorretor };
+// The columns' lengths, in the order of the fields; the edit takes no more.
+const QList<int> kFieldLengths = {10, 45, 30, 10};
 }
 
 TfrmDlgPesquisaVendedor::TfrmDlgPesquisaVendedor(QWidget* parent, TIBDatabase* database)
@@ -42,14 +45,9 @@ void TfrmDlgPesquisaVendedor::resizeEvent(QResizeEvent* event)
 
 void TfrmDlgPesquisaVendedor::FieldChanged()
 {
-    edtWhat->SetOptions(foAlpha | foNumeric | foChar);
-    edtWhat->setMaxLength(45);
-    if (Campo() == cCodigo || Campo() == cCorretor) {
-        edtWhat->SetOptions(foNumeric);
-        edtWhat->setMaxLength(10);
-    } else if (Campo() == cApelido) {
-        edtWhat->setMaxLength(30);
-    }
+    const bool codigo = Campo() == cCodigo || Campo() == cCorretor;
+    edtWhat->SetOptions(codigo ? foNumeric : foAlpha | foNumeric | foChar);
+    edtWhat->setMaxLength(kFieldLengths.value(Campo(), kFieldLengths[cNome]));
 }
 
 void TfrmDlgPesquisaVendedor::BuildSQL()
@@ -81,7 +79,8 @@ void TfrmDlgPesquisaVendedor::BuildSQL()
         }
     }
     SetOrderText(orders[campo]);
-    Query1->Where = SearchWhere(*criteria);
+    Query1->Where.clear();
+    AddSearchCriteria(*criteria, kFieldLengths[campo]);
 }
 
 bool TfrmDlgPesquisaVendedor::Execute(IBundlePtr& result, int flags)

@@ -54,6 +54,7 @@ TEST_F(RegisterSearchTest, EachDialogFindsTheRowsItsFieldAsksFor)
         QString text;
         QString key;
         QStringList found;
+        bool written = false;  // the text is written into the statement, not passed as a parameter
     };
     const auto opcoes = [](const QString& text) {
         return [text](TfrmDlgPesquisaCliente& d) { d.Options->SetDelimitedText(text); };
@@ -63,6 +64,7 @@ TEST_F(RegisterSearchTest, EachDialogFindsTheRowsItsFieldAsksFor)
     };
     const auto flags = [](int value) { return [value](auto& d) { d.Flags = value; }; };
     const QString cli = QStringLiteral("ACODCLIENTE");
+    const QString almeida = QStringLiteral("AUTO ELETRICA D'ALMEIDA COMERCIO DE PECAS E SERVICOS SA");  // 55
     const Case cases[] = {
         // Clients: name or nickname, the inactive one left out.
         {"cliente nome", Make<TfrmDlgPesquisaCliente>(), 1, "JO", cli, {"7", "1", "6"}},
@@ -89,6 +91,11 @@ TEST_F(RegisterSearchTest, EachDialogFindsTheRowsItsFieldAsksFor)
         {"fornecedor inativos", Make<TfrmDlgPesquisaForn>(fornecedores("ExibirInativos=True")), 2, "PARA",
          "ACODFORNECEDOR", {"4"}},
         {"fornecedor documento", Make<TfrmDlgPesquisaForn>(), 3, "987", "ACODFORNECEDOR", {"5"}},
+        // A name as long as its column, and with a wildcard that takes it past the column; apostrophes.
+        {"fornecedor nome inteiro", Make<TfrmDlgPesquisaForn>(), 1, almeida, "ACODFORNECEDOR", {"6"}},
+        {"fornecedor nome e curinga", Make<TfrmDlgPesquisaForn>(), 1, almeida.chopped(1) + u'_', "ACODFORNECEDOR",
+         {"6"}, true},
+        {"fornecedor apóstrofo", Make<TfrmDlgPesquisaForn>(), 1, "%D'ALMEIDA%", "ACODFORNECEDOR", {"6"}},
         // Users and groups by flags.
         {"usuários ativos", Make<TfrmDlgPesquisaUsuario>(flags(0x04)), 1, "", "ACODUSUARIO", {"2", "1"}},
         {"grupos", Make<TfrmDlgPesquisaUsuario>(flags(0x08)), 1, "", "ACODUSUARIO", {"10"}},
@@ -124,6 +131,12 @@ TEST_F(RegisterSearchTest, EachDialogFindsTheRowsItsFieldAsksFor)
         auto dialog = c.make();
         Find(*dialog, c.campo, c.text);
         EXPECT_EQ(Column(*dialog->Query1, c.key), c.found) << c.what;
+        // A single letter may be one the statement names for itself.
+        if (c.text.trimmed().size() > 1) {
+            const QString sql = dialog->Query1->SQL();
+            const QString quoted = QString(c.text).replace(u'\'', QStringLiteral("''"));
+            EXPECT_EQ(sql.contains(u'\'' + quoted) || sql.contains(u'\'' + quoted.toUpper()), c.written) << c.what;
+        }
     }
 }
 
