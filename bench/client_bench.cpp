@@ -6,7 +6,8 @@
 // form as the register form does it (its look-ups and checks included), against the bare client
 // reading what the register reads (payment forms, the city's code, city within state, country) and
 // inserting the same rows in one savepoint of one transaction. The bare side of the opening prepares
-// its statements once and reads each detail by the client's index.
+// its statements once and reads each detail by the client's index; the two sides open in turn, one
+// open per round.
 
 #include "bench/Alternating.h"
 #include "bench/BareStatement.h"
@@ -34,7 +35,9 @@
 namespace {
 
 constexpr int kRounds = 5;
-constexpr int kOpens = 10;
+// Opens are timed one by one, ours and bare in turn: a window of one open is seldom cut by another
+// process on a shared machine, so the best rounds of both sides are the cost of an open.
+constexpr int kOpenRounds = 200;
 constexpr int kSaves = 20;
 constexpr int kFile = 2 * 1024 * 1024;
 constexpr int kClientes = 200000;
@@ -127,17 +130,12 @@ void Fill(TIBDatabase& database)
     transaction.Commit();
 }
 
-double OursOpen(TClientesMD& clientes, long& rows)
+long OursOpen(TClientesMD& clientes)
 {
-    const auto start = bench::Clock::now();
-    rows = 0;
-    for (int i = 0; i < kOpens; ++i) {
-        clientes.OpenByKey(1);
-        rows += clientes.cdsDados.RecordCount() + clientes.cdsEnderecos.RecordCount() +
-                clientes.cdsEmpregador.RecordCount() + clientes.cdsRefComerciais.RecordCount() +
-                clientes.cdsAnexos.RecordCount() + clientes.cdsFormasPgto.RecordCount();
-    }
-    return bench::Since(start);
+    clientes.OpenByKey(1);
+    return clientes.cdsDados.RecordCount() + clientes.cdsEnderecos.RecordCount() +
+           clientes.cdsEmpregador.RecordCount() + clientes.cdsRefComerciais.RecordCount() +
+           clientes.cdsAnexos.RecordCount() + clientes.cdsFormasPgto.RecordCount();
 }
 
 // The bare side of the opening: its statements prepared once, read again for every open.
@@ -162,17 +160,15 @@ public:
         status_.dispose();
     }
 
-    double Open(long& rows)
+    long Open()
     {
-        const auto start = bench::Clock::now();
-        rows = 0;
-        for (int i = 0; i < kOpens; ++i)
-            for (const auto& statement : statements_) {
-                statement->Number(0, 1);
-                for (statement->Open(); statement->Fetch();)
-                    ++rows;
-            }
-        return bench::Since(start);
+        long rows = 0;
+        for (const auto& statement : statements_) {
+            statement->Number(0, 1);
+            for (statement->Open(); statement->Fetch();)
+                ++rows;
+        }
+        return rows;
     }
 
 private:
@@ -334,17 +330,15 @@ int main(int argc, char** argv)
     // A message box would mean a failed save: answered, and the run is refused below.
     TModalSeamScope seam;
 
-    std::vector<double> oursOpen, bareOpen;
+    bench::Sides open;
     bench::Sides save;
     long oursRows = 0, bareRows = 0;
     {
         TClientesMD clientes;
         {
             BareOpener bare(database);
-            for (int round = 0; round < kRounds; ++round) {
-                oursOpen.push_back(OursOpen(clientes, oursRows));
-                bareOpen.push_back(bare.Open(bareRows));
-            }
+            open = bench::Alternate(kOpenRounds, [&] { oursRows += OursOpen(clientes); },
+                                    [&] { bareRows += bare.Open(); });
         }
         try {
             save = bench::Alternate(kRounds, [&] { OursSave(clientes); }, [&] { BareSave(database); });
@@ -359,7 +353,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "message: %s\n", qPrintable(message.Text));
     if (!seam->Messages().empty())
         return 1;
-    if (oursRows != bareRows || oursRows != kOpens * 43L) {
+    if (oursRows != bareRows || oursRows != kOpenRounds * 43L) {
         std::fprintf(stderr, "client-open: ours read %ld rows, bare %ld\n", oursRows, bareRows);
         return 1;
     }
@@ -379,10 +373,10 @@ int main(int argc, char** argv)
     FreeGlobalConnection();
 
     bench::PrintSpread("client-save (20 new clients with 5 details each)", save);
-    std::printf("client-open: 1 client of %d, 10 addresses, 10 references, 20 attachments of 2 MB, %d opens, "
-                "best of %d: ours %.2f ms, bare %.2f ms\n",
-                kClientes, kOpens, kRounds, bench::Best(oursOpen), bench::Best(bareOpen));
-    std::printf("ratio client-open %.2f\n", bench::Best(oursOpen) / bench::Best(bareOpen));
+    bench::PrintSpread(QStringLiteral("client-open (1 client of %1, 10 addresses, 10 references, 20 attachments "
+                                      "of 2 MB)").arg(kClientes).toStdString(),
+                       open);
+    bench::PrintRatio("client-open", open);
     bench::PrintRatio("client-save", save);
     return 0;
 }

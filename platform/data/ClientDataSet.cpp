@@ -53,11 +53,36 @@ int TClientDataSet::Execute()
 
 // ---------------------------------------------------------------- opening
 
+// The data fields are the packet's columns, first and in order, as the last load defined them.
+bool TClientDataSet::FieldsStand(const TDataPacket& packet) const
+{
+    const int columns = static_cast<int>(packet.Fields.size());
+    if (FieldCount() < columns)
+        return false;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TField& field = Field(i);
+        if ((field.FieldKind == TFieldKind::fkData) != (i < columns))
+            return false;
+        if (i >= columns)
+            continue;
+        const TFieldDef& def = packet.Fields[static_cast<size_t>(i)];
+        if (field.DataType != def.DataType || field.Size != def.Size || field.FieldName.size() != def.Name.size()
+            || field.FieldName.compare(def.Name, Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    return true;
+}
+
 void TClientDataSet::LoadPacket(TDataPacket& packet)
 {
-    BeginFieldDefs();
-    for (const TFieldDef& def : packet.Fields) {
-        TField& field = DefineField(def.Name, def.DataType, def.Size);
+    // A data set opened again on the same columns (the next client, the next plate) keeps its
+    // fields as they stand: defining them again would find each in its place anyway.
+    const bool stand = FieldsStand(packet);
+    if (!stand)
+        BeginFieldDefs();
+    for (size_t i = 0; i < packet.Fields.size(); ++i) {
+        const TFieldDef& def = packet.Fields[i];
+        TField& field = stand ? Field(static_cast<int>(i)) : DefineField(def.Name, def.DataType, def.Size);
         field.ProviderFlags = def.ProviderFlags;
         field.Origin = def.Origin;
         field.Required = def.Required;
@@ -69,7 +94,8 @@ void TClientDataSet::LoadPacket(TDataPacket& packet)
         if (!def.EditFormat.isEmpty()) field.EditFormat = def.EditFormat;
         if (!def.EditMask.isEmpty()) field.EditMask = def.EditMask;
     }
-    EndFieldDefs();
+    if (!stand)
+        EndFieldDefs();
     nested_ = packet.Nested;
     source_ = packet.Source;
     AdoptRows(std::move(packet.Store), std::move(packet.Records));

@@ -77,6 +77,7 @@ private:
     class MasterLink;
     friend class MasterLink;
     void LoadPacket(TDataPacket& packet);
+    bool FieldsStand(const TDataPacket& packet) const;
     void MasterMoved();
     qint64 MasterRecordId() const;
     void ShowAllRows();

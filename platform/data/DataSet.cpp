@@ -46,7 +46,9 @@ TDataSet::~TDataSet()
 
 TField* TDataSet::FindField(const QString& name) const
 {
-    // Names of another length never match: most fields are passed over without comparing letters.
+    if (defining_.empty())
+        return names_.Find(fields_, name);
+    // While fields are being defined some have left the list: a plain search.
     for (const auto& field : fields_)
         if (field && field->FieldName.size() == name.size() && field->FieldName.compare(name, Qt::CaseInsensitive) == 0)
             return field.get();
@@ -75,12 +77,14 @@ TField& TDataSet::AddField(const QString& name, TFieldType type, int size, TFiel
         throw EDatabaseError(QStringLiteral("Não é possível criar campos com o conjunto de dados aberto"));
     fields_.push_back(std::make_unique<TField>(this, name, type, size, kind));
     fields_.back()->index_ = FieldCount() - 1;
+    names_.Invalidate();
     return *fields_.back();
 }
 
 void TDataSet::BeginFieldDefs()
 {
     defining_.clear();
+    names_.Invalidate();
 }
 
 TField& TDataSet::DefineField(const QString& name, TFieldType type, int size)
@@ -134,6 +138,7 @@ void TDataSet::EndFieldDefs()
     }
     fields_ = std::move(defining_);
     defining_.clear();
+    names_.Invalidate();
     std::vector<TStoreKind> kinds;
     for (size_t i = 0; i < fields_.size(); ++i) {
         fields_[i]->index_ = static_cast<int>(i);

@@ -13,6 +13,7 @@
 
 #include "platform/data/DataLink.h"
 #include "platform/data/Field.h"
+#include "platform/data/FieldNameIndex.h"
 #include "platform/data/RecordStore.h"
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields };
@@ -267,6 +268,7 @@ private:
     void RemoveDataSource(TDataSource* source);
 
     std::vector<std::unique_ptr<TField>> fields_;
+    mutable TFieldNameIndex names_;
     std::vector<std::unique_ptr<TField>> retired_;  // fields dropped by a new open, freed with the set
     TRecordStore store_;
     std::vector<TRecord> records_;

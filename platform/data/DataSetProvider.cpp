@@ -49,6 +49,15 @@ void AppendRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& next
     }
 }
 
+// The rows of the master's last row (the only one when a single record is opened) are moved in
+// whole when the packet has none yet: the detail is read again for the next master row anyway.
+void TakeRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& nextId)
+{
+    from.ExtractRows(packet.Store, packet.Records);
+    for (TRecord& record : packet.Records)
+        record = TRecord{++nextId, record.cur, record.cur, TUpdateStatus::usUnmodified, master};
+}
+
 TUpdateKind KindOf(const TRecord& record)
 {
     switch (record.status) {
@@ -120,9 +129,13 @@ std::shared_ptr<TDataPacket> TDataSetProvider::GetRecords(const QString& command
                 if (!detailQuery->Active())
                     detailQuery->Open();
                 detailQuery->FetchAll();
+                const bool last = row + 1 == query.RecordCount();
                 if (!nested)
-                    nested = ReadPacket(*detailQuery, true);
-                AppendRows(*nested, *detailQuery, query.GetBookmark(), nextId);
+                    nested = ReadPacket(*detailQuery, !last);
+                if (last && nested->Records.empty())
+                    TakeRows(*nested, *detailQuery, query.GetBookmark(), nextId);
+                else
+                    AppendRows(*nested, *detailQuery, query.GetBookmark(), nextId);
             }
             if (!nested) {
                 if (!detailQuery->Active())
