@@ -1,8 +1,8 @@
 // The service-order list at a shop's size: 30,000 orders of two companies over ten months (quotes
 // and service orders, every state, a few without salesperson), 90,000 items, 5,000 vehicles. A clerk
 // who sees every state searches one month by emission date (about 1,000 service orders of company 1):
-// from "Pesquisar" until the grid has painted its first page, against the bare client preparing the
-// same statement, opening it and fetching and decoding the same first page.
+// from "Pesquisar" until the grid has painted its first page, against the bare client opening the same
+// statement (prepared once on both sides) and fetching and decoding the same first page.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
@@ -113,61 +113,89 @@ void Nosso(TfrmListaOS& lista, qint64& soma)
         soma += Soma(dados.DisplayTextAt(linha, numero));
 }
 
-// Bare: prepare the same statement, open it, fetch and decode the first page.
-void Bare(TIBDatabase& database, const QByteArray& sql, qint64& soma)
-{
-    using namespace Firebird;
-    TIBTransaction transaction;
-    transaction.SetDefaultDatabase(&database);
-    transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
-    transaction.StartTransaction();
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    IStatement* statement = database.Handle()->prepare(&status, transaction.Handle(), 0, sql.constData(), 3,
-                                                       IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* meta = statement->getOutputMetadata(&status);
-    const unsigned count = meta->getCount(&status);
-    std::vector<unsigned> offsets(count), nulls(count), types(count), lengths(count);
-    for (unsigned i = 0; i < count; ++i) {
-        offsets[i] = meta->getOffset(&status, i);
-        nulls[i] = meta->getNullOffset(&status, i);
-        types[i] = meta->getType(&status, i) & ~1u;
-        lengths[i] = meta->getLength(&status, i);
-    }
-    std::vector<unsigned char> buffer(meta->getMessageLength(&status));
-    IResultSet* cursor = statement->openCursor(&status, transaction.Handle(), nullptr, nullptr, meta, 0);
-    std::vector<QString> texto(count);
-    soma = 0;
-    for (int linha = 0; linha < kPagina && cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK; ++linha) {
+// Bare: the same statement, prepared once as the list keeps its own; per round it is opened and
+// the first page fetched and decoded.
+class TBareLista {
+public:
+    TBareLista(TIBDatabase& database, const QByteArray& sql)
+        : database_(database), master_(Firebird::fb_get_master_interface()), status_(master_->getStatus())
+    {
+        using namespace Firebird;
+        TIBTransaction transaction;
+        transaction.SetDefaultDatabase(&database);
+        transaction.StartTransaction();
+        statement_ = database.Handle()->prepare(&status_, transaction.Handle(), 0, sql.constData(), 3,
+                                                IStatement::PREPARE_PREFETCH_METADATA);
+        transaction.Commit();
+        meta_ = statement_->getOutputMetadata(&status_);
+        const unsigned count = meta_->getCount(&status_);
+        offsets_.resize(count);
+        nulls_.resize(count);
+        types_.resize(count);
+        lengths_.resize(count);
         for (unsigned i = 0; i < count; ++i) {
-            const unsigned char* at = buffer.data() + offsets[i];
-            if (*reinterpret_cast<const short*>(buffer.data() + nulls[i]))
-                texto[i].clear();
-            else if (types[i] == SQL_LONG)
-                texto[i] = QString::number(*reinterpret_cast<const qint32*>(at));
-            else if (types[i] == SQL_INT64)
-                texto[i] = QString::number(*reinterpret_cast<const qint64*>(at));
-            else if (types[i] == SQL_DOUBLE)
-                texto[i] = QString::number(*reinterpret_cast<const double*>(at), 'f', 2);
-            else if (types[i] == SQL_VARYING)
-                texto[i] = QString::fromLatin1(reinterpret_cast<const char*>(at) + 2, *reinterpret_cast<const quint16*>(at));
-            else if (types[i] == SQL_TEXT)
-                texto[i] = QString::fromLatin1(reinterpret_cast<const char*>(at), lengths[i]);
-            else if (types[i] == SQL_TIMESTAMP) {
-                unsigned y, m, d, h, mi, s, f;
-                master->getUtilInterface()->decodeDate(*reinterpret_cast<const ISC_DATE*>(at), &y, &m, &d);
-                master->getUtilInterface()->decodeTime(*reinterpret_cast<const ISC_TIME*>(at + 4), &h, &mi, &s, &f);
-                texto[i] = QStringLiteral("%1/%2/%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y);
-            }
+            offsets_[i] = meta_->getOffset(&status_, i);
+            nulls_[i] = meta_->getNullOffset(&status_, i);
+            types_[i] = meta_->getType(&status_, i) & ~1u;
+            lengths_[i] = meta_->getLength(&status_, i);
         }
-        soma += Soma(texto[3]);  // NUMERO
+        buffer_.resize(meta_->getMessageLength(&status_));
     }
-    cursor->close(&status);
-    meta->release();
-    statement->free(&status);
-    status.dispose();
-    transaction.Commit();
-}
+    ~TBareLista()
+    {
+        meta_->release();
+        statement_->free(&status_);
+        status_.dispose();
+    }
+
+    void Once(qint64& soma)
+    {
+        using namespace Firebird;
+        TIBTransaction transaction;
+        transaction.SetDefaultDatabase(&database_);
+        transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
+        transaction.StartTransaction();
+        IResultSet* cursor = statement_->openCursor(&status_, transaction.Handle(), nullptr, nullptr, meta_, 0);
+        const unsigned count = static_cast<unsigned>(offsets_.size());
+        std::vector<QString> texto(count);
+        soma = 0;
+        for (int linha = 0; linha < kPagina && cursor->fetchNext(&status_, buffer_.data()) == IStatus::RESULT_OK; ++linha) {
+            for (unsigned i = 0; i < count; ++i) {
+                const unsigned char* at = buffer_.data() + offsets_[i];
+                if (*reinterpret_cast<const short*>(buffer_.data() + nulls_[i]))
+                    texto[i].clear();
+                else if (types_[i] == SQL_LONG)
+                    texto[i] = QString::number(*reinterpret_cast<const qint32*>(at));
+                else if (types_[i] == SQL_INT64)
+                    texto[i] = QString::number(*reinterpret_cast<const qint64*>(at));
+                else if (types_[i] == SQL_DOUBLE)
+                    texto[i] = QString::number(*reinterpret_cast<const double*>(at), 'f', 2);
+                else if (types_[i] == SQL_VARYING)
+                    texto[i] = QString::fromLatin1(reinterpret_cast<const char*>(at) + 2, *reinterpret_cast<const quint16*>(at));
+                else if (types_[i] == SQL_TEXT)
+                    texto[i] = QString::fromLatin1(reinterpret_cast<const char*>(at), lengths_[i]);
+                else if (types_[i] == SQL_TIMESTAMP) {
+                    unsigned y, m, d, h, mi, s, f;
+                    master_->getUtilInterface()->decodeDate(*reinterpret_cast<const ISC_DATE*>(at), &y, &m, &d);
+                    master_->getUtilInterface()->decodeTime(*reinterpret_cast<const ISC_TIME*>(at + 4), &h, &mi, &s, &f);
+                    texto[i] = QStringLiteral("%1/%2/%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y);
+                }
+            }
+            soma += Soma(texto[3]);  // NUMERO
+        }
+        cursor->close(&status_);
+        transaction.Commit();
+    }
+
+private:
+    TIBDatabase& database_;
+    Firebird::IMaster* master_;
+    Firebird::ThrowStatusWrapper status_;
+    Firebird::IStatement* statement_ = nullptr;
+    Firebird::IMessageMetadata* meta_ = nullptr;
+    std::vector<unsigned> offsets_, nulls_, types_, lengths_;
+    std::vector<unsigned char> buffer_;
+};
 
 }  // namespace
 
@@ -208,7 +236,8 @@ int main(int argc, char** argv)
         const QByteArray sql = lista->qryPedidos.SQL().toLatin1();
         TIBDatabase& database = *Connection().GetDatabase();
         try {
-            sides = bench::Alternate(kRounds, [&] { Nosso(*lista, somaNossa); }, [&] { Bare(database, sql, somaBare); });
+            TBareLista bare(database, sql);
+            sides = bench::Alternate(kRounds, [&] { Nosso(*lista, somaNossa); }, [&] { bare.Once(somaBare); });
         } catch (const Firebird::FbException& e) {
             std::fprintf(stderr, "order-list: %s\n", bench::FbErrorText(e).c_str());
             return 1;
