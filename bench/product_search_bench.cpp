@@ -3,7 +3,8 @@
 // purchase orders with 300,000 items. For every mode a clerk uses: from the click on "Pesquisar"
 // until the grid has painted its first page, against the least statement the bare client needs to
 // answer the same question with the schema's indexes (the product's own columns, its stock, the
-// mode's condition and order), preparing, fetching and decoding the same number of rows. Then the
+// mode's condition and order), prepared once as the dialog keeps its own, fetching and decoding the
+// same number of rows. Then the
 // blank search, and a search of 100,000 products scrolled to its end.
 // The database is made once (set-based, a few minutes) and kept in the build's bench-data folder.
 
@@ -185,59 +186,86 @@ double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, bool toTheEn
     return elapsed;
 }
 
-// Prepare, open, fetch `rows` rows and turn every column into text.
-double BareOnce(TIBDatabase& database, const QString& sql, int rows, qint64& checksum)
-{
-    using namespace Firebird;
-    const auto start = Clock::now();
-    TIBTransaction transaction;
-    transaction.SetDefaultDatabase(&database);
-    transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
-    transaction.StartTransaction();
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    const QByteArray text = sql.toLatin1();
-    IStatement* statement = database.Handle()->prepare(&status, transaction.Handle(), 0, text.constData(), 3,
-                                                       IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata* meta = statement->getOutputMetadata(&status);
-    const unsigned count = meta->getCount(&status);
-    std::vector<unsigned> offsets(count), nulls(count), types(count), lengths(count);
-    for (unsigned i = 0; i < count; ++i) {
-        offsets[i] = meta->getOffset(&status, i);
-        nulls[i] = meta->getNullOffset(&status, i);
-        types[i] = meta->getType(&status, i) & ~1u;
-        lengths[i] = meta->getLength(&status, i);
-    }
-    std::vector<unsigned char> buffer(meta->getMessageLength(&status));
-    IResultSet* cursor = statement->openCursor(&status, transaction.Handle(), nullptr, nullptr, meta, 0);
-    checksum = 0;
-    std::vector<QString> shown(count);
-    for (int row = 0; row < rows && cursor->fetchNext(&status, buffer.data()) == IStatus::RESULT_OK; ++row) {
+// The bare client's statement, prepared once as the dialog keeps its own; per search it is opened,
+// `rows` rows fetched and every column turned into text.
+class TBarePesquisa {
+public:
+    TBarePesquisa(TIBDatabase& database, const QString& sql)
+        : database_(database), status_(Firebird::fb_get_master_interface()->getStatus())
+    {
+        using namespace Firebird;
+        TIBTransaction transaction;
+        transaction.SetDefaultDatabase(&database);
+        transaction.StartTransaction();
+        const QByteArray text = sql.toLatin1();
+        statement_ = database.Handle()->prepare(&status_, transaction.Handle(), 0, text.constData(), 3,
+                                                IStatement::PREPARE_PREFETCH_METADATA);
+        transaction.Commit();
+        meta_ = statement_->getOutputMetadata(&status_);
+        const unsigned count = meta_->getCount(&status_);
+        offsets_.resize(count);
+        nulls_.resize(count);
+        types_.resize(count);
+        lengths_.resize(count);
         for (unsigned i = 0; i < count; ++i) {
-            const unsigned char* at = buffer.data() + offsets[i];
-            if (*reinterpret_cast<const short*>(buffer.data() + nulls[i]))
-                shown[i].clear();
-            else if (types[i] == SQL_LONG)
-                shown[i] = QString::number(*reinterpret_cast<const qint32*>(at));
-            else if (types[i] == SQL_INT64)
-                shown[i] = QString::number(*reinterpret_cast<const qint64*>(at));
-            else if (types[i] == SQL_DOUBLE)
-                shown[i] = QString::number(*reinterpret_cast<const double*>(at), 'f', 2);
-            else if (types[i] == SQL_VARYING)
-                shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(at) + 2,
-                                               *reinterpret_cast<const quint16*>(at));
-            else if (types[i] == SQL_TEXT)
-                shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(at), lengths[i]);
+            offsets_[i] = meta_->getOffset(&status_, i);
+            nulls_[i] = meta_->getNullOffset(&status_, i);
+            types_[i] = meta_->getType(&status_, i) & ~1u;
+            lengths_[i] = meta_->getLength(&status_, i);
         }
-        checksum += CodeSum(shown[0]);
+        buffer_.resize(meta_->getMessageLength(&status_));
     }
-    cursor->close(&status);
-    meta->release();
-    statement->free(&status);
-    status.dispose();
-    transaction.Commit();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+    ~TBarePesquisa()
+    {
+        meta_->release();
+        statement_->free(&status_);
+        status_.dispose();
+    }
+
+    [[gnu::noinline]] double Once(int rows, qint64& checksum)
+    {
+        using namespace Firebird;
+        const auto start = Clock::now();
+        TIBTransaction transaction;
+        transaction.SetDefaultDatabase(&database_);
+        transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
+        transaction.StartTransaction();
+        IResultSet* cursor = statement_->openCursor(&status_, transaction.Handle(), nullptr, nullptr, meta_, 0);
+        checksum = 0;
+        const unsigned count = static_cast<unsigned>(offsets_.size());
+        std::vector<QString> shown(count);
+        for (int row = 0; row < rows && cursor->fetchNext(&status_, buffer_.data()) == IStatus::RESULT_OK; ++row) {
+            for (unsigned i = 0; i < count; ++i) {
+                const unsigned char* at = buffer_.data() + offsets_[i];
+                if (*reinterpret_cast<const short*>(buffer_.data() + nulls_[i]))
+                    shown[i].clear();
+                else if (types_[i] == SQL_LONG)
+                    shown[i] = QString::number(*reinterpret_cast<const qint32*>(at));
+                else if (types_[i] == SQL_INT64)
+                    shown[i] = QString::number(*reinterpret_cast<const qint64*>(at));
+                else if (types_[i] == SQL_DOUBLE)
+                    shown[i] = QString::number(*reinterpret_cast<const double*>(at), 'f', 2);
+                else if (types_[i] == SQL_VARYING)
+                    shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(at) + 2,
+                                                   *reinterpret_cast<const quint16*>(at));
+                else if (types_[i] == SQL_TEXT)
+                    shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(at), lengths_[i]);
+            }
+            checksum += CodeSum(shown[0]);
+        }
+        cursor->close(&status_);
+        transaction.Commit();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+private:
+    TIBDatabase& database_;
+    Firebird::ThrowStatusWrapper status_;
+    Firebird::IStatement* statement_ = nullptr;
+    Firebird::IMessageMetadata* meta_ = nullptr;
+    std::vector<unsigned> offsets_, nulls_, types_, lengths_;
+    std::vector<unsigned char> buffer_;
+};
 
 // One way a clerk searches, and the least statement that answers it.
 struct Mode {
@@ -306,14 +334,14 @@ bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench:
         TPaintWatch watch;
         dialog.DBGrid1->viewport()->installEventFilter(&watch);
         QApplication::processEvents();
-        const QString bare = BareSql(mode);
+        TBarePesquisa bare(database, BareSql(mode));
         sides = bench::Alternate(
             kRounds,
             [&] {
                 if (OursOnce(dialog, watch, toTheEnd, rows, oursSum) < 0)
                     painted = false;
             },
-            [&] { BareOnce(database, bare, rows, bareSum); });
+            [&] { bare.Once(rows, bareSum); });
     }
     if (!painted) {
         std::fprintf(stderr, "%s: the grid never painted the result\n", mode.name);
