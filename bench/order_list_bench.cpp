@@ -6,6 +6,7 @@
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
+#include "bench/BarePage.h"
 #include "bench/BareStatement.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -113,90 +114,6 @@ void Nosso(TfrmListaOS& lista, qint64& soma)
         soma += Soma(dados.DisplayTextAt(linha, numero));
 }
 
-// Bare: the same statement, prepared once as the list keeps its own; per round it is opened and
-// the first page fetched and decoded.
-class TBareLista {
-public:
-    TBareLista(TIBDatabase& database, const QByteArray& sql)
-        : database_(database), master_(Firebird::fb_get_master_interface()), status_(master_->getStatus())
-    {
-        using namespace Firebird;
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(&database);
-        transaction.StartTransaction();
-        statement_ = database.Handle()->prepare(&status_, transaction.Handle(), 0, sql.constData(), 3,
-                                                IStatement::PREPARE_PREFETCH_METADATA);
-        transaction.Commit();
-        meta_ = statement_->getOutputMetadata(&status_);
-        const unsigned count = meta_->getCount(&status_);
-        offsets_.resize(count);
-        nulls_.resize(count);
-        types_.resize(count);
-        lengths_.resize(count);
-        for (unsigned i = 0; i < count; ++i) {
-            offsets_[i] = meta_->getOffset(&status_, i);
-            nulls_[i] = meta_->getNullOffset(&status_, i);
-            types_[i] = meta_->getType(&status_, i) & ~1u;
-            lengths_[i] = meta_->getLength(&status_, i);
-        }
-        buffer_.resize(meta_->getMessageLength(&status_));
-    }
-    ~TBareLista()
-    {
-        meta_->release();
-        statement_->free(&status_);
-        status_.dispose();
-    }
-
-    void Once(qint64& soma)
-    {
-        using namespace Firebird;
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(&database_);
-        transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
-        transaction.StartTransaction();
-        IResultSet* cursor = statement_->openCursor(&status_, transaction.Handle(), nullptr, nullptr, meta_, 0);
-        const unsigned count = static_cast<unsigned>(offsets_.size());
-        std::vector<QString> texto(count);
-        soma = 0;
-        for (int linha = 0; linha < kPagina && cursor->fetchNext(&status_, buffer_.data()) == IStatus::RESULT_OK; ++linha) {
-            for (unsigned i = 0; i < count; ++i) {
-                const unsigned char* at = buffer_.data() + offsets_[i];
-                if (*reinterpret_cast<const short*>(buffer_.data() + nulls_[i]))
-                    texto[i].clear();
-                else if (types_[i] == SQL_LONG)
-                    texto[i] = QString::number(*reinterpret_cast<const qint32*>(at));
-                else if (types_[i] == SQL_INT64)
-                    texto[i] = QString::number(*reinterpret_cast<const qint64*>(at));
-                else if (types_[i] == SQL_DOUBLE)
-                    texto[i] = QString::number(*reinterpret_cast<const double*>(at), 'f', 2);
-                else if (types_[i] == SQL_VARYING)
-                    texto[i] = QString::fromLatin1(reinterpret_cast<const char*>(at) + 2, *reinterpret_cast<const quint16*>(at));
-                else if (types_[i] == SQL_TEXT)
-                    texto[i] = QString::fromLatin1(reinterpret_cast<const char*>(at), lengths_[i]);
-                else if (types_[i] == SQL_TIMESTAMP) {
-                    unsigned y, m, d, h, mi, s, f;
-                    master_->getUtilInterface()->decodeDate(*reinterpret_cast<const ISC_DATE*>(at), &y, &m, &d);
-                    master_->getUtilInterface()->decodeTime(*reinterpret_cast<const ISC_TIME*>(at + 4), &h, &mi, &s, &f);
-                    texto[i] = QStringLiteral("%1/%2/%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y);
-                }
-            }
-            soma += Soma(texto[3]);  // NUMERO
-        }
-        cursor->close(&status_);
-        transaction.Commit();
-    }
-
-private:
-    TIBDatabase& database_;
-    Firebird::IMaster* master_;
-    Firebird::ThrowStatusWrapper status_;
-    Firebird::IStatement* statement_ = nullptr;
-    Firebird::IMessageMetadata* meta_ = nullptr;
-    std::vector<unsigned> offsets_, nulls_, types_, lengths_;
-    std::vector<unsigned char> buffer_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -236,8 +153,13 @@ int main(int argc, char** argv)
         const QByteArray sql = lista->qryPedidos.SQL().toLatin1();
         TIBDatabase& database = *Connection().GetDatabase();
         try {
-            TBareLista bare(database, sql);
-            sides = bench::Alternate(kRounds, [&] { Nosso(*lista, somaNossa); }, [&] { bare.Once(somaBare); });
+            // Bare: the same statement, prepared once as the list keeps its own.
+            bench::BarePage bare(database, sql);
+            const auto lerPagina = [&] {
+                somaBare = 0;
+                bare.Read(kPagina, [&](const std::vector<QString>& texto) { somaBare += Soma(texto[3]); });  // NUMERO
+            };
+            sides = bench::Alternate(kRounds, [&] { Nosso(*lista, somaNossa); }, lerPagina);
         } catch (const Firebird::FbException& e) {
             std::fprintf(stderr, "order-list: %s\n", bench::FbErrorText(e).c_str());
             return 1;

@@ -9,6 +9,7 @@
 // The database is made once (set-based, a few minutes) and kept in the build's bench-data folder.
 
 #include "bench/Alternating.h"
+#include "bench/BarePage.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/settings/LocalConfig.h"
@@ -186,86 +187,15 @@ double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, bool toTheEn
     return elapsed;
 }
 
-// The bare client's statement, prepared once as the dialog keeps its own; per search it is opened,
-// `rows` rows fetched and every column turned into text.
-class TBarePesquisa {
-public:
-    TBarePesquisa(TIBDatabase& database, const QString& sql)
-        : database_(database), status_(Firebird::fb_get_master_interface()->getStatus())
-    {
-        using namespace Firebird;
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(&database);
-        transaction.StartTransaction();
-        const QByteArray text = sql.toLatin1();
-        statement_ = database.Handle()->prepare(&status_, transaction.Handle(), 0, text.constData(), 3,
-                                                IStatement::PREPARE_PREFETCH_METADATA);
-        transaction.Commit();
-        meta_ = statement_->getOutputMetadata(&status_);
-        const unsigned count = meta_->getCount(&status_);
-        offsets_.resize(count);
-        nulls_.resize(count);
-        types_.resize(count);
-        lengths_.resize(count);
-        for (unsigned i = 0; i < count; ++i) {
-            offsets_[i] = meta_->getOffset(&status_, i);
-            nulls_[i] = meta_->getNullOffset(&status_, i);
-            types_[i] = meta_->getType(&status_, i) & ~1u;
-            lengths_[i] = meta_->getLength(&status_, i);
-        }
-        buffer_.resize(meta_->getMessageLength(&status_));
-    }
-    ~TBarePesquisa()
-    {
-        meta_->release();
-        statement_->free(&status_);
-        status_.dispose();
-    }
-
-    [[gnu::noinline]] double Once(int rows, qint64& checksum)
-    {
-        using namespace Firebird;
-        const auto start = Clock::now();
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(&database_);
-        transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
-        transaction.StartTransaction();
-        IResultSet* cursor = statement_->openCursor(&status_, transaction.Handle(), nullptr, nullptr, meta_, 0);
-        checksum = 0;
-        const unsigned count = static_cast<unsigned>(offsets_.size());
-        std::vector<QString> shown(count);
-        for (int row = 0; row < rows && cursor->fetchNext(&status_, buffer_.data()) == IStatus::RESULT_OK; ++row) {
-            for (unsigned i = 0; i < count; ++i) {
-                const unsigned char* at = buffer_.data() + offsets_[i];
-                if (*reinterpret_cast<const short*>(buffer_.data() + nulls_[i]))
-                    shown[i].clear();
-                else if (types_[i] == SQL_LONG)
-                    shown[i] = QString::number(*reinterpret_cast<const qint32*>(at));
-                else if (types_[i] == SQL_INT64)
-                    shown[i] = QString::number(*reinterpret_cast<const qint64*>(at));
-                else if (types_[i] == SQL_DOUBLE)
-                    shown[i] = QString::number(*reinterpret_cast<const double*>(at), 'f', 2);
-                else if (types_[i] == SQL_VARYING)
-                    shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(at) + 2,
-                                                   *reinterpret_cast<const quint16*>(at));
-                else if (types_[i] == SQL_TEXT)
-                    shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(at), lengths_[i]);
-            }
-            checksum += CodeSum(shown[0]);
-        }
-        cursor->close(&status_);
-        transaction.Commit();
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    }
-
-private:
-    TIBDatabase& database_;
-    Firebird::ThrowStatusWrapper status_;
-    Firebird::IStatement* statement_ = nullptr;
-    Firebird::IMessageMetadata* meta_ = nullptr;
-    std::vector<unsigned> offsets_, nulls_, types_, lengths_;
-    std::vector<unsigned char> buffer_;
-};
+// The bare side: the least statement, prepared once as the dialog keeps its own; per search `rows`
+// rows are fetched and every column turned into text.
+double BareOnce(bench::BarePage& bare, int rows, qint64& checksum)
+{
+    const auto start = Clock::now();
+    checksum = 0;
+    bare.Read(rows, [&checksum](const std::vector<QString>& shown) { checksum += CodeSum(shown[0]); });
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // One way a clerk searches, and the least statement that answers it.
 struct Mode {
@@ -334,14 +264,14 @@ bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench:
         TPaintWatch watch;
         dialog.DBGrid1->viewport()->installEventFilter(&watch);
         QApplication::processEvents();
-        TBarePesquisa bare(database, BareSql(mode));
+        bench::BarePage bare(database, BareSql(mode).toLatin1());
         sides = bench::Alternate(
             kRounds,
             [&] {
                 if (OursOnce(dialog, watch, toTheEnd, rows, oursSum) < 0)
                     painted = false;
             },
-            [&] { bare.Once(rows, bareSum); });
+            [&] { BareOnce(bare, rows, bareSum); });
     }
     if (!painted) {
         std::fprintf(stderr, "%s: the grid never painted the result\n", mode.name);
