@@ -4,8 +4,7 @@
 // until the grid has painted its first page, against the least statement the bare client needs to
 // answer the same question with the schema's indexes (the product's own columns, its stock, the
 // mode's condition and order), prepared once as the dialog keeps its own, fetching and decoding the
-// same number of rows. Then the
-// blank search, and a search of 100,000 products scrolled to its end.
+// same number of rows. Then the blank search, and a search of 100,000 products scrolled to its end.
 // The database is made once (set-based, a few minutes) and kept in the build's bench-data folder.
 
 #include "bench/Alternating.h"
