@@ -311,16 +311,16 @@ void AppendPaddedNumber(QString& out, qint64 value, int digits)
         out += QStringLiteral("%1").arg(value, digits, 10, QChar(u'0'));
         return;
     }
+    // Written backwards into a buffer and appended in one piece.
     char16_t text[24];
-    int size = 0;
+    int at = 24;
     do {
-        text[size++] = char16_t(u'0' + value % 10);
+        text[--at] = char16_t(u'0' + value % 10);
         value /= 10;
     } while (value > 0);
-    for (int pad = size; pad < digits; ++pad)
+    for (int pad = 24 - at; pad < digits; ++pad)
         out += u'0';
-    while (size > 0)
-        out += QChar(text[--size]);
+    out.append(reinterpret_cast<const QChar*>(text + at), 24 - at);
 }
 
 QString FormatDateTime(const QString& format, const QDateTime& value)

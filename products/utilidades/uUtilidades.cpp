@@ -8,6 +8,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/data/RecordStore.h"
+#include "platform/rtl/PaddedNumber.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 
@@ -31,21 +32,6 @@ long double NumberOf(const QVariant& value)
     return ok ? number : 0;
 }
 
-// Appends a number that is not negative in decimal, zero-padded on the left to `digits` places,
-// in one piece: a digest writes several numbers per row.
-void AppendDigits(QString& text, quint64 value, int digits)
-{
-    char16_t buffer[24];
-    int at = 24;
-    do {
-        buffer[--at] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    while (24 - at < digits && at > 0)
-        buffer[--at] = u'0';
-    text.append(reinterpret_cast<const QChar*>(buffer + at), 24 - at);
-}
-
 // FormatFloat with eighteen zeros: a whole value is its digits padded on the left (written here
 // without reading the picture); any other goes there.
 void AppendEighteenDigits(double value, QString& text)
@@ -56,7 +42,7 @@ void AppendEighteenDigits(double value, QString& text)
     }
     if (value < 0)
         text += u'-';
-    AppendDigits(text, static_cast<quint64>(std::fabs(value)), 18);
+    AppendPaddedNumber(text, static_cast<qint64>(std::fabs(value)), 18);
 }
 
 // FormatDateTime's "yyyymmddhhnnss" (an invalid moment is the run time's day zero), written here
@@ -69,12 +55,12 @@ void AppendStamp(const QDateTime& moment, QString& text)
         text += FormatDateTime(QStringLiteral("yyyymmddhhnnss"), moment);
         return;
     }
-    AppendDigits(text, static_cast<quint64>(date.year()), 4);
-    AppendDigits(text, static_cast<quint64>(date.month()), 2);
-    AppendDigits(text, static_cast<quint64>(date.day()), 2);
-    AppendDigits(text, static_cast<quint64>(time.hour()), 2);
-    AppendDigits(text, static_cast<quint64>(time.minute()), 2);
-    AppendDigits(text, static_cast<quint64>(time.second()), 2);
+    AppendPaddedNumber(text, date.year(), 4);
+    AppendPaddedNumber(text, date.month(), 2);
+    AppendPaddedNumber(text, date.day(), 2);
+    AppendPaddedNumber(text, time.hour(), 2);
+    AppendPaddedNumber(text, time.minute(), 2);
+    AppendPaddedNumber(text, time.second(), 2);
 }
 
 // The text of a value kept as a text or a number in a data set's store, when the field's type
@@ -104,9 +90,7 @@ bool AppendKept(const TField& field, const TRecordStore& store, int row, QString
     case TFieldType::ftLargeint:
         if (store.Kind(col) != TStoreKind::Int)
             return false;
-        AppendEighteenDigits(static_cast<double>(static_cast<qint64>(
-                                 isNull ? 0.0L : static_cast<long double>(static_cast<double>(store.Int(row, col))))),
-                             text);
+        AppendEighteenDigits(isNull ? 0.0 : static_cast<double>(store.Int(row, col)), text);
         return true;
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
