@@ -7,8 +7,6 @@
 
 namespace {
 
-const QString kObservacao = QStringLiteral(
-    "coalesce(trim((cast(p.aobservacao as varchar(16000) character set ISO8859_1) collate PT_BR)), '')");
 // The observation as stored, of any length, compared in the shop's collation without a copy per
 // product; and trimmed, for a text whose ends may meet the blanks that trimming drops.
 const QString kObservacaoGuardada = QStringLiteral("(p.aobservacao collate PT_BR)");
@@ -83,6 +81,36 @@ QString FromText(const TFiltroPesquisaProduto& filtro)
     return texto;
 }
 
+// The observation a pattern is compared with. Only a pattern that begins and ends with "%" around a
+// text whose ends are neither a blank nor a "_" finds the same products in the stored text as in the
+// trimmed one; every other (a prefix above all: leading blanks count) reads the trimmed text.
+const QString& ColunaObservacao(const QString& padrao)
+{
+    QString nucleo = padrao;
+    while (nucleo.startsWith(u'%'))
+        nucleo.remove(0, 1);
+    while (nucleo.endsWith(u'%'))
+        nucleo.chop(1);
+    const auto firme = [](QChar c) { return c != u' ' && c != u'_'; };
+    const bool guardada = padrao.startsWith(u'%') && padrao.endsWith(u'%') && !nucleo.isEmpty() &&
+                          firme(nucleo.front()) && firme(nucleo.back());
+    return guardada ? kObservacaoGuardada : kObservacaoAparada;
+}
+
+// The "Observação" field: the pattern on the observation, of any length.
+ICriterionPtr CondicaoObservacao(const QString& padrao)
+{
+    return Restricoes().Like(ColunaObservacao(padrao), padrao);
+}
+
+// "Aplicação": the text anywhere in the observation. A text of "%" alone finds them all.
+ICriterionPtr CondicaoAplicacao(const QString& aplicacao)
+{
+    if (QString(aplicacao).remove(u'%').isEmpty())
+        return nullptr;
+    return CondicaoObservacao(u'%' + aplicacao + u'%');
+}
+
 ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdicionais)
 {
     IRestricoesFactory& r = Restricoes();
@@ -95,7 +123,7 @@ ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdi
             return r.Or(r.Like(QStringLiteral("p.areferencia"), texto),
                         r.Like(QStringLiteral("p.referencias_adicionais"), u'%' + texto + u'%'));
         return r.Like(QStringLiteral("p.areferencia"), texto);
-    case cpObservacao: return r.Like(kObservacao, texto);
+    case cpObservacao: return CondicaoObservacao(texto.contains(u'%') ? texto : texto + u'%');
     // Compared as text, as a literal was: a parameter compared with the number would be a number.
     case cpCodMarca: return r.Like(QStringLiteral("cast(p.marca_id as varchar(11))"), texto);
     case cpDescricaoMarca: return r.Or(r.Like(kMarcaProduto, texto), r.Like(kMarcaCadastro, texto));
@@ -104,23 +132,6 @@ ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdi
     case cpSubgrupo: return r.Like(QStringLiteral("s.adescricao"), texto);
     default: return nullptr;
     }
-}
-
-// "Aplicação": the text anywhere in the observation. Only a text that begins and ends (past its
-// "%") with a blank or a "_" can tell the trimmed observation from the stored one; every other is
-// compared with the stored text, which finds the same products. A text of "%" alone finds them all.
-ICriterionPtr CondicaoAplicacao(const QString& aplicacao)
-{
-    QString nucleo = aplicacao;
-    while (nucleo.startsWith(u'%'))
-        nucleo.remove(0, 1);
-    while (nucleo.endsWith(u'%'))
-        nucleo.chop(1);
-    if (nucleo.isEmpty())
-        return nullptr;
-    const auto firme = [](QChar c) { return c != u' ' && c != u'_'; };
-    const QString& coluna = firme(nucleo.front()) && firme(nucleo.back()) ? kObservacaoGuardada : kObservacaoAparada;
-    return Restricoes().Like(coluna, u'%' + aplicacao + u'%');
 }
 
 }  // namespace

@@ -114,6 +114,36 @@ TEST_F(PesquisaProdutoDialog, ApplicationFindsItsTextAnywhereInTheObservation)
     }
 }
 
+// The "Observação" field finds the observations that begin with the text once their blanks at the
+// ends are off, in capitals or not, however long an observation is.
+TEST_F(PesquisaProdutoDialog, ObservationFieldFindsTheTrimmedObservationOfAnyLength)
+{
+    Exec(QStringLiteral(R"(
+        update PRODUTOS set AOBSERVACAO = cast(lpad('', 20000, 'MOTOR ') as blob sub_type 1) || ' gol 1.6'
+          where ACODPRODUTO = 'P20';
+        update PRODUTOS set AOBSERVACAO = '   FREIO DIANTEIRO' where ACODPRODUTO = 'P21';
+        update PRODUTOS set AOBSERVACAO = 'FREIO TRASEIRO ' where ACODPRODUTO = 'P22';
+        commit;
+    )"));
+    const struct {
+        const char* texto;
+        QStringList codigos;
+    } cases[] = {{"FREIO", {"P21", "P22"}},
+                 {"freio t", {"P22"}},
+                 {"MOTOR", {"P20"}},
+                 {"%GOL 1.6", {"P20"}},
+                 {"%TRASEIRO", {"P22"}},
+                 {"%DIANTEIRO%", {"P21"}},
+                 {"%O_", {}},
+                 {"DIANTEIRO", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texto);
+        TfrmDlgPesquisaProduto dialog;
+        ASSERT_NO_THROW(Pesquisar(dialog, cpObservacao, QString::fromLatin1(c.texto)));
+        EXPECT_EQ(Codigos(dialog), c.codigos);
+    }
+}
+
 TEST_F(PesquisaProdutoDialog, TheFieldHintNamesWhatEachKeySearches)
 {
     TfrmDlgPesquisaProduto dialog;

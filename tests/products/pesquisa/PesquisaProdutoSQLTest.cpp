@@ -84,10 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         SqlCase{"ReferenceAndAdditional",
                 Com(Filtro(0, cpReferencia, "ABC"), [](TFiltroPesquisaProduto& f) { f.ReferenciasAdicionais = true; }),
                 {"((p.areferencia starting with 'ABC') or (p.referencias_adicionais like '%ABC%'))"}, {}, {}},
+        // The observation of any length: trimmed where its ends count, stored where they cannot.
         SqlCase{"Observation", Filtro(0, cpObservacao, "FREIO"),
-                {"coalesce(trim((cast(p.aobservacao as varchar(16000) character set ISO8859_1) collate PT_BR)), '') "
-                 "starting with 'FREIO')"},
-                {}, {}},
+                {"(coalesce(trim(p.aobservacao) collate PT_BR, '') starting with 'FREIO')"}, {"varchar"}, {}},
+        SqlCase{"ObservationAnywhere", Filtro(0, cpObservacao, "%FREIO%"),
+                {"((p.aobservacao collate PT_BR) like '%FREIO%')"}, {"varchar", "trim"}, {}},
         SqlCase{"BrandCodeInnerJoin", Filtro(0, cpCodMarca, "12"), {"(cast(p.marca_id as varchar(11)) starting with '12')"}, {},
                 {" inner join marcas m on (p.marca_id = m.id) "}},
         SqlCase{"BrandNameInnerJoin", Filtro(0, cpDescricaoMarca, "BOS"), {"m.descricao as varchar(60)", "p.marca as varchar(60)"},
