@@ -201,6 +201,7 @@ TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* dat
     auto baseAfterOpen = Query1->AfterOpen;
     Query1->AfterOpen = [this, baseAfterOpen](TDataSet& dataSet) {
         camposCores_.reset();
+        coresLinhas_.clear();
         camposDetalheAchados_ = false;
         AplicarFormatos();
         if (baseAfterOpen)
@@ -217,6 +218,7 @@ TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* dat
     auto baseAfterClose = Query1->AfterClose;
     Query1->AfterClose = [this, baseAfterClose](TDataSet& dataSet) {
         camposCores_.reset();
+        coresLinhas_.clear();
         camposDetalheAchados_ = false;
         if (baseAfterClose)
             baseAfterClose(dataSet);
@@ -836,24 +838,34 @@ const TfrmDlgPesquisaProduto::TCamposCores& TfrmDlgPesquisaProduto::CamposCores(
 
 TCoresCelula TfrmDlgPesquisaProduto::CoresCelulaResultado(int row, int column) const
 {
-    if (!Query1->Active())
+    if (!Query1->Active() || row < 0)
         return {};
     const TCamposCores& campos = CamposCores();
-    const auto valor = [&](TField* field) { return field ? Query1->ValueAt(row, *field) : QVariant(); };
-    TLinhaProdutoCores linha;
-    const QVariant atualizacao = valor(campos.UltAtlzPreco);
-    if (!atualizacao.isNull())
-        linha.UltAtlzPreco = atualizacao.toDateTime();
-    const QVariant limite = valor(campos.DiasLimite);
-    if (!limite.isNull())
-        linha.DiasLimite = limite.toInt();
-    linha.EstoqueDispVendas = AsDouble(valor(campos.DispVendas));
-    linha.SituacaoTrib = valor(campos.SituacaoTrib).toString();
-    linha.QtdeAgChegada = AsDouble(valor(campos.AgChegada));
-    linha.TipoProduto = valor(campos.TipoProduto).toString();
-    linha.PrecoDeTabela = PrecoDeTabela(valor(campos.Tabela));
-    linha.ColunaEstoqueBloqueado = campos.EstoqueBloqueado && DBGrid1->FieldOfColumn(column) == campos.EstoqueBloqueado;
-    return CoresResultado(linha, campos.Agora, campos.CodCliente);
+    if (static_cast<size_t>(row) >= coresLinhas_.size())
+        coresLinhas_.resize(static_cast<size_t>(row) + 1);
+    std::optional<TCoresLinha>& cores = coresLinhas_[static_cast<size_t>(row)];
+    if (!cores) {
+        const auto valor = [&](TField* field) { return field ? Query1->ValueAt(row, *field) : QVariant(); };
+        TLinhaProdutoCores linha;
+        const QVariant atualizacao = valor(campos.UltAtlzPreco);
+        if (!atualizacao.isNull())
+            linha.UltAtlzPreco = atualizacao.toDateTime();
+        const QVariant limite = valor(campos.DiasLimite);
+        if (!limite.isNull())
+            linha.DiasLimite = limite.toInt();
+        linha.EstoqueDispVendas = AsDouble(valor(campos.DispVendas));
+        linha.SituacaoTrib = valor(campos.SituacaoTrib).toString();
+        linha.QtdeAgChegada = AsDouble(valor(campos.AgChegada));
+        linha.TipoProduto = valor(campos.TipoProduto).toString();
+        linha.PrecoDeTabela = PrecoDeTabela(valor(campos.Tabela));
+        TCoresLinha feitas;
+        feitas.Comum = CoresResultado(linha, campos.Agora, campos.CodCliente);
+        linha.ColunaEstoqueBloqueado = true;
+        feitas.EstoqueBloqueado = CoresResultado(linha, campos.Agora, campos.CodCliente);
+        cores = feitas;
+    }
+    const bool bloqueado = campos.EstoqueBloqueado && DBGrid1->FieldOfColumn(column) == campos.EstoqueBloqueado;
+    return bloqueado ? cores->EstoqueBloqueado : cores->Comum;
 }
 
 // ---------------------------------------------------------------- similar products and grids

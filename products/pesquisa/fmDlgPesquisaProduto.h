@@ -161,6 +161,13 @@ private:
     };
     const TCamposCores& CamposCores() const;
     mutable std::optional<TCamposCores> camposCores_;
+    // A row's colours, judged once per result: every cell of the row has them, the blocked-stock
+    // column its own (no import colour).
+    struct TCoresLinha {
+        TCoresCelula Comum;
+        TCoresCelula EstoqueBloqueado;
+    };
+    mutable std::vector<std::optional<TCoresLinha>> coresLinhas_;
     // The detail panel's boxes with the result field each one shows (found once per result).
     struct TCaixaDetalhe {
         QString Coluna;

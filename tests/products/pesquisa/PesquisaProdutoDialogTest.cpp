@@ -899,6 +899,13 @@ TEST_F(PesquisaProdutoDialog, ANewSearchPaintsEachBoxOnceAndTheRowsInTheirColour
         for (int x = celula.left(); x <= celula.right(); ++x)
             vermelhos += grade.pixelColor(x, y) == QColor(Qt::red);
     EXPECT_GT(vermelhos, 0);
+
+    // The next result's rows have their own colours: P21 comes first where P20 was.
+    EXPECT_NE(dialog.CoresCelulaResultado(0, coluna).Fonte, QColor(Qt::red));
+    Pesquisar(dialog, cpCodigo, "P21");
+    QApplication::processEvents();
+    ASSERT_EQ(Codigos(dialog), QStringList{"P21"});
+    EXPECT_EQ(dialog.CoresCelulaResultado(0, coluna).Fonte, QColor(Qt::red));
 }
 
 }  // namespace
