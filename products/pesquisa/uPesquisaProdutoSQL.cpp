@@ -7,15 +7,9 @@
 
 namespace {
 
-// The observation as stored, of any length, compared in the shop's collation without a copy per
-// product; and trimmed, for a text whose ends may meet the blanks that trimming drops.
-const QString kObservacaoGuardada = QStringLiteral("(p.aobservacao collate PT_BR)");
-const QString kObservacaoAparada = QStringLiteral("coalesce(trim(p.aobservacao) collate PT_BR, '')");
-// As long as the brand's name in the register: a parameter compared with it is sized by it.
-const QString kMarcaProduto = QStringLiteral(
-    "coalesce(trim((cast(p.marca as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
-const QString kMarcaCadastro = QStringLiteral(
-    "coalesce(trim((cast(m.descricao as varchar(60) character set ISO8859_1) collate PT_BR)), '')");
+// The product's own brand text as long as the brand's name in the register: a parameter compared
+// with it is sized by it.
+const QString kMarcaProduto = QStringLiteral("cast(p.marca as varchar(60) character set ISO8859_1)");
 
 // What the grid shows and colours a row by, what the detail panel shows and what the dialog answers
 // of the chosen product; nothing else is read per row. The prices with IPI only where the panel
@@ -81,10 +75,12 @@ QString FromText(const TFiltroPesquisaProduto& filtro)
     return texto;
 }
 
-// The observation a pattern is compared with. Only a pattern that begins and ends with "%" around a
-// text whose ends are neither a blank nor a "_" finds the same products in the stored text as in the
-// trimmed one; every other (a prefix above all: leading blanks count) reads the trimmed text.
-const QString& ColunaObservacao(const QString& padrao)
+// A text column as the shop compares it with a pattern (its collation, blanks at its ends dropped),
+// written for the least work per row. Only a pattern that begins and ends with "%" around a text
+// whose ends are neither a blank nor a "_" finds the same rows in the stored text as in the trimmed
+// one; every other (a prefix above all: leading blanks count) reads the trimmed text. A column
+// without a value counts as empty only for a pattern that finds an empty text ("%" alone).
+QString Comparada(const QString& coluna, const QString& padrao)
 {
     QString nucleo = padrao;
     while (nucleo.startsWith(u'%'))
@@ -92,15 +88,24 @@ const QString& ColunaObservacao(const QString& padrao)
     while (nucleo.endsWith(u'%'))
         nucleo.chop(1);
     const auto firme = [](QChar c) { return c != u' ' && c != u'_'; };
-    const bool guardada = padrao.startsWith(u'%') && padrao.endsWith(u'%') && !nucleo.isEmpty() &&
-                          firme(nucleo.front()) && firme(nucleo.back());
-    return guardada ? kObservacaoGuardada : kObservacaoAparada;
+    if (padrao.startsWith(u'%') && padrao.endsWith(u'%') && !nucleo.isEmpty() && firme(nucleo.front()) &&
+        firme(nucleo.back()))
+        return QStringLiteral("(%1 collate PT_BR)").arg(coluna);
+    if (nucleo.isEmpty())
+        return QStringLiteral("coalesce(trim(%1) collate PT_BR, '')").arg(coluna);
+    return QStringLiteral("(trim(%1) collate PT_BR)").arg(coluna);
 }
 
-// The "Observação" field: the pattern on the observation, of any length.
+// The clerk's text as the pattern it stands for: a text without "%" is a prefix.
+QString Padrao(const QString& texto)
+{
+    return texto.contains(u'%') ? texto : texto + u'%';
+}
+
+// The pattern on the observation, of any length.
 ICriterionPtr CondicaoObservacao(const QString& padrao)
 {
-    return Restricoes().Like(ColunaObservacao(padrao), padrao);
+    return Restricoes().Like(Comparada(QStringLiteral("p.aobservacao"), padrao), padrao);
 }
 
 // "Aplicação": the text anywhere in the observation. A text of "%" alone finds them all.
@@ -109,6 +114,15 @@ ICriterionPtr CondicaoAplicacao(const QString& aplicacao)
     if (QString(aplicacao).remove(u'%').isEmpty())
         return nullptr;
     return CondicaoObservacao(u'%' + aplicacao + u'%');
+}
+
+// "Descrição Marca": the product's own brand text or its registered brand's name.
+ICriterionPtr CondicaoMarca(const QString& texto)
+{
+    IRestricoesFactory& r = Restricoes();
+    const QString padrao = Padrao(texto);
+    return r.Or(r.Like(Comparada(kMarcaProduto, padrao), padrao),
+                r.Like(Comparada(QStringLiteral("m.descricao"), padrao), padrao));
 }
 
 ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdicionais)
@@ -123,10 +137,10 @@ ICriterionPtr CondicaoCampo(int campo, const QString& texto, bool referenciasAdi
             return r.Or(r.Like(QStringLiteral("p.areferencia"), texto),
                         r.Like(QStringLiteral("p.referencias_adicionais"), u'%' + texto + u'%'));
         return r.Like(QStringLiteral("p.areferencia"), texto);
-    case cpObservacao: return CondicaoObservacao(texto.contains(u'%') ? texto : texto + u'%');
+    case cpObservacao: return CondicaoObservacao(Padrao(texto));
     // Compared as text, as a literal was: a parameter compared with the number would be a number.
     case cpCodMarca: return r.Like(QStringLiteral("cast(p.marca_id as varchar(11))"), texto);
-    case cpDescricaoMarca: return r.Or(r.Like(kMarcaProduto, texto), r.Like(kMarcaCadastro, texto));
+    case cpDescricaoMarca: return CondicaoMarca(texto);
     case cpFabricante: return r.Like(QStringLiteral("fb.arazaosocial"), texto);
     case cpGrupo: return r.Like(QStringLiteral("c.adescricao"), texto);
     case cpSubgrupo: return r.Like(QStringLiteral("s.adescricao"), texto);

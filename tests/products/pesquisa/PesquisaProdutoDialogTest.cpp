@@ -144,6 +144,42 @@ TEST_F(PesquisaProdutoDialog, ObservationFieldFindsTheTrimmedObservationOfAnyLen
     }
 }
 
+// "Descrição Marca" finds the products whose own brand text or registered brand name begins with the
+// text once their blanks at the ends are off, in capitals or not; a text longer than the product's
+// brand column still finds the registered names.
+TEST_F(PesquisaProdutoDialog, BrandNameFindsTheTrimmedBrandOfTheProductOrTheRegister)
+{
+    Exec(QStringLiteral(R"(
+        insert into MARCAS (ID, DESCRICAO) values (13, '  VARGA FREIOS ');
+        insert into MARCAS (ID, DESCRICAO) values (14, 'COFAP AMORTECEDORES E SUSPENSOES DO BRASIL LTDA');
+        update PRODUTOS set MARCA_ID = 14, MARCA = '  mahle ' where ACODPRODUTO = 'P21';
+        update PRODUTOS set MARCA_ID = 13 where ACODPRODUTO = 'P22';
+        update PRODUTOS set MARCA = 'MAHLE' where ACODPRODUTO = 'P25';
+        commit;
+    )"));
+    const struct {
+        const char* texto;
+        QStringList codigos;
+    } cases[] = {{"BOS", {"P20"}},
+                 {"bosch", {"P20"}},
+                 {"VARGA", {"P22"}},
+                 {"MAHLE", {"P21"}},
+                 {"COFAP AMORTECEDORES E SUSPENSOES DO BRASIL", {"P21"}},
+                 {"%FREIOS", {"P22"}},
+                 {"%SCH%", {"P20"}},
+                 {"%E_", {}},
+                 {"_OSCH", {"P20"}},
+                 {"BOSCH ", {}},
+                 {"FREIOS", {}},
+                 {"%", {"P21", "P22", "P20"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texto);
+        TfrmDlgPesquisaProduto dialog;
+        ASSERT_NO_THROW(Pesquisar(dialog, cpDescricaoMarca, QString::fromLatin1(c.texto)));
+        EXPECT_EQ(Codigos(dialog), c.codigos);
+    }
+}
+
 TEST_F(PesquisaProdutoDialog, TheFieldHintNamesWhatEachKeySearches)
 {
     TfrmDlgPesquisaProduto dialog;

@@ -86,13 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
                 {"((p.areferencia starting with 'ABC') or (p.referencias_adicionais like '%ABC%'))"}, {}, {}},
         // The observation of any length: trimmed where its ends count, stored where they cannot.
         SqlCase{"Observation", Filtro(0, cpObservacao, "FREIO"),
-                {"(coalesce(trim(p.aobservacao) collate PT_BR, '') starting with 'FREIO')"}, {"varchar"}, {}},
+                {"((trim(p.aobservacao) collate PT_BR) starting with 'FREIO')"}, {"varchar", "coalesce"}, {}},
         SqlCase{"ObservationAnywhere", Filtro(0, cpObservacao, "%FREIO%"),
                 {"((p.aobservacao collate PT_BR) like '%FREIO%')"}, {"varchar", "trim"}, {}},
         SqlCase{"BrandCodeInnerJoin", Filtro(0, cpCodMarca, "12"), {"(cast(p.marca_id as varchar(11)) starting with '12')"}, {},
                 {" inner join marcas m on (p.marca_id = m.id) "}},
-        SqlCase{"BrandNameInnerJoin", Filtro(0, cpDescricaoMarca, "BOS"), {"m.descricao as varchar(60)", "p.marca as varchar(60)"},
-                {}, {" inner join marcas m"}},
+        // The product's brand text as long as the register's names, so that a longer text is no error.
+        SqlCase{"BrandNameInnerJoin", Filtro(0, cpDescricaoMarca, "BOS"),
+                {"(((trim(cast(p.marca as varchar(60) character set ISO8859_1)) collate PT_BR) starting with 'BOS') or "
+                 "((trim(m.descricao) collate PT_BR) starting with 'BOS'))"},
+                {"coalesce"}, {" inner join marcas m"}},
+        SqlCase{"BrandNameAnywhere", Filtro(0, cpDescricaoMarca, "%BOS%"),
+                {"(((cast(p.marca as varchar(60) character set ISO8859_1) collate PT_BR) like '%BOS%') or "
+                 "((m.descricao collate PT_BR) like '%BOS%'))"},
+                {"trim"}, {}},
         SqlCase{"ManufacturerInnerJoin", Filtro(0, cpFabricante, "AUTO"), {"(fb.arazaosocial starting with 'AUTO')"}, {},
                 {" inner join fornecedor fb on (p.fabricante_id = fb.acodfornecedor) ", " left join marcas m"}},
         SqlCase{"GroupInnerJoin", Filtro(0, cpGrupo, "FILT"), {"(c.adescricao starting with 'FILT')"}, {}, {" inner join classes c"}},
@@ -110,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"((p.aobservacao collate PT_BR) like '%GOL%')"}, {"varchar", "trim"}, {}},
         SqlCase{"ApplicationEndingInAWildcardCharacter",
                 Com(Filtro(0, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.Aplicacao = "% GOL_"; }),
-                {"(coalesce(trim(p.aobservacao) collate PT_BR, '') like '%% GOL_%')"}, {"varchar"}, {}},
+                {"((trim(p.aobservacao) collate PT_BR) like '%% GOL_%')"}, {"varchar"}, {}},
         SqlCase{"ApplicationOfPercentOnly", Com(Filtro(0, cpDescricao, ""), [](TFiltroPesquisaProduto& f) { f.Aplicacao = "%%"; }),
                 {}, {"aobservacao"}, {}},
         SqlCase{"QuotesAreDoubled", Filtro(0, cpDescricao, "D'AGUA'; drop table produtos --"),
