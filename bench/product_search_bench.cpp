@@ -175,7 +175,10 @@ double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, bool toTheEn
         QApplication::processEvents();
     }
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    // The text typed again for the next round (a barcode search empties it) is painted before that
+    // round's click, as the clerk's typing is.
     dialog.edtWhat->setText(text);
+    QApplication::processEvents();
     if (watch.Paints == before)
         return -1;
     rows = dialog.Query1->RecordCount();
