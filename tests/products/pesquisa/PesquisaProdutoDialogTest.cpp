@@ -114,42 +114,17 @@ TEST_F(PesquisaProdutoDialog, ApplicationFindsItsTextAnywhereInTheObservation)
     }
 }
 
-// The "Observação" field finds the observations that begin with the text once their blanks at the
-// ends are off, in capitals or not, however long an observation is.
-TEST_F(PesquisaProdutoDialog, ObservationFieldFindsTheTrimmedObservationOfAnyLength)
+// "Observação" finds the observations, of any length, and "Descrição Marca" the product's own brand
+// text or its registered brand's name, that begin with the text once their blanks at the ends are
+// off, in capitals or not; a brand text longer than the product's brand column still finds the
+// registered names.
+TEST_F(PesquisaProdutoDialog, ObservationAndBrandFindTheirTrimmedText)
 {
     Exec(QStringLiteral(R"(
         update PRODUTOS set AOBSERVACAO = cast(lpad('', 20000, 'MOTOR ') as blob sub_type 1) || ' gol 1.6'
           where ACODPRODUTO = 'P20';
         update PRODUTOS set AOBSERVACAO = '   FREIO DIANTEIRO' where ACODPRODUTO = 'P21';
         update PRODUTOS set AOBSERVACAO = 'FREIO TRASEIRO ' where ACODPRODUTO = 'P22';
-        commit;
-    )"));
-    const struct {
-        const char* texto;
-        QStringList codigos;
-    } cases[] = {{"FREIO", {"P21", "P22"}},
-                 {"freio t", {"P22"}},
-                 {"MOTOR", {"P20"}},
-                 {"%GOL 1.6", {"P20"}},
-                 {"%TRASEIRO", {"P22"}},
-                 {"%DIANTEIRO%", {"P21"}},
-                 {"%O_", {}},
-                 {"DIANTEIRO", {}}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.texto);
-        TfrmDlgPesquisaProduto dialog;
-        ASSERT_NO_THROW(Pesquisar(dialog, cpObservacao, QString::fromLatin1(c.texto)));
-        EXPECT_EQ(Codigos(dialog), c.codigos);
-    }
-}
-
-// "Descrição Marca" finds the products whose own brand text or registered brand name begins with the
-// text once their blanks at the ends are off, in capitals or not; a text longer than the product's
-// brand column still finds the registered names.
-TEST_F(PesquisaProdutoDialog, BrandNameFindsTheTrimmedBrandOfTheProductOrTheRegister)
-{
-    Exec(QStringLiteral(R"(
         insert into MARCAS (ID, DESCRICAO) values (13, '  VARGA FREIOS ');
         insert into MARCAS (ID, DESCRICAO) values (14, 'COFAP AMORTECEDORES E SUSPENSOES DO BRASIL LTDA');
         update PRODUTOS set MARCA_ID = 14, MARCA = '  mahle ' where ACODPRODUTO = 'P21';
@@ -158,24 +133,33 @@ TEST_F(PesquisaProdutoDialog, BrandNameFindsTheTrimmedBrandOfTheProductOrTheRegi
         commit;
     )"));
     const struct {
+        int campo;
         const char* texto;
         QStringList codigos;
-    } cases[] = {{"BOS", {"P20"}},
-                 {"bosch", {"P20"}},
-                 {"VARGA", {"P22"}},
-                 {"MAHLE", {"P21"}},
-                 {"COFAP AMORTECEDORES E SUSPENSOES DO BRASIL", {"P21"}},
-                 {"%FREIOS", {"P22"}},
-                 {"%SCH%", {"P20"}},
-                 {"%E_", {}},
-                 {"_OSCH", {"P20"}},
-                 {"BOSCH ", {}},
-                 {"FREIOS", {}},
-                 {"%", {"P21", "P22", "P20"}}};
+    } cases[] = {{cpObservacao, "FREIO", {"P21", "P22"}},
+                 {cpObservacao, "freio t", {"P22"}},
+                 {cpObservacao, "MOTOR", {"P20"}},
+                 {cpObservacao, "%GOL 1.6", {"P20"}},
+                 {cpObservacao, "%TRASEIRO", {"P22"}},
+                 {cpObservacao, "%DIANTEIRO%", {"P21"}},
+                 {cpObservacao, "%O_", {}},
+                 {cpObservacao, "DIANTEIRO", {}},
+                 {cpDescricaoMarca, "BOS", {"P20"}},
+                 {cpDescricaoMarca, "bosch", {"P20"}},
+                 {cpDescricaoMarca, "VARGA", {"P22"}},
+                 {cpDescricaoMarca, "MAHLE", {"P21"}},
+                 {cpDescricaoMarca, "COFAP AMORTECEDORES E SUSPENSOES DO BRASIL", {"P21"}},
+                 {cpDescricaoMarca, "%FREIOS", {"P22"}},
+                 {cpDescricaoMarca, "%SCH%", {"P20"}},
+                 {cpDescricaoMarca, "%E_", {}},
+                 {cpDescricaoMarca, "_OSCH", {"P20"}},
+                 {cpDescricaoMarca, "BOSCH ", {}},
+                 {cpDescricaoMarca, "FREIOS", {}},
+                 {cpDescricaoMarca, "%", {"P21", "P22", "P20"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.texto);
         TfrmDlgPesquisaProduto dialog;
-        ASSERT_NO_THROW(Pesquisar(dialog, cpDescricaoMarca, QString::fromLatin1(c.texto)));
+        ASSERT_NO_THROW(Pesquisar(dialog, c.campo, QString::fromLatin1(c.texto)));
         EXPECT_EQ(Codigos(dialog), c.codigos);
     }
 }
