@@ -62,6 +62,19 @@ protected:
         ProductsFixture::TearDown();
     }
 
+    // The observations of P20 (longer than any text column: 20,000 characters, then " gol 1.6"), P21
+    // and P22.
+    void SetObservacoes(const QString& p21, const QString& p22)
+    {
+        const auto literal = [](QString texto) { return u'\'' + texto.replace(u'\'', QStringLiteral("''")) + u'\''; };
+        Exec(QStringLiteral("update PRODUTOS set AOBSERVACAO = cast(lpad('', 20000, 'MOTOR ') as blob sub_type 1)"
+                            " || ' gol 1.6' where ACODPRODUTO = 'P20';\n"
+                            "update PRODUTOS set AOBSERVACAO = %1 where ACODPRODUTO = 'P21';\n"
+                            "update PRODUTOS set AOBSERVACAO = %2 where ACODPRODUTO = 'P22';\n"
+                            "commit;\n")
+                 .arg(literal(p21), literal(p22)));
+    }
+
     // Changes a company parameter and reloads them.
     void SetParametro(const QString& assignment)
     {

@@ -85,13 +85,7 @@ TEST_F(PesquisaProdutoDialog, FindsTheProductsOfTheField)
 // observation; a "%" alone is no condition.
 TEST_F(PesquisaProdutoDialog, ApplicationFindsItsTextAnywhereInTheObservation)
 {
-    Exec(QStringLiteral(R"(
-        update PRODUTOS set AOBSERVACAO = cast(lpad('', 20000, 'MOTOR ') as blob sub_type 1) || ' gol 1.6'
-          where ACODPRODUTO = 'P20';
-        update PRODUTOS set AOBSERVACAO = ' GOL 1.0 ' where ACODPRODUTO = 'P21';
-        update PRODUTOS set AOBSERVACAO = 'PALIO' where ACODPRODUTO = 'P22';
-        commit;
-    )"));
+    SetObservacoes(QStringLiteral(" GOL 1.0 "), QStringLiteral("PALIO"));
     TfrmDlgPesquisaProduto todos;
     Pesquisar(todos, cpDescricao, "");
     ASSERT_GT(Codigos(todos).size(), 3);
@@ -120,11 +114,8 @@ TEST_F(PesquisaProdutoDialog, ApplicationFindsItsTextAnywhereInTheObservation)
 // registered names.
 TEST_F(PesquisaProdutoDialog, ObservationAndBrandFindTheirTrimmedText)
 {
+    SetObservacoes(QStringLiteral("   FREIO DIANTEIRO"), QStringLiteral("FREIO TRASEIRO "));
     Exec(QStringLiteral(R"(
-        update PRODUTOS set AOBSERVACAO = cast(lpad('', 20000, 'MOTOR ') as blob sub_type 1) || ' gol 1.6'
-          where ACODPRODUTO = 'P20';
-        update PRODUTOS set AOBSERVACAO = '   FREIO DIANTEIRO' where ACODPRODUTO = 'P21';
-        update PRODUTOS set AOBSERVACAO = 'FREIO TRASEIRO ' where ACODPRODUTO = 'P22';
         insert into MARCAS (ID, DESCRICAO) values (13, '  VARGA FREIOS ');
         insert into MARCAS (ID, DESCRICAO) values (14, 'COFAP AMORTECEDORES E SUSPENSOES DO BRASIL LTDA');
         update PRODUTOS set MARCA_ID = 14, MARCA = '  mahle ' where ACODPRODUTO = 'P21';
