@@ -372,6 +372,8 @@ TfrmCustomListaOSOrcamento::TfrmCustomListaOSOrcamento(QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     modelPedidos_ = new TDataSetTableModel(&dsPedidos, DBGrid1);
     modelPedidos_->BatchSize = kLinhasPorPagina;
+    // A new search shows new rows under the same titles: the titles stay as they are.
+    modelPedidos_->KeepColumnsOnReopen = true;
     DBGrid1->setModel(modelPedidos_);
     DBGrid1->setItemDelegate(new TDelegateLista(this, DBGrid1));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

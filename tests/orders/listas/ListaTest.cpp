@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableView>
@@ -94,17 +96,60 @@ TEST_F(ListaTest, CriteriaByFieldWithRightsPatternsAndSeeAll)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Direitos(c.verTodos ? pesquisa + QStringList{QStringLiteral("P_VER_TODOS_F11")} : pesquisa);
-        int resets = 0;
+        // The grid's row count after each change of its rows, and whether its rows were redrawn.
+        QList<int> linhas;
+        bool redesenhadas = false;
         auto lista = Lista();
         EXPECT_EQ(lista->VerTodos(), c.verTodos);
-        QObject::connect(lista->DBGrid1->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+        QAbstractItemModel* grade = lista->DBGrid1->model();
+        const auto anotar = [&] { linhas << grade->rowCount(); };
+        QObject::connect(grade, &QAbstractItemModel::modelReset, anotar);
+        QObject::connect(grade, &QAbstractItemModel::rowsInserted, anotar);
+        QObject::connect(grade, &QAbstractItemModel::rowsRemoved, anotar);
+        QObject::connect(grade, &QAbstractItemModel::dataChanged, [&] { redesenhadas = true; });
         Pesquisar(*lista, c.campo, c.texto);
         // The new rows show at once, their first page read, without an empty grid before them.
-        EXPECT_EQ(resets, 1);
+        EXPECT_LE(linhas.size(), 1);
+        for (const int n : linhas)
+            EXPECT_EQ(n, c.esperados.size());
+        EXPECT_TRUE(!linhas.isEmpty() || redesenhadas);
         EXPECT_EQ(lista->DBGrid1->model()->rowCount(), c.esperados.size());
         EXPECT_EQ(Numeros(*lista), c.esperados);
     }
     EXPECT_TRUE(seam_->Messages().empty());
+}
+
+// The grid's titles are painted when the list shows; a new search under the same titles repaints
+// the rows, not the titles.
+TEST_F(ListaTest, ANewSearchRepaintsTheRowsAndNotTheTitles)
+{
+    struct Pinturas : QObject {
+        int vezes = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++vezes;
+            return false;
+        }
+    } titulos, linhas;
+    Direitos({QStringLiteral("S_PESQ_DATA"), QStringLiteral("P_VER_TODOS_F11")});
+    auto lista = Lista();
+    lista->DBGrid1->horizontalHeader()->viewport()->installEventFilter(&titulos);
+    lista->DBGrid1->viewport()->installEventFilter(&linhas);
+    lista->resize(1000, 600);
+    lista->show();
+    QApplication::processEvents();
+    EXPECT_GT(titulos.vezes, 0);
+
+    lista->edtDataIni->setDate(QDate::currentDate().addDays(-1));
+    titulos.vezes = linhas.vezes = 0;
+    lista->btnAtualizarClick();
+    // A row more than before: the grid lays its rows out, then paints them.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(Numeros(*lista).size(), 6);
+    EXPECT_GT(linhas.vezes, 0);
+    EXPECT_EQ(titulos.vezes, 0);
 }
 
 TEST_F(ListaTest, TitleClicksSortDescendingOnTheSecondClickThenByAnotherField)
