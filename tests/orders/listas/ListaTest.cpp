@@ -4,13 +4,17 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <iterator>
 
 #include "core/errors/Errors.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
@@ -150,6 +154,45 @@ TEST_F(ListaTest, ANewSearchRepaintsTheRowsAndNotTheTitles)
     EXPECT_EQ(Numeros(*lista).size(), 6);
     EXPECT_GT(linhas.vezes, 0);
     EXPECT_EQ(titulos.vezes, 0);
+}
+
+// Every cell of a row shows the row's state: the selected row highlighted, a cancelled one pink,
+// the others on white.
+TEST_F(ListaTest, EveryCellOfARowShowsItsStateColours)
+{
+    Direitos({QStringLiteral("S_PESQ_DATA"), QStringLiteral("P_VER_TODOS_F11")});
+    auto lista = Lista();
+    lista->resize(1000, 600);
+    lista->show();
+    QApplication::processEvents();
+    QTableView& grade = *lista->DBGrid1;
+    const QColor selecao = grade.palette().color(grade.isActiveWindow() ? QPalette::Active : QPalette::Inactive,
+                                                 QPalette::Highlight);
+    const struct {
+        const char* numero;
+        QColor fundo;
+    } linhas[] = {{"000301", selecao},
+                  {"000302", Qt::white},
+                  {"000303", Qt::white},
+                  {"000304", QColor(255, 128, 128)},
+                  {"000306", Qt::white}};
+    ASSERT_EQ(Numeros(*lista).size(), std::size(linhas));
+    const QImage imagem = grade.viewport()->grab().toImage();
+    const int numero = Coluna(*lista, QStringLiteral("NUMERO"));
+    for (int row = 0; row < static_cast<int>(std::size(linhas)); ++row) {
+        SCOPED_TRACE(linhas[row].numero);
+        EXPECT_EQ(grade.model()->index(row, numero).data().toString(), QString::fromLatin1(linhas[row].numero));
+        int vistas = 0;
+        for (int coluna = 1; coluna < grade.model()->columnCount(); ++coluna) {
+            // A corner of the cell, away from its text, when the cell is on screen.
+            const QPoint canto = grade.visualRect(grade.model()->index(row, coluna)).bottomRight() - QPoint(1, 1);
+            if (!imagem.rect().contains(canto))
+                continue;
+            ++vistas;
+            EXPECT_EQ(imagem.pixelColor(canto), linhas[row].fundo) << coluna;
+        }
+        EXPECT_GE(vistas, 5);
+    }
 }
 
 TEST_F(ListaTest, TitleClicksSortDescendingOnTheSecondClickThenByAnotherField)
