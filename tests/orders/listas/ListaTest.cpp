@@ -30,6 +30,7 @@
 #include "shell/controls/kwGridExport.h"
 #include "shell/main/FormRegistry.h"
 #include "tests/orders/listas/ListasFixture.h"
+#include "tests/support/PaintCounter.h"
 
 class ListaTest : public ListasFixture {
 protected:
@@ -127,33 +128,24 @@ TEST_F(ListaTest, CriteriaByFieldWithRightsPatternsAndSeeAll)
 // the rows, not the titles.
 TEST_F(ListaTest, ANewSearchRepaintsTheRowsAndNotTheTitles)
 {
-    struct Pinturas : QObject {
-        int vezes = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++vezes;
-            return false;
-        }
-    } titulos, linhas;
     Direitos({QStringLiteral("S_PESQ_DATA"), QStringLiteral("P_VER_TODOS_F11")});
     auto lista = Lista();
-    lista->DBGrid1->horizontalHeader()->viewport()->installEventFilter(&titulos);
-    lista->DBGrid1->viewport()->installEventFilter(&linhas);
+    TPaintCounter titulos(lista->DBGrid1->horizontalHeader()->viewport());
+    TPaintCounter linhas(lista->DBGrid1->viewport());
     lista->resize(1000, 600);
     lista->show();
     QApplication::processEvents();
-    EXPECT_GT(titulos.vezes, 0);
+    EXPECT_GT(titulos.Paints, 0);
 
     lista->edtDataIni->setDate(QDate::currentDate().addDays(-1));
-    titulos.vezes = linhas.vezes = 0;
+    titulos.Paints = linhas.Paints = 0;
     lista->btnAtualizarClick();
     // A row more than before: the grid lays its rows out, then paints them.
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(Numeros(*lista).size(), 6);
-    EXPECT_GT(linhas.vezes, 0);
-    EXPECT_EQ(titulos.vezes, 0);
+    EXPECT_GT(linhas.Paints, 0);
+    EXPECT_EQ(titulos.Paints, 0);
 }
 
 // Every cell of a row shows the row's state: the selected row highlighted, a cancelled one pink,
