@@ -1,8 +1,11 @@
 #include "orders/listas/fmCustomListaOsOrcamento.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -154,7 +157,20 @@ QPixmap Cadeado(bool fechado)
 // their inbound check, and the e-mail picture in the "..." column.
 class TDelegateLista : public TSearchCellDelegate {
 public:
-    TDelegateLista(TfrmCustomListaOSOrcamento* lista, QObject* parent) : TSearchCellDelegate(parent), lista_(lista) {}
+    // `grade` is the grid whose cells it paints.
+    TDelegateLista(TfrmCustomListaOSOrcamento* lista, QAbstractItemView* grade)
+        : TSearchCellDelegate(grade), lista_(lista)
+    {
+        grade->viewport()->installEventFilter(this);
+    }
+
+    // Each painting of the grid reads its rows anew.
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint)
+            linha_.Row = -1;
+        return TSearchCellDelegate::eventFilter(objeto, evento);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -176,13 +192,14 @@ protected:
     }
 
     // Plain text in one line: the list is read-only, so a cell needs no editor's layout. The cell
-    // reads only its text and its row's state, not every role of the model.
+    // reads only its text and its row's state, not every role of the model; the cells of a row
+    // share their row's colours, read once.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const bool selecionada = option.state & QStyle::State_Selected;
-        const TCores cores = selecionada ? TCores() : CoresDaLinha(index.row());
+        const TLinha& linha = Linha(index.row(), option);
+        const TCores& cores = selecionada ? TCores() : linha.Cores;
         const QBrush& base = option.palette.brush(QPalette::Base);
-        painter->save();
         // The grid has already filled its area with the base colour: most rows need no fill of their own.
         const QBrush fundo = selecionada ? option.palette.brush(QPalette::Highlight)
                              : cores.Valida             ? QBrush(cores.Fundo)
@@ -196,6 +213,7 @@ protected:
                                Qt::AlignLeft | Qt::AlignTop);
         } else if (const QString texto = model->data(index, Qt::DisplayRole).toString(); !texto.isEmpty()) {
             const TField* campo = model->FieldOfColumn(index.column());
+            // Every cell sets the pen it writes with, and the table sets its own for its lines.
             painter->setPen(selecionada   ? option.palette.color(QPalette::HighlightedText)
                             : cores.Valida ? cores.Texto
                                            : option.palette.color(QPalette::Text));
@@ -206,14 +224,11 @@ protected:
                             campo && campo->IsNumeric() ? Qt::AlignRight : Qt::AlignLeft, texto, fonte);
         }
         // The grid's lines: the right and bottom edges, where the table would stroke them.
-        if (const QWidget* grade = option.widget) {
-            const QColor linha = QColor::fromRgba(
-                static_cast<QRgb>(grade->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, grade)));
+        if (linha.Grade.isValid()) {
             const QRect& r = option.rect;
-            painter->fillRect(QRect(r.right() + 1, r.top(), 1, r.height() + 1), linha);
-            painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width() + 1, 1), linha);
+            painter->fillRect(QRect(r.right() + 1, r.top(), 1, r.height() + 1), linha.Grade);
+            painter->fillRect(QRect(r.left(), r.bottom() + 1, r.width() + 1, 1), linha.Grade);
         }
-        painter->restore();
     }
 
 private:
@@ -223,6 +238,27 @@ private:
         QColor Fundo;
         bool Negrito = false;
     };
+    // What the cells of one row share: its colours and the colour of the grid's lines.
+    struct TLinha {
+        int Row = -1;
+        TCores Cores;
+        QColor Grade;
+    };
+
+    // The grid paints a row's cells one after the other: the row last read serves them all, for
+    // one painting.
+    const TLinha& Linha(int row, const QStyleOptionViewItem& option) const
+    {
+        if (linha_.Row != row) {
+            linha_.Row = row;
+            linha_.Cores = CoresDaLinha(row);
+            const QWidget* grade = option.widget;
+            linha_.Grade = grade ? QColor::fromRgba(static_cast<QRgb>(grade->style()->styleHint(
+                                       QStyle::SH_Table_GridLineColor, &option, grade)))
+                                 : QColor();
+        }
+        return linha_;
+    }
 
     // Text and background by the row's state; bold for pending inbound checks.
     TCores CoresDaLinha(int row) const
@@ -271,6 +307,7 @@ private:
 
     TfrmCustomListaOSOrcamento* lista_;
     mutable QIcon iconeEmail_;
+    mutable TLinha linha_;
 };
 
 // Letters typed into the box turn to upper case, as the shop's records keep them.
@@ -372,6 +409,8 @@ TfrmCustomListaOSOrcamento::TfrmCustomListaOSOrcamento(QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     modelPedidos_ = new TDataSetTableModel(&dsPedidos, DBGrid1);
     modelPedidos_->BatchSize = kLinhasPorPagina;
+    // A new search shows new rows under the same titles: the titles stay as they are.
+    modelPedidos_->KeepColumnsOnReopen = true;
     DBGrid1->setModel(modelPedidos_);
     DBGrid1->setItemDelegate(new TDelegateLista(this, DBGrid1));
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,7 @@
 #include "platform/data/DataSetTableModel.h"
 
 #include <QSize>
+#include <algorithm>
 #include <utility>
 
 #include "platform/data/DataSet.h"
@@ -86,31 +87,76 @@ void TDataSetTableModel::SetEditField(int column, const QString& fieldName)
 
 void TDataSetTableModel::Rebuild()
 {
-    beginResetModel();
-    columns_.clear();
-    editFields_.clear();
-    rows_ = 0;
+    std::vector<TField*> columns;
+    std::vector<TField*> editFields;
+    int rows = 0;
     if (TDataSet* dataSet = DataSet()) {
         if (names_.isEmpty()) {
             for (int i = 0; i < dataSet->FieldCount(); ++i)
                 if (dataSet->Field(i).Visible && dataSet->Field(i).DataType != TFieldType::ftDataSet)
-                    columns_.push_back(&dataSet->Field(i));
+                    columns.push_back(&dataSet->Field(i));
         } else {
             for (const QString& name : names_)
                 if (TField* field = dataSet->FindField(name))
-                    columns_.push_back(field);
+                    columns.push_back(field);
         }
-        editFields_ = columns_;
+        editFields = columns;
         for (const auto& [column, name] : editNames_)
-            if (column >= 0 && column < static_cast<int>(editFields_.size()))
-                editFields_[column] = dataSet->FindField(name);
-        rows_ = dataSet->RecordCount();
+            if (column >= 0 && column < static_cast<int>(editFields.size()))
+                editFields[column] = dataSet->FindField(name);
+        rows = dataSet->RecordCount();
     }
+    if (KeepColumnsOnReopen && !editable_ && SameColumns(columns)) {
+        ReplaceRows(std::move(columns), std::move(editFields), rows);
+        return;
+    }
+    beginResetModel();
+    columns_ = std::move(columns);
+    editFields_ = std::move(editFields);
+    rows_ = rows;
     shown_ = rows_ + (Inserting() ? 1 : 0);
+    shape_.clear();
+    for (const TField* field : columns_)
+        shape_.push_back({field->FieldName, field->DisplayName(), field->GetDisplayWidth()});
     endResetModel();
     asReset_ = true;
     if (editable_)
         emit CurrentRowChanged(CurrentGridRow());
+}
+
+bool TDataSetTableModel::SameColumns(const std::vector<TField*>& columns) const
+{
+    if (columns.empty() || columns.size() != shape_.size())
+        return false;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const TField& field = *columns[i];
+        if (field.FieldName != shape_[i].name || field.DisplayName() != shape_[i].title
+            || field.GetDisplayWidth() != shape_[i].width)
+            return false;
+    }
+    return true;
+}
+
+// The same columns over new rows: the rows beyond the new count go, the new ones come, and the
+// rows in common are redrawn.
+void TDataSetTableModel::ReplaceRows(std::vector<TField*> columns, std::vector<TField*> editFields, int rows)
+{
+    columns_ = std::move(columns);
+    editFields_ = std::move(editFields);
+    const int before = shown_;
+    if (rows < before) {
+        beginRemoveRows(QModelIndex(), rows, before - 1);
+        rows_ = shown_ = rows;
+        endRemoveRows();
+    } else if (rows > before) {
+        beginInsertRows(QModelIndex(), before, rows - 1);
+        rows_ = shown_ = rows;
+        endInsertRows();
+    }
+    rows_ = shown_ = rows;
+    asReset_ = true;
+    if (const int common = std::min(before, rows); common > 0)
+        emit dataChanged(index(0, 0), index(common - 1, static_cast<int>(columns_.size()) - 1));
 }
 
 // The data set may have read more rows on its own (Last, Locate): show them.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -29,6 +30,10 @@ public:
     TField* FieldOfColumn(int column) const;
     int ColumnOfField(const QString& fieldName) const;  // -1 when not shown
     int BatchSize = 256;
+    // A read-only grid whose result is reopened with the same columns (names, titles and widths)
+    // changes only its rows: the view keeps its column layout, its titles unpainted and the
+    // selection of the rows still there, so the owner selects the row it wants to show.
+    bool KeepColumnsOnReopen = false;
 
     // The fields shown, in this order (empty: every visible field). Names not found are skipped.
     void SetColumns(const QStringList& fieldNames);
@@ -69,6 +74,8 @@ private:
     class Link;
     friend class Link;
     void Rebuild();
+    bool SameColumns(const std::vector<TField*>& columns) const;
+    void ReplaceRows(std::vector<TField*> columns, std::vector<TField*> editFields, int rows);
     void SyncRows();
     void DataChanged();
     void RowChanged();
@@ -80,6 +87,12 @@ private:
     std::vector<TField*> columns_;
     std::vector<TField*> editFields_;
     QStringList names_;
+    // What the view was last told of each column, kept by value: the fields may be gone by now.
+    struct Shown {
+        QString name, title;
+        int width = 0;
+    };
+    std::vector<Shown> shape_;
     std::vector<std::pair<int, QString>> editNames_;
     int rows_ = 0;      // data set rows shown
     int shown_ = 0;     // grid rows (rows_ plus the inserted record)

@@ -1,14 +1,16 @@
 #include "shell/search/SearchCellDelegate.h"
 
 #include <QApplication>
+#include <QChar>
 #include <QFontMetrics>
 #include <QGlyphRun>
-#include <QList>
 #include <QPainter>
 #include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QStyle>
+#include <QVarLengthArray>
+#include <algorithm>
 
 namespace {
 
@@ -25,16 +27,18 @@ bool PlainText(const QString& text)
 
 TSearchCellDelegate::TSearchCellDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-const QRawFont& TSearchCellDelegate::RawFont(const QFont& font) const
+int TSearchCellDelegate::RawFontSlot(const QFont& font) const
 {
     for (int i = 0; i < 2; ++i)
         if (raw_[i].isValid() && fonts_[i] == font)
-            return raw_[i];
+            return i;
     const int i = next_;
     next_ = 1 - next_;
     fonts_[i] = font;
     raw_[i] = QRawFont::fromFont(font);
-    return raw_[i];
+    runs_[i] = QGlyphRun();
+    runs_[i].setRawFont(raw_[i]);
+    return i;
 }
 
 void TSearchCellDelegate::DrawCellText(QPainter& painter, const QRect& area, Qt::Alignment alignment,
@@ -43,17 +47,22 @@ void TSearchCellDelegate::DrawCellText(QPainter& painter, const QRect& area, Qt:
     if (text.isEmpty() || area.width() <= 0)
         return;
     if (PlainText(text)) {
-        const QRawFont& raw = RawFont(font);
-        QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(text) : QList<quint32>();
-        if (glyphs.size() == text.size() && !glyphs.contains(0u)) {
-            const QList<QPointF> advances = raw.advancesForGlyphIndexes(
-                glyphs, font.kerning() ? QRawFont::KernedAdvances : QRawFont::SeparateAdvances);
-            QList<QPointF> positions;
-            positions.reserve(glyphs.size());
+        // A cell's glyphs and their places stay on the stack: a page paints hundreds of cells.
+        const int slot = RawFontSlot(font);
+        const QRawFont& raw = raw_[slot];
+        int count = static_cast<int>(text.size());
+        QVarLengthArray<quint32, 64> glyphs(count);
+        QVarLengthArray<QPointF, 64> positions(count);
+        if (raw.isValid() && raw.glyphIndexesForChars(text.constData(), count, glyphs.data(), &count)
+            && count == text.size() && std::find(glyphs.cbegin(), glyphs.cend(), 0u) == glyphs.cend()
+            && raw.advancesForGlyphIndexes(glyphs.constData(), positions.data(), count,
+                                           font.kerning() ? QRawFont::KernedAdvances : QRawFont::SeparateAdvances)) {
+            // The advances become each glyph's place on the line.
             qreal width = 0;
-            for (const QPointF& advance : advances) {
-                positions.append(QPointF(width, 0));
-                width += advance.x();
+            for (QPointF& place : positions) {
+                const qreal advance = place.x();
+                place = QPointF(width, 0);
+                width += advance;
             }
             if (width <= area.width()) {
                 const qreal room = area.width() - width;
@@ -62,19 +71,20 @@ void TSearchCellDelegate::DrawCellText(QPainter& painter, const QRect& area, Qt:
                                                                               : 0);
                 const qreal height = raw.ascent() + raw.descent();
                 const qreal baseline = area.top() + (area.height() - height) / 2 + raw.ascent();
-                QGlyphRun line;
-                line.setRawFont(raw);
-                line.setGlyphIndexes(glyphs);
-                line.setPositions(positions);
+                QGlyphRun& line = runs_[slot];
+                line.setRawData(glyphs.constData(), positions.constData(), count);
                 painter.drawGlyphRun(QPointF(x, baseline), line);
+                line.setRawData(nullptr, nullptr, 0);  // the arrays end here
                 return;
             }
         }
     }
     const QFontMetrics metrics(font);
+    painter.save();
     painter.setFont(font);
     painter.drawText(area, Qt::TextSingleLine | (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
                      metrics.elidedText(text, Qt::ElideRight, area.width()));
+    painter.restore();
 }
 
 void TSearchCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QRawFont>
 #include <QStyledItemDelegate>
 
@@ -29,10 +30,12 @@ protected:
                       const QFont& font) const;
 
 private:
-    const QRawFont& RawFont(const QFont& font) const;
+    int RawFontSlot(const QFont& font) const;
 
-    // A grid paints with one or two fonts (bold for some rows): the last two are kept.
+    // A grid paints with one or two fonts (bold for some rows): the last two are kept, each with
+    // a line of glyphs that every cell fills with its own.
     mutable QFont fonts_[2];
     mutable QRawFont raw_[2];
+    mutable QGlyphRun runs_[2];
     mutable int next_ = 0;
 };

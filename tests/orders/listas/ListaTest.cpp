@@ -1,14 +1,20 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <iterator>
 
 #include "core/errors/Errors.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
@@ -24,6 +30,7 @@
 #include "shell/controls/kwGridExport.h"
 #include "shell/main/FormRegistry.h"
 #include "tests/orders/listas/ListasFixture.h"
+#include "tests/support/PaintCounter.h"
 
 class ListaTest : public ListasFixture {
 protected:
@@ -94,17 +101,90 @@ TEST_F(ListaTest, CriteriaByFieldWithRightsPatternsAndSeeAll)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Direitos(c.verTodos ? pesquisa + QStringList{QStringLiteral("P_VER_TODOS_F11")} : pesquisa);
-        int resets = 0;
+        // The grid's row count after each change of its rows, and whether its rows were redrawn.
+        QList<int> linhas;
+        bool redesenhadas = false;
         auto lista = Lista();
         EXPECT_EQ(lista->VerTodos(), c.verTodos);
-        QObject::connect(lista->DBGrid1->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+        QAbstractItemModel* grade = lista->DBGrid1->model();
+        const auto anotar = [&] { linhas << grade->rowCount(); };
+        QObject::connect(grade, &QAbstractItemModel::modelReset, anotar);
+        QObject::connect(grade, &QAbstractItemModel::rowsInserted, anotar);
+        QObject::connect(grade, &QAbstractItemModel::rowsRemoved, anotar);
+        QObject::connect(grade, &QAbstractItemModel::dataChanged, [&] { redesenhadas = true; });
         Pesquisar(*lista, c.campo, c.texto);
         // The new rows show at once, their first page read, without an empty grid before them.
-        EXPECT_EQ(resets, 1);
+        EXPECT_LE(linhas.size(), 1);
+        for (const int n : linhas)
+            EXPECT_EQ(n, c.esperados.size());
+        EXPECT_TRUE(!linhas.isEmpty() || redesenhadas);
         EXPECT_EQ(lista->DBGrid1->model()->rowCount(), c.esperados.size());
         EXPECT_EQ(Numeros(*lista), c.esperados);
     }
     EXPECT_TRUE(seam_->Messages().empty());
+}
+
+// The grid's titles are painted when the list shows; a new search under the same titles repaints
+// the rows, not the titles.
+TEST_F(ListaTest, ANewSearchRepaintsTheRowsAndNotTheTitles)
+{
+    Direitos({QStringLiteral("S_PESQ_DATA"), QStringLiteral("P_VER_TODOS_F11")});
+    auto lista = Lista();
+    TPaintCounter titulos(lista->DBGrid1->horizontalHeader()->viewport());
+    TPaintCounter linhas(lista->DBGrid1->viewport());
+    lista->resize(1000, 600);
+    lista->show();
+    QApplication::processEvents();
+    EXPECT_GT(titulos.Paints, 0);
+
+    lista->edtDataIni->setDate(QDate::currentDate().addDays(-1));
+    titulos.Paints = linhas.Paints = 0;
+    lista->btnAtualizarClick();
+    // A row more than before: the grid lays its rows out, then paints them.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(Numeros(*lista).size(), 6);
+    EXPECT_GT(linhas.Paints, 0);
+    EXPECT_EQ(titulos.Paints, 0);
+}
+
+// Every cell of a row shows the row's state: the selected row highlighted, a cancelled one pink,
+// the others on white.
+TEST_F(ListaTest, EveryCellOfARowShowsItsStateColours)
+{
+    Direitos({QStringLiteral("S_PESQ_DATA"), QStringLiteral("P_VER_TODOS_F11")});
+    auto lista = Lista();
+    lista->resize(1000, 600);
+    lista->show();
+    QApplication::processEvents();
+    QTableView& grade = *lista->DBGrid1;
+    const QColor selecao = grade.palette().color(grade.isActiveWindow() ? QPalette::Active : QPalette::Inactive,
+                                                 QPalette::Highlight);
+    const struct {
+        const char* numero;
+        QColor fundo;
+    } linhas[] = {{"000301", selecao},
+                  {"000302", Qt::white},
+                  {"000303", Qt::white},
+                  {"000304", QColor(255, 128, 128)},
+                  {"000306", Qt::white}};
+    ASSERT_EQ(Numeros(*lista).size(), std::size(linhas));
+    const QImage imagem = grade.viewport()->grab().toImage();
+    const int numero = Coluna(*lista, QStringLiteral("NUMERO"));
+    for (int row = 0; row < static_cast<int>(std::size(linhas)); ++row) {
+        SCOPED_TRACE(linhas[row].numero);
+        EXPECT_EQ(grade.model()->index(row, numero).data().toString(), QString::fromLatin1(linhas[row].numero));
+        int vistas = 0;
+        for (int coluna = 1; coluna < grade.model()->columnCount(); ++coluna) {
+            // A corner of the cell, away from its text, when the cell is on screen.
+            const QPoint canto = grade.visualRect(grade.model()->index(row, coluna)).bottomRight() - QPoint(1, 1);
+            if (!imagem.rect().contains(canto))
+                continue;
+            ++vistas;
+            EXPECT_EQ(imagem.pixelColor(canto), linhas[row].fundo) << coluna;
+        }
+        EXPECT_GE(vistas, 5);
+    }
 }
 
 TEST_F(ListaTest, TitleClicksSortDescendingOnTheSecondClickThenByAnotherField)

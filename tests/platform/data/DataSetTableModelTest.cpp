@@ -3,6 +3,8 @@
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/IBQuery.h"
 
+#include <QItemSelectionModel>
+
 namespace {
 
 class DataSetTableModelTest : public DataFixture {};
@@ -86,6 +88,65 @@ TEST_F(DataSetTableModelTest, AReopenedResultIsOneResetAndARefreshAfterItStillSh
     const int before = resets;
     query.Refresh();
     EXPECT_EQ(resets, before + 1);
+}
+
+// A read-only grid that keeps its columns: a result reopened with the same columns, titles and
+// widths changes only its rows, and the rows still there keep their selection; other columns or
+// another title show the result anew.
+TEST_F(DataSetTableModelTest, AResultReopenedWithTheSameColumnsChangesOnlyItsRows)
+{
+    const QString inicial = QStringLiteral("select ID, NOME from ITEM order by ID");
+    struct Caso {
+        const char* nome;
+        QString sql;
+        QString titulo;
+        bool reset;
+        int linhas;
+        QString primeira;
+        bool selecionada;
+    } casos[] = {
+        {"fewer rows", QStringLiteral("select ID, NOME from ITEM where ID > 1 order by ID"), QString(), false, 2,
+         QStringLiteral("Pastilha"), true},
+        {"more rows", QStringLiteral("select ID, NOME from ITEM union all select ID + 10, NOME from ITEM order by 1"),
+         QString(), false, 6, QStringLiteral("Filtro de óleo"), true},
+        {"the same rows", inicial, QString(), false, 3, QStringLiteral("Filtro de óleo"), true},
+        {"nothing listed", QStringLiteral("select ID, NOME from ITEM where ID < 0"), QString(), false, 0, QString(),
+         false},
+        {"another title", inicial, QStringLiteral("Peça"), true, 3, QStringLiteral("Filtro de óleo"), false},
+        {"another column", QStringLiteral("select ID, NOME, VALOR from ITEM order by ID"), QString(), true, 3,
+         QStringLiteral("Filtro de óleo"), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TIBQuery query(db.get(), tr.get());
+        TDataSource source(&query);
+        TDataSetTableModel model(&source);
+        model.KeepColumnsOnReopen = true;
+        QItemSelectionModel selecao(&model);
+        const auto abrir = [&](const QString& sql, const QString& titulo) {
+            query.DisableControls();
+            query.Close();
+            query.SetSQL(sql);
+            query.Open();
+            if (!titulo.isEmpty())
+                query.FieldByName(QStringLiteral("NOME")).DisplayLabel = titulo;
+            query.FetchAll();
+            query.EnableControls();
+        };
+        abrir(inicial, QString());
+        ASSERT_EQ(model.rowCount(), 3);
+        selecao.select(model.index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        int resets = 0;
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+        abrir(c.sql, c.titulo);
+        EXPECT_EQ(resets, c.reset ? 1 : 0);
+        EXPECT_EQ(model.rowCount(), c.linhas);
+        if (c.linhas > 0)
+            EXPECT_EQ(model.data(model.index(0, 1)).toString(), c.primeira);
+        EXPECT_EQ(selecao.isRowSelected(0), c.selecionada);
+        EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), c.titulo.isEmpty() ? QStringLiteral("NOME") : c.titulo);
+    }
 }
 
 }  // namespace
