@@ -2,6 +2,8 @@
 // companies with one vehicle each, 30,000 orders with their items, products whose codes both
 // companies share): the vehicle module against the bare client running one statement prepared
 // once, the plate as its parameter, fetching the columns the module shows.
+// The database is made once (about 100 s) and kept in the build's bench-data folder, named after
+// the schema and the fill.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
@@ -14,7 +16,9 @@
 #include <firebird/Interface.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 
 #include <cstdio>
 #include <string>
@@ -60,14 +64,41 @@ std::vector<std::string> Amostra()
     return placas;
 }
 
+// The schema's text and the fill name the kept database, so a changed schema makes a new one.
+QString CachedDatabasePath()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QDir schema(QStringLiteral(OFICINEX_SOURCE_DIR "/db/schema"));
+    for (const QString& file : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
+        QFile text(schema.filePath(file));
+        if (text.open(QIODevice::ReadOnly))
+            hash.addData(text.readAll());
+    }
+    hash.addData(QByteArray(bench::kLojaPedidos));
+    hash.addData(QByteArray(kVeiculosFill));
+    const QDir folder(QStringLiteral(OFICINEX_BENCH_DATA_DIR));
+    folder.mkpath(QStringLiteral("."));
+    return folder.filePath(QStringLiteral("vehicle-%1.fdb").arg(QString::fromLatin1(hash.result().toHex().left(12))));
+}
+
+QString PreparedDatabase()
+{
+    const QString path = CachedDatabasePath();
+    if (QFile::exists(path))
+        return path;
+    const QString building = path + QStringLiteral(".part");
+    QFile::remove(building);
+    bench::CriarBancoDoEsquema(building, {QString::fromUtf8(bench::kLojaPedidos), QString::fromUtf8(kVeiculosFill)});
+    QFile::rename(building, path);
+    return path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("veiculos.fdb"));
-    bench::CriarBancoDoEsquema(path, {QString::fromUtf8(bench::kLojaPedidos), QString::fromUtf8(kVeiculosFill)});
+    const QString path = PreparedDatabase();
 
     TIBDatabase database;
     database.DatabaseName = path;
