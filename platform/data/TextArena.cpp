@@ -163,11 +163,14 @@ void TTextArena::Clear()
     if (allocated_ == 0 && end_ == 0)
         return;  // a column of numbers, or texts all empty
     GiveFirstBlock(small_[0]);
-    for (auto& block : small_)
-        block.reset();
-    chunks_.clear();
-    own_.clear();
-    ownSizes_.clear();
+    // A column of short texts held its first block alone (the next is twice as large).
+    if (allocated_ > kFirstBlock) {
+        for (auto& block : small_)
+            block.reset();
+        chunks_.clear();
+        own_.clear();
+        ownSizes_.clear();
+    }
     end_ = 0;
     allocated_ = 0;
 }
