@@ -7,6 +7,7 @@
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
+#include "bench/BenchData.h"
 #include "bench/BareStatement.h"
 #include "bench/LojaPedidos.h"
 #include "platform/ib/IBDatabase.h"
@@ -15,9 +16,8 @@
 
 #include <firebird/Interface.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 
 #include <cstdio>
@@ -64,26 +64,10 @@ std::vector<std::string> Amostra()
     return placas;
 }
 
-// The schema's text and the fill name the kept database, so a changed schema makes a new one.
-QString CachedDatabasePath()
-{
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    const QDir schema(QStringLiteral(OFICINEX_SOURCE_DIR "/db/schema"));
-    for (const QString& file : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile text(schema.filePath(file));
-        if (text.open(QIODevice::ReadOnly))
-            hash.addData(text.readAll());
-    }
-    hash.addData(QByteArray(bench::kLojaPedidos));
-    hash.addData(QByteArray(kVeiculosFill));
-    const QDir folder(QStringLiteral(OFICINEX_BENCH_DATA_DIR));
-    folder.mkpath(QStringLiteral("."));
-    return folder.filePath(QStringLiteral("vehicle-%1.fdb").arg(QString::fromLatin1(hash.result().toHex().left(12))));
-}
-
 QString PreparedDatabase()
 {
-    const QString path = CachedDatabasePath();
+    const QString path = bench::CachedDatabasePath(QStringLiteral(OFICINEX_BENCH_DATA_DIR), QStringLiteral("vehicle"),
+                                                   {QByteArray(bench::kLojaPedidos), QByteArray(kVeiculosFill)});
     if (QFile::exists(path))
         return path;
     const QString building = path + QStringLiteral(".part");
