@@ -9,6 +9,7 @@
 
 #include "bench/Alternating.h"
 #include "bench/BarePage.h"
+#include "bench/BenchData.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/settings/LocalConfig.h"
@@ -25,7 +26,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -93,20 +93,10 @@ const char* const kFill =
     " where k < 300000;\n"
     "commit;\n";
 
-// The schema's text names the cached database, so a changed schema makes a new one.
 QString CachedDatabasePath()
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    const QDir schema(QStringLiteral(OFICINEX_SOURCE_DIR "/db/schema"));
-    for (const QString& file : schema.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
-        QFile text(schema.filePath(file));
-        if (text.open(QIODevice::ReadOnly))
-            hash.addData(text.readAll());
-    }
-    hash.addData(QByteArray(kFill));
-    const QDir folder(QStringLiteral(OFICINEX_BENCH_DATA_DIR));
-    folder.mkpath(QStringLiteral("."));
-    return folder.filePath(QStringLiteral("product-search-%1.fdb").arg(QString::fromLatin1(hash.result().toHex().left(12))));
+    return bench::CachedDatabasePath(QStringLiteral(OFICINEX_BENCH_DATA_DIR), QStringLiteral("product-search"),
+                                     {QByteArray(kFill)});
 }
 
 void OpenDatabase(TIBDatabase& database)

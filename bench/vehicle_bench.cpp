@@ -2,9 +2,12 @@
 // companies with one vehicle each, 30,000 orders with their items, products whose codes both
 // companies share): the vehicle module against the bare client running one statement prepared
 // once, the plate as its parameter, fetching the columns the module shows.
+// The database is made once (about 100 s) and kept in the build's bench-data folder, named after
+// the schema and the fill.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
+#include "bench/BenchData.h"
 #include "bench/BareStatement.h"
 #include "bench/LojaPedidos.h"
 #include "platform/ib/IBDatabase.h"
@@ -13,8 +16,9 @@
 
 #include <firebird/Interface.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
-#include <QTemporaryDir>
+#include <QFile>
 
 #include <cstdio>
 #include <string>
@@ -60,14 +64,25 @@ std::vector<std::string> Amostra()
     return placas;
 }
 
+QString PreparedDatabase()
+{
+    const QString path = bench::CachedDatabasePath(QStringLiteral(OFICINEX_BENCH_DATA_DIR), QStringLiteral("vehicle"),
+                                                   {QByteArray(bench::kLojaPedidos), QByteArray(kVeiculosFill)});
+    if (QFile::exists(path))
+        return path;
+    const QString building = path + QStringLiteral(".part");
+    QFile::remove(building);
+    bench::CriarBancoDoEsquema(building, {QString::fromUtf8(bench::kLojaPedidos), QString::fromUtf8(kVeiculosFill)});
+    QFile::rename(building, path);
+    return path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("veiculos.fdb"));
-    bench::CriarBancoDoEsquema(path, {QString::fromUtf8(bench::kLojaPedidos), QString::fromUtf8(kVeiculosFill)});
+    const QString path = PreparedDatabase();
 
     TIBDatabase database;
     database.DatabaseName = path;

@@ -197,8 +197,23 @@ void TIBQuery::MasterChanged()
 void TIBQuery::BindParams(TIBSQL& statement)
 {
     TIBXSQLDA& params = statement.Params();
+    // A statement opened again and again matches its parameters to ours by name once; a match
+    // stands while our parameter of that name is still in its place.
+    if (boundOf_ != statement.PreparedSerial()) {
+        bound_.assign(static_cast<size_t>(params.Count()), BoundParam());
+        boundOf_ = statement.PreparedSerial();
+    }
     for (int i = 0; i < params.Count(); ++i) {
-        TParam* param = params_.FindParam(params[i].Name());
+        BoundParam& bound = bound_[static_cast<size_t>(i)];
+        TParam* param = nullptr;
+        if (bound.index >= 0 && bound.index < params_.Count() && params_[bound.index].Name == bound.name) {
+            param = &params_[bound.index];
+        } else if ((param = params_.FindParam(params[i].Name()))) {
+            bound.name = param->Name;
+            for (bound.index = 0; &params_[bound.index] != param; ++bound.index) {}
+        } else {
+            bound.index = -1;
+        }
         params[i].SetAsVariant(param ? param->Value : VarNull());
     }
 }
@@ -209,7 +224,9 @@ void TIBQuery::InternalOpen()
     TIBSQL& statement = Statement();
     if (!countedOn_) {
         countedOn_ = transaction_;
-        TTransactionAutoStop::DataSetOpened(*countedOn_);
+        if (!stop_ || stop_->parent() != transaction_)
+            stop_ = &TTransactionAutoStop::Ensure(*transaction_);
+        stop_->DataSetOpened();
     }
     BindParams(statement);
     statement.ExecQuery();
@@ -238,8 +255,11 @@ void TIBQuery::InternalOpen()
     }
     EndFieldDefs();
     fetchKinds_.clear();
-    for (int i = 0; i < columns.Count(); ++i)
+    fetchTypes_.clear();
+    for (int i = 0; i < columns.Count(); ++i) {
         fetchKinds_.push_back(Field(i).StoreKind());
+        fetchTypes_.push_back(Field(i).DataType);
+    }
     fieldsOf_ = statement.PreparedSerial();
 }
 
@@ -252,7 +272,9 @@ bool TIBQuery::DataFieldsStand(int columns) const
         const TField& field = Field(i);
         if ((field.FieldKind == TFieldKind::fkData) != (i < columns))
             return false;
-        if (i < columns && field.StoreKind() != fetchKinds_[static_cast<size_t>(i)])
+        // The type they were defined with keeps their kind; another type may keep it too.
+        if (i < columns && field.DataType != fetchTypes_[static_cast<size_t>(i)]
+            && field.StoreKind() != fetchKinds_[static_cast<size_t>(i)])
             return false;
     }
     return true;
@@ -309,7 +331,9 @@ void TIBQuery::InternalClose()
     if (countedOn_ && State() == TDataSetState::dsInactive) {
         TIBTransaction* transaction = countedOn_.data();
         countedOn_.clear();
-        TTransactionAutoStop::DataSetClosed(*transaction);
+        if (!stop_ || stop_->parent() != transaction)
+            stop_ = &TTransactionAutoStop::Ensure(*transaction);
+        stop_->DataSetClosed();
     }
 }
 

@@ -4,8 +4,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/data/Params.h"
 
 class Exception;
@@ -13,6 +15,7 @@ class TIBDatabase;
 class TIBSQL;
 class TIBTransaction;
 class TIBUpdateSQL;
+class TTransactionAutoStop;
 
 enum class TUpdateAction { uaFail, uaAbort, uaSkip, uaRetry, uaApplied };
 
@@ -87,12 +90,22 @@ private:
     TIBDatabase* database_ = nullptr;
     TIBTransaction* transaction_ = nullptr;
     QPointer<TIBTransaction> countedOn_;  // the transaction this open was reported to
+    QPointer<TTransactionAutoStop> stop_;  // the counter of the transaction last reported to
     QString sql_;
     TParams params_;
     std::unique_ptr<TIBSQL> statement_;
     std::unique_ptr<MasterLink> masterLink_;
     TIBUpdateSQL* updateObject_ = nullptr;
     std::vector<TStoreKind> fetchKinds_;
+    std::vector<TFieldType> fetchTypes_;  // the data fields' types when they were defined
+    // Our parameter each of the prepared statement's parameters takes its value from, by position in
+    // params_ and name; -1: none of that name.
+    struct BoundParam {
+        int index = -1;
+        QString name;
+    };
+    std::vector<BoundParam> bound_;
+    quint64 boundOf_ = 0;  // the prepared statement bound_ was matched for
     quint64 fieldsOf_ = 0;  // the prepared statement whose columns the data fields are
     QString tableName_;
     QVariantList masterValues_;

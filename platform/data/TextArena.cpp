@@ -15,6 +15,49 @@ size_t SmallBlockOf(size_t offset, size_t first)
     return static_cast<size_t>(std::bit_width(offset / first + 1)) - 1;
 }
 
+// First blocks given back by cleared columns wait here for the next look-up of the same thread: a
+// row read again and again (a plate after a plate) then takes no memory from the allocator. Few
+// are kept, and a thread gives them back when it ends.
+constexpr int kKeptFirstBlocks = 32;
+
+struct KeptFirstBlocks {
+    unsigned char* blocks[kKeptFirstBlocks];
+    int count;
+    bool watched;  // the thread frees them when it ends
+    bool ended;    // the thread is ending: blocks go straight back
+};
+constinit thread_local KeptFirstBlocks keptFirst{};
+
+struct FirstBlocksRelease {
+    ~FirstBlocksRelease()
+    {
+        while (keptFirst.count > 0)
+            delete[] keptFirst.blocks[--keptFirst.count];
+        keptFirst.ended = true;
+    }
+};
+thread_local FirstBlocksRelease firstBlocksRelease;
+
+std::unique_ptr<unsigned char[]> TakeFirstBlock(size_t size)
+{
+    if (keptFirst.count > 0)
+        return std::unique_ptr<unsigned char[]>(keptFirst.blocks[--keptFirst.count]);
+    return std::make_unique_for_overwrite<unsigned char[]>(size);
+}
+
+void GiveFirstBlock(std::unique_ptr<unsigned char[]>& block)
+{
+    if (!block || keptFirst.ended || keptFirst.count == kKeptFirstBlocks) {
+        block.reset();
+        return;
+    }
+    if (!keptFirst.watched) {
+        (void)&firstBlocksRelease;  // its end frees what is kept
+        keptFirst.watched = true;
+    }
+    keptFirst.blocks[keptFirst.count++] = block.release();
+}
+
 }  // namespace
 
 TTextArena::TTextArena(const TTextArena& other)
@@ -89,7 +132,8 @@ unsigned char* TTextArena::Place(size_t offset, size_t size)
     if (offset < kSmallEnd) {
         const size_t block = SmallBlockOf(offset, kFirstBlock);
         if (!small_[block]) {
-            small_[block] = std::make_unique_for_overwrite<unsigned char[]>(kFirstBlock << block);
+            small_[block] = block == 0 ? TakeFirstBlock(kFirstBlock)
+                                       : std::make_unique_for_overwrite<unsigned char[]>(kFirstBlock << block);
             allocated_ += kFirstBlock << block;
         }
         return small_[block].get() + (offset - kFirstBlock * ((size_t(1) << block) - 1));
@@ -118,11 +162,15 @@ void TTextArena::Clear()
 {
     if (allocated_ == 0 && end_ == 0)
         return;  // a column of numbers, or texts all empty
-    for (auto& block : small_)
-        block.reset();
-    chunks_.clear();
-    own_.clear();
-    ownSizes_.clear();
+    GiveFirstBlock(small_[0]);
+    // A column of short texts held its first block alone (the next is twice as large).
+    if (allocated_ > kFirstBlock) {
+        for (auto& block : small_)
+            block.reset();
+        chunks_.clear();
+        own_.clear();
+        ownSizes_.clear();
+    }
     end_ = 0;
     allocated_ = 0;
 }

@@ -2,7 +2,10 @@
 
 #include "platform/ib/IBTransaction.h"
 
-TTransactionAutoStop::TTransactionAutoStop(TIBTransaction& transaction) : QObject(&transaction) {}
+TTransactionAutoStop::TTransactionAutoStop(TIBTransaction& transaction)
+    : QObject(&transaction), transaction_(transaction)
+{
+}
 
 TTransactionAutoStop* TTransactionAutoStop::Of(const TIBTransaction& transaction)
 {
@@ -33,20 +36,14 @@ int TTransactionAutoStop::OpenDataSets(const TIBTransaction& transaction)
     return stop ? stop->open_ : 0;
 }
 
-void TTransactionAutoStop::DataSetOpened(TIBTransaction& transaction)
+void TTransactionAutoStop::DataSetClosed()
 {
-    ++Ensure(transaction).open_;
-}
-
-void TTransactionAutoStop::DataSetClosed(TIBTransaction& transaction)
-{
-    TTransactionAutoStop* stop = Of(transaction);
-    if (!stop || stop->open_ == 0)
+    if (open_ == 0)
         return;
-    if (--stop->open_ > 0 || !transaction.InTransaction())
+    if (--open_ > 0 || !transaction_.InTransaction())
         return;
-    if (stop->action_ == TAutoStopAction::saRollback)
-        transaction.Rollback();
-    else if (stop->action_ == TAutoStopAction::saCommit)
-        transaction.Commit();
+    if (action_ == TAutoStopAction::saRollback)
+        transaction_.Rollback();
+    else if (action_ == TAutoStopAction::saCommit)
+        transaction_.Commit();
 }

@@ -17,14 +17,17 @@ public:
     // Queries open on the transaction now.
     static int OpenDataSets(const TIBTransaction& transaction);
 
-    static void DataSetOpened(TIBTransaction& transaction);
-    static void DataSetClosed(TIBTransaction& transaction);
+    // The transaction's counter, made on first use. A query keeps it from one open to the next, so
+    // that a look-up repeated many times does not search the transaction's children each time.
+    static TTransactionAutoStop& Ensure(TIBTransaction& transaction);
+    void DataSetOpened() { ++open_; }
+    void DataSetClosed();
 
 private:
     explicit TTransactionAutoStop(TIBTransaction& transaction);
     static TTransactionAutoStop* Of(const TIBTransaction& transaction);
-    static TTransactionAutoStop& Ensure(TIBTransaction& transaction);
 
+    TIBTransaction& transaction_;
     TAutoStopAction action_ = TAutoStopAction::saNone;
     int open_ = 0;
 };

@@ -705,18 +705,9 @@ void TIBXSQLVAR::SetAsVariant(const QVariant& value)
 // ----------------------------------------------------------------------------------------------
 // TIBXSQLDA
 
-int TIBXSQLDA::Count() const { return vars ? static_cast<int>(vars->size()) : 0; }
-
-TIBXSQLVAR& TIBXSQLDA::operator[](int index)
+void TIBXSQLDA::ThrowIndex(int index)
 {
-    if (index < 0 || index >= Count())
-        throw EIBClientError(QStringLiteral("Índice de coluna fora dos limites: %1").arg(index));
-    return (*vars)[static_cast<size_t>(index)];
-}
-
-const TIBXSQLVAR& TIBXSQLDA::operator[](int index) const
-{
-    return const_cast<TIBXSQLDA&>(*this)[index];
+    throw EIBClientError(QStringLiteral("Índice de coluna fora dos limites: %1").arg(index));
 }
 
 TIBXSQLVAR* TIBXSQLDA::ByName(const QString& name)

@@ -78,15 +78,22 @@ private:
 // The parameters or the columns of a statement.
 class TIBXSQLDA {
 public:
-    int Count() const;
-    TIBXSQLVAR& operator[](int index);
-    const TIBXSQLVAR& operator[](int index) const;
+    // Inline: a row of many columns is read through them once per value.
+    int Count() const { return vars ? static_cast<int>(vars->size()) : 0; }
+    TIBXSQLVAR& operator[](int index)
+    {
+        if (index < 0 || index >= Count())
+            ThrowIndex(index);
+        return (*vars)[static_cast<size_t>(index)];
+    }
+    const TIBXSQLVAR& operator[](int index) const { return const_cast<TIBXSQLDA&>(*this)[index]; }
     TIBXSQLVAR* ByName(const QString& name);            // case-insensitive; nullptr when missing
     TIBXSQLVAR& ByNameRequired(const QString& name);    // raises EIBClientError when missing
     QStringList Names() const;
 
 private:
     friend struct TIBVarAccess;
+    [[noreturn]] static void ThrowIndex(int index);
     std::vector<TIBXSQLVAR>* vars = nullptr;
 };
 

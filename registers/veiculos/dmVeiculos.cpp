@@ -3,6 +3,7 @@
 #include "core/errors/Errors.h"
 #include "core/validators/Validador.h"
 #include "core/validators/ValidadorCampos.h"
+#include "platform/data/DataSet.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Variants.h"
 #include "registers/veiculos/ClienteEmpresa.h"
@@ -74,8 +75,8 @@ void TVeiculos::qryDadosAfterOpen(TDataSet& dataSet)
     dataSet.FieldByName(QStringLiteral("ANO")).OnValidate = [](TField& field) { ValidarAno(field.AsString()); };
 }
 
-bool TVeiculos::OpenWhere(const QString& condition, const QString& orderBy, const std::function<void()>& setParams,
-                          bool cached)
+bool TVeiculos::OpenWhere(const QString& condition, const QString& orderBy, const QString& param,
+                          const QVariant& value, bool cached)
 {
     qryDados.Close();
     // A look-up of the same shape (a plate after a plate) keeps its statement and only takes new values.
@@ -86,9 +87,15 @@ bool TVeiculos::OpenWhere(const QString& condition, const QString& orderBy, cons
         qryDados.OrderBy = orderBy;
         qryDados.BuildSQL();
         sqlBuilt_ = qryDados.SQL();
+        param_ = nullptr;
     }
-    if (setParams)
-        setParams();
+    if (!param.isEmpty()) {
+        // The statement's parameters stand while its text does: the one of a look-up is found once.
+        TParams& params = qryDados.Params();
+        if (!param_ || params.Count() != 1 || &params[0] != param_)
+            param_ = &qryDados.ParamByName(param);
+        param_->Value = value;
+    }
     qryDados.CachedUpdates = cached;
     qryDados.Open();
     return !IsEmpty();
@@ -97,9 +104,8 @@ bool TVeiculos::OpenWhere(const QString& condition, const QString& orderBy, cons
 bool TVeiculos::OpenByKey(const QVariant& key)
 {
     if (VarIsClear(key))
-        return OpenWhere(QStringLiteral("ID is null"), QString(), nullptr, true);
-    return OpenWhere(QStringLiteral("ID = :ID"), QString(),
-                     [&] { qryDados.ParamByName(QStringLiteral("ID")).SetAsInteger(key.toInt()); }, true);
+        return OpenWhere(QStringLiteral("ID is null"), QString(), QString(), QVariant(), true);
+    return OpenWhere(QStringLiteral("ID = :ID"), QString(), QStringLiteral("ID"), key.toInt(), true);
 }
 
 bool TVeiculos::OpenByPlaca(const QVariant& placa)
@@ -107,20 +113,19 @@ bool TVeiculos::OpenByPlaca(const QVariant& placa)
     // A plate wider than the column is on file nowhere: it opens empty instead of failing.
     const QString texto = VarIsClear(placa) ? QString() : placa.toString();
     if (VarIsClear(placa) || texto.size() > 10)
-        return OpenWhere(QStringLiteral("ID is null"), QString(), nullptr, true);
-    return OpenWhere(QStringLiteral("PLACA = :PLACA"), QString(),
-                     [&] { qryDados.ParamByName(QStringLiteral("PLACA")).SetAsString(texto); }, true);
+        return OpenWhere(QStringLiteral("ID is null"), QString(), QString(), QVariant(), true);
+    return OpenWhere(QStringLiteral("PLACA = :PLACA"), QString(), QStringLiteral("PLACA"), texto, true);
 }
 
 bool TVeiculos::OpenByCliente(int clienteId)
 {
-    return OpenWhere(QStringLiteral("CLIENTE_ID = :CLIENTE_ID"), QStringLiteral("PLACA"),
-                     [&] { qryDados.ParamByName(QStringLiteral("CLIENTE_ID")).SetAsInteger(clienteId); }, true);
+    return OpenWhere(QStringLiteral("CLIENTE_ID = :CLIENTE_ID"), QStringLiteral("PLACA"), QStringLiteral("CLIENTE_ID"),
+                     clienteId, true);
 }
 
 bool TVeiculos::OpenAll(const QString&, int)
 {
-    return OpenWhere(QString(), QString(), nullptr, false);
+    return OpenWhere(QString(), QString(), QString(), QVariant(), false);
 }
 
 bool TVeiculos::Exists(const QVariant& key)
@@ -134,11 +139,24 @@ bool TVeiculos::Exists(const QVariant& key)
     return found;
 }
 
-int TVeiculos::GetId() { return FieldByName(QStringLiteral("ID")).AsInteger(); }
-int TVeiculos::GetTipoId() { return FieldByName(QStringLiteral("TIPO_ID")).AsInteger(); }
-QString TVeiculos::GetAno() { return FieldByName(QStringLiteral("ANO")).AsString(); }
-QString TVeiculos::GetModelo() { return FieldByName(QStringLiteral("MODELO")).AsString(); }
-QString TVeiculos::GetObservacoes() { return FieldByName(QStringLiteral("OBSERVACOES")).AsString(); }
+// A plate after a plate reopens the same field objects: the getters find theirs by name only when
+// the fields are new.
+TField& TVeiculos::Lido(TLido which)
+{
+    static const QString nomes[lidoCount] = {QStringLiteral("ID"), QStringLiteral("TIPO_ID"), QStringLiteral("ANO"),
+                                             QStringLiteral("MODELO"), QStringLiteral("OBSERVACOES")};
+    TDataSet& dados = GetDataSet();
+    if (lidos_.Novos(dados))
+        for (int i = 0; i < lidoCount; ++i)
+            campos_[i] = dados.FindField(nomes[i]);
+    return campos_[which] ? *campos_[which] : dados.FieldByName(nomes[which]);
+}
+
+int TVeiculos::GetId() { return Lido(lidoId).AsInteger(); }
+int TVeiculos::GetTipoId() { return Lido(lidoTipoId).AsInteger(); }
+QString TVeiculos::GetAno() { return Lido(lidoAno).AsString(); }
+QString TVeiculos::GetModelo() { return Lido(lidoModelo).AsString(); }
+QString TVeiculos::GetObservacoes() { return Lido(lidoObservacoes).AsString(); }
 
 void TVeiculos::qryDadosNewRecord(TDataSet& dataSet)
 {

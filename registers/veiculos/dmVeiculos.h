@@ -4,6 +4,8 @@
 #include <QVariant>
 
 #include "core/bizobj/DataSetBizObj.h"
+#include "platform/data/Field.h"
+#include "platform/data/Params.h"
 #include "registers/clientes/CamposPreparados.h"
 
 // The shop's vehicles (VEICULOS): each belongs to one client of the current company and is found
@@ -38,11 +40,19 @@ public:
     static void ValidarAno(const QString& ano);
 
 private:
-    bool OpenWhere(const QString& condition, const QString& orderBy, const std::function<void()>& setParams,
+    // The columns the getters read.
+    enum TLido { lidoId, lidoTipoId, lidoAno, lidoModelo, lidoObservacoes, lidoCount };
+
+    // Opens with one condition; `param` names its one parameter (empty: none), which takes `value`.
+    bool OpenWhere(const QString& condition, const QString& orderBy, const QString& param, const QVariant& value,
                    bool cached);
+    TField& Lido(TLido which);
     void qryDadosNewRecord(TDataSet& dataSet);
     void qryDadosBeforePost(TDataSet& dataSet);
 
     QString sqlBuilt_;  // the statement OpenWhere built last
+    TParam* param_ = nullptr;  // its one parameter, found once for the statement
     TCamposPreparados validados_;  // the fields the validators were given to
+    TCamposPreparados lidos_;  // the fields found for the getters
+    TField* campos_[lidoCount] = {};
 };

@@ -161,4 +161,34 @@ TEST_F(VeiculosTest, EachLookUpFindsItsOwnVehiclesWhateverCameBefore)
     }
 }
 
+// The getters read the fields of the statement opened last: columns in another order are found
+// again, and a column the statement left out is reported by name.
+TEST_F(VeiculosTest, GettersFollowTheColumnsOfTheLastOpen)
+{
+    TVeiculos veiculos;
+    const struct {
+        const char* colunas;
+        int id;
+        const char* modelo;  // nullptr: the column is missing
+    } cases[] = {
+        {"*", 1, "G5"},
+        {"MODELO, ANO, PESO_SUPORTADO, PLACA, ID", 1, "G5"},
+        {"ID, ANO, PESO_SUPORTADO, PLACA", 1, nullptr},
+        {"*", 1, "G5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colunas);
+        veiculos.qryDados.SelectFields = QLatin1String(c.colunas);
+        // A key look-up between two plates makes the statement be built again from its parts.
+        ASSERT_TRUE(veiculos.OpenByKey(2));
+        EXPECT_EQ(veiculos.GetId(), 2);
+        ASSERT_TRUE(veiculos.OpenByPlaca(QStringLiteral("ABC1234")));
+        EXPECT_EQ(veiculos.GetId(), c.id);
+        if (c.modelo)
+            EXPECT_EQ(veiculos.GetModelo(), QLatin1String(c.modelo));
+        else
+            EXPECT_EQ(Falha([&] { veiculos.GetModelo(); }), QStringLiteral("qryDados: Campo 'MODELO' não encontrado"));
+    }
+}
+
 }  // namespace
