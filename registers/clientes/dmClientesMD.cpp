@@ -98,12 +98,8 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
         {&qryEnderecos, "qryEnderecos",
          QStringLiteral(
              "select e.id, e.tipo, e.descricao, e.principal, e.cliente_id, e.aendereco, e.nnumero, e.abairro, "
-             "e.acidade, e.auf, e.acep, e.cod_municipio, e.cod_pais, e.aponto_referencia, "
-             "cast(case e.tipo when 'R' then 'Residencial' when 'C' then 'Comercial' when 'F' then 'Faturamento' "
-             "else 'Outros' end as varchar(20)) desc_tipo, "
-             "cast(p.nome as varchar(60)) nome_pais "
-             "from clientes_enderecos e left join paises p on (p.codigo = e.cod_pais) "
-             "where e.cliente_id = :acodcliente order by e.cliente_id, e.id")},
+             "e.acidade, e.auf, e.acep, e.cod_municipio, e.cod_pais, e.aponto_referencia "
+             "from clientes_enderecos e where e.cliente_id = :acodcliente order by e.cliente_id, e.id")},
         {&qryEmpregador, "qryEmpregador",
          QStringLiteral(
              "select id, cliente_id, arazaosocial, anomefantasia, aendereco, acep, abairro, acidade, auf, afone, "
@@ -135,6 +131,22 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
         d.query->SetSQL(d.sql);
         d.query->SetDataSource(&dsDados);
     }
+
+    // The type's text and the country's name come with each address read, named as the address
+    // grid and the checks read them; the countries are in memory already (cdsPaises), so the
+    // engine need not join them for every address.
+    qryEnderecos.AddField(QStringLiteral("DESC_TIPO"), TFieldType::ftString, 20);
+    qryEnderecos.AddField(QStringLiteral("NOME_PAIS"), TFieldType::ftString, 60);
+    qryEnderecos.OnCalcFields = [this](TDataSet& endereco) {
+        endereco.FieldByName(QStringLiteral("DESC_TIPO"))
+            .SetAsString(DescricaoTipoEndereco(endereco.FieldByName(QStringLiteral("TIPO")).AsString()));
+        const TField& pais = endereco.FieldByName(QStringLiteral("COD_PAIS"));
+        if (pais.IsNull())
+            return;
+        const QVariant nome = NomePais(pais.AsString());
+        if (!VarIsClear(nome))
+            endereco.FieldByName(QStringLiteral("NOME_PAIS")).SetValue(nome);
+    };
 
     dspDados.OnGetTableName = [this](TDataSetProvider&, TDataSet& source, QString& tableName) {
         if (&source == &qryEnderecos)
@@ -188,6 +200,7 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
     DSRegioes.SetDataSet(&cdsRegioes);
     DSCidades.SetDataSet(&cdsCidades);
     DSPaises.SetDataSet(&cdsPaises);
+    cdsPaises.AfterClose = [this](TDataSet&) { paisesLidos_ = false; };  // read again once reopened
     qryPerfisPgto.SetSQL(QStringLiteral("select * from perfis_pgto"));
     qryPerfisPgto.SetDatabase(Database());
     qryPerfisPgto.SetTransaction(trsConsulta.get());
@@ -208,6 +221,7 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
 TClientesMD::~TClientesMD()
 {
     cdsRegioes.AfterScroll = nullptr;
+    cdsPaises.AfterClose = nullptr;
     for (TClientDataSet* c : {&cdsEnderecos, &cdsEmpregador, &cdsRefComerciais, &cdsAnexos, &cdsFormasPgto,
                               &cdsRegioes, &cdsCidades, &cdsPaises, &cdsPerfisPgto})
         c->Close();
@@ -231,6 +245,49 @@ void TClientesMD::cdsRegioesAfterScroll(TDataSet& dataSet)
     qryCidades.ParamByName(QStringLiteral("uf_cod_ibge"))
         .SetAsVariant(VarIsClear(codUF) ? VarNull() : QVariant(codUF.toString().trimmed().toInt()));
     cdsCidades.Open();
+}
+
+QString TClientesMD::DescricaoTipoEndereco(const QString& tipo)
+{
+    const QString letra = tipo.trimmed();
+    return letra == u"R"   ? QStringLiteral("Residencial")
+           : letra == u"C" ? QStringLiteral("Comercial")
+           : letra == u"F" ? QStringLiteral("Faturamento")
+                           : QStringLiteral("Outros");
+}
+
+QVariant TClientesMD::NomePais(const QString& codigo)
+{
+    // Codes compare as the database compares them: trailing blanks do not count.
+    QString chave = codigo;
+    while (chave.endsWith(u' '))
+        chave.chop(1);
+    if (!paisesLidos_ && cdsPaises.Active()) {
+        nomesPaises_.clear();
+        const TField& codigos = cdsPaises.FieldByName(QStringLiteral("codigo"));
+        const TField& nomes = cdsPaises.FieldByName(QStringLiteral("nome"));
+        for (int row = 0; row < cdsPaises.RecordCount(); ++row) {
+            QString chaveLida = cdsPaises.ValueAt(row, codigos).toString();
+            while (chaveLida.endsWith(u' '))
+                chaveLida.chop(1);
+            nomesPaises_.insert(chaveLida, cdsPaises.ValueAt(row, nomes));
+        }
+        paisesLidos_ = true;
+    }
+    if (paisesLidos_) {
+        const auto lido = nomesPaises_.constFind(chave);
+        if (lido != nomesPaises_.constEnd())
+            return *lido;
+    }
+    // A country registered after the list was read is still named.
+    Iniciar(trsConsulta.get());
+    TIBSQL query(Database(), trsConsulta.get());
+    query.SetSQL(QStringLiteral("select nome from paises where codigo = :codigo"));
+    query.ParamByName(QStringLiteral("codigo")).SetAsString(codigo);
+    query.ExecQuery();
+    const QVariant nome = query.Eof() ? QVariant() : query.Fields()[0].AsVariant();
+    query.Close();
+    return nome;
 }
 
 // ---------------------------------------------------------------- the client row
@@ -348,12 +405,7 @@ void TClientesMD::cdsEnderecosAfterOpen(TDataSet& dataSet)
     campo("COD_MUNICIPIO").OnChange = [this](TField& field) { cdsEnderecosCOD_MUNICIPIOChange(field); };
     campo("AUF").OnChange = [this](TField& field) { EnderecosAUFChange(field); };
     campo("TIPO").OnChange = [](TField& field) {
-        const QString tipo = field.AsString().trimmed();
-        field.DataSet()->FieldByName(QStringLiteral("DESC_TIPO"))
-            .SetAsString(tipo == QStringLiteral("R")   ? QStringLiteral("Residencial")
-                         : tipo == QStringLiteral("C") ? QStringLiteral("Comercial")
-                         : tipo == QStringLiteral("F") ? QStringLiteral("Faturamento")
-                                                       : QStringLiteral("Outros"));
+        field.DataSet()->FieldByName(QStringLiteral("DESC_TIPO")).SetAsString(DescricaoTipoEndereco(field.AsString()));
     };
     // The country's name follows its code (a look-up of PAISES).
     campo("COD_PAIS").OnChange = [this](TField& field) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -28,6 +29,8 @@ public:
     QByteArray GetConteudoAnexo();
     // pgto_id typed as a number: "7" is stored "07", an empty text clears it.
     static void PgtoIdSetText(TField& field, const QString& text);
+    // An address type's text ("Residencial", "Comercial", "Faturamento", else "Outros").
+    static QString DescricaoTipoEndereco(const QString& tipo);
 
     // Detail queries (nested in the client row) and their editable sets.
     TIBQuery qryEnderecos;
@@ -84,6 +87,8 @@ private:
     void DetailBeforeChange();
     void OpenLookup(TClientDataSet& cds, TDataSetProvider& provider, TIBQuery& query, const QString& sql);
     QVariant ClientCode();
+    // The name of a country by its code; Null for a code not on file.
+    QVariant NomePais(const QString& codigo);
 
     TDataSource dsDados;
     TIBQuery qryRegioes;
@@ -98,6 +103,9 @@ private:
     bool mudandoEndereco_ = false;
     bool incluindoFormas_ = false;  // the list already holds each form's description: no look-up per row
     bool excluindo_ = false;
+    // The countries' names by code, read from cdsPaises once it is open.
+    QHash<QString, QVariant> nomesPaises_;
+    bool paisesLidos_ = false;
     // Each detail's labels and field handlers, given once to the fields its opens keep.
     TCamposPreparados camposEnderecos_;
     TCamposPreparados camposEmpregador_;
