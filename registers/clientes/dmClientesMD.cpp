@@ -135,17 +135,21 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
     // The type's text and the country's name come with each address read, named as the address
     // grid and the checks read them; the countries are in memory already (cdsPaises), so the
     // engine need not join them for every address.
-    qryEnderecos.AddField(QStringLiteral("DESC_TIPO"), TFieldType::ftString, 20);
-    qryEnderecos.AddField(QStringLiteral("NOME_PAIS"), TFieldType::ftString, 60);
-    qryEnderecos.OnCalcFields = [this](TDataSet& endereco) {
-        endereco.FieldByName(QStringLiteral("DESC_TIPO"))
-            .SetAsString(DescricaoTipoEndereco(endereco.FieldByName(QStringLiteral("TIPO")).AsString()));
-        const TField& pais = endereco.FieldByName(QStringLiteral("COD_PAIS"));
-        if (pais.IsNull())
+    TField& descTipo = qryEnderecos.AddField(QStringLiteral("DESC_TIPO"), TFieldType::ftString, 20);
+    TField& nomePais = qryEnderecos.AddField(QStringLiteral("NOME_PAIS"), TFieldType::ftString, 60);
+    qryEnderecos.OnCalcFields = [this, &descTipo, &nomePais](TDataSet& endereco) {
+        // The read columns are looked up again only when an open defined them anew.
+        if (camposCalculoEnderecos_.Novos(endereco)) {
+            tipoEndereco_ = &endereco.FieldByName(QStringLiteral("TIPO"));
+            paisEndereco_ = &endereco.FieldByName(QStringLiteral("COD_PAIS"));
+        }
+        descTipo.SetAsString(DescricaoTipoEndereco(tipoEndereco_->AsString()));
+        const QVariant pais = paisEndereco_->Value();
+        if (VarIsClear(pais))
             return;
-        const QVariant nome = NomePais(pais.AsString());
+        const QVariant nome = NomePais(pais.toString());
         if (!VarIsClear(nome))
-            endereco.FieldByName(QStringLiteral("NOME_PAIS")).SetValue(nome);
+            nomePais.SetValue(nome);
     };
 
     dspDados.OnGetTableName = [this](TDataSetProvider&, TDataSet& source, QString& tableName) {

@@ -112,4 +112,8 @@ private:
     TCamposPreparados camposRefComerciais_;
     TCamposPreparados camposAnexos_;
     TCamposPreparados camposFormasPgto_;
+    // The address columns the type's text and the country's name are computed from.
+    TCamposPreparados camposCalculoEnderecos_;
+    const TField* tipoEndereco_ = nullptr;
+    const TField* paisEndereco_ = nullptr;
 };
