@@ -11,9 +11,8 @@
 
 namespace {
 
-TFieldDef DefOf(const TField& field, bool withProps)
+void DescribeField(TFieldDef& def, const TField& field, bool withProps)
 {
-    TFieldDef def;
     def.Name = field.FieldName;
     def.DataType = field.DataType;
     def.Size = field.Size;
@@ -29,7 +28,6 @@ TFieldDef DefOf(const TField& field, bool withProps)
         def.EditFormat = field.EditFormat;
         def.EditMask = field.EditMask;
     }
-    return def;
 }
 
 void AppendRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& nextId)
@@ -89,18 +87,22 @@ void TDataSetProvider::PrepareQuery(const QString& commandText, const TParams& p
     dataSet_->Params().AssignValues(params);
 }
 
-std::shared_ptr<TDataPacket> TDataSetProvider::ReadPacket(TIBQuery& query, bool withRows)
+std::shared_ptr<TDataPacket> TDataSetProvider::ReadPacket(TIBQuery& query, bool withRows, size_t nestedFields)
 {
     // The field list; the rows are moved in by the caller.
     auto packet = std::make_shared<TDataPacket>();
     packet->Source = &query;
-    std::vector<TStoreKind> kinds;
-    for (int i = 0; i < query.FieldCount(); ++i) {
-        packet->Fields.push_back(DefOf(query.Field(i), Options & poIncFieldProps));
-        kinds.push_back(query.Field(i).StoreKind());
-    }
-    if (withRows)
+    const int count = query.FieldCount();
+    packet->Fields.reserve(static_cast<size_t>(count) + nestedFields);
+    for (int i = 0; i < count; ++i)
+        DescribeField(packet->Fields.emplace_back(), query.Field(i), Options & poIncFieldProps);
+    if (withRows) {
+        std::vector<TStoreKind> kinds;
+        kinds.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            kinds.push_back(query.Field(i).StoreKind());
         packet->Store.Reset(kinds);
+    }
     return packet;
 }
 
@@ -112,8 +114,9 @@ std::shared_ptr<TDataPacket> TDataSetProvider::GetRecords(const QString& command
         query.Close();
         query.Open();
         query.FetchAll();
-        auto packet = ReadPacket(query, false);
-        for (TDataSet* detail : query.DetailDataSets()) {
+        const std::vector<TDataSet*> details = query.DetailDataSets();
+        auto packet = ReadPacket(query, false, details.size());
+        for (TDataSet* detail : details) {
             auto* detailQuery = dynamic_cast<TIBQuery*>(detail);
             if (!detailQuery)
                 continue;
