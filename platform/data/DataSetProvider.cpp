@@ -56,6 +56,32 @@ void TakeRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& nextId
         record = TRecord{++nextId, record.cur, record.cur, TUpdateStatus::usUnmodified, master};
 }
 
+// A master's rows with a column for each nested field, keeping their record ids. Widening the
+// query's own store instead would lay every row out again for each nested column; a master with
+// details has few rows, each read with its details.
+void CopyMasterRows(TDataPacket& packet, TDataSet& from, const std::vector<qint64>& ids)
+{
+    std::vector<TStoreKind> kinds;
+    kinds.reserve(packet.Fields.size());
+    const int columns = from.FieldCount();
+    for (int c = 0; c < columns; ++c)
+        kinds.push_back(from.Field(c).StoreKind());
+    kinds.resize(packet.Fields.size(), TStoreKind::None);
+    packet.Store.Reset(kinds);
+    const TRecordStore& store = from.Store();
+    packet.Records.reserve(static_cast<size_t>(from.RecordCount()));
+    for (int row = 0; row < from.RecordCount(); ++row) {
+        const int to = packet.Store.AddRow();
+        const int fromRow = from.StoreRowAt(row);
+        for (int c = 0; c < columns; ++c)
+            packet.Store.CopyCell(to, c, store, fromRow, from.Field(c).Index());
+        TRecord record;
+        record.id = ids[static_cast<size_t>(row)];
+        record.base = record.cur = to;
+        packet.Records.push_back(record);
+    }
+}
+
 TUpdateKind KindOf(const TRecord& record)
 {
     switch (record.status) {
@@ -116,6 +142,7 @@ std::shared_ptr<TDataPacket> TDataSetProvider::GetRecords(const QString& command
         query.FetchAll();
         const std::vector<TDataSet*> details = query.DetailDataSets();
         auto packet = ReadPacket(query, false, details.size());
+        std::vector<qint64> masterIds;  // the master rows' record ids, which the nested rows name
         for (TDataSet* detail : details) {
             auto* detailQuery = dynamic_cast<TIBQuery*>(detail);
             if (!detailQuery)
@@ -129,6 +156,8 @@ std::shared_ptr<TDataPacket> TDataSetProvider::GetRecords(const QString& command
             packet->Fields.push_back(nestedDef);
             for (int row = 0; row < query.RecordCount(); ++row) {
                 query.SetRecNo(row + 1);  // the detail follows its master
+                if (masterIds.size() == static_cast<size_t>(row))
+                    masterIds.push_back(query.GetBookmark());
                 if (!detailQuery->Active())
                     detailQuery->Open();
                 detailQuery->FetchAll();
@@ -148,7 +177,10 @@ std::shared_ptr<TDataPacket> TDataSetProvider::GetRecords(const QString& command
             packet->Nested[detail->Name] = nested;
             detailQuery->Close();
         }
-        query.ExtractRows(packet->Store, packet->Records);
+        if (packet->Fields.size() == static_cast<size_t>(query.FieldCount()))
+            query.ExtractRows(packet->Store, packet->Records);
+        else
+            CopyMasterRows(*packet, query, masterIds);
         query.Close();
         return packet;
     } catch (...) {
