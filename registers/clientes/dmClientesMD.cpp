@@ -19,18 +19,10 @@
 
 namespace {
 
-constexpr TProviderFlags kChave = pfInKey | pfInUpdate | pfInWhere;
-
 void Iniciar(TIBTransaction* transaction)
 {
     if (!transaction->InTransaction())
         transaction->StartTransaction();
-}
-
-void NaoRequeridos(TDataSet& dataSet)
-{
-    for (int i = 0; i < dataSet.FieldCount(); ++i)
-        dataSet.Field(i).Required = false;
 }
 
 struct TRotuloDetalhe {
@@ -47,19 +39,6 @@ void Rotular(TDataSet& dataSet, std::initializer_list<TRotuloDetalhe> rotulos)
         if (r.formato)
             field.DisplayFormat = QLatin1String(r.formato);
     }
-}
-
-void Ocultar(TDataSet& dataSet, std::initializer_list<const char*> colunas)
-{
-    for (const char* coluna : colunas)
-        dataSet.FieldByName(QLatin1String(coluna)).Visible = false;
-}
-
-// Columns shown but never written.
-void SoLeitura(TDataSet& dataSet, std::initializer_list<const char*> colunas)
-{
-    for (const char* coluna : colunas)
-        dataSet.FieldByName(QLatin1String(coluna)).ProviderFlags = 0;
 }
 
 // Clears the switch when a handler ends, also on error.
@@ -381,11 +360,7 @@ void TClientesMD::dspDadosBeforeUpdateRecord(TDataSet& source, TClientDataSet& d
 
 void TClientesMD::cdsEnderecosAfterOpen(TDataSet& dataSet)
 {
-    NaoRequeridos(dataSet);
-    dataSet.FieldByName(QStringLiteral("ID")).ProviderFlags = kChave;
-    SoLeitura(dataSet, {"DESC_TIPO", "NOME_PAIS"});
-    Ocultar(dataSet, {"CLIENTE_ID"});
-    if (!camposEnderecos_.Novos(dataSet))
+    if (!flagsEnderecos_.Aplicar(dataSet))
         return;
     Rotular(dataSet, {{"ID", "Código", nullptr},
                       {"AENDERECO", "Endereço", nullptr},
@@ -546,10 +521,7 @@ void TClientesMD::EnderecosAUFChange(TField& field)
 
 void TClientesMD::cdsEmpregadorAfterOpen(TDataSet& dataSet)
 {
-    NaoRequeridos(dataSet);
-    dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
-    Ocultar(dataSet, {"id", "cliente_id", "usuario_id"});
-    if (!camposEmpregador_.Novos(dataSet))
+    if (!flagsEmpregador_.Aplicar(dataSet))
         return;
     Rotular(dataSet, {{"id", "Código", nullptr},
                       {"cliente_id", "Cód. Cliente", nullptr},
@@ -611,10 +583,7 @@ void TClientesMD::DSEmpregadorDataChange(TField& field)
 
 void TClientesMD::cdsRefComerciaisAfterOpen(TDataSet& dataSet)
 {
-    NaoRequeridos(dataSet);
-    dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
-    Ocultar(dataSet, {"id", "cliente_id", "usuario_id"});
-    if (!camposRefComerciais_.Novos(dataSet))
+    if (!flagsRefComerciais_.Aplicar(dataSet))
         return;
     Rotular(dataSet, {{"id", "Código", nullptr},
                       {"cliente_id", "Cód. Cliente", nullptr},
@@ -651,11 +620,7 @@ void TClientesMD::cdsRefComerciaisNewRecord(TDataSet& dataSet)
 
 void TClientesMD::cdsAnexosAfterOpen(TDataSet& dataSet)
 {
-    NaoRequeridos(dataSet);
-    dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
-    SoLeitura(dataSet, {"anomeusuario"});
-    Ocultar(dataSet, {"id", "cliente_id", "usuario_id"});
-    if (!camposAnexos_.Novos(dataSet))
+    if (!flagsAnexos_.Aplicar(dataSet))
         return;
     // A row given a user (a new attachment) shows that user's name at once.
     dataSet.FieldByName(QStringLiteral("usuario_id")).OnChange = [this](TField& usuario) {
@@ -710,11 +675,7 @@ QByteArray TClientesMD::GetConteudoAnexo()
 
 void TClientesMD::cdsFormasPgtoAfterOpen(TDataSet& dataSet)
 {
-    NaoRequeridos(dataSet);
-    dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
-    SoLeitura(dataSet, {"descricao", "linativo"});
-    Ocultar(dataSet, {"id", "cliente_id"});
-    if (!camposFormasPgto_.Novos(dataSet))
+    if (!flagsFormasPgto_.Aplicar(dataSet))
         return;
     Rotular(dataSet, {{"pgto_id", "Cód", nullptr}, {"descricao", "Descrição", nullptr}});
     TField& linativo = dataSet.FieldByName(QStringLiteral("linativo"));

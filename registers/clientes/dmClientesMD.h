@@ -9,6 +9,8 @@
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSetProvider.h"
 #include "platform/data/IBQuery.h"
+#include "registers/clientes/CamposPreparados.h"
+#include "registers/clientes/FlagsDetalhe.h"
 #include "registers/clientes/dmClientes.h"
 
 // The client with its further addresses, employer, commercial references, attached files and
@@ -106,12 +108,13 @@ private:
     // The countries' names by code, read from cdsPaises once it is open.
     QHash<QString, QVariant> nomesPaises_;
     bool paisesLidos_ = false;
-    // Each detail's labels and field handlers, given once to the fields its opens keep.
-    TCamposPreparados camposEnderecos_;
-    TCamposPreparados camposEmpregador_;
-    TCamposPreparados camposRefComerciais_;
-    TCamposPreparados camposAnexos_;
-    TCamposPreparados camposFormasPgto_;
+    // Each detail's flags, given at every open; its labels and field handlers, given once to the
+    // fields its opens keep.
+    TFlagsDetalhe flagsEnderecos_{"ID", {"DESC_TIPO", "NOME_PAIS"}, {"CLIENTE_ID"}};
+    TFlagsDetalhe flagsEmpregador_{"id", {}, {"id", "cliente_id", "usuario_id"}};
+    TFlagsDetalhe flagsRefComerciais_{"id", {}, {"id", "cliente_id", "usuario_id"}};
+    TFlagsDetalhe flagsAnexos_{"id", {"anomeusuario"}, {"id", "cliente_id", "usuario_id"}};
+    TFlagsDetalhe flagsFormasPgto_{"id", {"descricao", "linativo"}, {"id", "cliente_id"}};
     // The address columns the type's text and the country's name are computed from.
     TCamposPreparados camposCalculoEnderecos_;
     const TField* tipoEndereco_ = nullptr;
