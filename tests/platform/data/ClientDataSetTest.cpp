@@ -1,6 +1,7 @@
 #include "DataFixture.h"
 
 #include <map>
+#include <memory>
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSetProvider.h"
@@ -22,6 +23,16 @@ protected:
         provider->UpdateMode = TUpdateMode::upWhereChanged;
         cds.SetProvider(provider.get());
     }
+    // The rows of DETALHE of the master's current ITEM, nested in the master's rows as "qryDetalhe".
+    std::unique_ptr<TIBQuery> DetailQuery(TDataSource& master) const
+    {
+        auto detail = std::make_unique<TIBQuery>(db.get(), tr.get());
+        detail->Name = QStringLiteral("qryDetalhe");
+        detail->SetSQL(QStringLiteral("select * from DETALHE where ITEM_ID = :ID order by ID"));
+        detail->SetDataSource(&master);
+        return detail;
+    }
+
     std::unique_ptr<TIBQuery> query;
     std::unique_ptr<TDataSetProvider> provider;
     TClientDataSet cds;
@@ -132,10 +143,7 @@ TEST_F(ClientDataSetTest, BadRowsAreCountedAndStayInTheLog)
 TEST_F(ClientDataSetTest, NestedDetailsApplyAfterTheirMasterInOneTransaction)
 {
     TDataSource masterSource(query.get());
-    TIBQuery detailQuery(db.get(), tr.get());
-    detailQuery.Name = QStringLiteral("qryDetalhe");
-    detailQuery.SetSQL(QStringLiteral("select * from DETALHE where ITEM_ID = :ID order by ID"));
-    detailQuery.SetDataSource(&masterSource);
+    const std::unique_ptr<TIBQuery> detailQuery = DetailQuery(masterSource);
     qint64 newKey = 0;
     provider->BeforeUpdateRecord = [&](TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind kind,
                                        bool&) {
@@ -198,10 +206,7 @@ TEST_F(ClientDataSetTest, NestedDetailsApplyAfterTheirMasterInOneTransaction)
 TEST_F(ClientDataSetTest, MasterRowsWithNestedDetailsKeepTheirValuesAndTheirDetails)
 {
     TDataSource masterSource(query.get());
-    TIBQuery detailQuery(db.get(), tr.get());
-    detailQuery.Name = QStringLiteral("qryDetalhe");
-    detailQuery.SetSQL(QStringLiteral("select * from DETALHE where ITEM_ID = :ID order by ID"));
-    detailQuery.SetDataSource(&masterSource);
+    const std::unique_ptr<TIBQuery> detailQuery = DetailQuery(masterSource);
     TClientDataSet details;
     for (int leitura = 0; leitura < 2; ++leitura) {
         SCOPED_TRACE(leitura);
@@ -232,10 +237,7 @@ TEST_F(ClientDataSetTest, MasterRowsWithNestedDetailsKeepTheirValuesAndTheirDeta
 TEST_F(ClientDataSetTest, NestedRowsReadTheirOwnMasterWhileApplied)
 {
     TDataSource masterSource(query.get());
-    TIBQuery detailQuery(db.get(), tr.get());
-    detailQuery.Name = QStringLiteral("qryDetalhe");
-    detailQuery.SetSQL(QStringLiteral("select * from DETALHE where ITEM_ID = :ID order by ID"));
-    detailQuery.SetDataSource(&masterSource);
+    const std::unique_ptr<TIBQuery> detailQuery = DetailQuery(masterSource);
     int nextKey = 70;
     provider->BeforeUpdateRecord = [&](TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind kind,
                                        bool&) {
