@@ -66,14 +66,16 @@ bool TClientDataSet::FieldsStand(const TDataPacket& packet) const
         if (i >= columns)
             continue;
         const TFieldDef& def = packet.Fields[static_cast<size_t>(i)];
+        // A field defined from this packet's column shares its name's text: no comparison then.
         if (field.DataType != def.DataType || field.Size != def.Size || field.FieldName.size() != def.Name.size()
-            || field.FieldName.compare(def.Name, Qt::CaseInsensitive) != 0)
+            || (field.FieldName.constData() != def.Name.constData()
+                && field.FieldName.compare(def.Name, Qt::CaseInsensitive) != 0))
             return false;
     }
     return true;
 }
 
-void TClientDataSet::LoadPacket(TDataPacket& packet)
+void TClientDataSet::LoadPacket(const TDataPacket& packet, TRecordStore&& store, std::vector<TRecord>&& records)
 {
     // A data set opened again on the same columns (the next client, the next plate) keeps its
     // fields as they stand: defining them again would find each in its place anyway.
@@ -98,7 +100,7 @@ void TClientDataSet::LoadPacket(TDataPacket& packet)
         EndFieldDefs();
     nested_ = packet.Nested;
     source_ = packet.Source;
-    AdoptRows(std::move(packet.Store), std::move(packet.Records));
+    AdoptRows(std::move(store), std::move(records));
 }
 
 void TClientDataSet::InternalOpen()
@@ -107,8 +109,10 @@ void TClientDataSet::InternalOpen()
         if (!master_ || !master_->Active())
             throw EDatabaseError(QStringLiteral("%1: O conjunto de dados mestre está fechado").arg(Name));
         std::shared_ptr<TDataPacket> packet = master_->NestedPacket(dataSetField_->FieldName);
-        TDataPacket rows = packet ? *packet : TDataPacket();  // the master keeps its copy for reopening
-        LoadPacket(rows);
+        if (!packet)
+            packet = std::make_shared<TDataPacket>();
+        // The master keeps its rows for reopening: this set takes a copy of them, not of the fields.
+        LoadPacket(*packet, TRecordStore(packet->Store), std::vector<TRecord>(packet->Records));
         parked_.clear();
         for (TRecord& record : Records())
             parked_[record.master].push_back(record);
@@ -124,7 +128,7 @@ void TClientDataSet::InternalOpen()
             throw EDatabaseError(QStringLiteral("%1: Provedor não atribuído").arg(Name));
         packet = provider_->GetRecords(commandText_, params_);
     }
-    LoadPacket(*packet);
+    LoadPacket(*packet, std::move(packet->Store), std::move(packet->Records));
 }
 
 void TClientDataSet::InternalClose()

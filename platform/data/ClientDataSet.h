@@ -76,7 +76,8 @@ protected:
 private:
     class MasterLink;
     friend class MasterLink;
-    void LoadPacket(TDataPacket& packet);
+    // The packet's fields, with its rows (moved or copied by the caller).
+    void LoadPacket(const TDataPacket& packet, TRecordStore&& store, std::vector<TRecord>&& records);
     bool FieldsStand(const TDataPacket& packet) const;
     void MasterMoved();
     qint64 MasterRecordId() const;

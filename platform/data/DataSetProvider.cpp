@@ -11,9 +11,8 @@
 
 namespace {
 
-TFieldDef DefOf(const TField& field, bool withProps)
+void DescribeField(TFieldDef& def, const TField& field, bool withProps)
 {
-    TFieldDef def;
     def.Name = field.FieldName;
     def.DataType = field.DataType;
     def.Size = field.Size;
@@ -29,7 +28,6 @@ TFieldDef DefOf(const TField& field, bool withProps)
         def.EditFormat = field.EditFormat;
         def.EditMask = field.EditMask;
     }
-    return def;
 }
 
 void AppendRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& nextId)
@@ -56,6 +54,32 @@ void TakeRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& nextId
     from.ExtractRows(packet.Store, packet.Records);
     for (TRecord& record : packet.Records)
         record = TRecord{++nextId, record.cur, record.cur, TUpdateStatus::usUnmodified, master};
+}
+
+// A master's rows with a column for each nested field, keeping their record ids. Widening the
+// query's own store instead would lay every row out again for each nested column; a master with
+// details has few rows, each read with its details.
+void CopyMasterRows(TDataPacket& packet, TDataSet& from, const std::vector<qint64>& ids)
+{
+    std::vector<TStoreKind> kinds;
+    kinds.reserve(packet.Fields.size());
+    const int columns = from.FieldCount();
+    for (int c = 0; c < columns; ++c)
+        kinds.push_back(from.Field(c).StoreKind());
+    kinds.resize(packet.Fields.size(), TStoreKind::None);
+    packet.Store.Reset(kinds);
+    const TRecordStore& store = from.Store();
+    packet.Records.reserve(static_cast<size_t>(from.RecordCount()));
+    for (int row = 0; row < from.RecordCount(); ++row) {
+        const int to = packet.Store.AddRow();
+        const int fromRow = from.StoreRowAt(row);
+        for (int c = 0; c < columns; ++c)
+            packet.Store.CopyCell(to, c, store, fromRow, from.Field(c).Index());
+        TRecord record;
+        record.id = ids[static_cast<size_t>(row)];
+        record.base = record.cur = to;
+        packet.Records.push_back(record);
+    }
 }
 
 TUpdateKind KindOf(const TRecord& record)
@@ -89,18 +113,22 @@ void TDataSetProvider::PrepareQuery(const QString& commandText, const TParams& p
     dataSet_->Params().AssignValues(params);
 }
 
-std::shared_ptr<TDataPacket> TDataSetProvider::ReadPacket(TIBQuery& query, bool withRows)
+std::shared_ptr<TDataPacket> TDataSetProvider::ReadPacket(TIBQuery& query, bool withRows, size_t nestedFields)
 {
     // The field list; the rows are moved in by the caller.
     auto packet = std::make_shared<TDataPacket>();
     packet->Source = &query;
-    std::vector<TStoreKind> kinds;
-    for (int i = 0; i < query.FieldCount(); ++i) {
-        packet->Fields.push_back(DefOf(query.Field(i), Options & poIncFieldProps));
-        kinds.push_back(query.Field(i).StoreKind());
-    }
-    if (withRows)
+    const int count = query.FieldCount();
+    packet->Fields.reserve(static_cast<size_t>(count) + nestedFields);
+    for (int i = 0; i < count; ++i)
+        DescribeField(packet->Fields.emplace_back(), query.Field(i), Options & poIncFieldProps);
+    if (withRows) {
+        std::vector<TStoreKind> kinds;
+        kinds.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            kinds.push_back(query.Field(i).StoreKind());
         packet->Store.Reset(kinds);
+    }
     return packet;
 }
 
@@ -112,8 +140,10 @@ std::shared_ptr<TDataPacket> TDataSetProvider::GetRecords(const QString& command
         query.Close();
         query.Open();
         query.FetchAll();
-        auto packet = ReadPacket(query, false);
-        for (TDataSet* detail : query.DetailDataSets()) {
+        const std::vector<TDataSet*> details = query.DetailDataSets();
+        auto packet = ReadPacket(query, false, details.size());
+        std::vector<qint64> masterIds;  // the master rows' record ids, which the nested rows name
+        for (TDataSet* detail : details) {
             auto* detailQuery = dynamic_cast<TIBQuery*>(detail);
             if (!detailQuery)
                 continue;
@@ -126,6 +156,8 @@ std::shared_ptr<TDataPacket> TDataSetProvider::GetRecords(const QString& command
             packet->Fields.push_back(nestedDef);
             for (int row = 0; row < query.RecordCount(); ++row) {
                 query.SetRecNo(row + 1);  // the detail follows its master
+                if (masterIds.size() == static_cast<size_t>(row))
+                    masterIds.push_back(query.GetBookmark());
                 if (!detailQuery->Active())
                     detailQuery->Open();
                 detailQuery->FetchAll();
@@ -145,7 +177,10 @@ std::shared_ptr<TDataPacket> TDataSetProvider::GetRecords(const QString& command
             packet->Nested[detail->Name] = nested;
             detailQuery->Close();
         }
-        query.ExtractRows(packet->Store, packet->Records);
+        if (packet->Fields.size() == static_cast<size_t>(query.FieldCount()))
+            query.ExtractRows(packet->Store, packet->Records);
+        else
+            CopyMasterRows(*packet, query, masterIds);
         query.Close();
         return packet;
     } catch (...) {

@@ -53,7 +53,9 @@ public:
 
 private:
     void PrepareQuery(const QString& commandText, const TParams& params);
-    std::shared_ptr<TDataPacket> ReadPacket(TIBQuery& query, bool withRows);
+    // The query's field list (room kept for the nested fields of its details), and its store laid
+    // out when the rows are to be copied in.
+    std::shared_ptr<TDataPacket> ReadPacket(TIBQuery& query, bool withRows, size_t nestedFields = 0);
     void ApplyRow(TClientDataSet& delta, TRecord& record, TUpdateKind kind);
 
     TIBQuery* dataSet_;

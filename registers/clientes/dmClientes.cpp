@@ -246,9 +246,9 @@ TClientes::~TClientes()
 
 // ---------------------------------------------------------------- opening
 
+// The callers have just built the statement (and set its parameters).
 void TClientes::Reopen()
 {
-    qryDados.BuildSQL();
     cdsDados.Close();
     cdsDados.Open();
 }

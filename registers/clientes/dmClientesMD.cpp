@@ -19,18 +19,10 @@
 
 namespace {
 
-constexpr TProviderFlags kChave = pfInKey | pfInUpdate | pfInWhere;
-
 void Iniciar(TIBTransaction* transaction)
 {
     if (!transaction->InTransaction())
         transaction->StartTransaction();
-}
-
-void NaoRequeridos(TDataSet& dataSet)
-{
-    for (int i = 0; i < dataSet.FieldCount(); ++i)
-        dataSet.Field(i).Required = false;
 }
 
 struct TRotuloDetalhe {
@@ -47,19 +39,6 @@ void Rotular(TDataSet& dataSet, std::initializer_list<TRotuloDetalhe> rotulos)
         if (r.formato)
             field.DisplayFormat = QLatin1String(r.formato);
     }
-}
-
-void Ocultar(TDataSet& dataSet, std::initializer_list<const char*> colunas)
-{
-    for (const char* coluna : colunas)
-        dataSet.FieldByName(QLatin1String(coluna)).Visible = false;
-}
-
-// Columns shown but never written.
-void SoLeitura(TDataSet& dataSet, std::initializer_list<const char*> colunas)
-{
-    for (const char* coluna : colunas)
-        dataSet.FieldByName(QLatin1String(coluna)).ProviderFlags = 0;
 }
 
 // Clears the switch when a handler ends, also on error.
@@ -98,12 +77,8 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
         {&qryEnderecos, "qryEnderecos",
          QStringLiteral(
              "select e.id, e.tipo, e.descricao, e.principal, e.cliente_id, e.aendereco, e.nnumero, e.abairro, "
-             "e.acidade, e.auf, e.acep, e.cod_municipio, e.cod_pais, e.aponto_referencia, "
-             "cast(case e.tipo when 'R' then 'Residencial' when 'C' then 'Comercial' when 'F' then 'Faturamento' "
-             "else 'Outros' end as varchar(20)) desc_tipo, "
-             "cast(p.nome as varchar(60)) nome_pais "
-             "from clientes_enderecos e left join paises p on (p.codigo = e.cod_pais) "
-             "where e.cliente_id = :acodcliente order by e.cliente_id, e.id")},
+             "e.acidade, e.auf, e.acep, e.cod_municipio, e.cod_pais, e.aponto_referencia "
+             "from clientes_enderecos e where e.cliente_id = :acodcliente order by e.cliente_id, e.id")},
         {&qryEmpregador, "qryEmpregador",
          QStringLiteral(
              "select id, cliente_id, arazaosocial, anomefantasia, aendereco, acep, abairro, acidade, auf, afone, "
@@ -135,6 +110,26 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
         d.query->SetSQL(d.sql);
         d.query->SetDataSource(&dsDados);
     }
+
+    // The type's text and the country's name come with each address read, named as the address
+    // grid and the checks read them; the countries are in memory already (cdsPaises), so the
+    // engine need not join them for every address.
+    TField& descTipo = qryEnderecos.AddField(QStringLiteral("DESC_TIPO"), TFieldType::ftString, 20);
+    TField& nomePais = qryEnderecos.AddField(QStringLiteral("NOME_PAIS"), TFieldType::ftString, 60);
+    qryEnderecos.OnCalcFields = [this, &descTipo, &nomePais](TDataSet& endereco) {
+        // The read columns are looked up again only when an open defined them anew.
+        if (camposCalculoEnderecos_.Novos(endereco)) {
+            tipoEndereco_ = &endereco.FieldByName(QStringLiteral("TIPO"));
+            paisEndereco_ = &endereco.FieldByName(QStringLiteral("COD_PAIS"));
+        }
+        descTipo.SetAsString(DescricaoTipoEndereco(tipoEndereco_->AsString()));
+        const QVariant pais = paisEndereco_->Value();
+        if (VarIsClear(pais))
+            return;
+        const QVariant nome = NomePais(pais.toString());
+        if (!VarIsClear(nome))
+            nomePais.SetValue(nome);
+    };
 
     dspDados.OnGetTableName = [this](TDataSetProvider&, TDataSet& source, QString& tableName) {
         if (&source == &qryEnderecos)
@@ -188,6 +183,7 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
     DSRegioes.SetDataSet(&cdsRegioes);
     DSCidades.SetDataSet(&cdsCidades);
     DSPaises.SetDataSet(&cdsPaises);
+    cdsPaises.AfterClose = [this](TDataSet&) { paisesLidos_ = false; };  // read again once reopened
     qryPerfisPgto.SetSQL(QStringLiteral("select * from perfis_pgto"));
     qryPerfisPgto.SetDatabase(Database());
     qryPerfisPgto.SetTransaction(trsConsulta.get());
@@ -208,6 +204,7 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
 TClientesMD::~TClientesMD()
 {
     cdsRegioes.AfterScroll = nullptr;
+    cdsPaises.AfterClose = nullptr;
     for (TClientDataSet* c : {&cdsEnderecos, &cdsEmpregador, &cdsRefComerciais, &cdsAnexos, &cdsFormasPgto,
                               &cdsRegioes, &cdsCidades, &cdsPaises, &cdsPerfisPgto})
         c->Close();
@@ -231,6 +228,49 @@ void TClientesMD::cdsRegioesAfterScroll(TDataSet& dataSet)
     qryCidades.ParamByName(QStringLiteral("uf_cod_ibge"))
         .SetAsVariant(VarIsClear(codUF) ? VarNull() : QVariant(codUF.toString().trimmed().toInt()));
     cdsCidades.Open();
+}
+
+QString TClientesMD::DescricaoTipoEndereco(const QString& tipo)
+{
+    const QString letra = tipo.trimmed();
+    return letra == u"R"   ? QStringLiteral("Residencial")
+           : letra == u"C" ? QStringLiteral("Comercial")
+           : letra == u"F" ? QStringLiteral("Faturamento")
+                           : QStringLiteral("Outros");
+}
+
+QVariant TClientesMD::NomePais(const QString& codigo)
+{
+    // Codes compare as the database compares them: trailing blanks do not count.
+    QString chave = codigo;
+    while (chave.endsWith(u' '))
+        chave.chop(1);
+    if (!paisesLidos_ && cdsPaises.Active()) {
+        nomesPaises_.clear();
+        const TField& codigos = cdsPaises.FieldByName(QStringLiteral("codigo"));
+        const TField& nomes = cdsPaises.FieldByName(QStringLiteral("nome"));
+        for (int row = 0; row < cdsPaises.RecordCount(); ++row) {
+            QString chaveLida = cdsPaises.ValueAt(row, codigos).toString();
+            while (chaveLida.endsWith(u' '))
+                chaveLida.chop(1);
+            nomesPaises_.insert(chaveLida, cdsPaises.ValueAt(row, nomes));
+        }
+        paisesLidos_ = true;
+    }
+    if (paisesLidos_) {
+        const auto lido = nomesPaises_.constFind(chave);
+        if (lido != nomesPaises_.constEnd())
+            return *lido;
+    }
+    // A country registered after the list was read is still named.
+    Iniciar(trsConsulta.get());
+    TIBSQL query(Database(), trsConsulta.get());
+    query.SetSQL(QStringLiteral("select nome from paises where codigo = :codigo"));
+    query.ParamByName(QStringLiteral("codigo")).SetAsString(codigo);
+    query.ExecQuery();
+    const QVariant nome = query.Eof() ? QVariant() : query.Fields()[0].AsVariant();
+    query.Close();
+    return nome;
 }
 
 // ---------------------------------------------------------------- the client row
@@ -320,11 +360,7 @@ void TClientesMD::dspDadosBeforeUpdateRecord(TDataSet& source, TClientDataSet& d
 
 void TClientesMD::cdsEnderecosAfterOpen(TDataSet& dataSet)
 {
-    NaoRequeridos(dataSet);
-    dataSet.FieldByName(QStringLiteral("ID")).ProviderFlags = kChave;
-    SoLeitura(dataSet, {"DESC_TIPO", "NOME_PAIS"});
-    Ocultar(dataSet, {"CLIENTE_ID"});
-    if (!camposEnderecos_.Novos(dataSet))
+    if (!flagsEnderecos_.Aplicar(dataSet))
         return;
     Rotular(dataSet, {{"ID", "Código", nullptr},
                       {"AENDERECO", "Endereço", nullptr},
@@ -348,12 +384,7 @@ void TClientesMD::cdsEnderecosAfterOpen(TDataSet& dataSet)
     campo("COD_MUNICIPIO").OnChange = [this](TField& field) { cdsEnderecosCOD_MUNICIPIOChange(field); };
     campo("AUF").OnChange = [this](TField& field) { EnderecosAUFChange(field); };
     campo("TIPO").OnChange = [](TField& field) {
-        const QString tipo = field.AsString().trimmed();
-        field.DataSet()->FieldByName(QStringLiteral("DESC_TIPO"))
-            .SetAsString(tipo == QStringLiteral("R")   ? QStringLiteral("Residencial")
-                         : tipo == QStringLiteral("C") ? QStringLiteral("Comercial")
-                         : tipo == QStringLiteral("F") ? QStringLiteral("Faturamento")
-                                                       : QStringLiteral("Outros"));
+        field.DataSet()->FieldByName(QStringLiteral("DESC_TIPO")).SetAsString(DescricaoTipoEndereco(field.AsString()));
     };
     // The country's name follows its code (a look-up of PAISES).
     campo("COD_PAIS").OnChange = [this](TField& field) {
@@ -490,10 +521,7 @@ void TClientesMD::EnderecosAUFChange(TField& field)
 
 void TClientesMD::cdsEmpregadorAfterOpen(TDataSet& dataSet)
 {
-    NaoRequeridos(dataSet);
-    dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
-    Ocultar(dataSet, {"id", "cliente_id", "usuario_id"});
-    if (!camposEmpregador_.Novos(dataSet))
+    if (!flagsEmpregador_.Aplicar(dataSet))
         return;
     Rotular(dataSet, {{"id", "Código", nullptr},
                       {"cliente_id", "Cód. Cliente", nullptr},
@@ -555,10 +583,7 @@ void TClientesMD::DSEmpregadorDataChange(TField& field)
 
 void TClientesMD::cdsRefComerciaisAfterOpen(TDataSet& dataSet)
 {
-    NaoRequeridos(dataSet);
-    dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
-    Ocultar(dataSet, {"id", "cliente_id", "usuario_id"});
-    if (!camposRefComerciais_.Novos(dataSet))
+    if (!flagsRefComerciais_.Aplicar(dataSet))
         return;
     Rotular(dataSet, {{"id", "Código", nullptr},
                       {"cliente_id", "Cód. Cliente", nullptr},
@@ -595,11 +620,7 @@ void TClientesMD::cdsRefComerciaisNewRecord(TDataSet& dataSet)
 
 void TClientesMD::cdsAnexosAfterOpen(TDataSet& dataSet)
 {
-    NaoRequeridos(dataSet);
-    dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
-    SoLeitura(dataSet, {"anomeusuario"});
-    Ocultar(dataSet, {"id", "cliente_id", "usuario_id"});
-    if (!camposAnexos_.Novos(dataSet))
+    if (!flagsAnexos_.Aplicar(dataSet))
         return;
     // A row given a user (a new attachment) shows that user's name at once.
     dataSet.FieldByName(QStringLiteral("usuario_id")).OnChange = [this](TField& usuario) {
@@ -654,11 +675,7 @@ QByteArray TClientesMD::GetConteudoAnexo()
 
 void TClientesMD::cdsFormasPgtoAfterOpen(TDataSet& dataSet)
 {
-    NaoRequeridos(dataSet);
-    dataSet.FieldByName(QStringLiteral("id")).ProviderFlags = kChave;
-    SoLeitura(dataSet, {"descricao", "linativo"});
-    Ocultar(dataSet, {"id", "cliente_id"});
-    if (!camposFormasPgto_.Novos(dataSet))
+    if (!flagsFormasPgto_.Aplicar(dataSet))
         return;
     Rotular(dataSet, {{"pgto_id", "Cód", nullptr}, {"descricao", "Descrição", nullptr}});
     TField& linativo = dataSet.FieldByName(QStringLiteral("linativo"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -8,6 +9,8 @@
 #include "platform/data/DataLink.h"
 #include "platform/data/DataSetProvider.h"
 #include "platform/data/IBQuery.h"
+#include "registers/clientes/CamposPreparados.h"
+#include "registers/clientes/FlagsDetalhe.h"
 #include "registers/clientes/dmClientes.h"
 
 // The client with its further addresses, employer, commercial references, attached files and
@@ -28,6 +31,8 @@ public:
     QByteArray GetConteudoAnexo();
     // pgto_id typed as a number: "7" is stored "07", an empty text clears it.
     static void PgtoIdSetText(TField& field, const QString& text);
+    // An address type's text ("Residencial", "Comercial", "Faturamento", else "Outros").
+    static QString DescricaoTipoEndereco(const QString& tipo);
 
     // Detail queries (nested in the client row) and their editable sets.
     TIBQuery qryEnderecos;
@@ -84,6 +89,8 @@ private:
     void DetailBeforeChange();
     void OpenLookup(TClientDataSet& cds, TDataSetProvider& provider, TIBQuery& query, const QString& sql);
     QVariant ClientCode();
+    // The name of a country by its code; Null for a code not on file.
+    QVariant NomePais(const QString& codigo);
 
     TDataSource dsDados;
     TIBQuery qryRegioes;
@@ -98,10 +105,18 @@ private:
     bool mudandoEndereco_ = false;
     bool incluindoFormas_ = false;  // the list already holds each form's description: no look-up per row
     bool excluindo_ = false;
-    // Each detail's labels and field handlers, given once to the fields its opens keep.
-    TCamposPreparados camposEnderecos_;
-    TCamposPreparados camposEmpregador_;
-    TCamposPreparados camposRefComerciais_;
-    TCamposPreparados camposAnexos_;
-    TCamposPreparados camposFormasPgto_;
+    // The countries' names by code, read from cdsPaises once it is open.
+    QHash<QString, QVariant> nomesPaises_;
+    bool paisesLidos_ = false;
+    // Each detail's flags, given at every open; its labels and field handlers, given once to the
+    // fields its opens keep.
+    TFlagsDetalhe flagsEnderecos_{"ID", {"DESC_TIPO", "NOME_PAIS"}, {"CLIENTE_ID"}};
+    TFlagsDetalhe flagsEmpregador_{"id", {}, {"id", "cliente_id", "usuario_id"}};
+    TFlagsDetalhe flagsRefComerciais_{"id", {}, {"id", "cliente_id", "usuario_id"}};
+    TFlagsDetalhe flagsAnexos_{"id", {"anomeusuario"}, {"id", "cliente_id", "usuario_id"}};
+    TFlagsDetalhe flagsFormasPgto_{"id", {"descricao", "linativo"}, {"id", "cliente_id"}};
+    // The address columns the type's text and the country's name are computed from.
+    TCamposPreparados camposCalculoEnderecos_;
+    const TField* tipoEndereco_ = nullptr;
+    const TField* paisEndereco_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "DataFixture.h"
 
 #include <map>
+#include <memory>
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSetProvider.h"
@@ -22,6 +23,16 @@ protected:
         provider->UpdateMode = TUpdateMode::upWhereChanged;
         cds.SetProvider(provider.get());
     }
+    // The rows of DETALHE of the master's current ITEM, nested in the master's rows as "qryDetalhe".
+    std::unique_ptr<TIBQuery> DetailQuery(TDataSource& master) const
+    {
+        auto detail = std::make_unique<TIBQuery>(db.get(), tr.get());
+        detail->Name = QStringLiteral("qryDetalhe");
+        detail->SetSQL(QStringLiteral("select * from DETALHE where ITEM_ID = :ID order by ID"));
+        detail->SetDataSource(&master);
+        return detail;
+    }
+
     std::unique_ptr<TIBQuery> query;
     std::unique_ptr<TDataSetProvider> provider;
     TClientDataSet cds;
@@ -132,10 +143,7 @@ TEST_F(ClientDataSetTest, BadRowsAreCountedAndStayInTheLog)
 TEST_F(ClientDataSetTest, NestedDetailsApplyAfterTheirMasterInOneTransaction)
 {
     TDataSource masterSource(query.get());
-    TIBQuery detailQuery(db.get(), tr.get());
-    detailQuery.Name = QStringLiteral("qryDetalhe");
-    detailQuery.SetSQL(QStringLiteral("select * from DETALHE where ITEM_ID = :ID order by ID"));
-    detailQuery.SetDataSource(&masterSource);
+    const std::unique_ptr<TIBQuery> detailQuery = DetailQuery(masterSource);
     qint64 newKey = 0;
     provider->BeforeUpdateRecord = [&](TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind kind,
                                        bool&) {
@@ -193,15 +201,43 @@ TEST_F(ClientDataSetTest, NestedDetailsApplyAfterTheirMasterInOneTransaction)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ITEM where ID = 60")).toInt(), 0);
 }
 
+// A master read with its details keeps every value of its rows, and each row shows its own nested
+// rows, also when the same query is read again.
+TEST_F(ClientDataSetTest, MasterRowsWithNestedDetailsKeepTheirValuesAndTheirDetails)
+{
+    TDataSource masterSource(query.get());
+    const std::unique_ptr<TIBQuery> detailQuery = DetailQuery(masterSource);
+    TClientDataSet details;
+    for (int leitura = 0; leitura < 2; ++leitura) {
+        SCOPED_TRACE(leitura);
+        cds.Close();
+        cds.Open();
+        if (!details.DataSetField())
+            details.SetDataSetField(&cds.FieldByName(QStringLiteral("qryDetalhe")));
+        QStringList linhas;
+        for (cds.First(); !cds.Eof(); cds.Next()) {
+            QStringList textos;
+            for (details.First(); !details.Eof(); details.Next())
+                textos << details.FieldByName(QStringLiteral("TEXTO")).AsString();
+            const TField& valor = cds.FieldByName(QStringLiteral("VALOR"));
+            linhas << QStringLiteral("%1 %2 %3 %4 [%5]")
+                          .arg(cds.FieldByName(QStringLiteral("ID")).AsInteger())
+                          .arg(cds.FieldByName(QStringLiteral("NOME")).AsString(),
+                               valor.IsNull() ? QStringLiteral("null") : QString::number(valor.AsFloat()))
+                          .arg(cds.FieldByName(QStringLiteral("QTDE")).AsInteger())
+                          .arg(textos.join(u','));
+        }
+        EXPECT_EQ(linhas, (QStringList{QStringLiteral("1 Filtro de óleo 25.5 3 [a,b]"), QStringLiteral("2 Pastilha 80 1 [c]"),
+                                       QStringLiteral("3 Vela null 12 []")}));
+    }
+}
+
 // While a nested row is written, its master's fields read that row's own master record (with the
 // key the master's hook gave it), wherever the master's cursor stands.
 TEST_F(ClientDataSetTest, NestedRowsReadTheirOwnMasterWhileApplied)
 {
     TDataSource masterSource(query.get());
-    TIBQuery detailQuery(db.get(), tr.get());
-    detailQuery.Name = QStringLiteral("qryDetalhe");
-    detailQuery.SetSQL(QStringLiteral("select * from DETALHE where ITEM_ID = :ID order by ID"));
-    detailQuery.SetDataSource(&masterSource);
+    const std::unique_ptr<TIBQuery> detailQuery = DetailQuery(masterSource);
     int nextKey = 70;
     provider->BeforeUpdateRecord = [&](TDataSetProvider&, TDataSet& source, TClientDataSet& delta, TUpdateKind kind,
                                        bool&) {

@@ -177,6 +177,50 @@ TEST_F(ClientesMDTest, AFailingDetailStoresNothingAndKeepsTheChanges)
     EXPECT_EQ(Count("CLIENTE_ANEXOS", codigo), 1);
 }
 
+// Each address shows its type's text and its country's name as the database names them, also for a
+// country registered by another station after the module was made, a code not on file and none.
+TEST_F(ClientesMDTest, AddressesShowTheirTypeTextAndCountryNameAsTheDatabaseNamesThem)
+{
+    TClientesMD c;
+    Exec(QStringLiteral(R"(
+        insert into PAISES (CODIGO, NOME) values ('0132', 'ANGOLA');
+        insert into CLIENTES_ENDERECOS (ID, CLIENTE_ID, TIPO, AENDERECO, COD_PAIS) values (2, 1, 'R', 'RUA DOIS', '1600');
+        insert into CLIENTES_ENDERECOS (ID, CLIENTE_ID, TIPO, AENDERECO, COD_PAIS) values (3, 1, 'F', 'RUA TRES', '0132');
+        insert into CLIENTES_ENDERECOS (ID, CLIENTE_ID, TIPO, AENDERECO, COD_PAIS) values (4, 1, 'O', 'RUA QUATRO', '9999');
+        insert into CLIENTES_ENDERECOS (ID, CLIENTE_ID, TIPO, AENDERECO, COD_PAIS) values (5, 1, null, 'RUA CINCO', null);
+        insert into CLIENTES_ENDERECOS (ID, CLIENTE_ID, TIPO, AENDERECO, COD_PAIS) values (6, 1, 'x', 'RUA SEIS', '');
+        commit;
+    )"));
+    ASSERT_TRUE(c.OpenByKey(1));
+    ASSERT_EQ(c.cdsEnderecos.RecordCount(), 6);
+    const TField& tipo = c.cdsEnderecos.FieldByName(QStringLiteral("DESC_TIPO"));
+    const TField& pais = c.cdsEnderecos.FieldByName(QStringLiteral("NOME_PAIS"));
+    EXPECT_EQ(tipo.DataType, TFieldType::ftString);
+    EXPECT_EQ(tipo.Size, 20);
+    EXPECT_EQ(pais.DataType, TFieldType::ftString);
+    EXPECT_EQ(pais.Size, 60);
+    for (c.cdsEnderecos.First(); !c.cdsEnderecos.Eof(); c.cdsEnderecos.Next()) {
+        const int id = c.cdsEnderecos.FieldByName(QStringLiteral("ID")).AsInteger();
+        SCOPED_TRACE(id);
+        const QVariant esperadoTipo = Scalar(QStringLiteral(
+            "select cast(case tipo when 'R' then 'Residencial' when 'C' then 'Comercial' when 'F' then 'Faturamento' "
+            "else 'Outros' end as varchar(20)) from clientes_enderecos where id = %1").arg(id));
+        const QVariant esperadoPais = Scalar(QStringLiteral(
+            "select p.nome from clientes_enderecos e left join paises p on (p.codigo = e.cod_pais) where e.id = %1")
+                                                 .arg(id));
+        EXPECT_EQ(tipo.AsString(), esperadoTipo.toString());
+        EXPECT_EQ(pais.IsNull(), VarIsClear(esperadoPais));
+        EXPECT_EQ(pais.AsString(), VarIsClear(esperadoPais) ? QString() : esperadoPais.toString());
+    }
+    c.cdsEnderecos.First();
+    EXPECT_EQ(Text(c.cdsEnderecos, "NOME_PAIS"), QStringLiteral("BRASIL"));
+    c.cdsEnderecos.Next();
+    EXPECT_EQ(Text(c.cdsEnderecos, "NOME_PAIS"), QStringLiteral("CHINA"));
+    c.cdsEnderecos.Next();
+    EXPECT_EQ(Text(c.cdsEnderecos, "NOME_PAIS"), QStringLiteral("ANGOLA"));
+    EXPECT_EQ(Text(c.cdsEnderecos, "DESC_TIPO"), QStringLiteral("Faturamento"));
+}
+
 TEST_F(ClientesMDTest, OpeningReadsNoAttachmentContentsAndKeepsThoseOfDeletedUsers)
 {
     TClientesMD c;
