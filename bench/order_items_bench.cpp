@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kItens = 100;
 constexpr int kPedido = 1;
-constexpr int kRounds = 9;
+constexpr int kRounds = 25;
 
 const char* const kFill = R"(
     SET TERM ^ ;

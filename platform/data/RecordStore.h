@@ -99,3 +99,7 @@ private:
 // Time stamps are kept as milliseconds counted from the julian day 0, in local time.
 qint64 DateTimeToStamp(const QDateTime& value);
 QDateTime StampToDateTime(qint64 stamp);
+// The wall-clock day (Julian) and milliseconds since its midnight of a kept time stamp, read
+// without placing the moment in the local zone.
+inline qint64 StampDay(qint64 stamp) { return stamp / 86400000; }
+inline int StampMsOfDay(qint64 stamp) { return static_cast<int>(stamp % 86400000); }

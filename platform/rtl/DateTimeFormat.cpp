@@ -3,6 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/PaddedNumber.h"
 
+#include <algorithm>
 #include <QTime>
 
 namespace {
@@ -311,14 +312,17 @@ void AppendPaddedNumber(QString& out, qint64 value, int digits)
         out += QStringLiteral("%1").arg(value, digits, 10, QChar(u'0'));
         return;
     }
-    // Written backwards into a buffer and appended in one piece.
+    // Written backwards into a buffer, its padding too, and appended in one piece.
     char16_t text[24];
     int at = 24;
     do {
         text[--at] = char16_t(u'0' + value % 10);
         value /= 10;
     } while (value > 0);
-    for (int pad = 24 - at; pad < digits; ++pad)
+    const int padded = std::min(digits, 24);
+    while (24 - at < padded)
+        text[--at] = u'0';
+    for (int pad = 24; pad < digits; ++pad)
         out += u'0';
     out.append(reinterpret_cast<const QChar*>(text + at), 24 - at);
 }

@@ -1,8 +1,13 @@
 #include "products/utilidades/uUtilidades.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QTime>
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
 #include <string_view>
 
 #include "platform/data/DataSet.h"
@@ -63,6 +68,52 @@ void AppendStamp(const QDateTime& moment, QString& text)
     AppendPaddedNumber(text, time.second(), 2);
 }
 
+// Whether every wall time of the day exists in the local zone: no clock change falls between noon
+// of the day before and noon of the day after. Asked once per day and zone setting (TZ, which the
+// run time's local-time routines also follow): the rows of a save mostly share their day.
+bool DiaSemMudancaDeHora(qint64 julianDay)
+{
+    struct Lembrado {
+        qint64 day = std::numeric_limits<qint64>::min();
+        bool temZona = false;
+        std::string zona;
+        bool semMudanca = false;
+    };
+    thread_local Lembrado lembrado;
+    const char* zona = std::getenv("TZ");
+    if (lembrado.day == julianDay && lembrado.temZona == (zona != nullptr) && (!zona || lembrado.zona == zona))
+        return lembrado.semMudanca;
+    const QDate dia = QDate::fromJulianDay(julianDay);
+    const QDateTime antes(dia.addDays(-1), QTime(12, 0));
+    const QDateTime depois(dia.addDays(1), QTime(12, 0));
+    lembrado.day = julianDay;
+    lembrado.temZona = zona != nullptr;
+    lembrado.zona = zona ? zona : "";
+    lembrado.semMudanca = antes.isValid() && depois.isValid() && antes.offsetFromUtc() == depois.offsetFromUtc();
+    return lembrado.semMudanca;
+}
+
+// A kept time stamp as AppendStamp writes it, read from its day and time without placing it in
+// the local zone; false (nothing written) where the zone could move it (a wall time skipped by a
+// clock change reads as the zone places it) or the year has not four digits.
+bool AppendKeptStamp(qint64 stamp, QString& text)
+{
+    const qint64 julianDay = StampDay(stamp);
+    const int ms = StampMsOfDay(stamp);
+    if (ms < 0)
+        return false;
+    const QDate date = QDate::fromJulianDay(julianDay);
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999 || !DiaSemMudancaDeHora(julianDay))
+        return false;
+    AppendPaddedNumber(text, date.year(), 4);
+    AppendPaddedNumber(text, date.month(), 2);
+    AppendPaddedNumber(text, date.day(), 2);
+    AppendPaddedNumber(text, ms / 3600000, 2);
+    AppendPaddedNumber(text, ms / 60000 % 60, 2);
+    AppendPaddedNumber(text, ms / 1000 % 60, 2);
+    return true;
+}
+
 // The text of a value kept as a text or a number in a data set's store, when the field's type
 // reads it so; false (nothing written) for the others.
 bool AppendKept(const TField& field, const TRecordStore& store, int row, QString& text)
@@ -100,6 +151,10 @@ bool AppendKept(const TField& field, const TRecordStore& store, int row, QString
         AppendEighteenDigits(
             static_cast<double>((isNull ? 0.0L : static_cast<long double>(store.Real(row, col))) * 10000.0L), text);
         return true;
+    case TFieldType::ftDateTime:
+        if (store.Kind(col) != TStoreKind::DateTime || isNull)
+            return false;
+        return AppendKeptStamp(store.Int(row, col), text);
     default: return false;
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/rtl/PaddedNumber.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -180,3 +181,34 @@ TEST(Locale, DoesNotChangeTheFormats)
 }
 
 }  // namespace
+
+namespace {
+
+struct PaddedCase {
+    qint64 value;
+    int digits;
+    const char* expected;
+};
+
+}  // namespace
+
+TEST(PaddedNumber, AppendsTheDigitsPaddedOnTheLeftAndNeverCut)
+{
+    const PaddedCase cases[] = {
+        {0, 1, "0"},
+        {0, 4, "0000"},
+        {7, 2, "07"},
+        {2026, 4, "2026"},
+        {12345, 3, "12345"},
+        {105000, 18, "000000000000105000"},
+        {Q_INT64_C(9223372036854775807), 18, "9223372036854775807"},
+        {42, 0, "42"},
+        {42, 30, "000000000000000000000000000042"},
+        {-42, 5, "-0042"},
+    };
+    for (const PaddedCase& c : cases) {
+        QString text = QStringLiteral("x");
+        AppendPaddedNumber(text, c.value, c.digits);
+        EXPECT_EQ(text, QStringLiteral("x") + QLatin1String(c.expected)) << c.value << " " << c.digits;
+    }
+}
