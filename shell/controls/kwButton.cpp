@@ -48,6 +48,9 @@ void TkwButton::SetGradientEndColor(const QColor& color)
 
 void TkwButton::SetDefault(bool value)
 {
+    // Only the frame's colour shows it: a button that stays as it was is not painted again.
+    if (default_ == value)
+        return;
     default_ = value;
     update();
 }

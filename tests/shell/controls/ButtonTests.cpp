@@ -129,4 +129,43 @@ TEST(Button, DisabledButtonIgnoresKeys)
     EXPECT_EQ(form.closes, 0);
 }
 
+// The default button shows it in its frame: it is painted again when that changes, not when it is
+// told what it already is.
+TEST(Button, DefaultRepaintsOnlyWhenItChanges)
+{
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool before;
+        bool after;
+        int paints;
+    };
+    const Case cases[] = {
+        {"staysOff", false, false, 0},
+        {"staysOn", true, true, 0},
+        {"turnsOn", false, true, 1},
+        {"turnsOff", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        ButtonForm form;
+        form.save->SetDefault(c.before);
+        QApplication::processEvents();
+        form.dialog.repaint();
+        PaintCount count;
+        form.save->installEventFilter(&count);
+        form.save->SetDefault(c.after);
+        QApplication::processEvents();
+        EXPECT_EQ(count.paints, c.paints) << c.name;
+        EXPECT_EQ(form.save->Default(), c.after) << c.name;
+    }
+}
+
 }  // namespace
