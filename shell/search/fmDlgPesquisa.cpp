@@ -198,6 +198,11 @@ void TfrmDlgPesquisa::BuildComponents()
         "Marque para ver a quantidade de registros encontrados. Desmarque p/ uma pesquisa mais rápida"));
 
     StatusBar1 = new QWidget(this);
+    // Short Portuguese messages need no shaping of their letters: the wait message, painted while
+    // the engine works, is laid out faster.
+    QFont plain = StatusBar1->font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    StatusBar1->setFont(plain);
     auto* status = new QHBoxLayout(StatusBar1);
     status->setContentsMargins(2, 0, 2, 0);
     for (int width : {130, 120, 0}) {
