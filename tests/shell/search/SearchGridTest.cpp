@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -116,5 +118,54 @@ TEST(SearchGrid, EveryNewResultShowsTheColumnsInTheirOrderAndWidths)
         EXPECT_EQ(OnScreen(*grid), c.expected);
         EXPECT_EQ(grid->DataModel()->rowCount(), 2);
         EXPECT_EQ(titles.paints > 0, c.titlesPainted);
+    }
+}
+
+// The row indicator is painted whole again when the rows on screen change; for a new result with
+// the same rows only the current row's mark is painted.
+TEST(SearchGrid, TheRowIndicatorIsPaintedWholeOnlyWhenItsRowsChange)
+{
+    struct PaintedArea : QObject {
+        QRegion area;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                area += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    };
+    TClientDataSet data;
+    TDataSource source(&data);
+    QWidget window;
+    window.resize(500, 300);
+    auto* grid = new TSearchGrid(&source, &window);
+    grid->resize(500, 300);
+    window.show();
+    PaintedArea painted;
+    grid->verticalHeader()->viewport()->installEventFilter(&painted);
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    struct Case {
+        const char* what;
+        int rows;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"first result", 3, true},
+        {"as many rows again", 3, false},
+        {"more rows", 5, true},
+        {"fewer rows", 2, true},
+        {"as many again", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.DisableControls();
+        grid->ExpectNewResult();
+        data.SetData(Result({QStringLiteral("NOME")}, {QStringLiteral("x")}, c.rows));
+        data.EnableControls();
+        grid->ShowNewResult();
+        QApplication::processEvents();
+        EXPECT_EQ(grid->DataModel()->rowCount(), c.rows);
+        EXPECT_EQ(painted.area.boundingRect().height() > rowHeight, c.whole) << painted.area.boundingRect().height();
+        painted.area = QRegion();
     }
 }
