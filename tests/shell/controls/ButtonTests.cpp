@@ -1,5 +1,10 @@
+#include <QImage>
+#include <QPixmapCache>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
 
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScriptedModalSeam.h"
@@ -166,6 +171,42 @@ TEST(Button, DefaultRepaintsOnlyWhenItChanges)
         EXPECT_EQ(count.paints, c.paints) << c.name;
         EXPECT_EQ(form.save->Default(), c.after) << c.name;
     }
+}
+
+// Every look of a button shows the same whether it is drawn afresh or again later, and each look
+// differs from the others.
+TEST(Button, EachLookIsTheSameWhenShownAgain)
+{
+    struct Look {
+        const char* name;
+        bool isDefault;
+        bool enabled;
+        bool down;
+    };
+    const Look looks[] = {
+        {"plain", false, true, false},    {"default", true, true, false},        {"disabled", false, false, false},
+        {"pressed", false, true, true},   {"default pressed", true, true, true},
+    };
+    ButtonForm form;
+    const auto show = [&form](const Look& look) {
+        form.save->SetDefault(look.isDefault);
+        form.save->setEnabled(look.enabled);
+        form.save->setDown(look.down);
+        QApplication::processEvents();
+        return form.save->grab().toImage();
+    };
+    std::vector<QImage> first;
+    QPixmapCache::clear();
+    for (const Look& look : looks)
+        first.push_back(show(look));
+    for (size_t i = 0; i < std::size(looks); ++i) {
+        EXPECT_EQ(show(looks[i]), first[i]) << looks[i].name;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(first[i], first[j]) << looks[i].name << " / " << looks[j].name;
+    }
+    // Another caption on the same face is drawn with its own letters.
+    form.save->setText(QStringLiteral("&Salvar"));
+    EXPECT_NE(show(looks[0]), first[0]);
 }
 
 }  // namespace
