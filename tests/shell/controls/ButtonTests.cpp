@@ -12,6 +12,7 @@
 #include "shell/controls/fmDlgGeneric.h"
 #include "shell/controls/kwButton.h"
 #include "ActiveWindow.h"
+#include "tests/support/PaintCounter.h"
 
 namespace {
 
@@ -138,15 +139,6 @@ TEST(Button, DisabledButtonIgnoresKeys)
 // told what it already is.
 TEST(Button, DefaultRepaintsOnlyWhenItChanges)
 {
-    struct PaintCount : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++paints;
-            return false;
-        }
-    };
     struct Case {
         const char* name;
         bool before;
@@ -164,11 +156,10 @@ TEST(Button, DefaultRepaintsOnlyWhenItChanges)
         form.save->SetDefault(c.before);
         QApplication::processEvents();
         form.dialog.repaint();
-        PaintCount count;
-        form.save->installEventFilter(&count);
+        TPaintCounter count(form.save);
         form.save->SetDefault(c.after);
         QApplication::processEvents();
-        EXPECT_EQ(count.paints, c.paints) << c.name;
+        EXPECT_EQ(count.Paints, c.paints) << c.name;
         EXPECT_EQ(form.save->Default(), c.after) << c.name;
     }
 }

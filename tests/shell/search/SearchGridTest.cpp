@@ -48,6 +48,16 @@ struct ScreenColumn {
     }
 };
 
+// A grid filling a window `width` wide, on screen.
+TSearchGrid* GridOnScreen(TDataSource& source, QWidget& window, int width)
+{
+    window.resize(width, 300);
+    auto* grid = new TSearchGrid(&source, &window);
+    grid->resize(width, 300);
+    window.show();
+    return grid;
+}
+
 std::vector<ScreenColumn> OnScreen(const TSearchGrid& grid)
 {
     const QHeaderView* header = grid.horizontalHeader();
@@ -70,14 +80,11 @@ TEST(SearchGrid, EveryNewResultShowsTheColumnsInTheirOrderAndWidths)
     TClientDataSet data;
     TDataSource source(&data);
     QWidget window;
-    window.resize(700, 300);
-    auto* grid = new TSearchGrid(&source, &window);
-    grid->resize(700, 300);
+    TSearchGrid* grid = GridOnScreen(source, window, 700);
     grid->Columns = {{QStringLiteral("NOME"), QStringLiteral("Nome"), 150, true},
                      {QStringLiteral("CODIGO"), QStringLiteral("Cód."), 70, true},
                      {QStringLiteral("UF"), QStringLiteral("Estado"), 90, true},
                      {QStringLiteral("VALOR"), QStringLiteral("Valor"), 80, false}};
-    window.show();
     PaintCount titles;
     grid->horizontalHeader()->viewport()->installEventFilter(&titles);
 
@@ -137,10 +144,7 @@ TEST(SearchGrid, TheRowIndicatorIsPaintedWholeOnlyWhenItsRowsChange)
     TClientDataSet data;
     TDataSource source(&data);
     QWidget window;
-    window.resize(500, 300);
-    auto* grid = new TSearchGrid(&source, &window);
-    grid->resize(500, 300);
-    window.show();
+    TSearchGrid* grid = GridOnScreen(source, window, 500);
     PaintedArea painted;
     grid->verticalHeader()->viewport()->installEventFilter(&painted);
     const int rowHeight = grid->verticalHeader()->defaultSectionSize();
