@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -48,6 +50,9 @@ void TkwButton::SetGradientEndColor(const QColor& color)
 
 void TkwButton::SetDefault(bool value)
 {
+    // Only the frame's colour shows it: a button that stays as it was is not painted again.
+    if (default_ == value)
+        return;
     default_ = value;
     update();
 }
@@ -181,13 +186,34 @@ void TkwButton::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
 }
 
+// The face is drawn once per look and kept: a button goes back and forth between a few looks (default
+// or not, hot, pressed, enabled) and is painted again at each, often several times a search. The
+// caption is drawn on the button itself, so its letters are smoothed as on any other control.
 void TkwButton::paintEvent(QPaintEvent*)
 {
+    const qreal ratio = devicePixelRatioF();
+    const int state = (isEnabled() ? 1 : 0) | (isDown() ? 2 : 0) | (hot_ ? 4 : 0) | (default_ ? 8 : 0)
+                      | (transparent_ ? 16 : 0);
+    QString key = QStringLiteral("kwButton|");
+    for (const qint64 part : {qint64(width()), qint64(height()), qint64(ratio * 100), qint64(state),
+                              qint64(gradientStart_.rgba()), qint64(gradientEnd_.rgba())})
+        key += QString::number(part) + u'|';
+    QPixmap face;
+    if (!QPixmapCache::find(key, &face)) {
+        face = QPixmap((QSizeF(size()) * ratio).toSize());
+        face.setDevicePixelRatio(ratio);
+        face.fill(Qt::transparent);
+        QPainter onFace(&face);
+        PaintFace(onFace);
+        onFace.end();
+        QPixmapCache::insert(key, face);
+    }
     QPainter painter(this);
-    Paint(painter);
+    painter.drawPixmap(0, 0, face);
+    PaintCaptionAndFocus(painter);
 }
 
-void TkwButton::Paint(QPainter& painter) const
+void TkwButton::PaintFace(QPainter& painter) const
 {
     const int w = width();
     const int h = height();
@@ -197,7 +223,6 @@ void TkwButton::Paint(QPainter& painter) const
         painter.setPen(QColor(196, 195, 191));
         painter.setBrush(QColor(241, 241, 237));
         painter.drawRoundedRect(QRect(QPoint(1, 1), QPoint(w - 2, h - 2)), 2.5, 2.5);
-        PaintCaption(painter, face, QColor(161, 161, 146), 0);
         return;
     }
     const bool pressed = isDown();
@@ -231,7 +256,17 @@ void TkwButton::Paint(QPainter& painter) const
         painter.setPen(QColor(248, 179, 48));
         painter.drawRoundedRect(QRect(QPoint(3, 3), QPoint(w - 4, h - 4)), 1, 1);
     }
-    PaintCaption(painter, face, palette().color(QPalette::ButtonText), pressed ? 1 : 0);
+}
+
+// The caption and the focus frame, drawn on the face.
+void TkwButton::PaintCaptionAndFocus(QPainter& painter) const
+{
+    const QRect face(QPoint(4, 4), QPoint(width() - 5, height() - 5));
+    if (!isEnabled()) {
+        PaintCaption(painter, face, QColor(161, 161, 146), 0);
+        return;
+    }
+    PaintCaption(painter, face, palette().color(QPalette::ButtonText), isDown() ? 1 : 0);
     if (hasFocus()) {
         QStyleOptionFocusRect option;
         option.initFrom(this);

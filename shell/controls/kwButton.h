@@ -48,7 +48,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void Paint(QPainter& painter) const;
+    void PaintFace(QPainter& painter) const;
+    void PaintCaptionAndFocus(QPainter& painter) const;
     void PaintCaption(QPainter& painter, const QRect& area, const QColor& color, int shift) const;
 
     QColor gradientStart_{253, 253, 253};

@@ -20,33 +20,14 @@
 
 namespace {
 
-// The row indicator: a narrow fixed column, so its size never needs measuring every row's title.
-class TRowIndicator : public QHeaderView {
+// A header that lays its sections out again with every new result but is painted again only when
+// what it shows changed: the sections on screen, their sizes and texts, and the scroll offset.
+class THeldHeader : public QHeaderView {
 public:
-    explicit TRowIndicator(QWidget* parent) : QHeaderView(Qt::Vertical, parent)
-    {
-        setSectionsClickable(true);
-        setHighlightSections(true);
-    }
-    QSize sizeHint() const override { return QSize(minimumWidth(), 0); }
-};
+    using QHeaderView::QHeaderView;
 
-// The column titles: one line each, so their height follows the font and the style only, and is
-// measured once instead of from every title after each new result. A new result lays the titles
-// out again; they are painted again only when what they show changed.
-class TTitles : public QHeaderView {
-public:
-    explicit TTitles(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-    QSize sizeHint() const override
-    {
-        if (count() == 0)
-            return QHeaderView::sizeHint();
-        if (!hint_.isValid())
-            hint_ = QHeaderView::sizeHint();
-        return hint_;
-    }
-    // The titles on screen are those the model gives now.
-    bool ShowsCurrentTitles() const { return painted_.valid && painted_.titles == Titles(); }
+    // The texts on screen are those the model gives now.
+    bool ShowsCurrentTitles() const { return painted_.valid && painted_.titles == Shown().titles; }
 
     void doItemsLayout() override
     {
@@ -59,6 +40,75 @@ public:
             viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
         if (!painted_.valid || !(painted_ == Shown()))
             viewport()->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QHeaderView::paintEvent(event);
+        painted_ = Shown();
+    }
+
+private:
+    struct Picture {
+        bool valid = false;
+        int offset = 0;
+        QSize size;
+        std::vector<std::array<int, 3>> sections;  // logical index, size, hidden
+        QStringList titles;                        // of those sections
+        bool operator==(const Picture&) const = default;
+    };
+    // The titles all, few as they are; of the row indicator only the rows on screen, however many
+    // the result has read.
+    Picture Shown() const
+    {
+        Picture picture;
+        picture.valid = true;
+        picture.offset = offset();
+        picture.size = viewport()->size();
+        int first = 0;
+        int last = count() - 1;
+        if (orientation() == Qt::Vertical && count() > 0) {
+            first = std::max(0, visualIndexAt(0));
+            const int bottom = visualIndexAt(viewport()->height() - 1);
+            last = bottom < 0 ? last : bottom;
+        }
+        QAbstractItemModel* source = model();
+        for (int visual = first; visual <= last; ++visual) {
+            const int logical = logicalIndex(visual);
+            picture.sections.push_back({logical, sectionSize(logical), isSectionHidden(logical) ? 1 : 0});
+            if (source)
+                picture.titles << source->headerData(logical, orientation(), Qt::DisplayRole).toString();
+        }
+        return picture;
+    }
+
+    Picture painted_;
+};
+
+// The row indicator: a narrow fixed column, so its size never needs measuring every row's title.
+class TRowIndicator : public THeldHeader {
+public:
+    explicit TRowIndicator(QWidget* parent) : THeldHeader(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+    QSize sizeHint() const override { return QSize(minimumWidth(), 0); }
+};
+
+// The column titles: one line each, so their height follows the font and the style only, and is
+// measured once instead of from every title after each new result.
+class TTitles : public THeldHeader {
+public:
+    explicit TTitles(QWidget* parent) : THeldHeader(Qt::Horizontal, parent) {}
+    QSize sizeHint() const override
+    {
+        if (count() == 0)
+            return QHeaderView::sizeHint();
+        if (!hint_.isValid())
+            hint_ = QHeaderView::sizeHint();
+        return hint_;
     }
 
 protected:
@@ -80,46 +130,9 @@ protected:
         if (highlightSections())
             QHeaderView::selectionChanged(selected, deselected);
     }
-    void paintEvent(QPaintEvent* event) override
-    {
-        QHeaderView::paintEvent(event);
-        painted_ = Shown();
-    }
 
 private:
-    // What the titles show: the sections in screen order with their sizes, and the scroll offset.
-    struct Picture {
-        bool valid = false;
-        int offset = 0;
-        QSize size;
-        std::vector<std::array<int, 3>> sections;  // logical index, size, hidden
-        QStringList titles;                        // by logical index
-        bool operator==(const Picture&) const = default;
-    };
-    QStringList Titles() const
-    {
-        QStringList titles;
-        if (QAbstractItemModel* source = model())
-            for (int logical = 0; logical < count(); ++logical)
-                titles << source->headerData(logical, orientation(), Qt::DisplayRole).toString();
-        return titles;
-    }
-    Picture Shown() const
-    {
-        Picture picture;
-        picture.valid = true;
-        picture.offset = offset();
-        picture.size = viewport()->size();
-        for (int visual = 0; visual < count(); ++visual) {
-            const int logical = logicalIndex(visual);
-            picture.sections.push_back({logical, sectionSize(logical), isSectionHidden(logical) ? 1 : 0});
-        }
-        picture.titles = Titles();
-        return picture;
-    }
-
     mutable QSize hint_;
-    Picture painted_;
 };
 
 }  // namespace
@@ -230,7 +243,7 @@ void TSearchGrid::ApplyColumns()
         if (IndexOfColumn(Columns, model_->FieldOfColumn(logical)->FieldName) < 0)
             header->setSectionHidden(logical, true);
     // New titles are painted; the same ones a new result brings again are not.
-    const auto* titles = dynamic_cast<const TTitles*>(header);
+    const auto* titles = dynamic_cast<const THeldHeader*>(header);
     if (!titles || !titles->ShowsCurrentTitles())
         emit model_->headerDataChanged(Qt::Horizontal, 0, count - 1);
 }

@@ -198,6 +198,11 @@ void TfrmDlgPesquisa::BuildComponents()
         "Marque para ver a quantidade de registros encontrados. Desmarque p/ uma pesquisa mais rápida"));
 
     StatusBar1 = new QWidget(this);
+    // Short Portuguese messages need no shaping of their letters: the wait message, painted while
+    // the engine works, is laid out faster.
+    QFont plain = StatusBar1->font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    StatusBar1->setFont(plain);
     auto* status = new QHBoxLayout(StatusBar1);
     status->setContentsMargins(2, 0, 2, 0);
     for (int width : {130, 120, 0}) {
@@ -457,7 +462,9 @@ void TfrmDlgPesquisa::RunSearch()
 {
     BeginNewResult();
     try {
-        Query1->SetSQL(QString());
+        // The statement is built again from its parts below; the same text keeps its parameters
+        // and its prepared statement.
+        Query1->Close();
         Query1->Where.clear();
         searchParams_ = TCritParams();
         BuildSQL();
@@ -512,16 +519,23 @@ void TfrmDlgPesquisa::EndNewResult()
     // The grid's rows change once, from the last result's page to the new one's.
     DBGrid1->ReadFirstPage();
     Query1->EnableControls();
-    if (!Query1->ControlsDisabled())
+    if (!Query1->ControlsDisabled()) {
+        // OK kept its state while the result was replaced: it changes, if at all, with the new one.
+        btnOk->setEnabled(HasResult());
         DBGrid1->ShowNewResult();
+    }
 }
 
 void TfrmDlgPesquisa::OpenResult()
 {
     TWaitCursor wait;
     // The clerk sees the message while the engine works: no event is handled before the result.
-    SetStatusText(0, QStringLiteral("Aguarde, processando..."));
-    panels_[0]->repaint();
+    const QString waiting = QStringLiteral("Aguarde, processando...");
+    if (panels_[0]->text() != waiting) {
+        SetStatusText(0, waiting);
+        // Only its text changed: the frame and the rest of the dialog are not painted again now.
+        panels_[0]->repaint(panels_[0]->contentsRect());
+    }
     try {
         if (chkContarRegistros->isChecked())
             CountRecords();
@@ -557,7 +571,10 @@ void TfrmDlgPesquisa::AfterSearch()
 // The read-only transaction ends with the result, so no search keeps one open.
 void TfrmDlgPesquisa::QueryClosed()
 {
-    btnOk->setEnabled(false);
+    // A result being replaced keeps OK as it is until EndNewResult: the wait message painted at
+    // once shows the dialog as it was, with nothing else painted in between.
+    if (!Query1->ControlsDisabled())
+        btnOk->setEnabled(false);
     SetStatusText(-1, QString());
     if (IBTransaction1->InTransaction() && !Query2->Active())
         IBTransaction1->Rollback();

@@ -1,5 +1,10 @@
+#include <QImage>
+#include <QPixmapCache>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
 
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScriptedModalSeam.h"
@@ -7,6 +12,7 @@
 #include "shell/controls/fmDlgGeneric.h"
 #include "shell/controls/kwButton.h"
 #include "ActiveWindow.h"
+#include "tests/support/PaintCounter.h"
 
 namespace {
 
@@ -127,6 +133,71 @@ TEST(Button, DisabledButtonIgnoresKeys)
     form.close->setEnabled(false);
     QTest::keyClick(form.edit, Qt::Key_Escape);
     EXPECT_EQ(form.closes, 0);
+}
+
+// The default button shows it in its frame: it is painted again when that changes, not when it is
+// told what it already is.
+TEST(Button, DefaultRepaintsOnlyWhenItChanges)
+{
+    struct Case {
+        const char* name;
+        bool before;
+        bool after;
+        int paints;
+    };
+    const Case cases[] = {
+        {"staysOff", false, false, 0},
+        {"staysOn", true, true, 0},
+        {"turnsOn", false, true, 1},
+        {"turnsOff", true, false, 1},
+    };
+    for (const Case& c : cases) {
+        ButtonForm form;
+        form.save->SetDefault(c.before);
+        QApplication::processEvents();
+        form.dialog.repaint();
+        TPaintCounter count(form.save);
+        form.save->SetDefault(c.after);
+        QApplication::processEvents();
+        EXPECT_EQ(count.Paints, c.paints) << c.name;
+        EXPECT_EQ(form.save->Default(), c.after) << c.name;
+    }
+}
+
+// Every look of a button shows the same whether it is drawn afresh or again later, and each look
+// differs from the others.
+TEST(Button, EachLookIsTheSameWhenShownAgain)
+{
+    struct Look {
+        const char* name;
+        bool isDefault;
+        bool enabled;
+        bool down;
+    };
+    const Look looks[] = {
+        {"plain", false, true, false},    {"default", true, true, false},        {"disabled", false, false, false},
+        {"pressed", false, true, true},   {"default pressed", true, true, true},
+    };
+    ButtonForm form;
+    const auto show = [&form](const Look& look) {
+        form.save->SetDefault(look.isDefault);
+        form.save->setEnabled(look.enabled);
+        form.save->setDown(look.down);
+        QApplication::processEvents();
+        return form.save->grab().toImage();
+    };
+    std::vector<QImage> first;
+    QPixmapCache::clear();
+    for (const Look& look : looks)
+        first.push_back(show(look));
+    for (size_t i = 0; i < std::size(looks); ++i) {
+        EXPECT_EQ(show(looks[i]), first[i]) << looks[i].name;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(first[i], first[j]) << looks[i].name << " / " << looks[j].name;
+    }
+    // Another caption on the same face is drawn with its own letters.
+    form.save->setText(QStringLiteral("&Salvar"));
+    EXPECT_NE(show(looks[0]), first[0]);
 }
 
 }  // namespace

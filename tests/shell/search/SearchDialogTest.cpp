@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
@@ -448,6 +449,55 @@ TEST_F(SearchDialogTest, TheWaitMessageIsPaintedAtOnceAndClearedWithTheResult)
         QApplication::processEvents();
         ASSERT_GE(painted.texts.size(), 2);
         EXPECT_EQ(painted.texts.last(), QString());
+    }
+}
+
+// The wait message painted at once paints its text only: not the panel's frame, not OK (which keeps
+// its state while the result is replaced), nor any other button or panel.
+TEST_F(SearchDialogTest, TheWaitMessagePaintsNothingButItsText)
+{
+    class Painted : public QObject {
+    public:
+        QStringList names;
+        QRect panelArea;
+        QWidget* panel = nullptr;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                names << watched->objectName();
+                if (watched == panel)
+                    panelArea = panelArea.united(static_cast<QPaintEvent*>(event)->rect());
+            }
+            return false;
+        }
+    };
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    const QList<QLabel*> panels = dialog->StatusBar1->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 3);
+    panels[0]->setObjectName(QStringLiteral("panel0"));
+    panels[1]->setObjectName(QStringLiteral("panel1"));
+    panels[2]->setObjectName(QStringLiteral("panel2"));
+    Painted painted;
+    painted.panel = panels[0];
+    for (QWidget* watched : {static_cast<QWidget*>(panels[0]), static_cast<QWidget*>(panels[1]),
+                             static_cast<QWidget*>(panels[2]), static_cast<QWidget*>(dialog->btnOk),
+                             static_cast<QWidget*>(dialog->btnCancela), static_cast<QWidget*>(dialog->btnPesquisar),
+                             static_cast<QWidget*>(dialog->edtWhat)})
+        watched->installEventFilter(&painted);
+    // With a result (OK on) and with none (OK off), the next search starts from a settled screen.
+    for (const QString& text : {QStringLiteral("%SILVA"), QStringLiteral("NINGUEM"), QStringLiteral("%SILVA")}) {
+        dialog->SetCampo(1);
+        dialog->edtWhat->setText(text);
+        QApplication::processEvents();
+        dialog->repaint();
+        painted.names.clear();
+        painted.panelArea = QRect();
+        dialog->Search();
+        EXPECT_EQ(painted.names, QStringList{QStringLiteral("panel0")}) << text.toStdString();
+        EXPECT_TRUE(panels[0]->contentsRect().contains(painted.panelArea)) << text.toStdString();
+        EXPECT_EQ(dialog->btnOk->isEnabled(), text != QStringLiteral("NINGUEM")) << text.toStdString();
     }
 }
 

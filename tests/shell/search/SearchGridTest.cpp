@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -46,6 +48,16 @@ struct ScreenColumn {
     }
 };
 
+// A grid filling a window `width` wide, on screen.
+TSearchGrid* GridOnScreen(TDataSource& source, QWidget& window, int width)
+{
+    window.resize(width, 300);
+    auto* grid = new TSearchGrid(&source, &window);
+    grid->resize(width, 300);
+    window.show();
+    return grid;
+}
+
 std::vector<ScreenColumn> OnScreen(const TSearchGrid& grid)
 {
     const QHeaderView* header = grid.horizontalHeader();
@@ -68,14 +80,11 @@ TEST(SearchGrid, EveryNewResultShowsTheColumnsInTheirOrderAndWidths)
     TClientDataSet data;
     TDataSource source(&data);
     QWidget window;
-    window.resize(700, 300);
-    auto* grid = new TSearchGrid(&source, &window);
-    grid->resize(700, 300);
+    TSearchGrid* grid = GridOnScreen(source, window, 700);
     grid->Columns = {{QStringLiteral("NOME"), QStringLiteral("Nome"), 150, true},
                      {QStringLiteral("CODIGO"), QStringLiteral("Cód."), 70, true},
                      {QStringLiteral("UF"), QStringLiteral("Estado"), 90, true},
                      {QStringLiteral("VALOR"), QStringLiteral("Valor"), 80, false}};
-    window.show();
     PaintCount titles;
     grid->horizontalHeader()->viewport()->installEventFilter(&titles);
 
@@ -116,5 +125,51 @@ TEST(SearchGrid, EveryNewResultShowsTheColumnsInTheirOrderAndWidths)
         EXPECT_EQ(OnScreen(*grid), c.expected);
         EXPECT_EQ(grid->DataModel()->rowCount(), 2);
         EXPECT_EQ(titles.paints > 0, c.titlesPainted);
+    }
+}
+
+// The row indicator is painted whole again when the rows on screen change; for a new result with
+// the same rows only the current row's mark is painted.
+TEST(SearchGrid, TheRowIndicatorIsPaintedWholeOnlyWhenItsRowsChange)
+{
+    struct PaintedArea : QObject {
+        QRegion area;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                area += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    };
+    TClientDataSet data;
+    TDataSource source(&data);
+    QWidget window;
+    TSearchGrid* grid = GridOnScreen(source, window, 500);
+    PaintedArea painted;
+    grid->verticalHeader()->viewport()->installEventFilter(&painted);
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    struct Case {
+        const char* what;
+        int rows;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"first result", 3, true},
+        {"as many rows again", 3, false},
+        {"more rows", 5, true},
+        {"fewer rows", 2, true},
+        {"as many again", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.DisableControls();
+        grid->ExpectNewResult();
+        data.SetData(Result({QStringLiteral("NOME")}, {QStringLiteral("x")}, c.rows));
+        data.EnableControls();
+        grid->ShowNewResult();
+        QApplication::processEvents();
+        EXPECT_EQ(grid->DataModel()->rowCount(), c.rows);
+        EXPECT_EQ(painted.area.boundingRect().height() > rowHeight, c.whole) << painted.area.boundingRect().height();
+        painted.area = QRegion();
     }
 }
