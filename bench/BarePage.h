@@ -3,6 +3,7 @@
 // A select prepared once on the bare client; each Read opens it in a read-only transaction of its
 // own, fetches up to a page of rows and turns every column into text, as a grid would show them.
 
+#include "bench/BenchSupport.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
 
@@ -13,6 +14,7 @@
 #include <QLatin1Char>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace bench {
@@ -30,19 +32,9 @@ public:
                                                 IStatement::PREPARE_PREFETCH_METADATA);
         transaction.Commit();
         meta_ = statement_->getOutputMetadata(&status_);
-        const unsigned count = meta_->getCount(&status_);
-        offsets_.resize(count);
-        nulls_.resize(count);
-        types_.resize(count);
-        lengths_.resize(count);
-        for (unsigned i = 0; i < count; ++i) {
-            offsets_[i] = meta_->getOffset(&status_, i);
-            nulls_[i] = meta_->getNullOffset(&status_, i);
-            types_[i] = meta_->getType(&status_, i) & ~1u;
-            lengths_[i] = meta_->getLength(&status_, i);
-        }
+        layout_.emplace(meta_, status_);
         buffer_.resize(meta_->getMessageLength(&status_));
-        shown_.resize(count);
+        shown_.resize(layout_->offsets.size());
     }
     ~BarePage()
     {
@@ -75,21 +67,23 @@ public:
 private:
     void Decode(unsigned i)
     {
-        const unsigned char* at = buffer_.data() + offsets_[i];
+        const MessageLayout& layout = *layout_;
+        const unsigned char* at = buffer_.data() + layout.offsets[i];
+        const unsigned type = layout.types[i];
         QString& text = shown_[i];
-        if (*reinterpret_cast<const short*>(buffer_.data() + nulls_[i]))
+        if (*reinterpret_cast<const short*>(buffer_.data() + layout.nulls[i]))
             text.clear();
-        else if (types_[i] == SQL_LONG)
+        else if (type == SQL_LONG)
             text = QString::number(*reinterpret_cast<const qint32*>(at));
-        else if (types_[i] == SQL_INT64)
+        else if (type == SQL_INT64)
             text = QString::number(*reinterpret_cast<const qint64*>(at));
-        else if (types_[i] == SQL_DOUBLE)
+        else if (type == SQL_DOUBLE)
             text = QString::number(*reinterpret_cast<const double*>(at), 'f', 2);
-        else if (types_[i] == SQL_VARYING)
+        else if (type == SQL_VARYING)
             text = QString::fromLatin1(reinterpret_cast<const char*>(at) + 2, *reinterpret_cast<const quint16*>(at));
-        else if (types_[i] == SQL_TEXT)
-            text = QString::fromLatin1(reinterpret_cast<const char*>(at), lengths_[i]);
-        else if (types_[i] == SQL_TIMESTAMP) {
+        else if (type == SQL_TEXT)
+            text = QString::fromLatin1(reinterpret_cast<const char*>(at), layout.lengths[i]);
+        else if (type == SQL_TIMESTAMP) {
             unsigned y, m, d;
             master_->getUtilInterface()->decodeDate(*reinterpret_cast<const ISC_DATE*>(at), &y, &m, &d);
             text = QStringLiteral("%1/%2/%3").arg(d, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(y);
@@ -101,7 +95,7 @@ private:
     Firebird::ThrowStatusWrapper status_;
     Firebird::IStatement* statement_ = nullptr;
     Firebird::IMessageMetadata* meta_ = nullptr;
-    std::vector<unsigned> offsets_, nulls_, types_, lengths_;
+    std::optional<MessageLayout> layout_;
     std::vector<unsigned char> buffer_;
     std::vector<QString> shown_;
 };
