@@ -262,7 +262,8 @@ QVariant TClientesMD::NomePais(const QString& codigo)
         if (lido != nomesPaises_.constEnd())
             return *lido;
     }
-    // A country registered after the list was read is still named.
+    // A country registered after the list was read is still named. The answer, a name or none, is
+    // kept with the list: a code not on file is asked once, not at every address that holds it.
     Iniciar(trsConsulta.get());
     TIBSQL query(Database(), trsConsulta.get());
     query.SetSQL(QStringLiteral("select nome from paises where codigo = :codigo"));
@@ -270,6 +271,8 @@ QVariant TClientesMD::NomePais(const QString& codigo)
     query.ExecQuery();
     const QVariant nome = query.Eof() ? QVariant() : query.Fields()[0].AsVariant();
     query.Close();
+    if (paisesLidos_)
+        nomesPaises_.insert(chave, nome);
     return nome;
 }
 
@@ -389,18 +392,11 @@ void TClientesMD::cdsEnderecosAfterOpen(TDataSet& dataSet)
     // The country's name follows its code (a look-up of PAISES).
     campo("COD_PAIS").OnChange = [this](TField& field) {
         TField& nome = field.DataSet()->FieldByName(QStringLiteral("NOME_PAIS"));
-        if (field.IsNull() || !cdsPaises.Active()) {
+        const QVariant achado = field.IsNull() || !cdsPaises.Active() ? QVariant() : NomePais(field.AsString());
+        if (VarIsClear(achado))
             nome.Clear();
-            return;
-        }
-        const TField& codigo = cdsPaises.FieldByName(QStringLiteral("codigo"));
-        const QString procurado = field.AsString().trimmed();
-        for (int row = 0; row < cdsPaises.RecordCount(); ++row)
-            if (cdsPaises.ValueAt(row, codigo).toString().trimmed() == procurado) {
-                nome.SetValue(cdsPaises.ValueAt(row, cdsPaises.FieldByName(QStringLiteral("nome"))));
-                return;
-            }
-        nome.Clear();
+        else
+            nome.SetValue(achado);
     };
 }
 
