@@ -1218,6 +1218,12 @@ QString ParseParams(const QString& sql, QStringList& names)
     out.reserve(sql.size());
     const qsizetype n = sql.size();
     auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    // Plain text is copied a run at a time, up to the next quote, comment or parameter.
+    qsizetype plain = 0;
+    const auto copyPlain = [&](qsizetype upTo) {
+        if (upTo > plain)
+            out += QStringView(sql).mid(plain, upTo - plain);
+    };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = sql[i];
         if (c == u'\'' || c == u'"') {
@@ -1233,23 +1239,19 @@ QString ParseParams(const QString& sql, QStringList& names)
                 }
                 ++j;
             }
-            out += QStringView(sql).mid(i, std::min(j, n - 1) - i + 1);
-            i = j;
+            i = std::min(j, n - 1);
             continue;
         }
         if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             qsizetype j = sql.indexOf(u'\n', i);
             if (j < 0)
                 j = n - 1;
-            out += QStringView(sql).mid(i, j - i + 1);
             i = j;
             continue;
         }
         if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             qsizetype j = sql.indexOf(QStringLiteral("*/"), i + 2);
-            j = j < 0 ? n - 1 : j + 1;
-            out += QStringView(sql).mid(i, j - i + 1);
-            i = j;
+            i = j < 0 ? n - 1 : j + 1;
             continue;
         }
         if (c == u':' && i + 1 < n && (isNameChar(sql[i + 1]) || sql[i + 1] == u'"')) {
@@ -1266,12 +1268,14 @@ QString ParseParams(const QString& sql, QStringList& names)
                 name = sql.mid(i + 1, j - i - 1).toUpper();
             }
             names << name;
+            copyPlain(i);
             out += u'?';
+            plain = j;
             i = j - 1;
             continue;
         }
-        out += c;
     }
+    copyPlain(n);
     return out;
 }
 

@@ -20,6 +20,11 @@ TEST(ParseParams, ReplacesNamesOutsideLiteralsCommentsAndQuotedNames)
         {"select /* :a */ 1 from t where w=:w_1$", "select /* :a */ 1 from t where w=?", {"W_1$"}},
         {"select 1 from t where a = :\"Mixed\"", "select 1 from t where a = ?", {"Mixed"}},
         {"select 1 from t where a = 'unterminated :x", "select 1 from t where a = 'unterminated :x", {}},
+        {":a||:b", "?||?", {"A", "B"}},
+        {"select 1 from t /* open :a", "select 1 from t /* open :a", {}},
+        {"select 1 from t -- :a", "select 1 from t -- :a", {}},
+        {"select 1 from t where a = :\"open", "select 1 from t where a = ?", {"open"}},
+        {"select 'a:' || x from t where y = :", "select 'a:' || x from t where y = :", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql);
