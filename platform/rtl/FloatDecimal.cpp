@@ -3,8 +3,8 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace rtl_detail {
@@ -39,9 +39,11 @@ TFloatRec FloatToDecimal(double value, int precision, int decimals)
         SetZero(rec);
         return rec;
     }
-    // "%.17e" is locale-proof for digits and exponent: "d.ddddddddddddddddde+XX".
+    // Exactly rounded like "%.17e", without the locale: "d.ddddddddddddddddde+XX".
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", kMaxDigits - 1, std::fabs(value));
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(value),
+                                       std::chars_format::scientific, kMaxDigits - 1);
+    *written.ptr = '\0';
     std::string digits;
     digits.push_back(buffer[0]);
     const char* p = buffer + 1;

@@ -236,9 +236,8 @@ QString FormatFloat(const QString& format, double value)
         const QString digits = QString::number(static_cast<qint64>(std::fabs(value))).rightJustified(format.size(), u'0');
         return value < 0 ? u'-' + digits : digits;
     }
-    const TFloatRec probe = FloatToDecimal(value, 18, 9999);
-    if (probe.Nan || probe.Infinite)
-        return SpecialText(probe);
+    if (std::isnan(value) || std::isinf(value))
+        return SpecialText(FloatToDecimal(value, 18, 9999));
     // Too large for the picture: the run time falls back to the general form.
     if (format.isEmpty() || std::fabs(value) >= 1e18)
         return FloatToStr(value);
