@@ -6,8 +6,12 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
+#include "shell/search/GridLines.h"
 #include "shell/search/SearchCellDelegate.h"
 
 namespace {
@@ -149,6 +154,8 @@ TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
     setTabKeyNavigation(true);
     setItemDelegate(new TSearchCellDelegate(this));
     setWordWrap(false);  // one line per row, cut at the column's edge
+    // The cells keep the grid's room; paintEvent fills the lines.
+    setGridStyle(Qt::NoPen);
     // Codes, names and addresses need no shaping of their letters: each text is laid out faster.
     QFont plain = font();
     plain.setStyleStrategy(QFont::PreferNoShaping);
@@ -319,6 +326,18 @@ TSearchColumns TSearchGrid::CurrentColumns() const
 
 // Laying out sets the steps of the scroll bars and raises their frames again, which repaints them
 // even when nothing moved: here they repaint only when their range, steps or position changed.
+void TSearchGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (!showGrid())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const auto color = static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this));
+    QPainter painter(viewport());
+    PaintGridLines(*this, painter, QColor::fromRgba(color));
+}
+
 void TSearchGrid::updateGeometries()
 {
     using State = std::array<int, 5>;

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QWidget>
@@ -71,7 +73,86 @@ std::vector<ScreenColumn> OnScreen(const TSearchGrid& grid)
     return shown;
 }
 
+// The same grid with the table's own pen lines, for comparison.
+class TPenLinesGrid : public TSearchGrid {
+public:
+    TPenLinesGrid(TDataSource* source, QWidget* parent) : TSearchGrid(source, parent) { setGridStyle(Qt::SolidLine); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override { QTableView::paintEvent(event); }
+};
+
+// The viewport as a paint of `area` leaves it, over a white page.
+QImage Painted(QWidget& viewport, const QRect& area)
+{
+    QImage image(viewport.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    viewport.render(&image, area.topLeft(), QRegion(area));
+    return image;
+}
+
 }  // namespace
+
+// The filled lines are the pen's pixels: across and down to the last column and row, scrolled,
+// with a hidden column, with a moved column, and in a paint of part of the grid.
+TEST(SearchGrid, GridLinesFallOnThePixelsOfThePensLines)
+{
+    struct Case {
+        const char* what;
+        int rows;
+        int width;  // of the grids
+        bool scrolled, hidden, moved;
+        QRect area;  // painted; empty: all of it
+    };
+    const Case cases[] = {
+        {"fewer rows and columns than the room", 3, 700, false, false, false, {}},
+        {"more rows and columns than the room", 40, 260, false, false, false, {}},
+        {"scrolled down and right", 40, 260, true, false, false, {}},
+        {"a hidden column", 5, 700, false, true, false, {}},
+        {"a moved column", 5, 700, false, false, true, {}},
+        {"part of the grid", 40, 700, true, false, false, QRect(37, 20, 121, 45)},
+    };
+    const QStringList fields = {QStringLiteral("CODIGO"), QStringLiteral("NOME"), QStringLiteral("UF"),
+                                QStringLiteral("VALOR")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TClientDataSet data;
+        TDataSource source(&data);
+        data.SetData(Result(fields, {QStringLiteral("12"), QStringLiteral("Ana"), QStringLiteral("SP"),
+                                     QStringLiteral("1,50")}, c.rows));
+        QWidget window;
+        window.resize(2 * c.width + 20, 300);
+        TSearchGrid filled(&source, &window);
+        TPenLinesGrid pen(&source, &window);
+        pen.move(c.width + 20, 0);
+        for (TSearchGrid* grid : {&filled, static_cast<TSearchGrid*>(&pen)}) {
+            grid->resize(c.width, 300);
+            for (int column = 0; column < fields.size(); ++column)
+                grid->setColumnWidth(column, 70 + 10 * column);
+            if (c.hidden)
+                grid->setColumnHidden(1, true);
+            if (c.moved)
+                grid->horizontalHeader()->moveSection(0, 2);
+        }
+        window.show();
+        QApplication::processEvents();
+        for (TSearchGrid* grid : {&filled, static_cast<TSearchGrid*>(&pen)}) {
+            if (c.scrolled) {
+                grid->verticalScrollBar()->setValue(7);
+                grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+            }
+            grid->clearSelection();
+            grid->setCurrentIndex(QModelIndex());
+        }
+        QApplication::processEvents();
+        const QRect area = c.area.isEmpty() ? filled.viewport()->rect() : c.area;
+        const QImage ours = Painted(*filled.viewport(), area);
+        ASSERT_EQ(ours, Painted(*pen.viewport(), area));
+        QImage blank(ours.size(), ours.format());
+        blank.fill(Qt::white);
+        EXPECT_NE(ours, blank) << "nothing painted";
+    }
+}
 
 // Each new result is shaped by the grid's columns, whatever fields and order it brings and
 // whatever the user did to the last one; titles the grid already shows are not painted again.
