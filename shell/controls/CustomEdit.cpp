@@ -8,6 +8,7 @@
 #include "core/tasks/ApplicationErrorBox.h"
 #include "core/text/kwFunc.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/ui/CachedPanelStyle.h"
 #include "shell/controls/KeyboardRules.h"
 #include "shell/controls/kwDialogs.h"
 
@@ -36,6 +37,8 @@ bool IsControl(QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7f; }
 
 TkwCustomEdit::TkwCustomEdit(QWidget* parent) : QLineEdit(parent), dateFormat_(FormatSettings().ShortDateFormat)
 {
+    // The panel is painted again at every key typed: drawn once per look and kept.
+    setStyle(TCachedPanelStyle::Shared());
 }
 
 bool TkwCustomEdit::IsNumericStyle() const
