@@ -45,9 +45,10 @@ public:
     BarePage(const BarePage&) = delete;
     BarePage& operator=(const BarePage&) = delete;
 
-    // Calls onRow(texts) for each of the first `rows` rows.
+    // Calls onRow(texts) for each of the first `rows` rows; `toTheEnd`: the result ends there, and
+    // the reader asks once more to learn it, as a grid showing the whole result does.
     template <class OnRow>
-    void Read(int rows, OnRow onRow)
+    void Read(int rows, OnRow onRow, bool toTheEnd = false)
     {
         using namespace Firebird;
         TIBTransaction transaction;
@@ -55,11 +56,14 @@ public:
         transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
         transaction.StartTransaction();
         IResultSet* cursor = statement_->openCursor(&status_, transaction.Handle(), nullptr, nullptr, meta_, 0);
-        for (int row = 0; row < rows && cursor->fetchNext(&status_, buffer_.data()) == IStatus::RESULT_OK; ++row) {
+        int row = 0;
+        for (; row < rows && cursor->fetchNext(&status_, buffer_.data()) == IStatus::RESULT_OK; ++row) {
             for (unsigned i = 0; i < shown_.size(); ++i)
                 Decode(i);
             onRow(static_cast<const std::vector<QString>&>(shown_));
         }
+        if (toTheEnd && row == rows && cursor->fetchNext(&status_, buffer_.data()) == IStatus::RESULT_OK)
+            onRow(static_cast<const std::vector<QString>&>(shown_));  // a row the other side did not show
         cursor->close(&status_);
         transaction.Commit();
     }

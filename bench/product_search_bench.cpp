@@ -4,7 +4,8 @@
 // until the grid has painted its first page, against the least statement the bare client needs to
 // answer the same question with the schema's indexes (the product's own columns, its stock, the
 // mode's condition and order), prepared once as the dialog keeps its own, fetching and decoding the
-// same number of rows. Then the blank search, and a search of 100,000 products scrolled to its end.
+// same rows and, where the result ends within the grid's first page, asking once more to learn that
+// no row follows, as the grid does before it shows a short result. Then the blank search, and a search of 100,000 products scrolled to its end.
 // The database is made once (set-based, a few minutes) and kept in the build's bench-data folder.
 
 #include "bench/Alternating.h"
@@ -150,7 +151,8 @@ qint64 CodeSum(const QString& code)
     return code.trimmed().toLongLong();
 }
 
-double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, bool toTheEnd, int& rows, qint64& checksum)
+double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, bool toTheEnd, int& rows, bool& ended,
+                qint64& checksum)
 {
     const QString text = dialog.edtWhat->text();
     const auto start = Clock::now();
@@ -172,6 +174,7 @@ double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, bool toTheEn
     if (watch.Paints == before)
         return -1;
     rows = dialog.Query1->RecordCount();
+    ended = !dialog.Query1->CanFetchMore();
     TDataSet& data = *dialog.Query1;
     checksum = 0;
     for (int row = 0; row < rows; ++row)
@@ -180,12 +183,13 @@ double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, bool toTheEn
 }
 
 // The bare side: the least statement, prepared once as the dialog keeps its own; per search `rows`
-// rows are fetched and every column turned into text.
-double BareOnce(bench::BarePage& bare, int rows, qint64& checksum)
+// rows are fetched and every column turned into text, and the end learnt where the result ended.
+double BareOnce(bench::BarePage& bare, int rows, bool ended, qint64& checksum)
 {
     const auto start = Clock::now();
     checksum = 0;
-    bare.Read(rows, [&checksum](const std::vector<QString>& shown) { checksum += CodeSum(shown[0]); });
+    bare.Read(
+        rows, [&checksum](const std::vector<QString>& shown) { checksum += CodeSum(shown[0]); }, ended);
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -243,6 +247,7 @@ QString BareSql(const Mode& mode)
 bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench::Sides& sides, bool toTheEnd = false)
 {
     int rows = 0;
+    bool ended = false;
     qint64 oursSum = 0, bareSum = 0;
     bool painted = true;
     {
@@ -260,10 +265,10 @@ bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench:
         sides = bench::Alternate(
             kRounds,
             [&] {
-                if (OursOnce(dialog, watch, toTheEnd, rows, oursSum) < 0)
+                if (OursOnce(dialog, watch, toTheEnd, rows, ended, oursSum) < 0)
                     painted = false;
             },
-            [&] { BareOnce(bare, rows, bareSum); });
+            [&] { BareOnce(bare, rows, ended, bareSum); });
     }
     if (!painted) {
         std::fprintf(stderr, "%s: the grid never painted the result\n", mode.name);
