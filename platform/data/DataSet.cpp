@@ -24,6 +24,18 @@ bool SameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
+// The per-row lists of a closed result: a large one gives its memory back, a small one (a look-up
+// after a look-up) keeps its room for the next.
+template <class T>
+void ClearRows(std::vector<T>& rows)
+{
+    constexpr size_t kKeptRows = 4096;
+    if (rows.capacity() > kKeptRows)
+        std::vector<T>().swap(rows);
+    else
+        rows.clear();
+}
+
 QStringList SplitNames(const QString& names)
 {
     QStringList list;
@@ -539,7 +551,7 @@ void TDataSet::ResetCursor()
             kinds.push_back(field->StoreKind());
         store_.Reset(kinds);
     }
-    records_.clear();
+    ClearRows(records_);
     deleted_.clear();
     pending_.clear();
     pendingSet_.clear();
@@ -868,7 +880,7 @@ const std::vector<qint64>& TDataSet::Pending()
 
 void TDataSet::ResetRecordIndex()
 {
-    positions_.clear();
+    ClearRows(positions_);
     idBase_ = lastId_ + 1;
     indexedTo_ = 0;
 }
