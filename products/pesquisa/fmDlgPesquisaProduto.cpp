@@ -686,9 +686,12 @@ TFiltroPesquisaProduto TfrmDlgPesquisaProduto::Filtro() const
     filtro.OcultarSemEstoque = chkOcultarSemEstoque->isVisibleTo(const_cast<TfrmDlgPesquisaProduto*>(this)) &&
                                chkOcultarSemEstoque->isChecked();
     filtro.ApenasComEstoque = actApenasComEstoque->isChecked();
-    try {
-        filtro.PrecosComIpi = Empresas().GetEquiparadaIndustria();
-    } catch (const Exception&) {
+    // Without the company (a station not yet set up) prices go without the IPI.
+    if (EmpresasAssigned()) {
+        try {
+            filtro.PrecosComIpi = Empresas().GetEquiparadaIndustria();
+        } catch (const Exception&) {
+        }
     }
     if (ConfigAssigned()) {
         filtro.SetoresSeparados = Config().GetPermiteEmissaoRomaneio();
