@@ -1,5 +1,6 @@
 #include "shell/search/SearchGrid.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -315,6 +316,21 @@ TSearchColumns TSearchGrid::CurrentColumns() const
         if (IndexOfColumn(current, column.FieldName) < 0)
             current.push_back(column);
     return current;
+}
+
+// Every row of the result redrawn (a new result's rows, a refresh): the page on screen is painted
+// again as it is, without working out where each changed cell lies.
+void TSearchGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    const bool whole = topLeft.isValid() && bottomRight.isValid() && topLeft.row() == 0 && topLeft.column() == 0
+                    && bottomRight.row() == model_->rowCount() - 1
+                    && bottomRight.column() == model_->columnCount() - 1;
+    if (!whole || QAccessible::isActive()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    if (isVisible())
+        viewport()->update();
 }
 
 // Laying out sets the steps of the scroll bars and raises their frames again, which repaints them

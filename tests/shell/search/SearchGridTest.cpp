@@ -12,6 +12,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataLink.h"
+#include "platform/data/DataSetTableModel.h"
 #include "shell/search/SearchGrid.h"
 #include "tests/support/MemoryPacket.h"
 
@@ -171,5 +172,55 @@ TEST(SearchGrid, TheRowIndicatorIsPaintedWholeOnlyWhenItsRowsChange)
         EXPECT_EQ(grid->DataModel()->rowCount(), c.rows);
         EXPECT_EQ(painted.area.boundingRect().height() > rowHeight, c.whole) << painted.area.boundingRect().height();
         painted.area = QRegion();
+    }
+}
+
+// Rows told as changed are painted again: every cell on screen when the whole result changed,
+// only the changed cells otherwise.
+TEST(SearchGrid, ChangedRowsArePaintedAgain)
+{
+    struct PaintedArea : QObject {
+        QRegion area;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                area += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    };
+    TClientDataSet data;
+    TDataSource source(&data);
+    QWidget window;
+    TSearchGrid* grid = GridOnScreen(source, window, 500);
+    data.DisableControls();
+    grid->ExpectNewResult();
+    data.SetData(Result({QStringLiteral("NOME"), QStringLiteral("UF")}, {QStringLiteral("x"), QStringLiteral("SP")}, 4));
+    data.EnableControls();
+    grid->ShowNewResult();
+    QApplication::processEvents();
+    PaintedArea painted;
+    grid->viewport()->installEventFilter(&painted);
+    TDataSetTableModel* model = grid->DataModel();
+    struct Case {
+        const char* what;
+        QModelIndex from, to;
+    };
+    const Case cases[] = {
+        {"the whole result", model->index(0, 0), model->index(3, 1)},
+        {"one row", model->index(1, 0), model->index(1, 1)},
+        {"one cell", model->index(2, 1), model->index(2, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        painted.area = QRegion();
+        emit model->dataChanged(c.from, c.to);
+        QApplication::processEvents();
+        QRegion changed;
+        for (int row = c.from.row(); row <= c.to.row(); ++row)
+            for (int column = c.from.column(); column <= c.to.column(); ++column)
+                changed += grid->visualRect(model->index(row, column));
+        EXPECT_TRUE(painted.area.contains(changed.boundingRect())) << c.what;
+        const QRect other = grid->visualRect(model->index(c.from.row() == 0 ? 3 : 0, 0));
+        EXPECT_EQ(painted.area.contains(other), c.from.row() == 0 && c.to.row() == 3);
     }
 }
