@@ -143,6 +143,9 @@ TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
 {
     setVerticalHeader(new TRowIndicator(this));
     setHorizontalHeader(new TTitles(this));
+    // A new search of the same columns changes only the rows: the titles and columns on screen
+    // stay as they are, not reset and laid out again.
+    model_->KeepColumnsOnReopen = true;
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
