@@ -175,6 +175,12 @@ TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
             SelectCurrentRow();
     });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TSearchGrid::titleClicked);
+    // Rows or columns that came or went since the last layout: the grid is laid out again.
+    for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                         &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(model_, changed, this, [this] { layoutStale_ = true; });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { layoutStale_ = true; });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { layoutStale_ = true; });
 }
 
 TField* TSearchGrid::FieldOfColumn(int column) const
@@ -287,7 +293,9 @@ void TSearchGrid::ShowNewResult()
     ApplyColumns();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    doItemsLayout();
+    // The same rows and columns as the last result's (only their texts changed) keep its layout.
+    if (layoutStale_)
+        doItemsLayout();
     // Selected after the layout: selecting first would lay the grid out for the lone first row
     // and then again for the page, its scroll bar going and coming back.
     SelectCurrentRow();
@@ -340,6 +348,7 @@ void TSearchGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
 // even when nothing moved: here they repaint only when their range, steps or position changed.
 void TSearchGrid::updateGeometries()
 {
+    layoutStale_ = false;
     using State = std::array<int, 5>;
     const auto stateOf = [](const QScrollBar* bar) {
         return State{bar->minimum(), bar->maximum(), bar->singleStep(), bar->pageStep(), bar->value()};

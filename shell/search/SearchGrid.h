@@ -68,6 +68,7 @@ private:
     TDataSetTableModel* model_;
     TDataSource* source_;
     bool newResultPending_ = false;
+    bool layoutStale_ = true;  // rows or columns changed since the grid was last laid out
     // Widths of the titles in the titles' font, measured once per text.
     QFont titleFont_;
     QHash<QString, int> titleWidths_;

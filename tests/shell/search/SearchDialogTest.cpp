@@ -566,6 +566,9 @@ TEST_F(SearchDialogTest, ASearchOfTheSameColumnsChangesOnlyTheRows)
         EXPECT_EQ(resets, 0);
         const int rows = dialog->Query1->RecordCount();
         ASSERT_EQ(model->rowCount(), rows);
+        // Laid out for its rows: the scroll bar reaches them all.
+        const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+        EXPECT_EQ(grid->verticalScrollBar()->maximum() > 0, rows * rowHeight > grid->viewport()->height());
         const QModelIndexList selected = grid->selectionModel()->selectedRows();
         if (rows == 0) {
             EXPECT_TRUE(selected.isEmpty());
