@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "platform/data/ClientDataSet.h"
@@ -37,6 +38,17 @@ struct PaintCount : QObject {
     }
 };
 
+// The area a widget paints.
+struct PaintedArea : QObject {
+    QRegion area;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            area += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 // A column on screen: its field, title and width.
 struct ScreenColumn {
     QString field;
@@ -57,6 +69,16 @@ TSearchGrid* GridOnScreen(TDataSource& source, QWidget& window, int width)
     grid->resize(width, 300);
     window.show();
     return grid;
+}
+
+// A new result taken in as the search dialog does.
+void ShowResult(TSearchGrid& grid, TClientDataSet& data, std::shared_ptr<TDataPacket> result)
+{
+    data.DisableControls();
+    grid.ExpectNewResult();
+    data.SetData(std::move(result));
+    data.EnableControls();
+    grid.ShowNewResult();
 }
 
 std::vector<ScreenColumn> OnScreen(const TSearchGrid& grid)
@@ -133,15 +155,6 @@ TEST(SearchGrid, EveryNewResultShowsTheColumnsInTheirOrderAndWidths)
 // the same rows only the current row's mark is painted.
 TEST(SearchGrid, TheRowIndicatorIsPaintedWholeOnlyWhenItsRowsChange)
 {
-    struct PaintedArea : QObject {
-        QRegion area;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                area += static_cast<QPaintEvent*>(event)->region();
-            return false;
-        }
-    };
     TClientDataSet data;
     TDataSource source(&data);
     QWidget window;
@@ -163,11 +176,7 @@ TEST(SearchGrid, TheRowIndicatorIsPaintedWholeOnlyWhenItsRowsChange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        data.DisableControls();
-        grid->ExpectNewResult();
-        data.SetData(Result({QStringLiteral("NOME")}, {QStringLiteral("x")}, c.rows));
-        data.EnableControls();
-        grid->ShowNewResult();
+        ShowResult(*grid, data, Result({QStringLiteral("NOME")}, {QStringLiteral("x")}, c.rows));
         QApplication::processEvents();
         EXPECT_EQ(grid->DataModel()->rowCount(), c.rows);
         EXPECT_EQ(painted.area.boundingRect().height() > rowHeight, c.whole) << painted.area.boundingRect().height();
@@ -179,24 +188,11 @@ TEST(SearchGrid, TheRowIndicatorIsPaintedWholeOnlyWhenItsRowsChange)
 // only the changed cells otherwise.
 TEST(SearchGrid, ChangedRowsArePaintedAgain)
 {
-    struct PaintedArea : QObject {
-        QRegion area;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                area += static_cast<QPaintEvent*>(event)->region();
-            return false;
-        }
-    };
     TClientDataSet data;
     TDataSource source(&data);
     QWidget window;
     TSearchGrid* grid = GridOnScreen(source, window, 500);
-    data.DisableControls();
-    grid->ExpectNewResult();
-    data.SetData(Result({QStringLiteral("NOME"), QStringLiteral("UF")}, {QStringLiteral("x"), QStringLiteral("SP")}, 4));
-    data.EnableControls();
-    grid->ShowNewResult();
+    ShowResult(*grid, data, Result({QStringLiteral("NOME"), QStringLiteral("UF")}, {QStringLiteral("x"), QStringLiteral("SP")}, 4));
     QApplication::processEvents();
     PaintedArea painted;
     grid->viewport()->installEventFilter(&painted);
