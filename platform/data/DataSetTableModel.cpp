@@ -45,6 +45,15 @@ TDataSetTableModel::TDataSetTableModel(TDataSource* source, QObject* parent)
 {
     link_->SetDataSource(source);
     Rebuild();
+    // New titles told to the view (a grid naming its columns after the result opened) are what it
+    // shows: a result reopened with them keeps its columns.
+    connect(this, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation orientation, int first, int last) {
+        if (orientation != Qt::Horizontal)
+            return;
+        for (int i = std::max(first, 0); i <= last && i < static_cast<int>(shape_.size()); ++i)
+            if (i < static_cast<int>(columns_.size()))
+                shape_[i].title = columns_[i]->DisplayName();
+    });
 }
 
 TDataSetTableModel::~TDataSetTableModel() = default;

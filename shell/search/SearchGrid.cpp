@@ -1,5 +1,6 @@
 #include "shell/search/SearchGrid.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -147,6 +148,9 @@ TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
 {
     setVerticalHeader(new TRowIndicator(this));
     setHorizontalHeader(new TTitles(this));
+    // A new search of the same columns changes only the rows: the titles and columns on screen
+    // stay as they are, not reset and laid out again.
+    model_->KeepColumnsOnReopen = true;
     setModel(model_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -178,6 +182,12 @@ TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
             SelectCurrentRow();
     });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TSearchGrid::titleClicked);
+    // Rows or columns that came or went since the last layout: the grid is laid out again.
+    for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved,
+                         &QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(model_, changed, this, [this] { layoutStale_ = true; });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { layoutStale_ = true; });
+    connect(model_, &QAbstractItemModel::layoutChanged, this, [this] { layoutStale_ = true; });
 }
 
 TField* TSearchGrid::FieldOfColumn(int column) const
@@ -290,7 +300,9 @@ void TSearchGrid::ShowNewResult()
     ApplyColumns();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
-    doItemsLayout();
+    // The same rows and columns as the last result's (only their texts changed) keep its layout.
+    if (layoutStale_)
+        doItemsLayout();
     // Selected after the layout: selecting first would lay the grid out for the lone first row
     // and then again for the page, its scroll bar going and coming back.
     SelectCurrentRow();
@@ -324,6 +336,21 @@ TSearchColumns TSearchGrid::CurrentColumns() const
     return current;
 }
 
+// Every row of the result redrawn (a new result's rows, a refresh): the page on screen is painted
+// again as it is, without working out where each changed cell lies.
+void TSearchGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    const bool whole = topLeft.isValid() && bottomRight.isValid() && topLeft.row() == 0 && topLeft.column() == 0
+                    && bottomRight.row() == model_->rowCount() - 1
+                    && bottomRight.column() == model_->columnCount() - 1;
+    if (!whole || QAccessible::isActive()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    if (isVisible())
+        viewport()->update();
+}
+
 // Laying out sets the steps of the scroll bars and raises their frames again, which repaints them
 // even when nothing moved: here they repaint only when their range, steps or position changed.
 void TSearchGrid::paintEvent(QPaintEvent* event)
@@ -340,6 +367,7 @@ void TSearchGrid::paintEvent(QPaintEvent* event)
 
 void TSearchGrid::updateGeometries()
 {
+    layoutStale_ = false;
     using State = std::array<int, 5>;
     const auto stateOf = [](const QScrollBar* bar) {
         return State{bar->minimum(), bar->maximum(), bar->singleStep(), bar->pageStep(), bar->value()};

@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QHash>
+#include <QList>
+#include <QModelIndex>
 #include <QString>
 #include <QTableView>
 
@@ -50,6 +52,8 @@ signals:
     void exited();
 
 protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     void updateGeometries() override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -65,6 +69,7 @@ private:
     TDataSetTableModel* model_;
     TDataSource* source_;
     bool newResultPending_ = false;
+    bool layoutStale_ = true;  // rows or columns changed since the grid was last laid out
     // Widths of the titles in the titles' font, measured once per text.
     QFont titleFont_;
     QHash<QString, int> titleWidths_;

@@ -24,6 +24,7 @@
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/Hints.h"
+#include "shell/controls/StatusPanel.h"
 #include "shell/controls/kwButton.h"
 #include "shell/search/LastSearch.h"
 #include "shell/search/SearchGrid.h"
@@ -206,7 +207,7 @@ void TfrmDlgPesquisa::BuildComponents()
     auto* status = new QHBoxLayout(StatusBar1);
     status->setContentsMargins(2, 0, 2, 0);
     for (int width : {130, 120, 0}) {
-        auto* panel = new QLabel(StatusBar1);
+        auto* panel = new TStatusPanel(StatusBar1);
         panel->setFrameShape(QFrame::StyledPanel);
         if (width > 0)
             panel->setFixedWidth(width);
@@ -533,7 +534,8 @@ void TfrmDlgPesquisa::OpenResult()
     const QString waiting = QStringLiteral("Aguarde, processando...");
     if (panels_[0]->text() != waiting) {
         SetStatusText(0, waiting);
-        // Only its text changed: the frame and the rest of the dialog are not painted again now.
+        // Only its text changed: the frame and the rest of the dialog are not painted again now;
+        // the panel copies the picture it kept of the message from the last search.
         panels_[0]->repaint(panels_[0]->contentsRect());
     }
     try {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -540,6 +541,46 @@ TEST_F(SearchDialogTest, ANewSearchShowsOnlyItsFirstPageFromTheTop)
     Find(*dialog, 1, QStringLiteral("NINGUEM"));
     EXPECT_EQ(grid->DataModel()->rowCount(), 0);
     EXPECT_FALSE(dialog->btnOk->isEnabled());
+}
+
+// A new search of the same columns changes the grid's rows, not its columns: the grid is not reset,
+// shows the new rows and selects the first, whichever row the clerk had chosen in the last result.
+TEST_F(SearchDialogTest, ASearchOfTheSameColumnsChangesOnlyTheRows)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    TSearchGrid* grid = dialog->DBGrid1;
+    TDataSetTableModel* model = grid->DataModel();
+    Find(*dialog, 1, QStringLiteral("ZZ"));
+    QApplication::processEvents();
+    int resets = 0;
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    const int nome = 1;
+    const QString texts[] = {QStringLiteral("%SILVA"), QStringLiteral("NINGUEM"), QStringLiteral("ZZ"),
+                             QStringLiteral("%SILVA")};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        if (model->rowCount() > 1)
+            grid->selectRow(1);  // the clerk's choice in the last result
+        Find(*dialog, 1, text);
+        QApplication::processEvents();
+        EXPECT_EQ(resets, 0);
+        const int rows = dialog->Query1->RecordCount();
+        ASSERT_EQ(model->rowCount(), rows);
+        // Laid out for its rows: the scroll bar reaches them all.
+        const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+        EXPECT_EQ(grid->verticalScrollBar()->maximum() > 0, rows * rowHeight > grid->viewport()->height());
+        const QModelIndexList selected = grid->selectionModel()->selectedRows();
+        if (rows == 0) {
+            EXPECT_TRUE(selected.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.first().row(), 0);
+        EXPECT_EQ(dialog->Query1->RecNo(), 1);
+        for (int row = 0; row < std::min(rows, 3); ++row)
+            EXPECT_EQ(model->data(model->index(row, nome)).toString(),
+                      dialog->Query1->DisplayTextAt(row, dialog->Query1->FieldByName(QStringLiteral("ANOME"))));
+    }
 }
 
 // Each cell shows its text inside its own borders, cut when the column is too narrow for it;

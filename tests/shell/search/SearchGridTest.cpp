@@ -10,10 +10,12 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataLink.h"
+#include "platform/data/DataSetTableModel.h"
 #include "shell/search/SearchGrid.h"
 #include "tests/support/MemoryPacket.h"
 
@@ -38,6 +40,17 @@ struct PaintCount : QObject {
     }
 };
 
+// The area a widget paints.
+struct PaintedArea : QObject {
+    QRegion area;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            area += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 // A column on screen: its field, title and width.
 struct ScreenColumn {
     QString field;
@@ -58,6 +71,16 @@ TSearchGrid* GridOnScreen(TDataSource& source, QWidget& window, int width)
     grid->resize(width, 300);
     window.show();
     return grid;
+}
+
+// A new result taken in as the search dialog does.
+void ShowResult(TSearchGrid& grid, TClientDataSet& data, std::shared_ptr<TDataPacket> result)
+{
+    data.DisableControls();
+    grid.ExpectNewResult();
+    data.SetData(std::move(result));
+    data.EnableControls();
+    grid.ShowNewResult();
 }
 
 std::vector<ScreenColumn> OnScreen(const TSearchGrid& grid)
@@ -213,15 +236,6 @@ TEST(SearchGrid, EveryNewResultShowsTheColumnsInTheirOrderAndWidths)
 // the same rows only the current row's mark is painted.
 TEST(SearchGrid, TheRowIndicatorIsPaintedWholeOnlyWhenItsRowsChange)
 {
-    struct PaintedArea : QObject {
-        QRegion area;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                area += static_cast<QPaintEvent*>(event)->region();
-            return false;
-        }
-    };
     TClientDataSet data;
     TDataSource source(&data);
     QWidget window;
@@ -243,14 +257,47 @@ TEST(SearchGrid, TheRowIndicatorIsPaintedWholeOnlyWhenItsRowsChange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        data.DisableControls();
-        grid->ExpectNewResult();
-        data.SetData(Result({QStringLiteral("NOME")}, {QStringLiteral("x")}, c.rows));
-        data.EnableControls();
-        grid->ShowNewResult();
+        ShowResult(*grid, data, Result({QStringLiteral("NOME")}, {QStringLiteral("x")}, c.rows));
         QApplication::processEvents();
         EXPECT_EQ(grid->DataModel()->rowCount(), c.rows);
         EXPECT_EQ(painted.area.boundingRect().height() > rowHeight, c.whole) << painted.area.boundingRect().height();
         painted.area = QRegion();
+    }
+}
+
+// Rows told as changed are painted again: every cell on screen when the whole result changed,
+// only the changed cells otherwise.
+TEST(SearchGrid, ChangedRowsArePaintedAgain)
+{
+    TClientDataSet data;
+    TDataSource source(&data);
+    QWidget window;
+    TSearchGrid* grid = GridOnScreen(source, window, 500);
+    ShowResult(*grid, data, Result({QStringLiteral("NOME"), QStringLiteral("UF")}, {QStringLiteral("x"), QStringLiteral("SP")}, 4));
+    QApplication::processEvents();
+    PaintedArea painted;
+    grid->viewport()->installEventFilter(&painted);
+    TDataSetTableModel* model = grid->DataModel();
+    struct Case {
+        const char* what;
+        QModelIndex from, to;
+    };
+    const Case cases[] = {
+        {"the whole result", model->index(0, 0), model->index(3, 1)},
+        {"one row", model->index(1, 0), model->index(1, 1)},
+        {"one cell", model->index(2, 1), model->index(2, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        painted.area = QRegion();
+        emit model->dataChanged(c.from, c.to);
+        QApplication::processEvents();
+        QRegion changed;
+        for (int row = c.from.row(); row <= c.to.row(); ++row)
+            for (int column = c.from.column(); column <= c.to.column(); ++column)
+                changed += grid->visualRect(model->index(row, column));
+        EXPECT_TRUE(painted.area.contains(changed.boundingRect())) << c.what;
+        const QRect other = grid->visualRect(model->index(c.from.row() == 0 ? 3 : 0, 0));
+        EXPECT_EQ(painted.area.contains(other), c.from.row() == 0 && c.to.row() == 3);
     }
 }
