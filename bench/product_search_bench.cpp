@@ -12,6 +12,7 @@
 #include "bench/BarePage.h"
 #include "bench/BenchData.h"
 #include "core/config/EmpresaUsuarioAtual.h"
+#include "core/connection/Connection.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/settings/LocalConfig.h"
 #include "platform/data/DataSet.h"
@@ -104,7 +105,9 @@ void OpenDatabase(TIBDatabase& database)
 {
     const QString path = CachedDatabasePath();
     database.DatabaseName = path;
-    database.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
+    // The page cache the program's connection sets on a station that has not changed it.
+    database.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1"),
+                                  QStringLiteral("num_buffers=%1").arg(kDefaultCachePages)};
     if (QFile::exists(path)) {
         database.Open();
         return;
