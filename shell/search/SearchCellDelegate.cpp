@@ -1,6 +1,7 @@
 #include "shell/search/SearchCellDelegate.h"
 
 #include <QApplication>
+#include <QBrush>
 #include <QChar>
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -10,7 +11,10 @@
 #include <QString>
 #include <QStyle>
 #include <QVarLengthArray>
+#include <QVariant>
 #include <algorithm>
+
+#include "platform/data/DataSetTableModel.h"
 
 namespace {
 
@@ -85,6 +89,25 @@ void TSearchCellDelegate::DrawCellText(QPainter& painter, const QRect& area, Qt:
     painter.drawText(area, Qt::TextSingleLine | (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter,
                      metrics.elidedText(text, Qt::ElideRight, area.width()));
     painter.restore();
+}
+
+void TSearchCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    if (!qobject_cast<const TDataSetTableModel*>(index.model())) {
+        QStyledItemDelegate::initStyleOption(option, index);
+        return;
+    }
+    option->index = index;
+    const QVariant alignment = index.data(Qt::TextAlignmentRole);
+    if (alignment.isValid() && !alignment.isNull())
+        option->displayAlignment = Qt::Alignment(alignment.toInt());
+    const QVariant text = index.data(Qt::DisplayRole);
+    if (text.isValid() && !text.isNull()) {
+        option->features |= QStyleOptionViewItem::HasDisplay;
+        option->text = displayText(text, option->locale);
+    }
+    option->backgroundBrush = QBrush();
+    option->styleObject = nullptr;
 }
 
 void TSearchCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

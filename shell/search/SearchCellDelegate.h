@@ -24,6 +24,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
+    // The grid model answers only a cell's text and its alignment: those two are read, not the five
+    // roles it never holds. Other models are read as the standard delegate reads them.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
     // One line of `text` in `area` with the painter's pen: left, right or centred as `alignment`
     // says, centred from top to bottom.
     void DrawCellText(QPainter& painter, const QRect& area, Qt::Alignment alignment, const QString& text,

@@ -1,4 +1,7 @@
 #include <QColor>
+#include <QDate>
+#include <QModelIndex>
+#include <QStyleOptionViewItem>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -7,7 +10,11 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/DataLink.h"
+#include "platform/data/DataSetTableModel.h"
 #include "shell/search/SearchCellDelegate.h"
+#include "tests/support/MemoryPacket.h"
 
 namespace {
 
@@ -76,3 +83,55 @@ TEST(SearchCellDelegate, ACellsTextLandsWhereTheStandardDrawingPutsIt)
 }
 
 }  // namespace
+
+namespace {
+
+class OptionReader : public TSearchCellDelegate {
+public:
+    QStyleOptionViewItem Ours(const QModelIndex& index) const
+    {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, index);
+        return option;
+    }
+    QStyleOptionViewItem Standard(const QModelIndex& index) const
+    {
+        QStyleOptionViewItem option;
+        QStyledItemDelegate::initStyleOption(&option, index);
+        return option;
+    }
+};
+
+}  // namespace
+
+// A cell of the grid model is read as the standard delegate reads it: its text, alignment, colours
+// and what it holds, whatever the value (text, number, date, empty, none, with a line break).
+TEST(SearchCellDelegate, AGridCellIsReadAsTheStandardDelegateReadsIt)
+{
+    TClientDataSet data;
+    TDataSource source(&data);
+    data.SetData(MemoryPacket({{QStringLiteral("NOME"), TFieldType::ftString, 40},
+                               {QStringLiteral("VALOR"), TFieldType::ftFloat, 0},
+                               {QStringLiteral("DATA"), TFieldType::ftDate, 0}},
+                              {{QStringLiteral("JOSÉ"), 1234.5, QDate(2026, 12, 17)},
+                               {QString(), QVariant(), QVariant()},
+                               {QStringLiteral("LINHA 1\nLINHA 2"), -0.5, QDate(2000, 1, 1)}}));
+    TDataSetTableModel model(&source);
+    OptionReader reader;
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (int column = 0; column < model.columnCount(); ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << ", column " << column);
+            const QModelIndex index = model.index(row, column);
+            const QStyleOptionViewItem ours = reader.Ours(index), standard = reader.Standard(index);
+            EXPECT_EQ(ours.text, standard.text);
+            EXPECT_EQ(ours.features, standard.features);
+            EXPECT_EQ(ours.displayAlignment, standard.displayAlignment);
+            EXPECT_EQ(ours.backgroundBrush, standard.backgroundBrush);
+            EXPECT_EQ(ours.palette, standard.palette);
+            EXPECT_EQ(ours.font, standard.font);
+            EXPECT_EQ(ours.index, standard.index);
+            EXPECT_EQ(ours.checkState, standard.checkState);
+            EXPECT_EQ(ours.icon.isNull(), standard.icon.isNull());
+        }
+    EXPECT_EQ(reader.Ours(model.index(0, 0)).text, QStringLiteral("JOSÉ"));
+}
