@@ -1,13 +1,15 @@
 #include "shell/regsearch/RowColors.h"
 
+#include <QStyle>
+
 TRowColorDelegate::TRowColorDelegate(TColorsOfRow colorsOfRow, QObject* parent)
-    : QStyledItemDelegate(parent), colorsOfRow_(std::move(colorsOfRow))
+    : TSearchCellDelegate(parent), colorsOfRow_(std::move(colorsOfRow))
 {
 }
 
 void TRowColorDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
+    TSearchCellDelegate::initStyleOption(option, index);
     if (option->state & QStyle::State_Selected)
         return;
     const TRowColors colors = colorsOfRow_(index.row());

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QColor>
-#include <QStyledItemDelegate>
 #include <functional>
+
+#include "shell/search/SearchCellDelegate.h"
 
 // The colours of one grid row; an invalid colour keeps the grid's own.
 struct TRowColors {
@@ -13,7 +14,7 @@ struct TRowColors {
 
 // Paints the cells of a search grid in the colours its dialog gives for each row (cells not
 // selected only), as the searches mark overdue clients, inactive suppliers or cancelled orders.
-class TRowColorDelegate : public QStyledItemDelegate {
+class TRowColorDelegate : public TSearchCellDelegate {
     Q_OBJECT
 public:
     using TColorsOfRow = std::function<TRowColors(int row)>;
