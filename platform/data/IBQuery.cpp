@@ -230,6 +230,7 @@ void TIBQuery::InternalOpen()
     }
     BindParams(statement);
     statement.ExecQuery();
+    rowTaken_ = false;
     TIBXSQLDA& columns = statement.Fields();
     if (columns.Count() == 0) {
         statement.Close();
@@ -284,6 +285,14 @@ bool TIBQuery::InternalFetch()
 {
     if (!statement_ || !statement_->Open() || statement_->Eof())
         return false;
+    // The open left the statement on the first row; each later row is read when it is asked for,
+    // so a page of N rows costs N reads of the engine, and the end is learnt only by asking past it.
+    if (rowTaken_) {
+        statement_->Next();
+        if (statement_->Eof())
+            return false;
+    }
+    rowTaken_ = true;
     TIBXSQLDA& columns = statement_->Fields();
     TRecordStore& store = MutableStore();
     int row = AddFetchedRow();
@@ -319,7 +328,6 @@ bool TIBQuery::InternalFetch()
         case TStoreKind::None: break;
         }
     }
-    statement_->Next();
     return true;
 }
 

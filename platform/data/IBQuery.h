@@ -94,6 +94,9 @@ private:
     QString sql_;
     TParams params_;
     std::unique_ptr<TIBSQL> statement_;
+    // The open statement stands on a row already copied into the store: the next one is read only
+    // when a row is asked for.
+    bool rowTaken_ = false;
     std::unique_ptr<MasterLink> masterLink_;
     TIBUpdateSQL* updateObject_ = nullptr;
     std::vector<TStoreKind> fetchKinds_;
