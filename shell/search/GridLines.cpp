@@ -8,6 +8,27 @@
 #include <QWidget>
 #include <algorithm>
 
+namespace {
+
+// Calls `line` with the last pixel of each section of `header` shown on the viewport up to `last`.
+template <class Line>
+void ForEachSectionEnd(const QHeaderView& header, int last, Line line)
+{
+    int first = header.visualIndexAt(0);
+    int final = header.visualIndexAt(last);
+    if (first < 0)
+        first = 0;
+    if (final < 0)
+        final = header.count() - 1;
+    for (int visual = first; visual <= final; ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (!header.isSectionHidden(logical))
+            line(header.sectionViewportPosition(logical) + header.sectionSize(logical) - 1);
+    }
+}
+
+}  // namespace
+
 void PaintGridLines(const QTableView& view, QPainter& painter, const QColor& color)
 {
     const QHeaderView& rows = *view.verticalHeader();
@@ -18,30 +39,8 @@ void PaintGridLines(const QTableView& view, QPainter& painter, const QColor& col
     if (right < 0 || bottom < 0)
         return;
     const QWidget& viewport = *view.viewport();
-    int firstRow = rows.visualIndexAt(0);
-    int lastRow = rows.visualIndexAt(std::min(bottom, viewport.height() - 1));
-    if (firstRow < 0)
-        firstRow = 0;
-    if (lastRow < 0)
-        lastRow = rows.count() - 1;
-    for (int visual = firstRow; visual <= lastRow; ++visual) {
-        const int row = rows.logicalIndex(visual);
-        if (rows.isSectionHidden(row))
-            continue;
-        const int y = rows.sectionViewportPosition(row) + rows.sectionSize(row) - 1;
-        painter.fillRect(QRect(0, y, right + 1, 1), color);
-    }
-    int firstColumn = columns.visualIndexAt(0);
-    int lastColumn = columns.visualIndexAt(std::min(right, viewport.width() - 1));
-    if (firstColumn < 0)
-        firstColumn = 0;
-    if (lastColumn < 0)
-        lastColumn = columns.count() - 1;
-    for (int visual = firstColumn; visual <= lastColumn; ++visual) {
-        const int column = columns.logicalIndex(visual);
-        if (columns.isSectionHidden(column))
-            continue;
-        const int x = columns.sectionViewportPosition(column) + columns.sectionSize(column) - 1;
-        painter.fillRect(QRect(x, 0, 1, bottom + 1), color);
-    }
+    ForEachSectionEnd(rows, std::min(bottom, viewport.height() - 1),
+                      [&](int y) { painter.fillRect(QRect(0, y, right + 1, 1), color); });
+    ForEachSectionEnd(columns, std::min(right, viewport.width() - 1),
+                      [&](int x) { painter.fillRect(QRect(x, 0, 1, bottom + 1), color); });
 }
