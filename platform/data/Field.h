@@ -109,6 +109,10 @@ public:
 private:
     friend class TDataSet;
     static QVariant VarNullValue();
+    // The store row the value is read from while browsing or calculating; -1 when the edit buffer
+    // may stand in for it or no row is current.
+    int KeptRow() const;
+    bool TextKept() const;  // a text field kept as text in the store
     QString FormatValue(bool display) const;
 
     TDataSet* dataSet_;
