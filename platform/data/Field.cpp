@@ -146,6 +146,8 @@ void TField::SetValue(const QVariant& value)
 int TField::KeptRow() const
 {
     const TDataSet& d = *dataSet_;
+    if (index_ < 0 || index_ >= d.store_.ColumnCount())
+        return -1;
     if (d.calculating_)
         return d.calcRow_;
     if (d.state_ == TDataSetState::dsEdit || d.state_ == TDataSetState::dsInsert)
