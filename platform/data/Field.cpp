@@ -47,27 +47,6 @@ bool TField::IsNumeric() const
     }
 }
 
-TStoreKind TField::StoreKind() const
-{
-    switch (DataType) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint: return TStoreKind::Int;
-    case TFieldType::ftBoolean: return TStoreKind::Bool;
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD: return TStoreKind::Real;
-    case TFieldType::ftString:
-    case TFieldType::ftFixedChar:
-    case TFieldType::ftMemo: return TStoreKind::Text;
-    case TFieldType::ftBlob: return TStoreKind::Bytes;
-    case TFieldType::ftDate: return TStoreKind::Date;
-    case TFieldType::ftTime: return TStoreKind::Time;
-    case TFieldType::ftDateTime: return TStoreKind::DateTime;
-    default: return TStoreKind::None;
-    }
-}
-
 QVariant TField::Convert(const QVariant& value) const
 {
     if (VarIsClear(value))
