@@ -130,7 +130,8 @@ void Fill(TIBDatabase& database)
     transaction.Commit();
 }
 
-long OursOpen(TClientesMD& clientes)
+// Not inlined, so that a profile can count an open's instructions (callgrind --toggle-collect).
+[[gnu::noinline]] long OursOpen(TClientesMD& clientes)
 {
     clientes.OpenByKey(1);
     return clientes.cdsDados.RecordCount() + clientes.cdsEnderecos.RecordCount() +
@@ -160,7 +161,7 @@ public:
         status_.dispose();
     }
 
-    long Open()
+    [[gnu::noinline]] long Open()
     {
         long rows = 0;
         for (const auto& statement : statements_) {

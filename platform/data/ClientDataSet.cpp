@@ -114,6 +114,12 @@ void TClientDataSet::InternalOpen()
         // The master keeps its rows for reopening: this set takes a copy of them, not of the fields.
         LoadPacket(*packet, TRecordStore(packet->Store), std::vector<TRecord>(packet->Records));
         parked_.clear();
+        // The rows of one master opened alone (a client with its addresses) are all shown as they are.
+        const qint64 shown = MasterRecordId();
+        if (std::all_of(Records().begin(), Records().end(), [shown](const TRecord& r) { return r.master == shown; })) {
+            shownMaster_ = shown;
+            return;
+        }
         for (TRecord& record : Records())
             parked_[record.master].push_back(record);
         Records().clear();

@@ -1,6 +1,7 @@
 #include "platform/data/Field.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/data/DataSet.h"
 #include "platform/data/MaskText.h"
@@ -43,27 +44,6 @@ bool TField::IsNumeric() const
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD: return true;
     default: return false;
-    }
-}
-
-TStoreKind TField::StoreKind() const
-{
-    switch (DataType) {
-    case TFieldType::ftSmallint:
-    case TFieldType::ftInteger:
-    case TFieldType::ftLargeint: return TStoreKind::Int;
-    case TFieldType::ftBoolean: return TStoreKind::Bool;
-    case TFieldType::ftFloat:
-    case TFieldType::ftCurrency:
-    case TFieldType::ftBCD: return TStoreKind::Real;
-    case TFieldType::ftString:
-    case TFieldType::ftFixedChar:
-    case TFieldType::ftMemo: return TStoreKind::Text;
-    case TFieldType::ftBlob: return TStoreKind::Bytes;
-    case TFieldType::ftDate: return TStoreKind::Date;
-    case TFieldType::ftTime: return TStoreKind::Time;
-    case TFieldType::ftDateTime: return TStoreKind::DateTime;
-    default: return TStoreKind::None;
     }
 }
 
@@ -142,13 +122,40 @@ void TField::SetValue(const QVariant& value)
     dataSet_->SetFieldValue(*this, value);
 }
 
+int TField::KeptRow() const
+{
+    const TDataSet& d = *dataSet_;
+    if (index_ < 0 || index_ >= d.store_.ColumnCount())
+        return -1;
+    if (d.calculating_)
+        return d.calcRow_;
+    if (d.state_ == TDataSetState::dsEdit || d.state_ == TDataSetState::dsInsert)
+        return -1;  // the edit buffer may stand in for the row
+    return d.ReadRow();
+}
+
+bool TField::TextKept() const
+{
+    switch (DataType) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftMemo: return dataSet_->store_.Kind(index_) == TStoreKind::Text;
+    default: return false;
+    }
+}
+
 bool TField::IsNull() const
 {
+    if (const int row = KeptRow(); row >= 0 && dataSet_->store_.Kind(index_) != TStoreKind::None)
+        return dataSet_->store_.IsNull(row, index_);
     return VarIsClear(Value());
 }
 
 QString TField::AsString() const
 {
+    // A text read in browse or while calculating comes from its kept bytes, without a QVariant.
+    if (const int row = KeptRow(); row >= 0 && TextKept())
+        return dataSet_->store_.Text(row, index_);
     QVariant v = Value();
     if (VarIsClear(v))
         return QString();
@@ -164,11 +171,25 @@ QString TField::AsString() const
 
 void TField::SetAsString(const QString& value)
 {
+    // A calculated text goes into its row's kept bytes as the general path would put it.
+    if (dataSet_->calculating_ && dataSet_->calcRow_ >= 0 && TextKept()) {
+        const QByteArray utf8 = value.toUtf8();
+        dataSet_->store_.SetUtf8(dataSet_->calcRow_, index_, utf8.constData(), static_cast<int>(utf8.size()));
+        return;
+    }
     SetValue(value);
 }
 
 int TField::AsInteger() const
 {
+    if (const int row = KeptRow(); row >= 0 && dataSet_->store_.Kind(index_) == TStoreKind::Int) {
+        const TRecordStore& store = dataSet_->store_;
+        if (store.IsNull(row, index_))
+            return 0;
+        const qint64 value = store.Int(row, index_);
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+            return static_cast<int>(value);
+    }
     QVariant v = Value();
     if (VarIsClear(v))
         return 0;

@@ -65,7 +65,7 @@ public:
     bool IsBlob() const { return DataType == TFieldType::ftBlob || DataType == TFieldType::ftMemo; }
     bool IsNumeric() const;
     bool IsCalculated() const { return FieldKind != TFieldKind::fkData; }
-    TStoreKind StoreKind() const;
+    TStoreKind StoreKind() const;  // inline below: stores ask it for every column at every open
 
     QVariant Value() const;
     void SetValue(const QVariant& value);
@@ -109,8 +109,33 @@ public:
 private:
     friend class TDataSet;
     static QVariant VarNullValue();
+    // The store row the value is read from while browsing or calculating; -1 when the edit buffer
+    // may stand in for it or no row is current.
+    int KeptRow() const;
+    bool TextKept() const;  // a text field kept as text in the store
     QString FormatValue(bool display) const;
 
     TDataSet* dataSet_;
     int index_ = -1;
 };
+
+inline TStoreKind TField::StoreKind() const
+{
+    switch (DataType) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint: return TStoreKind::Int;
+    case TFieldType::ftBoolean: return TStoreKind::Bool;
+    case TFieldType::ftFloat:
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD: return TStoreKind::Real;
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftMemo: return TStoreKind::Text;
+    case TFieldType::ftBlob: return TStoreKind::Bytes;
+    case TFieldType::ftDate: return TStoreKind::Date;
+    case TFieldType::ftTime: return TStoreKind::Time;
+    case TFieldType::ftDateTime: return TStoreKind::DateTime;
+    default: return TStoreKind::None;
+    }
+}

@@ -32,6 +32,18 @@ QDateTime StampToDateTime(qint64 stamp)
     return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(ms));
 }
 
+TRecordStore::TRecordStore(const TRecordStore& other)
+    : columns_(other.columns_), data_(other.data_, static_cast<size_t>(other.rows_)), rows_(other.rows_)
+{
+}
+
+TRecordStore& TRecordStore::operator=(const TRecordStore& other)
+{
+    if (this != &other)
+        *this = TRecordStore(other);
+    return *this;
+}
+
 void TRecordStore::Layout(const std::vector<TStoreKind>& kinds)
 {
     columns_.clear();

@@ -21,6 +21,13 @@ enum class TStoreKind { None, Int, Bool, Real, Text, Bytes, Date, Time, DateTime
 // QVariant per value; values become QVariants only when a field asks for one.
 class TRecordStore {
 public:
+    TRecordStore() = default;
+    // A copy holds the rows in use, not the room kept for more.
+    TRecordStore(const TRecordStore& other);
+    TRecordStore& operator=(const TRecordStore& other);
+    TRecordStore(TRecordStore&&) noexcept = default;
+    TRecordStore& operator=(TRecordStore&&) noexcept = default;
+
     void Reset(const std::vector<TStoreKind>& kinds);
     void AddColumn(TStoreKind kind);  // an existing store gains a column of Nulls (calculated fields)
     int ColumnCount() const { return static_cast<int>(columns_.size()); }

@@ -19,6 +19,22 @@ TRowBlocks::TRowBlocks(const TRowBlocks& other)
         std::memcpy(chunks_[c].get(), other.chunks_[c].get(), rowsPerChunk_ * rowBytes_);
 }
 
+TRowBlocks::TRowBlocks(const TRowBlocks& other, size_t rows)
+    : rowBytes_(other.rowBytes_), rowsPerChunk_(other.rowsPerChunk_)
+{
+    rows = std::min(rows, other.capacity_);
+    Reserve(rows);  // the same blocks as the other's first ones: they grow alike
+    for (size_t b = 0; b < small_.size() && small_[b].firstRow < rows; ++b)
+        std::memcpy(small_[b].data.get(), other.small_[b].data.get(),
+                    std::min(small_[b].rows, rows - small_[b].firstRow) * rowBytes_);
+    for (size_t c = 0; c < chunks_.size(); ++c) {
+        const size_t first = chunkFirstRow_ + c * rowsPerChunk_;
+        if (first >= rows)
+            break;
+        std::memcpy(chunks_[c].get(), other.chunks_[c].get(), std::min(rowsPerChunk_, rows - first) * rowBytes_);
+    }
+}
+
 void TRowBlocks::Swap(TRowBlocks& other) noexcept
 {
     std::swap(rowBytes_, other.rowBytes_);

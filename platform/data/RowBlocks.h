@@ -20,6 +20,8 @@ public:
         return *this;
     }
     TRowBlocks(const TRowBlocks& other);
+    // A copy of the first rows only: the rest of the room is laid out alike, its bytes not copied.
+    TRowBlocks(const TRowBlocks& other, size_t rows);
     TRowBlocks& operator=(const TRowBlocks& other);
 
     size_t RowBytes() const { return rowBytes_; }

@@ -264,11 +264,29 @@ bool TClientes::OpenByKey(const QVariant& key)
     SetCompanyCondition();
     // A Null key takes the same prepared statement: a code equal to Null finds no row.
     qryDados.Where << QStringLiteral("c.acodcliente = :acodcliente");
-    qryDados.BuildSQL();
+    // The next client's look-up keeps the text built for the last one.
+    if (!SQLPorChaveVale()) {
+        qryDados.BuildSQL();
+        GuardarSQLPorChave();
+    }
     qryDados.ParamByName(QStringLiteral("acodempresa")).SetAsString(GetCodEmpresaAtualText());
     qryDados.ParamByName(QStringLiteral("acodcliente")).SetAsVariant(VarIsClear(key) ? VarNull() : key);
     Reopen();
     return !cdsDados.IsEmpty();
+}
+
+bool TClientes::SQLPorChaveVale() const
+{
+    const TSQLPorChave& s = sqlPorChave_;
+    return !s.sql.isEmpty() && qryDados.SQL() == s.sql && qryDados.Where == s.where
+           && qryDados.Distinct == s.distinct && qryDados.SelectFields == s.select && qryDados.Table == s.table
+           && qryDados.GroupBy == s.groupBy && qryDados.Having == s.having && qryDados.OrderBy == s.orderBy;
+}
+
+void TClientes::GuardarSQLPorChave()
+{
+    sqlPorChave_ = {qryDados.Distinct, qryDados.SelectFields, qryDados.Table, qryDados.GroupBy,
+                    qryDados.Having,   qryDados.OrderBy,      qryDados.SQL(), qryDados.Where};
 }
 
 bool TClientes::OpenAll(const QString& orderBy, int flags)

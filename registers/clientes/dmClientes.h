@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "core/bizobj/Pessoas.h"
@@ -121,6 +122,18 @@ private:
     QVariant VariantOf(const char* column);
     bool Flag(const char* column);
 
+    // True when the statement still is the one OpenByKey built from the query's parts as they
+    // stand now (no other open or caller changed them since).
+    bool SQLPorChaveVale() const;
+    void GuardarSQLPorChave();
+
     TCamposPreparados rotulosDados_;
     TCamposPreparados camposDados_;
+    // The parts and text of the statement OpenByKey last built.
+    struct TSQLPorChave {
+        bool distinct = false;
+        QString select, table, groupBy, having, orderBy, sql;
+        QStringList where;
+    };
+    TSQLPorChave sqlPorChave_;
 };

@@ -122,13 +122,13 @@ TClientesMD::TClientesMD(QObject* owner, TIBDatabase* database, TIBTransaction* 
             tipoEndereco_ = &endereco.FieldByName(QStringLiteral("TIPO"));
             paisEndereco_ = &endereco.FieldByName(QStringLiteral("COD_PAIS"));
         }
+        // Read and written as texts: every address of every open passes here.
         descTipo.SetAsString(DescricaoTipoEndereco(tipoEndereco_->AsString()));
-        const QVariant pais = paisEndereco_->Value();
-        if (VarIsClear(pais))
+        if (paisEndereco_->IsNull())
             return;
-        const QVariant nome = NomePais(pais.toString());
+        const QVariant nome = NomePais(paisEndereco_->AsString());
         if (!VarIsClear(nome))
-            nomePais.SetValue(nome);
+            nomePais.SetAsString(nome.toString());
     };
 
     dspDados.OnGetTableName = [this](TDataSetProvider&, TDataSet& source, QString& tableName) {

@@ -232,6 +232,40 @@ TEST_F(ClientDataSetTest, MasterRowsWithNestedDetailsKeepTheirValuesAndTheirDeta
     }
 }
 
+// A master opened alone shows its nested rows at once; a new master row shows none, and the first
+// row's come back with it, a new nested row among them.
+TEST_F(ClientDataSetTest, TheNestedRowsOfASingleMasterFollowItsRow)
+{
+    TDataSource masterSource(query.get());
+    const std::unique_ptr<TIBQuery> detailQuery = DetailQuery(masterSource);
+    cds.SetCommandText(QStringLiteral("select * from ITEM where ID = 1"));
+    cds.Open();
+    TClientDataSet details;
+    details.SetDataSetField(&cds.FieldByName(QStringLiteral("qryDetalhe")));
+    auto textos = [&details] {
+        QStringList lidos;
+        for (details.First(); !details.Eof(); details.Next())
+            lidos << details.FieldByName(QStringLiteral("TEXTO")).AsString();
+        return lidos;
+    };
+    EXPECT_EQ(textos(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    details.Append();
+    details.FieldByName(QStringLiteral("ID")).SetAsInteger(99);
+    details.FieldByName(QStringLiteral("ITEM_ID")).SetAsInteger(1);
+    details.FieldByName(QStringLiteral("TEXTO")).SetAsString(QStringLiteral("z"));
+    details.Post();
+    cds.Append();
+    cds.FieldByName(QStringLiteral("ID")).SetAsInteger(50);
+    cds.Post();
+    EXPECT_EQ(textos(), QStringList());
+    cds.First();
+    EXPECT_EQ(textos(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("z")}));
+    cds.CancelUpdates();
+    cds.First();
+    EXPECT_EQ(cds.RecordCount(), 1);
+    EXPECT_EQ(textos(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
 // While a nested row is written, its master's fields read that row's own master record (with the
 // key the master's hook gave it), wherever the master's cursor stands.
 TEST_F(ClientDataSetTest, NestedRowsReadTheirOwnMasterWhileApplied)

@@ -137,6 +137,71 @@ TEST_F(DataSetTest, TextsFollowFormatsMasksAndCalculatedFields)
     query->Cancel();
 }
 
+// Texts, whole numbers and Nulls read the same from the kept row, from a row being calculated and
+// from the edit buffer: an edited value shows at once, a calculated empty text is not Null.
+TEST_F(DataSetTest, FieldsReadTheirValueInEveryState)
+{
+    TField& rotulo = query->AddField(QStringLiteral("ROTULO"), TFieldType::ftString, 60);
+    TField& vazio = query->AddField(QStringLiteral("VAZIO"), TFieldType::ftString, 10);
+    TField& nunca = query->AddField(QStringLiteral("NUNCA"), TFieldType::ftString, 10);
+    query->OnCalcFields = [&](TDataSet& ds) {
+        const TField& nome = ds.FieldByName(QStringLiteral("NOME"));
+        const TField& qtde = ds.FieldByName(QStringLiteral("QTDE"));
+        rotulo.SetAsString(nome.IsNull() ? QStringLiteral("-") : nome.AsString() + u'/' + QString::number(qtde.AsInteger()));
+        vazio.SetAsString(QString());
+    };
+    query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+    query->Open();
+    query->FetchAll();
+    TField& nome = query->FieldByName(QStringLiteral("NOME"));
+    TField& qtde = query->FieldByName(QStringLiteral("QTDE"));
+    TField& valor = query->FieldByName(QStringLiteral("VALOR"));
+    TField& obs = query->FieldByName(QStringLiteral("OBS"));
+    struct Row { const char* nome; int qtde; bool valorNulo; const char* rotulo; };
+    const Row rows[] = {
+        {"Filtro de óleo", 3, false, "Filtro de óleo/3"},
+        {"Pastilha", 1, false, "Pastilha/1"},
+        {"Vela", 12, true, "Vela/12"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nome);
+        EXPECT_EQ(nome.AsString(), QString::fromUtf8(row.nome));
+        EXPECT_EQ(nome.AsString(), nome.Value().toString());
+        EXPECT_EQ(qtde.AsInteger(), row.qtde);
+        EXPECT_EQ(valor.IsNull(), row.valorNulo);
+        EXPECT_TRUE(obs.IsNull());
+        EXPECT_EQ(obs.AsString(), QString());
+        EXPECT_EQ(rotulo.AsString(), QString::fromUtf8(row.rotulo));
+        EXPECT_FALSE(vazio.IsNull());
+        EXPECT_TRUE(vazio.Value().isValid() && !VarIsNull(vazio.Value()));
+        EXPECT_TRUE(nunca.IsNull());
+        query->Next();
+    }
+
+    query->First();
+    query->Edit();
+    nome.SetAsString(QStringLiteral("Filtro de ar"));
+    qtde.SetAsInteger(5);
+    EXPECT_EQ(nome.AsString(), QStringLiteral("Filtro de ar"));
+    EXPECT_EQ(qtde.AsInteger(), 5);
+    EXPECT_EQ(rotulo.AsString(), QStringLiteral("Filtro de ar/5"));
+    nome.Clear();
+    EXPECT_TRUE(nome.IsNull());
+    EXPECT_EQ(nome.AsString(), QString());
+    EXPECT_EQ(rotulo.AsString(), QStringLiteral("-"));
+    query->Cancel();
+    EXPECT_EQ(nome.AsString(), QStringLiteral("Filtro de óleo"));
+    EXPECT_EQ(qtde.AsInteger(), 3);
+    EXPECT_EQ(rotulo.AsString(), QStringLiteral("Filtro de óleo/3"));
+
+    query->Insert();
+    EXPECT_TRUE(nome.IsNull());
+    EXPECT_EQ(nome.AsString(), QString());
+    EXPECT_EQ(qtde.AsInteger(), 0);
+    query->Cancel();
+    EXPECT_EQ(qtde.AsInteger(), 3);
+}
+
 // A grid reads each row's text without moving to it: the same text the field shows on that row,
 // Null as empty, with the field's own mask, display format and text event.
 TEST_F(DataSetTest, TheTextOfARowIsWhatTheFieldShowsOnIt)

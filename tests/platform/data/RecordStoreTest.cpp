@@ -94,6 +94,47 @@ TEST_F(RecordStoreTest, ACopyOwnsItsRowsAndCopiedRowsKeepTheirValues)
     EXPECT_TRUE(VarIsNull(store.Get(moved, kNome)));
 }
 
+// A copy holds every row in use, however many blocks and chunks they fill, and takes rows of its
+// own without touching the original's.
+TEST(RecordStoreCopyRows, EveryRowInUseIsCopied)
+{
+    // Rows of 120 bytes: the first blocks end at 68, 204... and 2116 rows, then chunks.
+    for (const int rows : {0, 1, 67, 68, 69, 204, 2116, 2117, 4300, 30000}) {
+        SCOPED_TRACE(rows);
+        TRecordStore original;
+        original.Reset({TStoreKind::Int, TStoreKind::Int, TStoreKind::Text, TStoreKind::Real, TStoreKind::Int,
+                        TStoreKind::Int, TStoreKind::Int, TStoreKind::Int, TStoreKind::Int, TStoreKind::Int,
+                        TStoreKind::Int, TStoreKind::Int, TStoreKind::Int});
+        for (int row = 0; row < rows; ++row) {
+            original.AddRow();
+            original.SetInt(row, 0, row);
+            original.SetInt(row, 12, -row);
+            if (row % 5 == 0)
+                original.SetNull(row, 1);
+            else
+                original.SetInt(row, 1, row * 7);
+        }
+        TRecordStore copy = original;
+        TRecordStore assigned;
+        assigned = original;
+        for (const TRecordStore* s : {&copy, &assigned}) {
+            ASSERT_EQ(s->RowCount(), rows);
+            for (int row = 0; row < rows; ++row) {
+                ASSERT_EQ(s->Int(row, 0), row);
+                ASSERT_EQ(s->Int(row, 12), -row);
+                ASSERT_EQ(s->IsNull(row, 1), row % 5 == 0);
+                ASSERT_TRUE(s->IsNull(row, 2));
+            }
+        }
+        const int added = copy.AddRow();
+        copy.SetInt(added, 0, 99);
+        EXPECT_EQ(added, rows);
+        EXPECT_EQ(original.RowCount(), rows);
+        if (rows > 0)
+            EXPECT_EQ(original.Int(rows - 1, 0), rows - 1);
+    }
+}
+
 TEST_F(RecordStoreTest, AnAddedColumnStartsNullAndKeepsTheOtherValues)
 {
     store.AddColumn(TStoreKind::Int);

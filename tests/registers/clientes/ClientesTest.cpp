@@ -1,6 +1,7 @@
 #include "tests/shell/users/ShellFixture.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "core/connection/SaveGuard.h"
@@ -304,6 +305,34 @@ TEST_F(ClientesTest, OpeningOperationsAndTheirFlags)
     EXPECT_FALSE(TClientes::GetNomeConvenio(QStringLiteral("1"), nome));
     EXPECT_EQ(nome, QString());
     EXPECT_FALSE(TClientes::GetNomeConvenio(QStringLiteral("abc"), nome));
+}
+
+// A look-up by code finds that client alone whatever opened before it: another code, a list in an
+// order, a search by CPF or by kinds, or a caller that changed the statement's columns.
+TEST_F(ClientesTest, ALookUpByCodeFindsThatClientAfterAnyOtherOpen)
+{
+    TClientes clientes;
+    const std::function<void()> antes[] = {
+        [] {},
+        [&] { clientes.OpenByKey(3); },
+        [&] { clientes.OpenAll(QStringLiteral("anome desc"), TClientes::fJuridica); },
+        [&] { clientes.OpenByCPF(kCPF2); },
+        [&] { clientes.OpenByCodigoTipos(5, QStringLiteral("N")); },
+        [&] { clientes.OpenByKey(VarNull()); },
+        [&] { clientes.qryDados.SelectFields += QStringLiteral(", 1 as EXTRA"); },
+    };
+    for (size_t i = 0; i < std::size(antes); ++i) {
+        SCOPED_TRACE(i);
+        antes[i]();
+        for (const auto& [codigo, nome] : {std::pair{1, "ANA PESSOA"}, std::pair{5, "ELO CARTOES"}}) {
+            ASSERT_TRUE(clientes.OpenByKey(codigo));
+            EXPECT_EQ(clientes.cdsDados.RecordCount(), 1);
+            EXPECT_EQ(clientes.GetCodigo().toInt(), codigo);
+            EXPECT_EQ(clientes.GetNome(), QLatin1String(nome));
+        }
+        EXPECT_FALSE(clientes.OpenByKey(6));  // another company's
+        EXPECT_EQ(clientes.cdsDados.FindField(QStringLiteral("EXTRA")) != nullptr, i + 1 == std::size(antes));
+    }
 }
 
 TEST_F(ClientesTest, PersonalColumnsCarryTheirLabelsAndIncomeItsFormat)
