@@ -95,28 +95,28 @@ TEST_F(RecordStoreTest, ACopyOwnsItsRowsAndCopiedRowsKeepTheirValues)
 }
 
 // A copy holds every row in use, however many blocks and chunks they fill, and takes rows of its
-// own without touching the original's.
+// own without touching those of the store it came from.
 TEST(RecordStoreCopyRows, EveryRowInUseIsCopied)
 {
     // Rows of 120 bytes: the first blocks end at 68, 204... and 2116 rows, then chunks.
     for (const int rows : {0, 1, 67, 68, 69, 204, 2116, 2117, 4300, 30000}) {
         SCOPED_TRACE(rows);
-        TRecordStore original;
-        original.Reset({TStoreKind::Int, TStoreKind::Int, TStoreKind::Text, TStoreKind::Real, TStoreKind::Int,
+        TRecordStore source;
+        source.Reset({TStoreKind::Int, TStoreKind::Int, TStoreKind::Text, TStoreKind::Real, TStoreKind::Int,
                         TStoreKind::Int, TStoreKind::Int, TStoreKind::Int, TStoreKind::Int, TStoreKind::Int,
                         TStoreKind::Int, TStoreKind::Int, TStoreKind::Int});
         for (int row = 0; row < rows; ++row) {
-            original.AddRow();
-            original.SetInt(row, 0, row);
-            original.SetInt(row, 12, -row);
+            source.AddRow();
+            source.SetInt(row, 0, row);
+            source.SetInt(row, 12, -row);
             if (row % 5 == 0)
-                original.SetNull(row, 1);
+                source.SetNull(row, 1);
             else
-                original.SetInt(row, 1, row * 7);
+                source.SetInt(row, 1, row * 7);
         }
-        TRecordStore copy = original;
+        TRecordStore copy = source;
         TRecordStore assigned;
-        assigned = original;
+        assigned = source;
         for (const TRecordStore* s : {&copy, &assigned}) {
             ASSERT_EQ(s->RowCount(), rows);
             for (int row = 0; row < rows; ++row) {
@@ -129,9 +129,9 @@ TEST(RecordStoreCopyRows, EveryRowInUseIsCopied)
         const int added = copy.AddRow();
         copy.SetInt(added, 0, 99);
         EXPECT_EQ(added, rows);
-        EXPECT_EQ(original.RowCount(), rows);
+        EXPECT_EQ(source.RowCount(), rows);
         if (rows > 0)
-            EXPECT_EQ(original.Int(rows - 1, 0), rows - 1);
+            EXPECT_EQ(source.Int(rows - 1, 0), rows - 1);
     }
 }
 
