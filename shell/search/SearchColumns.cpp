@@ -9,10 +9,16 @@
 
 #include "platform/rtl/Exception.h"
 
+bool SameFieldName(const QString& a, const QString& b)
+{
+    // Names of different lengths never match: the case-blind comparison is left for the few alike.
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 int IndexOfColumn(const TSearchColumns& columns, const QString& fieldName)
 {
     for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (SameFieldName(columns[i].FieldName, fieldName))
             return static_cast<int>(i);
     return -1;
 }

@@ -234,19 +234,22 @@ void TSearchGrid::ApplyColumns()
         }
         return;
     }
+    // Each field's column, looked up once.
+    std::vector<int> columnOf(count);
+    for (int logical = 0; logical < count; ++logical)
+        columnOf[logical] = IndexOfColumn(Columns, model_->FieldOfColumn(logical)->FieldName);
     // Titles first: the titles compare what they show with the result's whole set of titles.
-    for (const TSearchColumn& column : Columns)
-        for (int logical = 0; logical < count; ++logical)
-            if (TField* field = model_->FieldOfColumn(logical);
-                !column.Title.isEmpty() && field->FieldName.compare(column.FieldName, Qt::CaseInsensitive) == 0)
-                field->DisplayLabel = column.Title;
+    for (int logical = 0; logical < count; ++logical)
+        if (columnOf[logical] >= 0 && !Columns[columnOf[logical]].Title.isEmpty())
+            model_->FieldOfColumn(logical)->DisplayLabel = Columns[columnOf[logical]].Title;
     // Sections of known columns in the list's order first; fields without a column stay hidden.
     int visual = 0;
-    for (const TSearchColumn& column : Columns) {
+    for (int index = 0; index < static_cast<int>(Columns.size()); ++index) {
+        const TSearchColumn& column = Columns[index];
         for (int logical = 0; logical < count; ++logical) {
-            TField* field = model_->FieldOfColumn(logical);
-            if (field->FieldName.compare(column.FieldName, Qt::CaseInsensitive) != 0)
+            if (columnOf[logical] != index)
                 continue;
+            TField* field = model_->FieldOfColumn(logical);
             // A section moved, even to its own place, lays the grid out and repaints the titles.
             if (header->visualIndex(logical) != visual)
                 header->moveSection(header->visualIndex(logical), visual);
@@ -257,7 +260,7 @@ void TSearchGrid::ApplyColumns()
         }
     }
     for (int logical = 0; logical < count; ++logical)
-        if (IndexOfColumn(Columns, model_->FieldOfColumn(logical)->FieldName) < 0)
+        if (columnOf[logical] < 0)
             header->setSectionHidden(logical, true);
     // New titles are painted; the same ones a new result brings again are not.
     const auto* titles = dynamic_cast<const THeldHeader*>(header);
