@@ -1,5 +1,6 @@
 #include "shell/controls/kwButton.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -275,21 +276,39 @@ void TkwButton::PaintCaptionAndFocus(QPainter& painter) const
     }
 }
 
+const TkwButton::TCaptionLayout& TkwButton::CaptionLayout() const
+{
+    TCaptionLayout& layout = captionLayout_;
+    if (captionMeasured_ && layout.Text == text() && layout.Font == font())
+        return layout;
+    int underlined = -1;
+    layout.Text = text();
+    layout.Font = font();
+    layout.Caption = StripAccelerator(layout.Text, &underlined);
+    const QFontMetrics metrics(layout.Font);
+    layout.Advance = metrics.horizontalAdvance(layout.Caption);
+    layout.Height = metrics.height();
+    layout.Ascent = metrics.ascent();
+    layout.UnderlineFrom = layout.UnderlineTo = -1;
+    if (underlined >= 0) {
+        layout.UnderlineFrom = metrics.horizontalAdvance(layout.Caption.left(underlined));
+        layout.UnderlineTo = metrics.horizontalAdvance(layout.Caption.left(underlined + 1));
+    }
+    captionMeasured_ = true;
+    return layout;
+}
+
 void TkwButton::PaintCaption(QPainter& painter, const QRect& area, const QColor& color, int shift) const
 {
-    int underlined = -1;
-    const QString caption = StripAccelerator(text(), &underlined);
-    const QFontMetrics metrics(font());
-    const int x = area.left() + (area.width() - metrics.horizontalAdvance(caption)) / 2 + shift;
-    const int y = area.top() + (area.height() - metrics.height()) / 2 + shift;
-    painter.setFont(font());
+    const TCaptionLayout& layout = CaptionLayout();
+    const int x = area.left() + (area.width() - layout.Advance) / 2 + shift;
+    const int y = area.top() + (area.height() - layout.Height) / 2 + shift;
+    painter.setFont(layout.Font);
     painter.setPen(color);
-    painter.drawText(x, y + metrics.ascent(), caption);
-    if (underlined >= 0) {
-        const int from = x + metrics.horizontalAdvance(caption.left(underlined));
-        const int to = x + metrics.horizontalAdvance(caption.left(underlined + 1));
-        const int baseline = y + metrics.height() - 1;
-        painter.drawLine(from, baseline, to - 1, baseline);
+    painter.drawText(x, y + layout.Ascent, layout.Caption);
+    if (layout.UnderlineFrom >= 0) {
+        const int baseline = y + layout.Height - 1;
+        painter.drawLine(x + layout.UnderlineFrom, baseline, x + layout.UnderlineTo - 1, baseline);
     }
 }
 

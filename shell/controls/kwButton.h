@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
+#include <QString>
 
 class QKeyEvent;
 
@@ -51,6 +53,22 @@ private:
     void PaintFace(QPainter& painter) const;
     void PaintCaptionAndFocus(QPainter& painter) const;
     void PaintCaption(QPainter& painter, const QRect& area, const QColor& color, int shift) const;
+
+    // The caption's measures, taken again only when its text or font changes: a button is
+    // repainted far more often (default, hover, focus) than its caption changes.
+    struct TCaptionLayout {
+        QString Text;
+        QFont Font;
+        QString Caption;
+        int Advance = 0;
+        int Height = 0;
+        int Ascent = 0;
+        int UnderlineFrom = -1;
+        int UnderlineTo = -1;
+    };
+    const TCaptionLayout& CaptionLayout() const;
+    mutable TCaptionLayout captionLayout_;
+    mutable bool captionMeasured_ = false;
 
     QColor gradientStart_{253, 253, 253};
     QColor gradientEnd_{205, 204, 223};

@@ -200,4 +200,42 @@ TEST(Button, EachLookIsTheSameWhenShownAgain)
     EXPECT_NE(show(looks[0]), first[0]);
 }
 
+// A button whose caption or font changes draws as a new button with that caption and font: its
+// measures are taken again (the underline under the letter included).
+TEST(Button, ChangedCaptionOrFontDrawsAsANewButton)
+{
+    struct Change {
+        const char* name;
+        QString text;
+        bool bold;
+        int pointSize;
+    };
+    const Change changes[] = {
+        {"caption", QStringLiteral("Ca&ncelar"), false, 0},
+        {"caption without a letter", QStringLiteral("Ok"), false, 0},
+        {"bold", QStringLiteral("&Gravar"), true, 0},
+        {"size", QStringLiteral("&Gravar"), false, 12},
+    };
+    for (const Change& change : changes) {
+        ButtonForm form;
+        QApplication::processEvents();
+        const QImage before = form.save->grab().toImage();
+        QFont font = form.save->font();
+        font.setBold(change.bold);
+        if (change.pointSize > 0)
+            font.setPointSize(change.pointSize);
+        form.save->setText(change.text);
+        form.save->setFont(font);
+        TkwButton fresh(change.text, &form.dialog);
+        fresh.setFont(font);
+        fresh.resize(form.save->size());
+        fresh.move(0, 80);
+        fresh.show();
+        QApplication::processEvents();
+        const QImage after = form.save->grab().toImage();
+        EXPECT_NE(after, before) << change.name;
+        EXPECT_EQ(after, fresh.grab().toImage()) << change.name;
+    }
+}
+
 }  // namespace
