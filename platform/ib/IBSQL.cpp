@@ -1224,8 +1224,13 @@ QString ParseParams(const QString& sql, QStringList& names)
         if (upTo > plain)
             out += QStringView(sql).mid(plain, upTo - plain);
     };
+    const QChar* const text = sql.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = sql[i];
+        // Letters and everything else above ':' start nothing: quotes, comments and parameters
+        // all start at or below it.
+        if (text[i].unicode() > u':')
+            continue;
+        const QChar c = text[i];
         if (c == u'\'' || c == u'"') {
             // A literal or quoted identifier runs to its closing quote; doubled quotes stay inside.
             qsizetype j = i + 1;
