@@ -21,6 +21,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
+#include "platform/ui/ItemPanelStyle.h"
 #include "shell/search/GridLines.h"
 #include "shell/search/SearchCellDelegate.h"
 
@@ -146,6 +147,8 @@ private:
 TSearchGrid::TSearchGrid(TDataSource* source, QWidget* parent)
     : QTableView(parent), model_(new TDataSetTableModel(source, this)), source_(source)
 {
+    // Rows and cells without a colour of their own leave the grid's background as it is.
+    setStyle(TItemPanelStyle::Shared());
     setVerticalHeader(new TRowIndicator(this));
     setHorizontalHeader(new TTitles(this));
     // A new search of the same columns changes only the rows: the titles and columns on screen
