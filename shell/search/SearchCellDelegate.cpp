@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPen>
 #include <QPointF>
 #include <QRect>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 #include "platform/data/DataSetTableModel.h"
+#include "platform/ui/ItemPanelStyle.h"
 
 namespace {
 
@@ -123,10 +125,9 @@ void TSearchCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     const QWidget* widget = cell.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
-    painter->save();
-    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
-
-    if (!cell.text.isEmpty()) {
+    const auto paintText = [&] {
+        if (cell.text.isEmpty())
+            return;
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QPalette::ColorGroup group = !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (cell.state & QStyle::State_Active) ? QPalette::Normal
@@ -134,7 +135,17 @@ void TSearchCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->setPen(
             cell.palette.color(group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         DrawCellText(*painter, cell.rect.adjusted(margin, 0, -margin, 0), cell.displayAlignment, cell.text, cell.font);
+    };
+    // Most cells are their letters only: no panel, no focus frame, and only the pen to give back.
+    if (TItemPanelStyle::PanelIsEmpty(QStyle::PE_PanelItemViewItem, &cell) && !(cell.state & QStyle::State_HasFocus)) {
+        const QPen pen = painter->pen();
+        paintText();
+        painter->setPen(pen);
+        return;
     }
+    painter->save();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
+    paintText();
 
     if (cell.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;

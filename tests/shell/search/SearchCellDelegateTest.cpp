@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QBrush>
 #include <QColor>
 #include <QDate>
 #include <QModelIndex>
@@ -6,8 +8,13 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
+#include <QPen>
+#include <QPointF>
 #include <QRect>
+#include <QStandardItemModel>
 #include <QString>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 #include "platform/data/ClientDataSet.h"
@@ -134,4 +141,56 @@ TEST(SearchCellDelegate, AGridCellIsReadAsTheStandardDelegateReadsIt)
             EXPECT_EQ(ours.icon.isNull(), standard.icon.isNull());
         }
     EXPECT_EQ(reader.Ours(model.index(0, 0)).text, QStringLiteral("JOSÉ"));
+}
+
+// A cell paints its letters, and its panel where it has one, and gives the painter back as it found
+// it, whatever the cell: plain, selected, focused, or with a colour of its own.
+TEST(SearchCellDelegate, APaintedCellLeavesThePainterAsItFoundIt)
+{
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), QStringLiteral("PASTILHA DE FREIO"));
+    QStandardItemModel coloured(1, 1);
+    coloured.setData(coloured.index(0, 0), QStringLiteral("PASTILHA DE FREIO"));
+    coloured.setData(coloured.index(0, 0), QBrush(QColor(255, 255, 160)), Qt::BackgroundRole);
+    const QStyle::State enabled = QStyle::State_Enabled | QStyle::State_Active;
+    const struct {
+        const char* name;
+        const QStandardItemModel* model;
+        QStyle::State state;
+        QColor panel;  // the colour beside the letters; invalid where the style's focus frame lies
+    } cases[] = {
+        {"plain", &model, enabled, QColor(Qt::white)},
+        {"selected", &model, enabled | QStyle::State_Selected, QApplication::palette().color(QPalette::Highlight)},
+        {"focused", &model, enabled | QStyle::State_HasFocus, QColor()},
+        {"own colour", &coloured, enabled, QColor(255, 255, 160)},
+    };
+    TSearchCellDelegate delegate;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage page(200, 24, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        const QPen pen(QColor(10, 200, 30), 3);
+        const QBrush brush(QColor(1, 2, 3));
+        painter.setPen(pen);
+        painter.setBrush(brush);
+        painter.setBrushOrigin(5, 7);
+        QStyleOptionViewItem option;
+        option.rect = QRect(10, 3, 150, 18);
+        option.state = c.state;
+        option.palette = QApplication::palette();
+        option.showDecorationSelected = true;
+        delegate.paint(&painter, option, c.model->index(0, 0));
+        EXPECT_EQ(painter.pen(), pen);
+        EXPECT_EQ(painter.brush(), brush);
+        EXPECT_EQ(painter.brushOrigin(), QPointF(5, 7));
+        EXPECT_FALSE(painter.hasClipping());
+        painter.end();
+        EXPECT_FALSE(Ink(page).isEmpty());
+        const QColor beside = page.pixelColor(option.rect.right() - 8, option.rect.center().y());
+        if (c.panel.isValid())
+            EXPECT_EQ(beside, c.panel);
+        else
+            EXPECT_NE(beside, QColor(Qt::white));
+    }
 }
