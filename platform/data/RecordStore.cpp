@@ -9,15 +9,57 @@
 namespace {
 constexpr qint64 kMsPerDay = 86400000;
 
+// The length of the run of ASCII bytes data starts with, read eight bytes at a time.
+size_t AsciiRun(const unsigned char* data, size_t size)
+{
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < size && data[i] < 0x80)
+        ++i;
+    return i;
 }
+
+// A kept text as a QString. Texts read from the database (ISO8859-1) hold ASCII and two-byte
+// sequences only: those are decoded here in one pass; any other UTF-8 goes to Qt's decoder.
+QString DecodeKept(const char* text, size_t size)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(text);
+    size_t i = AsciiRun(data, size);
+    if (i == size)
+        return QString::fromLatin1(text, static_cast<qsizetype>(size));
+    size_t pairs = 0;
+    for (; i < size; ++i) {
+        if (data[i] < 0x80)
+            continue;
+        if (data[i] < 0xC2 || data[i] > 0xDF || i + 1 == size || (data[i + 1] & 0xC0) != 0x80)
+            return QString::fromUtf8(text, static_cast<qsizetype>(size));
+        ++pairs;
+        ++i;
+    }
+    QString decoded(static_cast<qsizetype>(size - pairs), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(decoded.data());
+    for (i = 0; i < size; ++i) {
+        const unsigned char ch = data[i];
+        if (ch < 0x80) {
+            *out++ = ch;
+        } else {
+            *out++ = static_cast<char16_t>(((ch & 0x1F) << 6) | (data[i + 1] & 0x3F));
+            ++i;
+        }
+    }
+    return decoded;
+}
+
+}  // namespace
 
 bool TRecordStore::Ascii(const TTextArena& arena, Slice text)
 {
-    const char* data = text.size ? arena.At(text.offset) : "";
-    for (quint32 i = 0; i < text.size; ++i)
-        if (static_cast<unsigned char>(data[i]) >= 0x80)
-            return false;
-    return true;
+    return text.size == 0 || AsciiRun(reinterpret_cast<const unsigned char*>(arena.At(text.offset)), text.size) == text.size;
 }
 
 qint64 DateTimeToStamp(const QDateTime& value)
@@ -149,9 +191,7 @@ void TRecordStore::Append(int row, int col, const char* data, size_t size)
 
 void TRecordStore::SetLatin1(int row, int col, const char* data, int size)
 {
-    int ascii = 0;
-    while (ascii < size && static_cast<unsigned char>(data[ascii]) < 0x80)
-        ++ascii;
+    const int ascii = static_cast<int>(AsciiRun(reinterpret_cast<const unsigned char*>(data), static_cast<size_t>(size)));
     if (ascii == size) {
         Append(row, col, data, size);
         return;
@@ -193,7 +233,7 @@ QString TRecordStore::Text(int row, int col) const
     if (IsNull(row, col))
         return QString();
     const Slice s = Slot<Slice>(row, col);
-    return s.size ? QString::fromUtf8(columns_[col].arena.At(s.offset), s.size) : QStringLiteral("");
+    return s.size ? DecodeKept(columns_[col].arena.At(s.offset), s.size) : QStringLiteral("");
 }
 
 std::string_view TRecordStore::TextBytes(int row, int col) const
