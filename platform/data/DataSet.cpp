@@ -26,6 +26,9 @@ bool SameValue(const QVariant& a, const QVariant& b)
 
 // The per-row lists of a closed result: a large one gives its memory back, a small one (a look-up
 // after a look-up) keeps its room for the next.
+// The room a result's row lists take with its first row.
+constexpr size_t kFirstRows = 32;
+
 template <class T>
 void ClearRows(std::vector<T>& rows)
 {
@@ -643,6 +646,9 @@ void TDataSet::Refresh()
 
 int TDataSet::AddFetchedRow()
 {
+    // A result's first rows take one block of room instead of doubling from one row.
+    if (records_.capacity() == 0)
+        records_.reserve(kFirstRows);
     int row = store_.AddRow();
     TRecord record;
     record.id = NewRecordId();
@@ -892,8 +898,11 @@ void TDataSet::IndexPositions()
         const qint64 slot = records_[i].id - idBase_;
         if (slot < 0)
             continue;  // looked up by a scan
-        if (slot >= static_cast<qint64>(positions_.size()))
+        if (slot >= static_cast<qint64>(positions_.size())) {
+            if (positions_.capacity() == 0)
+                positions_.reserve(kFirstRows);
             positions_.resize(static_cast<size_t>(slot) + 1 + positions_.size() / 2, -1);
+        }
         positions_[static_cast<size_t>(slot)] = i;
     }
     indexedTo_ = count;
@@ -1402,9 +1411,20 @@ void TDataSet::DataEvent(TDataEvent event, TField* field)
             pendingActiveChange_ = true;
         return;
     }
-    std::vector<TDataSource*> sources = sources_;
-    for (TDataSource* source : sources)
-        source->Notify(event, field);
+    // A source added or removed by a handler does not change who is told of this event; the few
+    // sources of a data set are copied without taking memory.
+    TDataSource* few[4];
+    std::vector<TDataSource*> many;
+    TDataSource* const* sources = few;
+    const size_t count = sources_.size();
+    if (count <= std::size(few)) {
+        std::copy(sources_.begin(), sources_.end(), few);
+    } else {
+        many = sources_;
+        sources = many.data();
+    }
+    for (size_t i = 0; i < count; ++i)
+        sources[i]->Notify(event, field);
 }
 
 void TDataSet::EnableControls()
