@@ -1,6 +1,8 @@
 #include "platform/data/DataLink.h"
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "platform/data/DataSet.h"
 
@@ -57,8 +59,20 @@ void TDataSource::Notify(TDataEvent event, TField* field)
 {
     if (!Enabled && event != TDataEvent::deActiveChanged)
         return;
-    std::vector<TDataLink*> links = links_;
-    for (TDataLink* link : links) {
+    // A link added or removed by a handler does not change who is told of this event; the few links
+    // of a source are copied without taking memory.
+    TDataLink* few[8];
+    std::vector<TDataLink*> many;
+    TDataLink* const* links = few;
+    const size_t count = links_.size();
+    if (count <= std::size(few)) {
+        std::copy(links_.begin(), links_.end(), few);
+    } else {
+        many = links_;
+        links = many.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        TDataLink* link = links[i];
         switch (event) {
         case TDataEvent::deActiveChanged: link->ActiveChanged(); break;
         case TDataEvent::deDataSetChange: link->DataSetChanged(); break;
