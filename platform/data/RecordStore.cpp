@@ -230,9 +230,12 @@ void TRecordStore::SetBytes(int row, int col, const char* data, int size)
 
 QString TRecordStore::Text(int row, int col) const
 {
-    if (IsNull(row, col))
+    // The row is found once for its Null byte and its slot: a grid reads every cell of a page.
+    const unsigned char* at = data_.Row(row);
+    if (at[NullAt(col)] != 0)
         return QString();
-    const Slice s = Slot<Slice>(row, col);
+    Slice s;
+    std::memcpy(&s, at + kSlotBytes * col, sizeof s);
     return s.size ? DecodeKept(columns_[col].arena.At(s.offset), s.size) : QStringLiteral("");
 }
 
