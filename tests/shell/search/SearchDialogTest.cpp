@@ -502,6 +502,50 @@ TEST_F(SearchDialogTest, TheWaitMessagePaintsNothingButItsText)
     }
 }
 
+// The panels keep the bar's height, and their texts (the wait message, the count, none) change
+// without laying the status bar out again: no panel moves.
+TEST_F(SearchDialogTest, StatusTextsChangeWithoutLayingTheStatusBarOut)
+{
+    class LayoutRequests : public QObject {
+    public:
+        int count = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::LayoutRequest)
+                ++count;
+            return false;
+        }
+    };
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    const QList<QLabel*> panels = dialog->StatusBar1->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 3);
+    QApplication::processEvents();
+    QList<QRect> placed;
+    for (const QLabel* panel : panels) {
+        EXPECT_EQ(panel->geometry().top(), 0);
+        EXPECT_EQ(panel->height(), dialog->StatusBar1->height());
+        placed << panel->geometry();
+    }
+    const struct {
+        const char* text;
+        bool counting;
+    } cases[] = {{"%SILVA", false}, {"NINGUEM", false}, {"%SILVA", true}, {"ZZ", true}, {"%SILVA", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.counting ? " counting" : ""));
+        dialog->chkContarRegistros->setChecked(c.counting);
+        LayoutRequests requests;
+        dialog->StatusBar1->installEventFilter(&requests);
+        Find(*dialog, 1, QString::fromLatin1(c.text));
+        QApplication::processEvents();
+        dialog->StatusBar1->removeEventFilter(&requests);
+        EXPECT_EQ(requests.count, 0);
+        for (int i = 0; i < panels.size(); ++i)
+            EXPECT_EQ(panels[i]->geometry(), placed[i]) << i;
+    }
+}
+
 TEST_F(SearchDialogTest, ANewSearchShowsOnlyItsFirstPageFromTheTop)
 {
     auto dialog = Shown<TfrmDlgPesquisaMecanico>();
