@@ -1,6 +1,7 @@
 #include "platform/data/DataSet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <list>
 #include <unordered_map>
@@ -228,8 +229,14 @@ QString TDataSet::DisplayTextAt(int row, const TField& field)
         case TFieldType::ftSmallint:
         case TFieldType::ftInteger:
         case TFieldType::ftLargeint:
-            if (store_.Kind(index) == TStoreKind::Int && field.DisplayFormat.isEmpty())
-                return store_.IsNull(kept, index) ? QString() : QString::number(store_.Int(kept, index));
+            if (store_.Kind(index) == TStoreKind::Int && field.DisplayFormat.isEmpty()) {
+                if (store_.IsNull(kept, index))
+                    return QString();
+                // The digits as QString::number writes them, without its locale-aware path.
+                char digits[24];
+                const auto written = std::to_chars(digits, digits + sizeof digits, store_.Int(kept, index));
+                return QString::fromLatin1(digits, written.ptr - digits);
+            }
             break;
         default: break;
         }
