@@ -1,5 +1,6 @@
 #include "platform/data/RecordStore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -32,26 +33,22 @@ QString DecodeKept(const char* text, size_t size)
     size_t i = AsciiRun(data, size);
     if (i == size)
         return QString::fromLatin1(text, static_cast<qsizetype>(size));
-    size_t pairs = 0;
+    // No more letters than bytes: the text is cut to the letters written.
+    QString decoded(static_cast<qsizetype>(size), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(decoded.data());
+    char16_t* out = std::copy(data, data + i, begin);
     for (; i < size; ++i) {
-        if (data[i] < 0x80)
-            continue;
-        if (data[i] < 0xC2 || data[i] > 0xDF || i + 1 == size || (data[i + 1] & 0xC0) != 0x80)
-            return QString::fromUtf8(text, static_cast<qsizetype>(size));
-        ++pairs;
-        ++i;
-    }
-    QString decoded(static_cast<qsizetype>(size - pairs), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(decoded.data());
-    for (i = 0; i < size; ++i) {
         const unsigned char ch = data[i];
         if (ch < 0x80) {
             *out++ = ch;
-        } else {
-            *out++ = static_cast<char16_t>(((ch & 0x1F) << 6) | (data[i + 1] & 0x3F));
-            ++i;
+            continue;
         }
+        if (ch < 0xC2 || ch > 0xDF || i + 1 == size || (data[i + 1] & 0xC0) != 0x80)
+            return QString::fromUtf8(text, static_cast<qsizetype>(size));
+        *out++ = static_cast<char16_t>(((ch & 0x1F) << 6) | (data[i + 1] & 0x3F));
+        ++i;
     }
+    decoded.truncate(out - begin);
     return decoded;
 }
 
