@@ -1,10 +1,10 @@
 #include "platform/data/DataLink.h"
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "platform/data/DataSet.h"
+#include "platform/data/Snapshot.h"
 
 TDataLink::~TDataLink()
 {
@@ -59,20 +59,7 @@ void TDataSource::Notify(TDataEvent event, TField* field)
 {
     if (!Enabled && event != TDataEvent::deActiveChanged)
         return;
-    // A link added or removed by a handler does not change who is told of this event; the few links
-    // of a source are copied without taking memory.
-    TDataLink* few[8];
-    std::vector<TDataLink*> many;
-    TDataLink* const* links = few;
-    const size_t count = links_.size();
-    if (count <= std::size(few)) {
-        std::copy(links_.begin(), links_.end(), few);
-    } else {
-        many = links_;
-        links = many.data();
-    }
-    for (size_t i = 0; i < count; ++i) {
-        TDataLink* link = links[i];
+    for (TDataLink* link : TSnapshot<TDataLink>(links_)) {
         switch (event) {
         case TDataEvent::deActiveChanged: link->ActiveChanged(); break;
         case TDataEvent::deDataSetChange: link->DataSetChanged(); break;

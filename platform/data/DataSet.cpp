@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/data/Snapshot.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 
@@ -1418,20 +1419,8 @@ void TDataSet::DataEvent(TDataEvent event, TField* field)
             pendingActiveChange_ = true;
         return;
     }
-    // A source added or removed by a handler does not change who is told of this event; the few
-    // sources of a data set are copied without taking memory.
-    TDataSource* few[4];
-    std::vector<TDataSource*> many;
-    TDataSource* const* sources = few;
-    const size_t count = sources_.size();
-    if (count <= std::size(few)) {
-        std::copy(sources_.begin(), sources_.end(), few);
-    } else {
-        many = sources_;
-        sources = many.data();
-    }
-    for (size_t i = 0; i < count; ++i)
-        sources[i]->Notify(event, field);
+    for (TDataSource* source : TSnapshot<TDataSource>(sources_))
+        source->Notify(event, field);
 }
 
 void TDataSet::EnableControls()
