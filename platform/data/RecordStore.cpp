@@ -56,7 +56,9 @@ QString DecodeKept(const char* text, size_t size)
 
 bool TRecordStore::Ascii(const TTextArena& arena, Slice text)
 {
-    return text.size == 0 || AsciiRun(reinterpret_cast<const unsigned char*>(arena.At(text.offset)), text.size) == text.size;
+    if (text.size == 0)
+        return true;
+    return AsciiRun(reinterpret_cast<const unsigned char*>(arena.At(text.offset)), text.size) == text.size;
 }
 
 qint64 DateTimeToStamp(const QDateTime& value)
@@ -188,7 +190,8 @@ void TRecordStore::Append(int row, int col, const char* data, size_t size)
 
 void TRecordStore::SetLatin1(int row, int col, const char* data, int size)
 {
-    const int ascii = static_cast<int>(AsciiRun(reinterpret_cast<const unsigned char*>(data), static_cast<size_t>(size)));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    const int ascii = static_cast<int>(AsciiRun(bytes, static_cast<size_t>(size)));
     if (ascii == size) {
         Append(row, col, data, size);
         return;
