@@ -22,7 +22,8 @@ void TkwIBQuery::BuildSQL()
         size += condition.size() + 7;
     QString sql;
     sql.reserve(size);
-    sql.append(u"SELECT").append(Distinct ? QStringView(u" DISTINCT ") : QStringView(u" ALL ")).append(SelectFields).append(lineBreak);
+    sql.append(u"SELECT").append(Distinct ? QStringView(u" DISTINCT ") : QStringView(u" ALL "));
+    sql.append(SelectFields).append(lineBreak);
     sql.append(u" FROM ").append(Table).append(lineBreak);
     if (!Where.isEmpty()) {
         sql.append(u" WHERE ");

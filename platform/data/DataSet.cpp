@@ -26,11 +26,11 @@ bool SameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
-// The per-row lists of a closed result: a large one gives its memory back, a small one (a look-up
-// after a look-up) keeps its room for the next.
 // The room a result's row lists take with its first row.
 constexpr size_t kFirstRows = 32;
 
+// The per-row lists of a closed result: a large one gives its memory back, a small one (a look-up
+// after a look-up) keeps its room for the next.
 template <class T>
 void ClearRows(std::vector<T>& rows)
 {

@@ -72,9 +72,9 @@ TEST(TextArenaBlocks, EveryValueLiesWholeInOneBlock)
         for (size_t i = 0; i < caso.sizes.size(); ++i) {
             const std::string value(caso.sizes[i], static_cast<char>('A' + i % 26));
             const quint32 offset = arena.Add(value.data(), value.size());
+            const quint32 last = offset + static_cast<quint32>(value.size() - 1);
             if (value.size() <= TChunkPool::kChunkBytes)
-                EXPECT_EQ(arena.At(offset) + (value.size() - 1), arena.At(offset + static_cast<quint32>(value.size() - 1)))
-                    << "valor " << i;
+                EXPECT_EQ(arena.At(offset) + (value.size() - 1), arena.At(last)) << "valor " << i;
             values.emplace_back(offset, value);
         }
         for (const auto& [offset, value] : values)
