@@ -28,6 +28,7 @@
 #include "core/criteria/Restricoes.h"
 #include "shell/search/fmDlgPesquisaCodDesc.h"
 #include "shell/search/fmDlgPesquisaMecanico.h"
+#include "tests/support/EventCounter.h"
 #include "shell/search/fmDlgPesquisaPessoa.h"
 
 namespace {
@@ -506,18 +507,6 @@ TEST_F(SearchDialogTest, TheWaitMessagePaintsNothingButItsText)
 // without laying the status bar out again: no panel moves.
 TEST_F(SearchDialogTest, StatusTextsChangeWithoutLayingTheStatusBarOut)
 {
-    class LayoutRequests : public QObject {
-    public:
-        int count = 0;
-
-    protected:
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::LayoutRequest)
-                ++count;
-            return false;
-        }
-    };
     auto dialog = Shown<TfrmDlgPesquisaMecanico>();
     const QList<QLabel*> panels = dialog->StatusBar1->findChildren<QLabel*>();
     ASSERT_EQ(panels.size(), 3);
@@ -535,12 +524,14 @@ TEST_F(SearchDialogTest, StatusTextsChangeWithoutLayingTheStatusBarOut)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.counting ? " counting" : ""));
         dialog->chkContarRegistros->setChecked(c.counting);
-        LayoutRequests requests;
-        dialog->StatusBar1->installEventFilter(&requests);
-        Find(*dialog, 1, QString::fromLatin1(c.text));
-        QApplication::processEvents();
-        dialog->StatusBar1->removeEventFilter(&requests);
-        EXPECT_EQ(requests.count, 0);
+        int requests = 0;
+        {
+            const TEventCounter layouts(dialog->StatusBar1, QEvent::LayoutRequest);
+            Find(*dialog, 1, QString::fromLatin1(c.text));
+            QApplication::processEvents();
+            requests = layouts.Count();
+        }
+        EXPECT_EQ(requests, 0);
         for (int i = 0; i < panels.size(); ++i)
             EXPECT_EQ(panels[i]->geometry(), placed[i]) << i;
     }
