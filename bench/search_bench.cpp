@@ -9,6 +9,8 @@
 // text from its data set, against the same bare side.
 // The timed sides stay out of line, so that a profiler (valgrind --tool=callgrind with
 // --toggle-collect on OursOnce, OursDataOnce and TBareSearch::Once) counts each on its own.
+// The memory blocks each side asks for per search are counted too (the allocator's entry points
+// are wrapped in this program; each call adds one to a counter of its thread).
 
 #include "bench/Alternating.h"
 #include "core/connection/kwIBQuery.h"
@@ -33,6 +35,33 @@
 #include <cstring>
 #include <cstdio>
 #include <vector>
+
+// Every block asked of the allocator on this thread, by Qt, the engine or our code alike.
+constinit thread_local unsigned long long tAllocations = 0;
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+
+void* malloc(size_t size)
+{
+    ++tAllocations;
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t count, size_t size)
+{
+    ++tAllocations;
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* block, size_t size)
+{
+    ++tAllocations;
+    return __libc_realloc(block, size);
+}
+}
 
 namespace {
 
@@ -248,6 +277,7 @@ int main(int argc, char** argv)
     const QString fields = QStringLiteral("o.acodcliente, o.anome, o.aapelido, o.acpf, o.acgc, o.afone, "
                                           "o.acontato, o.aendereco, o.abairro, o.acidade, o.auf");
     std::vector<double> ours, bare, oursData, bareData;
+    std::vector<unsigned long long> oursBlocks, bareBlocks;
     int rows = 0, dataRows = 0;
     bool same = true;
     {
@@ -272,9 +302,13 @@ int main(int argc, char** argv)
             qint64 oursSum = 0, bareSum = 0;
             dialog.edtWhat->setText(RoundText(round + 3));
             QApplication::processEvents();
+            unsigned long long before = tAllocations;
             oursData.push_back(OursDataOnce(dialog, dataRows, oursSum));
+            oursBlocks.push_back(tAllocations - before);
             QApplication::processEvents();  // the paints the search asked for, off the clock
+            before = tAllocations;
             bareData.push_back(bareSearch.Once(RoundText(round + 3), dataRows, bareSum));
+            bareBlocks.push_back(tAllocations - before);
             same = same && dataRows > 0 && oursSum == bareSum;
         }
     }
@@ -295,6 +329,9 @@ int main(int argc, char** argv)
     bench::PrintSpread("search-first-page", page);
     std::printf("search-data: the same without painting, %d rows read as text\n", dataRows);
     bench::PrintSpread("search-data", data);
+    std::printf("search-data: memory blocks asked for per search (fewest of the rounds), ours %llu, bare %llu\n",
+                *std::min_element(oursBlocks.begin(), oursBlocks.end()),
+                *std::min_element(bareBlocks.begin(), bareBlocks.end()));
     bench::PrintRatio("search-first-page", page);
     bench::PrintRatio("search-data", data);
     return 0;

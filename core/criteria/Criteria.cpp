@@ -35,10 +35,14 @@ QString TCriteria::GetWhere() const
 
 QString TCriteria::GetParamWhere(TCritParams& params) const
 {
-    QStringList texts;
-    for (const ICriterionPtr& criterion : criteria_)
-        texts.append(criterion->ToParamSQL(params));
-    return texts.join(QLatin1String(" and "));
+    // Written at every search: the conditions go straight into one text.
+    QString where;
+    for (qsizetype i = 0; i < criteria_.size(); ++i) {
+        if (i > 0)
+            where += QLatin1String(" and ");
+        where += criteria_[i]->ToParamSQL(params);
+    }
+    return where;
 }
 
 QString TCriteria::GetWhereSkipEmpty() const

@@ -5,6 +5,9 @@
 
 #include <QJsonArray>
 #include <QStringList>
+#include <QStringView>
+
+#include <initializer_list>
 
 namespace {
 
@@ -72,6 +75,19 @@ QString ParamSQLOf(const ICriterionPtr& criterion, TCritParams& params)
     return criterion ? criterion->ToParamSQL(params) : QString();
 }
 
+// A condition written from its parts into one piece of memory: searches write theirs every time.
+QString Concat(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (QStringView part : parts)
+        size += part.size();
+    QString text;
+    text.reserve(size);
+    for (QStringView part : parts)
+        text.append(part);
+    return text;
+}
+
 // A Null value stays the literal NULL: it never changes from one search to the next.
 QString ParamOf(const ICritValuePtr& value, TCritParams& params)
 {
@@ -122,11 +138,13 @@ QString TSimpleExpression::ToParamSQL(TCritParams& params) const
             // A prefix and a final "%" say no more than the prefix; and the engine sizes a "like"
             // parameter by the column, which the "%" after a text as long as the column would pass.
             if (pattern.size() == prefix.size() + 1 && pattern.endsWith(u'%'))
-                return QStringLiteral("(%1 starting with %2)").arg(propName_, start);
-            return QStringLiteral("(%1 starting with %2 and %1 like %3)").arg(propName_, start, params.Add(param));
+                return Concat({u"(", propName_, u" starting with ", start, u")"});
+            const QString whole = params.Add(param);
+            return Concat({u"(", propName_, u" starting with ", start, u" and ", propName_, u" like ", whole, u")"});
         }
     }
-    return QStringLiteral("(%1 %2 %3)").arg(propName_, oper_, params.Add(param));
+    const QString placeholder = params.Add(param);
+    return Concat({u"(", propName_, u" ", oper_, u" ", placeholder, u")"});
 }
 
 void TSimpleExpression::ToJSON(QJsonObject& json) const

@@ -1,8 +1,10 @@
 #include "platform/data/DataLink.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/data/DataSet.h"
+#include "platform/data/Snapshot.h"
 
 TDataLink::~TDataLink()
 {
@@ -57,8 +59,7 @@ void TDataSource::Notify(TDataEvent event, TField* field)
 {
     if (!Enabled && event != TDataEvent::deActiveChanged)
         return;
-    std::vector<TDataLink*> links = links_;
-    for (TDataLink* link : links) {
+    for (TDataLink* link : TSnapshot<TDataLink>(links_)) {
         switch (event) {
         case TDataEvent::deActiveChanged: link->ActiveChanged(); break;
         case TDataEvent::deDataSetChange: link->DataSetChanged(); break;

@@ -1,11 +1,13 @@
 #include "platform/data/DataSet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/data/Snapshot.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 
@@ -23,6 +25,9 @@ bool SameValue(const QVariant& a, const QVariant& b)
         return VarIsClear(a) && VarIsClear(b) && VarIsEmpty(a) == VarIsEmpty(b);
     return a == b;
 }
+
+// The room a result's row lists take with its first row.
+constexpr size_t kFirstRows = 32;
 
 // The per-row lists of a closed result: a large one gives its memory back, a small one (a look-up
 // after a look-up) keeps its room for the next.
@@ -225,8 +230,14 @@ QString TDataSet::DisplayTextAt(int row, const TField& field)
         case TFieldType::ftSmallint:
         case TFieldType::ftInteger:
         case TFieldType::ftLargeint:
-            if (store_.Kind(index) == TStoreKind::Int && field.DisplayFormat.isEmpty())
-                return store_.IsNull(kept, index) ? QString() : QString::number(store_.Int(kept, index));
+            if (store_.Kind(index) == TStoreKind::Int && field.DisplayFormat.isEmpty()) {
+                if (store_.IsNull(kept, index))
+                    return QString();
+                // The digits as QString::number writes them, without its locale-aware path.
+                char digits[24];
+                const auto written = std::to_chars(digits, digits + sizeof digits, store_.Int(kept, index));
+                return QString::fromLatin1(digits, written.ptr - digits);
+            }
             break;
         default: break;
         }
@@ -643,6 +654,9 @@ void TDataSet::Refresh()
 
 int TDataSet::AddFetchedRow()
 {
+    // A result's first rows take one block of room instead of doubling from one row.
+    if (records_.capacity() == 0)
+        records_.reserve(kFirstRows);
     int row = store_.AddRow();
     TRecord record;
     record.id = NewRecordId();
@@ -892,8 +906,11 @@ void TDataSet::IndexPositions()
         const qint64 slot = records_[i].id - idBase_;
         if (slot < 0)
             continue;  // looked up by a scan
-        if (slot >= static_cast<qint64>(positions_.size()))
+        if (slot >= static_cast<qint64>(positions_.size())) {
+            if (positions_.capacity() == 0)
+                positions_.reserve(kFirstRows);
             positions_.resize(static_cast<size_t>(slot) + 1 + positions_.size() / 2, -1);
+        }
         positions_[static_cast<size_t>(slot)] = i;
     }
     indexedTo_ = count;
@@ -1402,8 +1419,7 @@ void TDataSet::DataEvent(TDataEvent event, TField* field)
             pendingActiveChange_ = true;
         return;
     }
-    std::vector<TDataSource*> sources = sources_;
-    for (TDataSource* source : sources)
+    for (TDataSource* source : TSnapshot<TDataSource>(sources_))
         source->Notify(event, field);
 }
 

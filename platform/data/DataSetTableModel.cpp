@@ -100,6 +100,7 @@ void TDataSetTableModel::Rebuild()
     std::vector<TField*> editFields;
     int rows = 0;
     if (TDataSet* dataSet = DataSet()) {
+        columns.reserve(static_cast<size_t>(names_.isEmpty() ? dataSet->FieldCount() : names_.size()));
         if (names_.isEmpty()) {
             for (int i = 0; i < dataSet->FieldCount(); ++i)
                 if (dataSet->Field(i).Visible && dataSet->Field(i).DataType != TFieldType::ftDataSet)

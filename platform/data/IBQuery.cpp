@@ -257,9 +257,12 @@ void TIBQuery::InternalOpen()
     EndFieldDefs();
     fetchKinds_.clear();
     fetchTypes_.clear();
+    fetchRaw_.clear();
     for (int i = 0; i < columns.Count(); ++i) {
         fetchKinds_.push_back(Field(i).StoreKind());
         fetchTypes_.push_back(Field(i).DataType);
+        const TIBFieldType type = columns[i].SQLType();
+        fetchRaw_.push_back(type == TIBFieldType::Char || type == TIBFieldType::VarChar ? 1 : 0);
     }
     fieldsOf_ = statement.PreparedSerial();
 }
@@ -306,7 +309,7 @@ bool TIBQuery::InternalFetch()
         case TStoreKind::Bool: store.SetInt(row, c, column.AsBoolean() ? 1 : 0); break;
         case TStoreKind::Real: store.SetReal(row, c, column.AsDouble()); break;
         case TStoreKind::Text:
-            if (column.SQLType() == TIBFieldType::Char || column.SQLType() == TIBFieldType::VarChar) {
+            if (fetchRaw_[c]) {
                 const std::string_view text = column.RawText();  // read in place, no copy per value
                 store.SetLatin1(row, c, text.data(), static_cast<int>(text.size()));
             } else {

@@ -101,6 +101,7 @@ private:
     TIBUpdateSQL* updateObject_ = nullptr;
     std::vector<TStoreKind> fetchKinds_;
     std::vector<TFieldType> fetchTypes_;  // the data fields' types when they were defined
+    std::vector<char> fetchRaw_;          // the column is CHAR or VARCHAR: its text is read in place
     // Our parameter each of the prepared statement's parameters takes its value from, by position in
     // params_ and name; -1: none of that name.
     struct BoundParam {

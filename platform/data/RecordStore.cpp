@@ -1,5 +1,6 @@
 #include "platform/data/RecordStore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,15 +10,55 @@
 namespace {
 constexpr qint64 kMsPerDay = 86400000;
 
+// The length of the run of ASCII bytes data starts with, read eight bytes at a time.
+size_t AsciiRun(const unsigned char* data, size_t size)
+{
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < size && data[i] < 0x80)
+        ++i;
+    return i;
 }
+
+// A kept text as a QString. Texts read from the database (ISO8859-1) hold ASCII and two-byte
+// sequences only: those are decoded here in one pass; any other UTF-8 goes to Qt's decoder.
+QString DecodeKept(const char* text, size_t size)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(text);
+    size_t i = AsciiRun(data, size);
+    if (i == size)
+        return QString::fromLatin1(text, static_cast<qsizetype>(size));
+    // No more letters than bytes: the text is cut to the letters written.
+    QString decoded(static_cast<qsizetype>(size), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(decoded.data());
+    char16_t* out = std::copy(data, data + i, begin);
+    for (; i < size; ++i) {
+        const unsigned char ch = data[i];
+        if (ch < 0x80) {
+            *out++ = ch;
+            continue;
+        }
+        if (ch < 0xC2 || ch > 0xDF || i + 1 == size || (data[i + 1] & 0xC0) != 0x80)
+            return QString::fromUtf8(text, static_cast<qsizetype>(size));
+        *out++ = static_cast<char16_t>(((ch & 0x1F) << 6) | (data[i + 1] & 0x3F));
+        ++i;
+    }
+    decoded.truncate(out - begin);
+    return decoded;
+}
+
+}  // namespace
 
 bool TRecordStore::Ascii(const TTextArena& arena, Slice text)
 {
-    const char* data = text.size ? arena.At(text.offset) : "";
-    for (quint32 i = 0; i < text.size; ++i)
-        if (static_cast<unsigned char>(data[i]) >= 0x80)
-            return false;
-    return true;
+    if (text.size == 0)
+        return true;
+    return AsciiRun(reinterpret_cast<const unsigned char*>(arena.At(text.offset)), text.size) == text.size;
 }
 
 qint64 DateTimeToStamp(const QDateTime& value)
@@ -149,9 +190,8 @@ void TRecordStore::Append(int row, int col, const char* data, size_t size)
 
 void TRecordStore::SetLatin1(int row, int col, const char* data, int size)
 {
-    int ascii = 0;
-    while (ascii < size && static_cast<unsigned char>(data[ascii]) < 0x80)
-        ++ascii;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    const int ascii = static_cast<int>(AsciiRun(bytes, static_cast<size_t>(size)));
     if (ascii == size) {
         Append(row, col, data, size);
         return;
@@ -190,10 +230,13 @@ void TRecordStore::SetBytes(int row, int col, const char* data, int size)
 
 QString TRecordStore::Text(int row, int col) const
 {
-    if (IsNull(row, col))
+    // The row is found once for its Null byte and its slot: a grid reads every cell of a page.
+    const unsigned char* at = data_.Row(row);
+    if (at[NullAt(col)] != 0)
         return QString();
-    const Slice s = Slot<Slice>(row, col);
-    return s.size ? QString::fromUtf8(columns_[col].arena.At(s.offset), s.size) : QStringLiteral("");
+    Slice s;
+    std::memcpy(&s, at + kSlotBytes * col, sizeof s);
+    return s.size ? DecodeKept(columns_[col].arena.At(s.offset), s.size) : QStringLiteral("");
 }
 
 std::string_view TRecordStore::TextBytes(int row, int col) const

@@ -100,12 +100,22 @@ void TTextArena::Swap(TTextArena& other) noexcept
     std::swap(ownSizes_, other.ownSizes_);
     std::swap(end_, other.end_);
     std::swap(allocated_, other.allocated_);
+    std::swap(fill_, other.fill_);
+    std::swap(fillEnd_, other.fillEnd_);
 }
 
 quint32 TTextArena::Add(const char* data, size_t size)
 {
     if (size == 0)
         return static_cast<quint32>(std::min(end_, kMaxOffset));
+    // The next value fits the rest of the block the last one went to.
+    if (end_ < fillEnd_ && size <= fillEnd_ - end_) {
+        std::memcpy(fill_, data, size);
+        fill_ += size;
+        const size_t offset = end_;
+        end_ += size;
+        return static_cast<quint32>(offset);
+    }
     // A value that does not fit the rest of its block starts the next one.
     size_t offset = end_;
     while (offset < kSmallEnd) {
@@ -122,8 +132,18 @@ quint32 TTextArena::Add(const char* data, size_t size)
     const size_t used = offset >= kSmallEnd && size > kChunk ? (size + kChunk - 1) / kChunk * kChunk : size;
     if (offset + used > kMaxOffset)
         throw EDatabaseError(QStringLiteral("Conjunto de dados excede o limite de memória de uma coluna"));
-    std::memcpy(Place(offset, size), data, size);
+    unsigned char* at = Place(offset, size);
+    std::memcpy(at, data, size);
     end_ = offset + used;
+    // The rest of this block takes the next values; a value in memory of its own leaves none.
+    if (offset >= kSmallEnd && size > kChunk) {
+        fill_ = nullptr;
+        fillEnd_ = 0;
+    } else {
+        fill_ = at + size;
+        fillEnd_ = offset < kSmallEnd ? kFirstBlock * ((size_t(2) << SmallBlockOf(offset, kFirstBlock)) - 1)
+                                      : offset - (offset - kSmallEnd) % kChunk + kChunk;
+    }
     return static_cast<quint32>(offset);
 }
 
@@ -173,6 +193,8 @@ void TTextArena::Clear()
     }
     end_ = 0;
     allocated_ = 0;
+    fill_ = nullptr;
+    fillEnd_ = 0;
 }
 
 const char* TTextArena::At(quint32 offset) const

@@ -46,4 +46,8 @@ private:
     std::vector<size_t> ownSizes_;
     size_t end_ = 0;  // where the next value may start
     size_t allocated_ = 0;
+    // The memory at end_ and the offset its block ends at, while the last value's block has room
+    // (fillEnd_ 0: none known).
+    unsigned char* fill_ = nullptr;
+    size_t fillEnd_ = 0;
 };

@@ -20,7 +20,7 @@ struct TIBTransaction::Impl {
     std::vector<TIBSQL*> statements;
     // The parameter block built from Params, rebuilt only when Params changes.
     QStringList tpbParams;
-    std::vector<unsigned char> tpbTags;
+    std::vector<unsigned char> tpb;  // the parameter block built from tpbParams
     bool tpbBuilt = false;
     int savepointDepth = 0;
     std::map<std::pair<TIBDatabase*, QString>, std::unique_ptr<TIBSQL>> kept;
@@ -103,23 +103,22 @@ void TIBTransaction::StartTransaction()
     if (!d->database || !d->database->Connected())
         throw EIBClientError(QStringLiteral("O banco de dados da transação não está conectado"));
 
+    // The block is built once for its parameters: a search starts a transaction every time.
     if (!d->tpbBuilt || d->tpbParams != Params) {
-        std::vector<unsigned char> tags;
+        ib::ParamBlock tpb(Firebird::IXpbBuilder::TPB);
         for (const QString& line : Params) {
             // A list item may itself hold several names ("read_committed,rec_version").
             for (const QString& name : line.split(ParamSeparators(), Qt::SkipEmptyParts))
-                tags.push_back(TpbItem(name));
+                tpb.AddTag(TpbItem(name));
         }
-        d->tpbTags = std::move(tags);
+        const unsigned char* bytes = tpb.Buffer();
+        d->tpb.assign(bytes, bytes + tpb.Length());
         d->tpbParams = Params;
         d->tpbBuilt = true;
     }
-    ib::ParamBlock tpb(Firebird::IXpbBuilder::TPB);
-    for (const unsigned char tag : d->tpbTags)
-        tpb.AddTag(tag);
     ib::Status status;
     Firebird::ITransaction* transaction =
-        d->database->Handle()->startTransaction(&status, tpb.Length(), tpb.Buffer());
+        d->database->Handle()->startTransaction(&status, static_cast<unsigned>(d->tpb.size()), d->tpb.data());
     status.Check();
     d->transaction = transaction;
 }

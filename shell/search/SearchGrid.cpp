@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -274,8 +275,15 @@ void TSearchGrid::ApplyColumns()
 void TSearchGrid::SelectCurrentRow()
 {
     TDataSet* dataSet = source_ ? source_->DataSet() : nullptr;
-    if (dataSet && dataSet->Active() && dataSet->RecNo() > 0 && dataSet->RecNo() <= model_->rowCount())
-        selectRow(dataSet->RecNo() - 1);
+    if (!dataSet || !dataSet->Active() || dataSet->RecNo() <= 0 || dataSet->RecNo() > model_->rowCount())
+        return;
+    const int row = dataSet->RecNo() - 1;
+    // A new result of the same columns keeps the last one's selection: its first row, selected and
+    // current, stays so without being selected again.
+    const QItemSelectionModel* selection = selectionModel();
+    if (selection->currentIndex().row() == row && selection->selection().size() == 1 && selection->isRowSelected(row))
+        return;
+    selectRow(row);
 }
 
 void TSearchGrid::ExpectNewResult()

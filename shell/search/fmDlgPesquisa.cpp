@@ -31,6 +31,8 @@
 
 namespace {
 
+constexpr int kStatusHeight = 20;
+
 // The hourglass while the database works; the normal cursor comes back whatever happens.
 class TWaitCursor {
 public:
@@ -209,6 +211,9 @@ void TfrmDlgPesquisa::BuildComponents()
     for (int width : {130, 120, 0}) {
         auto* panel = new TStatusPanel(StatusBar1);
         panel->setFrameShape(QFrame::StyledPanel);
+        // The bar's height; a panel of fixed width too takes a new text (the wait message at every
+        // search) without laying the status bar out again.
+        panel->setFixedHeight(kStatusHeight);
         if (width > 0)
             panel->setFixedWidth(width);
         status->addWidget(panel, width > 0 ? 0 : 1);
@@ -229,7 +234,7 @@ void TfrmDlgPesquisa::resizeEvent(QResizeEvent* event)
     TfrmDlgOkCancelHelpApp::resizeEvent(event);
     const int w = width();
     const int h = height();
-    const int statusHeight = 20;
+    const int statusHeight = kStatusHeight;
     Label7->setGeometry(8, 48, 130, 14);
     cboCampo->setGeometry(8, 63, 130, 21);
     Label8->setGeometry(144, 48, 200, 14);

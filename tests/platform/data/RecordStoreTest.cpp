@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -298,6 +299,50 @@ TEST(RecordStoreDifferingColumns, TheColumnsWhoseValuesDiffer)
     ASSERT_EQ(textos.Get(0, 0), textos.Get(1, 0));
     textos.DifferingColumns(0, 1, difere);
     EXPECT_EQ(difere, std::vector<char>{0});
+}
+
+// A kept text reads back as the standard UTF-8 decoder reads its bytes, whatever they hold: plain
+// ASCII across the eight-byte steps, ISO8859-1 letters as read from the database, longer sequences
+// and broken ones; and a database text reads back as its ISO8859-1 characters.
+TEST(RecordStoreText, ReadsBackAsTheStandardDecoderReadsItsBytes)
+{
+    const struct {
+        const char* nome;
+        QByteArray bytes;
+    } casos[] = {
+        {"one letter", "A"},
+        {"seven letters", "ABCDEFG"},
+        {"eight letters", "ABCDEFGH"},
+        {"nine letters", "ABCDEFGHI"},
+        {"accent after eight letters", "RUA DAS AC\xc3\x81" "CIAS"},
+        {"accent first", "\xc3\x81GUA"},
+        {"accent last", "CAF\xc3\x89"},
+        {"only accents", "\xc3\xa7\xc3\xa3\xc3\xb5"},
+        {"highest two-byte letter", "\xdf\xbf"},
+        {"three-byte letter", "R\xe2\x82\xac 10"},
+        {"four-byte letter", "\xf0\x9f\x98\x80 ok"},
+        {"byte order mark", "\xef\xbb\xbfTEXTO"},
+        {"lone continuation byte", "A\x80" "B"},
+        {"overlong two-byte form", "\xc0\x80"},
+        {"lead byte at the end", "ABC\xc3"},
+        {"lead byte before a letter", "\xc3" "A"},
+        {"byte never in UTF-8", "\xff\xfe"},
+        {"two-byte letter then a broken one", "\xc3\xa9\xc3"},
+    };
+    TRecordStore store;
+    store.Reset({TStoreKind::Text});
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const int row = store.AddRow();
+        store.SetUtf8(row, 0, caso.bytes.constData(), static_cast<int>(caso.bytes.size()));
+        EXPECT_EQ(store.Text(row, 0), QString::fromUtf8(caso.bytes));
+    }
+    const QByteArray latin1("S\xc3O PAULO, RUA DAS AC\xc1" "CIAS \xba\xff");
+    const int row = store.AddRow();
+    store.SetLatin1(row, 0, latin1.constData(), static_cast<int>(latin1.size()));
+    EXPECT_EQ(store.Text(row, 0), QString::fromLatin1(latin1));
+    const QByteArray utf8 = QString::fromLatin1(latin1).toUtf8();
+    EXPECT_EQ(store.TextBytes(row, 0), std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/data/ChunkPool.h"
 #include "platform/data/TextArena.h"
 
 namespace {
@@ -44,6 +46,39 @@ TEST(TextArenaReuse, ColumnsClearedAndFilledAgainKeepTheirOwnValues)
             std::thread worker(lookUps, c.columns, c.rounds);
             worker.join();
         }
+    }
+}
+
+// Values fill a block to its last byte, and one byte more starts the next block: each value lies
+// whole in one block (its last byte is where its first byte's block puts it; a value larger than a
+// chunk has memory of its own) and reads back.
+TEST(TextArenaBlocks, EveryValueLiesWholeInOneBlock)
+{
+    const struct {
+        const char* nome;
+        std::vector<size_t> sizes;
+    } casos[] = {
+        {"the first block filled exactly", {100, 100, 56, 1, 7}},
+        {"one byte more than the room left", {100, 100, 57, 1}},
+        {"the second block filled exactly", {256, 300, 212, 5}},
+        {"a value as large as a block", {10, 512, 3}},
+        {"short values over many blocks", std::vector<size_t>(40000, 7)},
+        {"a value larger than a chunk among short ones", {5, 200000, 9, 1 << 20, 11, 13}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TTextArena arena;
+        std::vector<std::pair<quint32, std::string>> values;
+        for (size_t i = 0; i < caso.sizes.size(); ++i) {
+            const std::string value(caso.sizes[i], static_cast<char>('A' + i % 26));
+            const quint32 offset = arena.Add(value.data(), value.size());
+            const quint32 last = offset + static_cast<quint32>(value.size() - 1);
+            if (value.size() <= TChunkPool::kChunkBytes)
+                EXPECT_EQ(arena.At(offset) + (value.size() - 1), arena.At(last)) << "valor " << i;
+            values.emplace_back(offset, value);
+        }
+        for (const auto& [offset, value] : values)
+            ASSERT_EQ(std::string(arena.At(offset), value.size()), value);
     }
 }
 

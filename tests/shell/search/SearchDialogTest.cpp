@@ -28,6 +28,7 @@
 #include "core/criteria/Restricoes.h"
 #include "shell/search/fmDlgPesquisaCodDesc.h"
 #include "shell/search/fmDlgPesquisaMecanico.h"
+#include "tests/support/EventCounter.h"
 #include "shell/search/fmDlgPesquisaPessoa.h"
 
 namespace {
@@ -499,6 +500,40 @@ TEST_F(SearchDialogTest, TheWaitMessagePaintsNothingButItsText)
         EXPECT_EQ(painted.names, QStringList{QStringLiteral("panel0")}) << text.toStdString();
         EXPECT_TRUE(panels[0]->contentsRect().contains(painted.panelArea)) << text.toStdString();
         EXPECT_EQ(dialog->btnOk->isEnabled(), text != QStringLiteral("NINGUEM")) << text.toStdString();
+    }
+}
+
+// The panels keep the bar's height, and their texts (the wait message, the count, none) change
+// without laying the status bar out again: no panel moves.
+TEST_F(SearchDialogTest, StatusTextsChangeWithoutLayingTheStatusBarOut)
+{
+    auto dialog = Shown<TfrmDlgPesquisaMecanico>();
+    const QList<QLabel*> panels = dialog->StatusBar1->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 3);
+    QApplication::processEvents();
+    QList<QRect> placed;
+    for (const QLabel* panel : panels) {
+        EXPECT_EQ(panel->geometry().top(), 0);
+        EXPECT_EQ(panel->height(), dialog->StatusBar1->height());
+        placed << panel->geometry();
+    }
+    const struct {
+        const char* text;
+        bool counting;
+    } cases[] = {{"%SILVA", false}, {"NINGUEM", false}, {"%SILVA", true}, {"ZZ", true}, {"%SILVA", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.counting ? " counting" : ""));
+        dialog->chkContarRegistros->setChecked(c.counting);
+        int requests = 0;
+        {
+            const TEventCounter layouts(dialog->StatusBar1, QEvent::LayoutRequest);
+            Find(*dialog, 1, QString::fromLatin1(c.text));
+            QApplication::processEvents();
+            requests = layouts.Count();
+        }
+        EXPECT_EQ(requests, 0);
+        for (int i = 0; i < panels.size(); ++i)
+            EXPECT_EQ(panels[i]->geometry(), placed[i]) << i;
     }
 }
 
