@@ -23,6 +23,7 @@ TClientDataSet::TClientDataSet() = default;
 
 TClientDataSet::~TClientDataSet()
 {
+    ReturnLentRows();
     masterLink_.reset();
     if (master_) {
         auto& details = master_->details_;
@@ -111,8 +112,23 @@ void TClientDataSet::InternalOpen()
         std::shared_ptr<TDataPacket> packet = master_->NestedPacket(dataSetField_->FieldName);
         if (!packet)
             packet = std::make_shared<TDataPacket>();
-        // The master keeps its rows for reopening: this set takes a copy of them, not of the fields.
-        LoadPacket(*packet, TRecordStore(packet->Store), std::vector<TRecord>(packet->Records));
+        // The master keeps its packet for reopening: its rows are lent to this set (see lent_).
+        TRecordStore rows = std::move(packet->Store);
+        packet->Store = TRecordStore();
+        lent_ = packet;
+        lentRows_ = rows.RowCount();
+        lentColumns_ = rows.ColumnCount();
+        try {
+            LoadPacket(*packet, std::move(rows), std::vector<TRecord>(packet->Records));
+        } catch (...) {
+            if (rows.ColumnCount() > 0) {  // not taken yet
+                packet->Store = std::move(rows);
+                lent_.reset();
+            } else {
+                ReturnLentRows();
+            }
+            throw;
+        }
         parked_.clear();
         // The rows of one master opened alone (a client with its addresses) are all shown as they are.
         const qint64 shown = MasterRecordId();
@@ -139,16 +155,49 @@ void TClientDataSet::InternalOpen()
 
 void TClientDataSet::InternalClose()
 {
+    ReturnLentRows();
     parked_.clear();
     nested_.clear();
     for (TClientDataSet* detail : details_)
         detail->Close();
 }
 
-std::shared_ptr<TDataPacket> TClientDataSet::NestedPacket(const QString& fieldName) const
+std::shared_ptr<TDataPacket> TClientDataSet::NestedPacket(const QString& fieldName)
 {
     auto it = nested_.find(fieldName);
-    return it == nested_.end() ? nullptr : it->second;
+    if (it == nested_.end())
+        return nullptr;
+    for (TClientDataSet* detail : details_)
+        if (detail->lent_ == it->second)
+            detail->ReturnLentRows();
+    return it->second;
+}
+
+void TClientDataSet::ReturnLentRows()
+{
+    std::shared_ptr<TDataPacket> packet = std::move(lent_);
+    lent_.reset();
+    // Held by this set alone (its master closed or read other rows): nobody reads them again.
+    if (!packet || packet.use_count() == 1)
+        return;
+    const TRecordStore& from = Store();
+    TRecordStore& to = packet->Store;
+    if (from.RowCount() < lentRows_ || from.ColumnCount() < lentColumns_) {
+        // Cleared by a failed open: the packet shows no rows rather than rows it no longer has.
+        to = TRecordStore();
+        packet->Records.clear();
+        return;
+    }
+    std::vector<TStoreKind> kinds;
+    kinds.reserve(static_cast<size_t>(lentColumns_));
+    for (int c = 0; c < lentColumns_; ++c)
+        kinds.push_back(from.Kind(c));
+    to.Reset(kinds);
+    for (int row = 0; row < lentRows_; ++row) {
+        const int at = to.AddRow();
+        for (int c = 0; c < lentColumns_; ++c)
+            to.CopyCell(at, c, from, row, c);
+    }
 }
 
 void TClientDataSet::Refresh()
@@ -199,6 +248,8 @@ std::shared_ptr<TDataPacket> TClientDataSet::Data()
         record.base = record.cur = to;
         packet->Records.push_back(record);
     }
+    for (TClientDataSet* detail : details_)
+        detail->ReturnLentRows();
     packet->Nested = nested_;
     return packet;
 }
