@@ -83,19 +83,25 @@ void TClientDataSet::LoadPacket(const TDataPacket& packet, TRecordStore&& store,
     const bool stand = FieldsStand(packet);
     if (!stand)
         BeginFieldDefs();
+    // A text the field already shares is not assigned again: the assignment would touch the
+    // text's shared header for every column at every open.
+    const auto take = [](QString& to, const QString& from) {
+        if (!to.isSharedWith(from) || to.constData() != from.constData() || to.size() != from.size())
+            to = from;
+    };
     for (size_t i = 0; i < packet.Fields.size(); ++i) {
         const TFieldDef& def = packet.Fields[i];
         TField& field = stand ? Field(static_cast<int>(i)) : DefineField(def.Name, def.DataType, def.Size);
         field.ProviderFlags = def.ProviderFlags;
-        field.Origin = def.Origin;
+        take(field.Origin, def.Origin);
         field.Required = def.Required;
         field.ReadOnly = def.ReadOnly;
         field.Visible = def.Visible;
-        if (!def.DisplayLabel.isEmpty()) field.DisplayLabel = def.DisplayLabel;
+        if (!def.DisplayLabel.isEmpty()) take(field.DisplayLabel, def.DisplayLabel);
         if (def.DisplayWidth) field.DisplayWidth = def.DisplayWidth;
-        if (!def.DisplayFormat.isEmpty()) field.DisplayFormat = def.DisplayFormat;
-        if (!def.EditFormat.isEmpty()) field.EditFormat = def.EditFormat;
-        if (!def.EditMask.isEmpty()) field.EditMask = def.EditMask;
+        if (!def.DisplayFormat.isEmpty()) take(field.DisplayFormat, def.DisplayFormat);
+        if (!def.EditFormat.isEmpty()) take(field.EditFormat, def.EditFormat);
+        if (!def.EditMask.isEmpty()) take(field.EditMask, def.EditMask);
     }
     if (!stand)
         EndFieldDefs();
