@@ -5,6 +5,7 @@
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
@@ -494,9 +495,10 @@ void TDataSet::CheckActive() const
 
 void TDataSet::ExtractRows(TRecordStore& store, std::vector<TRecord>& records)
 {
-    store = std::move(store_);
+    std::swap(store, store_);
     records = std::move(records_);
     std::vector<TStoreKind> kinds;
+    kinds.reserve(fields_.size());
     for (const auto& field : fields_)
         kinds.push_back(field->StoreKind());
     store_.Reset(kinds);
