@@ -83,25 +83,19 @@ void TClientDataSet::LoadPacket(const TDataPacket& packet, TRecordStore&& store,
     const bool stand = FieldsStand(packet);
     if (!stand)
         BeginFieldDefs();
-    // A text the field already shares is not assigned again: the assignment would touch the
-    // text's shared header for every column at every open.
-    const auto take = [](QString& to, const QString& from) {
-        if (!to.isSharedWith(from) || to.constData() != from.constData() || to.size() != from.size())
-            to = from;
-    };
     for (size_t i = 0; i < packet.Fields.size(); ++i) {
         const TFieldDef& def = packet.Fields[i];
         TField& field = stand ? Field(static_cast<int>(i)) : DefineField(def.Name, def.DataType, def.Size);
         field.ProviderFlags = def.ProviderFlags;
-        take(field.Origin, def.Origin);
+        TakeText(field.Origin, def.Origin);
         field.Required = def.Required;
         field.ReadOnly = def.ReadOnly;
         field.Visible = def.Visible;
-        if (!def.DisplayLabel.isEmpty()) take(field.DisplayLabel, def.DisplayLabel);
+        if (!def.DisplayLabel.isEmpty()) TakeText(field.DisplayLabel, def.DisplayLabel);
         if (def.DisplayWidth) field.DisplayWidth = def.DisplayWidth;
-        if (!def.DisplayFormat.isEmpty()) take(field.DisplayFormat, def.DisplayFormat);
-        if (!def.EditFormat.isEmpty()) take(field.EditFormat, def.EditFormat);
-        if (!def.EditMask.isEmpty()) take(field.EditMask, def.EditMask);
+        if (!def.DisplayFormat.isEmpty()) TakeText(field.DisplayFormat, def.DisplayFormat);
+        if (!def.EditFormat.isEmpty()) TakeText(field.EditFormat, def.EditFormat);
+        if (!def.EditMask.isEmpty()) TakeText(field.EditMask, def.EditMask);
     }
     if (!stand)
         EndFieldDefs();
@@ -118,6 +112,7 @@ void TClientDataSet::InternalOpen()
         std::shared_ptr<TDataPacket> packet = master_->NestedPacket(dataSetField_->FieldName);
         if (!packet)
             packet = std::make_shared<TDataPacket>();
+        TRecordStore emptied = std::move(MutableStore());
         // The master keeps its packet for reopening: its rows are lent to this set (see lent_).
         TRecordStore rows = std::move(packet->Store);
         packet->Store = TRecordStore();
@@ -135,6 +130,8 @@ void TClientDataSet::InternalOpen()
             }
             throw;
         }
+        if (master_->provider_)
+            master_->provider_->GiveBack(packet->Source, std::move(emptied));
         parked_.clear();
         // The rows of one master opened alone (a client with its addresses) are all shown as they are.
         const qint64 shown = MasterRecordId();
@@ -151,21 +148,37 @@ void TClientDataSet::InternalOpen()
     }
     std::shared_ptr<TDataPacket> packet = loaded_;
     loaded_.reset();
+    TDataSetProvider* reader = nullptr;
     if (!packet) {
         if (!provider_)
             throw EDatabaseError(QStringLiteral("%1: Provedor não atribuído").arg(Name));
         packet = provider_->GetRecords(commandText_, params_);
+        reader = provider_;
     }
+    TRecordStore emptied = std::move(MutableStore());
     LoadPacket(*packet, std::move(packet->Store), std::move(packet->Records));
+    // A packet read here that nobody else holds gives its field list and this set's emptied store
+    // back to the provider for the next read (the next client, the next plate).
+    if (reader && packet.use_count() == 1) {
+        reader->GiveBack(packet->Source, std::move(packet->Fields));
+        reader->GiveBack(packet->Source, std::move(emptied));
+    }
 }
 
 void TClientDataSet::InternalClose()
 {
     ReturnLentRows();
     parked_.clear();
-    nested_.clear();
+    // The details let their rows go (this set no longer holds them); the field lists of the
+    // nested packets nobody else holds go back to the provider for the next read.
+    std::map<QString, std::shared_ptr<TDataPacket>> nested;
+    nested.swap(nested_);
     for (TClientDataSet* detail : details_)
         detail->Close();
+    if (provider_)
+        for (auto& [name, packet] : nested)
+            if (packet && packet.use_count() == 1)
+                provider_->GiveBack(packet->Source, std::move(packet->Fields));
 }
 
 std::shared_ptr<TDataPacket> TClientDataSet::NestedPacket(const QString& fieldName)
@@ -183,8 +196,10 @@ void TClientDataSet::ReturnLentRows()
 {
     std::shared_ptr<TDataPacket> packet = std::move(lent_);
     lent_.reset();
-    // Held by this set alone (its master closed or read other rows): nobody reads them again.
-    if (!packet || packet.use_count() == 1)
+    // No longer held by the master (it closed or read other rows): nobody reads them again.
+    if (!packet || !master_
+        || std::none_of(master_->nested_.begin(), master_->nested_.end(),
+                        [&packet](const auto& nested) { return nested.second == packet; }))
         return;
     const TRecordStore& from = Store();
     TRecordStore& to = packet->Store;

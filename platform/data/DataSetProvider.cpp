@@ -11,22 +11,33 @@
 
 namespace {
 
+// Describes the field in def, which may hold the description of the last read: texts it already
+// shares with the field stay as they are.
 void DescribeField(TFieldDef& def, const TField& field, bool withProps)
 {
-    def.Name = field.FieldName;
+    TakeText(def.Name, field.FieldName);
     def.DataType = field.DataType;
     def.Size = field.Size;
     def.ProviderFlags = field.FieldKind == TFieldKind::fkData ? field.ProviderFlags : 0;
-    def.Origin = field.Origin;
+    TakeText(def.Origin, field.Origin);
     def.Required = field.Required;
     if (withProps) {
         def.ReadOnly = field.ReadOnly;
         def.Visible = field.Visible;
-        def.DisplayLabel = field.DisplayLabel;
+        TakeText(def.DisplayLabel, field.DisplayLabel);
         def.DisplayWidth = field.DisplayWidth;
-        def.DisplayFormat = field.DisplayFormat;
-        def.EditFormat = field.EditFormat;
-        def.EditMask = field.EditMask;
+        TakeText(def.DisplayFormat, field.DisplayFormat);
+        TakeText(def.EditFormat, field.EditFormat);
+        TakeText(def.EditMask, field.EditMask);
+    } else {
+        const TFieldDef plain;
+        def.ReadOnly = plain.ReadOnly;
+        def.Visible = plain.Visible;
+        def.DisplayLabel.clear();
+        def.DisplayWidth = plain.DisplayWidth;
+        def.DisplayFormat.clear();
+        def.EditFormat.clear();
+        def.EditMask.clear();
     }
 }
 
@@ -119,9 +130,15 @@ std::shared_ptr<TDataPacket> TDataSetProvider::ReadPacket(TIBQuery& query, bool 
     auto packet = std::make_shared<TDataPacket>();
     packet->Source = &query;
     const int count = query.FieldCount();
+    if (auto spare = spares_.find(&query); spare != spares_.end()) {
+        packet->Fields = std::move(spare->second.fields);
+        packet->Store = std::move(spare->second.store);
+        spares_.erase(spare);
+    }
+    packet->Fields.resize(static_cast<size_t>(count));
     packet->Fields.reserve(static_cast<size_t>(count) + nestedFields);
     for (int i = 0; i < count; ++i)
-        DescribeField(packet->Fields.emplace_back(), query.Field(i), Options & poIncFieldProps);
+        DescribeField(packet->Fields[static_cast<size_t>(i)], query.Field(i), Options & poIncFieldProps);
     if (withRows) {
         std::vector<TStoreKind> kinds;
         kinds.reserve(static_cast<size_t>(count));
@@ -187,6 +204,18 @@ std::shared_ptr<TDataPacket> TDataSetProvider::GetRecords(const QString& command
         query.Close();
         throw;
     }
+}
+
+void TDataSetProvider::GiveBack(const TDataSet* query, std::vector<TFieldDef>&& fields)
+{
+    if (query)
+        spares_[query].fields = std::move(fields);
+}
+
+void TDataSetProvider::GiveBack(const TDataSet* query, TRecordStore&& store)
+{
+    if (query)
+        spares_[query].store = std::move(store);
 }
 
 int TDataSetProvider::Execute(const QString& commandText, const TParams& params)
