@@ -89,6 +89,90 @@ TEST_F(ClientDataSetTest, FieldsDefinedAgainKeepTheirObjectsAndNamesStayUnique)
     }
 }
 
+// Every read describes the query's columns as they stand and every load gives them to the set's
+// fields, whatever changed in between: the set's field, the query's field, whether the provider
+// includes the columns' display settings. The rows read each time are whole.
+TEST_F(ClientDataSetTest, EachOpenBringsBackTheQueryColumnSettings)
+{
+    struct Look {
+        QString label;
+        bool readOnly;
+        bool visible;
+        bool required;
+        int width;
+        QString mask;
+        TProviderFlags flags;
+        QString origin;
+    };
+    const TProviderFlags plain = pfInUpdate | pfInWhere;
+    const QString origin = QStringLiteral("ITEM.NOME");
+    auto nome = [this]() -> TField& { return query->FieldByName(QStringLiteral("NOME")); };
+    const struct {
+        const char* name;
+        std::function<void(TField& set)> change;
+        Look look;
+    } steps[] = {
+        {"first read with the settings",
+         [&](TField&) {
+             provider->Options |= poIncFieldProps;
+             nome().DisplayLabel = QStringLiteral("Nome");
+             nome().DisplayWidth = 12;
+         },
+         {QStringLiteral("Nome"), false, true, false, 12, QString(), plain, origin}},
+        {"the set's field changed",
+         [&](TField& set) {
+             set.DisplayLabel = QStringLiteral("Outro");
+             set.ReadOnly = true;
+             set.Visible = false;
+             set.Required = true;
+             set.DisplayWidth = 3;
+             set.EditMask = QStringLiteral(">aaa");
+             set.ProviderFlags = 0;
+             set.Origin = QStringLiteral("X.Y");
+         },
+         {QStringLiteral("Nome"), false, true, false, 12, QStringLiteral(">aaa"), plain, origin}},
+        {"the query's field changed",
+         [&](TField&) {
+             nome().DisplayLabel = QStringLiteral("Descrição");
+             nome().ReadOnly = true;
+             nome().Visible = false;
+             nome().EditMask = QStringLiteral("!aaa");
+             nome().ProviderFlags = pfInUpdate;
+         },
+         {QStringLiteral("Descrição"), true, false, false, 12, QStringLiteral("!aaa"), pfInUpdate, origin}},
+        {"the settings no longer included",
+         [&](TField&) {
+             provider->Options &= ~poIncFieldProps;
+             nome().DisplayLabel = QStringLiteral("Peça");
+         },
+         {QStringLiteral("Descrição"), false, true, false, 12, QStringLiteral("!aaa"), pfInUpdate, origin}},
+        {"the settings included again",
+         [&](TField&) { provider->Options |= poIncFieldProps; },
+         {QStringLiteral("Peça"), true, false, false, 12, QStringLiteral("!aaa"), pfInUpdate, origin}},
+    };
+    cds.Open();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(cds.FieldByName(QStringLiteral("NOME")));
+        cds.Close();
+        cds.Open();
+        const TField& set = cds.FieldByName(QStringLiteral("NOME"));
+        EXPECT_EQ(set.DisplayLabel, step.look.label);
+        EXPECT_EQ(set.ReadOnly, step.look.readOnly);
+        EXPECT_EQ(set.Visible, step.look.visible);
+        EXPECT_EQ(set.Required, step.look.required);
+        EXPECT_EQ(set.DisplayWidth, step.look.width);
+        EXPECT_EQ(set.EditMask, step.look.mask);
+        EXPECT_EQ(set.ProviderFlags, step.look.flags);
+        EXPECT_EQ(set.Origin, step.look.origin);
+        QStringList rows;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            rows << cds.FieldByName(QStringLiteral("ID")).AsString() + u' ' + set.AsString();
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("1 Filtro de óleo"), QStringLiteral("2 Pastilha"),
+                                     QStringLiteral("3 Vela")}));
+    }
+}
+
 TEST_F(ClientDataSetTest, ChangeLogAppliesAndUndoes)
 {
     cds.Open();
