@@ -57,8 +57,7 @@ void TDataSource::Notify(TDataEvent event, TField* field)
 {
     if (!Enabled && event != TDataEvent::deActiveChanged)
         return;
-    std::vector<TDataLink*> links = links_;
-    for (TDataLink* link : links) {
+    for (TDataLink* link : TObserverSnapshot<TDataLink>(links_)) {
         switch (event) {
         case TDataEvent::deActiveChanged: link->ActiveChanged(); break;
         case TDataEvent::deDataSetChange: link->DataSetChanged(); break;

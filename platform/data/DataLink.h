@@ -1,12 +1,36 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
 class TDataSet;
 class TDataSource;
 class TField;
+
+// A copy of a list of observers, walked while they may join or leave it. A few are copied
+// without taking memory: every open, scroll and close of a data set walks such a list.
+template <class T>
+class TObserverSnapshot {
+public:
+    explicit TObserverSnapshot(const std::vector<T*>& list) : size_(list.size())
+    {
+        if (size_ <= kFew)
+            std::copy(list.begin(), list.end(), few_);
+        else
+            many_ = list;
+    }
+    T* const* begin() const { return size_ <= kFew ? few_ : many_.data(); }
+    T* const* end() const { return begin() + size_; }
+
+private:
+    static constexpr size_t kFew = 8;
+    size_t size_;
+    T* few_[kFew];
+    std::vector<T*> many_;
+};
 
 // What a data set tells its observers.
 enum class TDataEvent { deActiveChanged, deDataSetChange, deDataSetScroll, deRecordChange,

@@ -1404,8 +1404,7 @@ void TDataSet::DataEvent(TDataEvent event, TField* field)
             pendingActiveChange_ = true;
         return;
     }
-    std::vector<TDataSource*> sources = sources_;
-    for (TDataSource* source : sources)
+    for (TDataSource* source : TObserverSnapshot<TDataSource>(sources_))
         source->Notify(event, field);
 }
 
