@@ -130,10 +130,11 @@ std::shared_ptr<TDataPacket> TDataSetProvider::ReadPacket(TIBQuery& query, bool 
     auto packet = std::make_shared<TDataPacket>();
     packet->Source = &query;
     const int count = query.FieldCount();
-    if (auto spare = spares_.find(&query); spare != spares_.end()) {
+    if (auto spare = spares_.find(&query); spare != spares_.end()) {  // the entry stays for the next give-back
         packet->Fields = std::move(spare->second.fields);
+        spare->second.fields.clear();
         packet->Store = std::move(spare->second.store);
-        spares_.erase(spare);
+        spare->second.store = TRecordStore();
     }
     packet->Fields.resize(static_cast<size_t>(count));
     packet->Fields.reserve(static_cast<size_t>(count) + nestedFields);
