@@ -44,12 +44,13 @@ void DescribeField(TFieldDef& def, const TField& field, bool withProps)
 void AppendRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& nextId)
 {
     // Cells are copied as kept: no QVariant per value, no local-time conversion per time stamp.
+    // The query's store keeps its field c in column c.
     const TRecordStore& store = from.Store();
     for (int row = 0; row < from.RecordCount(); ++row) {
         int to = packet.Store.AddRow();
         const int fromRow = from.StoreRowAt(row);
         for (int c = 0; c < static_cast<int>(packet.Fields.size()); ++c)
-            packet.Store.CopyCell(to, c, store, fromRow, from.Field(c).Index());
+            packet.Store.CopyCell(to, c, store, fromRow, c);
         TRecord record;
         record.id = ++nextId;
         record.base = record.cur = to;
@@ -72,20 +73,22 @@ void TakeRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& nextId
 // details has few rows, each read with its details.
 void CopyMasterRows(TDataPacket& packet, TDataSet& from, const std::vector<qint64>& ids)
 {
+    // The query's store keeps its field c in column c: its kinds and cells are read there, without
+    // going through every field again.
+    const TRecordStore& store = from.Store();
     std::vector<TStoreKind> kinds;
     kinds.reserve(packet.Fields.size());
     const int columns = from.FieldCount();
     for (int c = 0; c < columns; ++c)
-        kinds.push_back(from.Field(c).StoreKind());
+        kinds.push_back(store.Kind(c));
     kinds.resize(packet.Fields.size(), TStoreKind::None);
     packet.Store.Reset(kinds);
-    const TRecordStore& store = from.Store();
     packet.Records.reserve(static_cast<size_t>(from.RecordCount()));
     for (int row = 0; row < from.RecordCount(); ++row) {
         const int to = packet.Store.AddRow();
         const int fromRow = from.StoreRowAt(row);
         for (int c = 0; c < columns; ++c)
-            packet.Store.CopyCell(to, c, store, fromRow, from.Field(c).Index());
+            packet.Store.CopyCell(to, c, store, fromRow, c);
         TRecord record;
         record.id = ids[static_cast<size_t>(row)];
         record.base = record.cur = to;
