@@ -165,6 +165,16 @@ void TClientDataSet::InternalOpen()
     }
 }
 
+void TClientDataSet::InternalFirstAfterOpen()
+{
+    try {
+        TDataSet::InternalFirstAfterOpen();
+    } catch (...) {
+        ReturnLentRows();  // the failed open clears this set's rows next: the master's go back first
+        throw;
+    }
+}
+
 void TClientDataSet::InternalClose()
 {
     ReturnLentRows();
@@ -204,7 +214,7 @@ void TClientDataSet::ReturnLentRows()
     const TRecordStore& from = Store();
     TRecordStore& to = packet->Store;
     if (from.RowCount() < lentRows_ || from.ColumnCount() < lentColumns_) {
-        // Cleared by a failed open: the packet shows no rows rather than rows it no longer has.
+        // Not this set's rows any more: the packet shows none rather than rows it no longer has.
         to = TRecordStore();
         packet->Records.clear();
         return;

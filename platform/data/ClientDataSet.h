@@ -70,6 +70,7 @@ public:
 protected:
     void InternalOpen() override;
     void InternalClose() override;
+    void InternalFirstAfterOpen() override;
     void BeforeChange() override;
     qint64 NewRecordMaster() const override;
 

@@ -414,6 +414,29 @@ TEST_F(ClientDataSetTest, NestedRowsStayWithTheMasterAsRead)
              EXPECT_EQ(detail->RecordCount(), 3);  // the first keeps its own rows
              return second;
          }},
+        {"a detail whose open failed",
+         [&](Detail& detail, const QStringList&) {
+             edit(*detail);
+             detail.reset();
+             // It fails while its rows are taken in (a calculation), or once they are (the first
+             // row's scroll).
+             for (bool calculando : {true, false}) {
+                 auto failing = std::make_unique<TClientDataSet>();
+                 TField& marcado = failing->AddField(QStringLiteral("MARCADO"), TFieldType::ftString, 30);
+                 auto falha = [](TDataSet&) { throw EDatabaseError(QStringLiteral("falhou")); };
+                 if (calculando)
+                     failing->OnCalcFields = [&marcado, falha](TDataSet& dataSet) {
+                         marcado.SetAsString(QStringLiteral("x"));
+                         falha(dataSet);
+                     };
+                 else
+                     failing->BeforeScroll = falha;
+                 EXPECT_THROW(failing->SetDataSetField(&cds.FieldByName(QStringLiteral("qryDetalhe"))),
+                              EDatabaseError);
+                 EXPECT_FALSE(failing->Active());
+             }
+             return bind();
+         }},
         {"the master's packet read, then the detail opened again",
          [&](Detail& detail, const QStringList& read) {
              edit(*detail);
