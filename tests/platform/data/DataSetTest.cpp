@@ -139,6 +139,43 @@ TEST_F(DataSetTest, TextsFollowFormatsMasksAndCalculatedFields)
     query->Cancel();
 }
 
+// A calculated text reads back as it was set on every row it was calculated for: plain and
+// accented letters, characters outside the first plane, empty, short and long texts.
+TEST_F(DataSetTest, CalculatedTextsReadBackAsSet)
+{
+    const QString longa(128, u'a');
+    const QStringList textos = {
+        QString(),
+        QStringLiteral("Residencial"),
+        QStringLiteral("São Paulo"),
+        QStringLiteral("é"),
+        longa.left(127),
+        longa,
+        longa + u'b',
+        longa.left(127) + u'é',
+        QStringLiteral("ônibus ") + QString::fromUcs4(U"\U0001F697"),
+        QStringLiteral("tab\tlinha\nfim"),
+    };
+    for (const QString& texto : textos) {
+        SCOPED_TRACE(texto.toStdString());
+        TDataSet& dataSet = *query;
+        query->Close();
+        if (!query->FindField(QStringLiteral("CALCULADO")))
+            query->AddField(QStringLiteral("CALCULADO"), TFieldType::ftString, 200);
+        TField& calculado = query->FieldByName(QStringLiteral("CALCULADO"));
+        query->OnCalcFields = [&calculado, &texto](TDataSet& ds) {
+            calculado.SetAsString(ds.FieldByName(QStringLiteral("ID")).AsInteger() == 2 ? texto + u'!' : texto);
+        };
+        query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+        query->Open();
+        QStringList lidos;
+        for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+            lidos << calculado.AsString();
+        EXPECT_EQ(lidos, (QStringList{texto, texto + u'!', texto}));
+        EXPECT_EQ(query->DisplayTextAt(1, calculado), texto + u'!');
+    }
+}
+
 // Texts, whole numbers and Nulls read the same from the kept row, from a row being calculated and
 // from the edit buffer: an edited value shows at once, a calculated empty text is not Null.
 TEST_F(DataSetTest, FieldsReadTheirValueInEveryState)
