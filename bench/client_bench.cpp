@@ -28,9 +28,55 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
+
+// --allocations: the memory blocks an open asks for, counted outside the timed rounds. The C
+// library's allocation calls are this program's own, handing each call on; the count is kept per
+// thread, so the engine's own threads do not add to it.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+}
+
+namespace {
+
+constinit thread_local bool tCounting = false;
+constinit thread_local long tAllocations = 0;
+constinit thread_local size_t tAllocatedBytes = 0;
+
+inline void Counted(size_t size)
+{
+    if (tCounting) {
+        ++tAllocations;
+        tAllocatedBytes += size;
+    }
+}
+
+}  // namespace
+
+extern "C" void* malloc(size_t size) noexcept
+{
+    Counted(size);
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(size_t count, size_t size) noexcept
+{
+    Counted(count * size);
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* block, size_t size) noexcept
+{
+    Counted(size);
+    return __libc_realloc(block, size);
+}
 
 namespace {
 
@@ -295,6 +341,20 @@ void BareSave(TIBDatabase& database)
     status.dispose();
 }
 
+// The attachments saved by the save rounds (both sides) so far.
+int SavedAttachments()
+{
+    TIBSQL count(Connection().GetDatabase(), Connection().GetTransaction());
+    if (!Connection().GetTransaction()->InTransaction())
+        Connection().GetTransaction()->StartTransaction();
+    count.SetSQL(QStringLiteral("select count(*) from cliente_anexos where octet_length(conteudo) = 20000"));
+    count.ExecQuery();
+    const int saved = count.Fields()[0].AsInteger();
+    count.Close();
+    Connection().GetTransaction()->Commit();
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -302,8 +362,13 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("clients.fdb"));
-    {
+    // --db <file>: the shop's database is kept there and reused by the next run (a profiler's run
+    // may be too slow to fill it).
+    const QStringList arguments = app.arguments();
+    const qsizetype dbAt = arguments.indexOf(QStringLiteral("--db"));
+    const QString path = dbAt > 0 && dbAt + 1 < arguments.size() ? QDir().absoluteFilePath(arguments[dbAt + 1])
+                                                                 : dir.filePath(QStringLiteral("clients.fdb"));
+    if (!QFile::exists(path)) {
         TIBDatabase database;
         database.DatabaseName = path;
         database.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
@@ -328,6 +393,7 @@ int main(int argc, char** argv)
     SetCodUsuarioAtualProvider([] { return QVariant(1); });
     CreateGlobalConfig();
     TIBDatabase& database = *Connection().GetDatabase();
+    const int savedBefore = SavedAttachments();
     // A message box would mean a failed save: answered, and the run is refused below.
     TModalSeamScope seam;
 
@@ -340,6 +406,22 @@ int main(int argc, char** argv)
             BareOpener bare(database);
             open = bench::Alternate(kOpenRounds, [&] { oursRows += OursOpen(clientes); },
                                     [&] { bareRows += bare.Open(); });
+            if (arguments.contains(QStringLiteral("--allocations"))) {
+                constexpr int kCounted = 50;
+                auto count = [](const std::function<void()>& open) {
+                    tAllocations = 0;
+                    tAllocatedBytes = 0;
+                    tCounting = true;
+                    for (int i = 0; i < kCounted; ++i)
+                        open();
+                    tCounting = false;
+                    return std::pair<double, double>(double(tAllocations) / kCounted, double(tAllocatedBytes) / kCounted);
+                };
+                const auto ours = count([&] { OursOpen(clientes); });
+                const auto plain = count([&] { bare.Open(); });
+                std::printf("allocations per open: ours %.1f (%.0f bytes), bare %.1f (%.0f bytes)\n", ours.first,
+                            ours.second, plain.first, plain.second);
+            }
         }
         try {
             save = bench::Alternate(kRounds, [&] { OursSave(clientes); }, [&] { BareSave(database); });
@@ -358,14 +440,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "client-open: ours read %ld rows, bare %ld\n", oursRows, bareRows);
         return 1;
     }
-    TIBSQL count(&database, Connection().GetTransaction());
-    if (!Connection().GetTransaction()->InTransaction())
-        Connection().GetTransaction()->StartTransaction();
-    count.SetSQL(QStringLiteral("select count(*) from cliente_anexos where octet_length(conteudo) = 20000"));
-    count.ExecQuery();
-    const int saved = count.Fields()[0].AsInteger();
-    count.Close();
-    Connection().GetTransaction()->Commit();
+    const int saved = SavedAttachments() - savedBefore;
     if (saved != 2 * kRounds * kSaves) {
         std::fprintf(stderr, "client-save: %d attachments written, %d expected\n", saved, 2 * kRounds * kSaves);
         return 1;

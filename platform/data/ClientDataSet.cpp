@@ -23,6 +23,7 @@ TClientDataSet::TClientDataSet() = default;
 
 TClientDataSet::~TClientDataSet()
 {
+    ReturnLentRows();
     masterLink_.reset();
     if (master_) {
         auto& details = master_->details_;
@@ -86,15 +87,15 @@ void TClientDataSet::LoadPacket(const TDataPacket& packet, TRecordStore&& store,
         const TFieldDef& def = packet.Fields[i];
         TField& field = stand ? Field(static_cast<int>(i)) : DefineField(def.Name, def.DataType, def.Size);
         field.ProviderFlags = def.ProviderFlags;
-        field.Origin = def.Origin;
+        TakeText(field.Origin, def.Origin);
         field.Required = def.Required;
         field.ReadOnly = def.ReadOnly;
         field.Visible = def.Visible;
-        if (!def.DisplayLabel.isEmpty()) field.DisplayLabel = def.DisplayLabel;
+        if (!def.DisplayLabel.isEmpty()) TakeText(field.DisplayLabel, def.DisplayLabel);
         if (def.DisplayWidth) field.DisplayWidth = def.DisplayWidth;
-        if (!def.DisplayFormat.isEmpty()) field.DisplayFormat = def.DisplayFormat;
-        if (!def.EditFormat.isEmpty()) field.EditFormat = def.EditFormat;
-        if (!def.EditMask.isEmpty()) field.EditMask = def.EditMask;
+        if (!def.DisplayFormat.isEmpty()) TakeText(field.DisplayFormat, def.DisplayFormat);
+        if (!def.EditFormat.isEmpty()) TakeText(field.EditFormat, def.EditFormat);
+        if (!def.EditMask.isEmpty()) TakeText(field.EditMask, def.EditMask);
     }
     if (!stand)
         EndFieldDefs();
@@ -111,8 +112,26 @@ void TClientDataSet::InternalOpen()
         std::shared_ptr<TDataPacket> packet = master_->NestedPacket(dataSetField_->FieldName);
         if (!packet)
             packet = std::make_shared<TDataPacket>();
-        // The master keeps its rows for reopening: this set takes a copy of them, not of the fields.
-        LoadPacket(*packet, TRecordStore(packet->Store), std::vector<TRecord>(packet->Records));
+        TRecordStore emptied = std::move(MutableStore());
+        // The master keeps its packet for reopening: its rows are lent to this set (see lent_).
+        TRecordStore rows = std::move(packet->Store);
+        packet->Store = TRecordStore();
+        lent_ = packet;
+        lentRows_ = rows.RowCount();
+        lentColumns_ = rows.ColumnCount();
+        try {
+            LoadPacket(*packet, std::move(rows), std::vector<TRecord>(packet->Records));
+        } catch (...) {
+            if (rows.ColumnCount() > 0) {  // not taken yet
+                packet->Store = std::move(rows);
+                lent_.reset();
+            } else {
+                ReturnLentRows();
+            }
+            throw;
+        }
+        if (master_->provider_)
+            master_->provider_->GiveBack(packet->Source, std::move(emptied));
         parked_.clear();
         // The rows of one master opened alone (a client with its addresses) are all shown as they are.
         const qint64 shown = MasterRecordId();
@@ -129,26 +148,87 @@ void TClientDataSet::InternalOpen()
     }
     std::shared_ptr<TDataPacket> packet = loaded_;
     loaded_.reset();
+    TDataSetProvider* reader = nullptr;
     if (!packet) {
         if (!provider_)
             throw EDatabaseError(QStringLiteral("%1: Provedor não atribuído").arg(Name));
         packet = provider_->GetRecords(commandText_, params_);
+        reader = provider_;
     }
+    TRecordStore emptied = std::move(MutableStore());
     LoadPacket(*packet, std::move(packet->Store), std::move(packet->Records));
+    // A packet read here that nobody else holds gives its field list and this set's emptied store
+    // back to the provider for the next read (the next client, the next plate).
+    if (reader && packet.use_count() == 1) {
+        reader->GiveBack(packet->Source, std::move(packet->Fields));
+        reader->GiveBack(packet->Source, std::move(emptied));
+    }
+}
+
+void TClientDataSet::InternalFirstAfterOpen()
+{
+    try {
+        TDataSet::InternalFirstAfterOpen();
+    } catch (...) {
+        ReturnLentRows();  // the failed open clears this set's rows next: the master's go back first
+        throw;
+    }
 }
 
 void TClientDataSet::InternalClose()
 {
+    ReturnLentRows();
     parked_.clear();
-    nested_.clear();
+    // The details let their rows go (this set no longer holds them); the field lists of the
+    // nested packets nobody else holds go back to the provider for the next read.
+    std::map<QString, std::shared_ptr<TDataPacket>> nested;
+    nested.swap(nested_);
     for (TClientDataSet* detail : details_)
         detail->Close();
+    if (provider_)
+        for (auto& [name, packet] : nested)
+            if (packet && packet.use_count() == 1)
+                provider_->GiveBack(packet->Source, std::move(packet->Fields));
 }
 
-std::shared_ptr<TDataPacket> TClientDataSet::NestedPacket(const QString& fieldName) const
+std::shared_ptr<TDataPacket> TClientDataSet::NestedPacket(const QString& fieldName)
 {
     auto it = nested_.find(fieldName);
-    return it == nested_.end() ? nullptr : it->second;
+    if (it == nested_.end())
+        return nullptr;
+    for (TClientDataSet* detail : details_)
+        if (detail->lent_ == it->second)
+            detail->ReturnLentRows();
+    return it->second;
+}
+
+void TClientDataSet::ReturnLentRows()
+{
+    std::shared_ptr<TDataPacket> packet = std::move(lent_);
+    lent_.reset();
+    // No longer held by the master (it closed or read other rows): nobody reads them again.
+    if (!packet || !master_
+        || std::none_of(master_->nested_.begin(), master_->nested_.end(),
+                        [&packet](const auto& nested) { return nested.second == packet; }))
+        return;
+    const TRecordStore& from = Store();
+    TRecordStore& to = packet->Store;
+    if (from.RowCount() < lentRows_ || from.ColumnCount() < lentColumns_) {
+        // Not this set's rows any more: the packet shows none rather than rows it no longer has.
+        to = TRecordStore();
+        packet->Records.clear();
+        return;
+    }
+    std::vector<TStoreKind> kinds;
+    kinds.reserve(static_cast<size_t>(lentColumns_));
+    for (int c = 0; c < lentColumns_; ++c)
+        kinds.push_back(from.Kind(c));
+    to.Reset(kinds);
+    for (int row = 0; row < lentRows_; ++row) {
+        const int at = to.AddRow();
+        for (int c = 0; c < lentColumns_; ++c)
+            to.CopyCell(at, c, from, row, c);
+    }
 }
 
 void TClientDataSet::Refresh()
@@ -199,6 +279,8 @@ std::shared_ptr<TDataPacket> TClientDataSet::Data()
         record.base = record.cur = to;
         packet->Records.push_back(record);
     }
+    for (TClientDataSet* detail : details_)
+        detail->ReturnLentRows();
     packet->Nested = nested_;
     return packet;
 }

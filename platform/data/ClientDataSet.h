@@ -70,6 +70,7 @@ public:
 protected:
     void InternalOpen() override;
     void InternalClose() override;
+    void InternalFirstAfterOpen() override;
     void BeforeChange() override;
     qint64 NewRecordMaster() const override;
 
@@ -83,7 +84,10 @@ private:
     qint64 MasterRecordId() const;
     void ShowAllRows();
     void ShowMasterRows();
-    std::shared_ptr<TDataPacket> NestedPacket(const QString& fieldName) const;
+    // The nested packet of fieldName with its rows in place (a detail that holds them lent gives
+    // a copy back first).
+    std::shared_ptr<TDataPacket> NestedPacket(const QString& fieldName);
+    void ReturnLentRows();
 
     TDataSetProvider* provider_ = nullptr;
     QString commandText_;
@@ -99,5 +103,12 @@ private:
     std::unique_ptr<TDataSource> masterSource_;
     std::unique_ptr<MasterLink> masterLink_;
     std::map<qint64, std::vector<TRecord>> parked_;  // rows of the other master rows
+    // A nested detail takes the rows of its master's packet instead of copying them: the packet's
+    // rows stand unchanged at the start of this set's store (rows are only appended; only
+    // calculated columns are written in place), and are copied back only if the packet is still
+    // held by another when this set lets them go.
+    std::shared_ptr<TDataPacket> lent_;
+    int lentRows_ = 0;
+    int lentColumns_ = 0;
     qint64 shownMaster_ = 0;
 };

@@ -24,6 +24,14 @@ struct TFieldDef {
     QString Origin;
 };
 
+// Assigns a text unless to already shares it: an assignment touches the text's shared header,
+// for every column at every open.
+inline void TakeText(QString& to, const QString& from)
+{
+    if (!to.isSharedWith(from) || to.constData() != from.constData() || to.size() != from.size())
+        to = from;
+}
+
 // The rows a provider hands to a client data set, with the nested rows of its details (each
 // nested record names its master record).
 struct TDataPacket {

@@ -6,6 +6,7 @@
 #include <list>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/data/Snapshot.h"
 #include "platform/rtl/Exception.h"
@@ -505,9 +506,10 @@ void TDataSet::CheckActive() const
 
 void TDataSet::ExtractRows(TRecordStore& store, std::vector<TRecord>& records)
 {
-    store = std::move(store_);
+    std::swap(store, store_);
     records = std::move(records_);
     std::vector<TStoreKind> kinds;
+    kinds.reserve(fields_.size());
     for (const auto& field : fields_)
         kinds.push_back(field->StoreKind());
     store_.Reset(kinds);

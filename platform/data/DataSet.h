@@ -113,6 +113,7 @@ public:
     virtual int ChangeCount() const { return static_cast<int>(undo_.size()); }
 
     // Moves every row out (store and records); the data set is left empty and should be closed.
+    // The store given in is taken in exchange: emptied, and laid out anew only if its columns differ.
     void ExtractRows(TRecordStore& store, std::vector<TRecord>& records);
 
     // --- fetching (rows come from the source as navigation or a grid needs them)

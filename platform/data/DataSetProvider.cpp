@@ -11,34 +11,46 @@
 
 namespace {
 
+// Describes the field in def, which may hold the description of the last read: texts it already
+// shares with the field stay as they are.
 void DescribeField(TFieldDef& def, const TField& field, bool withProps)
 {
-    def.Name = field.FieldName;
+    TakeText(def.Name, field.FieldName);
     def.DataType = field.DataType;
     def.Size = field.Size;
     def.ProviderFlags = field.FieldKind == TFieldKind::fkData ? field.ProviderFlags : 0;
-    def.Origin = field.Origin;
+    TakeText(def.Origin, field.Origin);
     def.Required = field.Required;
     if (withProps) {
         def.ReadOnly = field.ReadOnly;
         def.Visible = field.Visible;
-        def.DisplayLabel = field.DisplayLabel;
+        TakeText(def.DisplayLabel, field.DisplayLabel);
         def.DisplayWidth = field.DisplayWidth;
-        def.DisplayFormat = field.DisplayFormat;
-        def.EditFormat = field.EditFormat;
-        def.EditMask = field.EditMask;
+        TakeText(def.DisplayFormat, field.DisplayFormat);
+        TakeText(def.EditFormat, field.EditFormat);
+        TakeText(def.EditMask, field.EditMask);
+    } else {
+        const TFieldDef plain;
+        def.ReadOnly = plain.ReadOnly;
+        def.Visible = plain.Visible;
+        def.DisplayLabel.clear();
+        def.DisplayWidth = plain.DisplayWidth;
+        def.DisplayFormat.clear();
+        def.EditFormat.clear();
+        def.EditMask.clear();
     }
 }
 
 void AppendRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& nextId)
 {
     // Cells are copied as kept: no QVariant per value, no local-time conversion per time stamp.
+    // The query's store keeps its field c in column c.
     const TRecordStore& store = from.Store();
     for (int row = 0; row < from.RecordCount(); ++row) {
         int to = packet.Store.AddRow();
         const int fromRow = from.StoreRowAt(row);
         for (int c = 0; c < static_cast<int>(packet.Fields.size()); ++c)
-            packet.Store.CopyCell(to, c, store, fromRow, from.Field(c).Index());
+            packet.Store.CopyCell(to, c, store, fromRow, c);
         TRecord record;
         record.id = ++nextId;
         record.base = record.cur = to;
@@ -61,20 +73,22 @@ void TakeRows(TDataPacket& packet, TDataSet& from, qint64 master, qint64& nextId
 // details has few rows, each read with its details.
 void CopyMasterRows(TDataPacket& packet, TDataSet& from, const std::vector<qint64>& ids)
 {
+    // The query's store keeps its field c in column c: its kinds and cells are read there, without
+    // going through every field again.
+    const TRecordStore& store = from.Store();
     std::vector<TStoreKind> kinds;
     kinds.reserve(packet.Fields.size());
     const int columns = from.FieldCount();
     for (int c = 0; c < columns; ++c)
-        kinds.push_back(from.Field(c).StoreKind());
+        kinds.push_back(store.Kind(c));
     kinds.resize(packet.Fields.size(), TStoreKind::None);
     packet.Store.Reset(kinds);
-    const TRecordStore& store = from.Store();
     packet.Records.reserve(static_cast<size_t>(from.RecordCount()));
     for (int row = 0; row < from.RecordCount(); ++row) {
         const int to = packet.Store.AddRow();
         const int fromRow = from.StoreRowAt(row);
         for (int c = 0; c < columns; ++c)
-            packet.Store.CopyCell(to, c, store, fromRow, from.Field(c).Index());
+            packet.Store.CopyCell(to, c, store, fromRow, c);
         TRecord record;
         record.id = ids[static_cast<size_t>(row)];
         record.base = record.cur = to;
@@ -119,9 +133,16 @@ std::shared_ptr<TDataPacket> TDataSetProvider::ReadPacket(TIBQuery& query, bool 
     auto packet = std::make_shared<TDataPacket>();
     packet->Source = &query;
     const int count = query.FieldCount();
+    if (auto spare = spares_.find(&query); spare != spares_.end()) {  // the entry stays for the next give-back
+        packet->Fields = std::move(spare->second.fields);
+        spare->second.fields.clear();
+        packet->Store = std::move(spare->second.store);
+        spare->second.store = TRecordStore();
+    }
+    packet->Fields.resize(static_cast<size_t>(count));
     packet->Fields.reserve(static_cast<size_t>(count) + nestedFields);
     for (int i = 0; i < count; ++i)
-        DescribeField(packet->Fields.emplace_back(), query.Field(i), Options & poIncFieldProps);
+        DescribeField(packet->Fields[static_cast<size_t>(i)], query.Field(i), Options & poIncFieldProps);
     if (withRows) {
         std::vector<TStoreKind> kinds;
         kinds.reserve(static_cast<size_t>(count));
@@ -187,6 +208,18 @@ std::shared_ptr<TDataPacket> TDataSetProvider::GetRecords(const QString& command
         query.Close();
         throw;
     }
+}
+
+void TDataSetProvider::GiveBack(const TDataSet* query, std::vector<TFieldDef>&& fields)
+{
+    if (query)
+        spares_[query].fields = std::move(fields);
+}
+
+void TDataSetProvider::GiveBack(const TDataSet* query, TRecordStore&& store)
+{
+    if (query)
+        spares_[query].store = std::move(store);
 }
 
 int TDataSetProvider::Execute(const QString& commandText, const TParams& params)

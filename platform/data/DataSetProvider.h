@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/data/DataPacket.h"
 #include "platform/data/IBUpdateSQL.h"
@@ -48,6 +50,11 @@ public:
     std::function<void(TDataSetProvider&)> AfterExecute;
 
     std::shared_ptr<TDataPacket> GetRecords(const QString& commandText, const TParams& params);
+    // What a client data set no longer needs once it loaded a packet of query, kept for the next
+    // read of that query: the packet's field list (checked against the fields then, not copied
+    // again) and the set's emptied store (laid out already for the same columns).
+    void GiveBack(const TDataSet* query, std::vector<TFieldDef>&& fields);
+    void GiveBack(const TDataSet* query, TRecordStore&& store);
     int Execute(const QString& commandText, const TParams& params);
     int ApplyUpdates(TClientDataSet& delta, int maxErrors);
 
@@ -60,4 +67,9 @@ private:
 
     TIBQuery* dataSet_;
     TIBUpdateSQL executor_;
+    struct Spare {
+        std::vector<TFieldDef> fields;
+        TRecordStore store;
+    };
+    std::map<const TDataSet*, Spare> spares_;  // by the query read
 };

@@ -173,6 +173,20 @@ void TField::SetAsString(const QString& value)
 {
     // A calculated text goes into its row's kept bytes as the general path would put it.
     if (dataSet_->calculating_ && dataSet_->calcRow_ >= 0 && TextKept()) {
+        // A short plain-ASCII text (most calculated ones: a type's name, a country) is its own
+        // UTF-8: copied as it is, without building a byte array for every row.
+        char ascii[128];
+        const qsizetype size = value.size();
+        if (size <= qsizetype(sizeof ascii)) {
+            const QChar* text = value.constData();
+            qsizetype i = 0;
+            for (; i < size && text[i].unicode() < 0x80; ++i)
+                ascii[i] = static_cast<char>(text[i].unicode());
+            if (i == size) {
+                dataSet_->store_.SetUtf8(dataSet_->calcRow_, index_, ascii, static_cast<int>(size));
+                return;
+            }
+        }
         const QByteArray utf8 = value.toUtf8();
         dataSet_->store_.SetUtf8(dataSet_->calcRow_, index_, utf8.constData(), static_cast<int>(utf8.size()));
         return;

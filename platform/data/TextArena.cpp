@@ -16,9 +16,10 @@ size_t SmallBlockOf(size_t offset, size_t first)
 }
 
 // First blocks given back by cleared columns wait here for the next look-up of the same thread: a
-// row read again and again (a plate after a plate) then takes no memory from the allocator. Few
-// are kept, and a thread gives them back when it ends.
-constexpr int kKeptFirstBlocks = 32;
+// row read again and again (a plate after a plate, a client with its details) then takes no
+// memory from the allocator. As many are kept as the text columns of a register's record and its
+// details (64 KB at most), and a thread gives them back when it ends.
+constexpr int kKeptFirstBlocks = 256;
 
 struct KeptFirstBlocks {
     unsigned char* blocks[kKeptFirstBlocks];

@@ -1,5 +1,6 @@
 #include "DataFixture.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -85,6 +86,90 @@ TEST_F(ClientDataSetTest, FieldsDefinedAgainKeepTheirObjectsAndNamesStayUnique)
             before[name] = &cds.FieldByName(name);
         EXPECT_EQ(cds.FieldByName(step.names.first()).AsString(),
                   step.names.first().startsWith(u"ID") ? QStringLiteral("1") : QStringLiteral("Filtro de óleo"));
+    }
+}
+
+// Every read describes the query's columns as they stand and every load gives them to the set's
+// fields, whatever changed in between: the set's field, the query's field, whether the provider
+// includes the columns' display settings. The rows read each time are whole.
+TEST_F(ClientDataSetTest, EachOpenBringsBackTheQueryColumnSettings)
+{
+    struct Look {
+        QString label;
+        bool readOnly;
+        bool visible;
+        bool required;
+        int width;
+        QString mask;
+        TProviderFlags flags;
+        QString origin;
+    };
+    const TProviderFlags plain = pfInUpdate | pfInWhere;
+    const QString origin = QStringLiteral("ITEM.NOME");
+    auto nome = [this]() -> TField& { return query->FieldByName(QStringLiteral("NOME")); };
+    const struct {
+        const char* name;
+        std::function<void(TField& set)> change;
+        Look look;
+    } steps[] = {
+        {"first read with the settings",
+         [&](TField&) {
+             provider->Options |= poIncFieldProps;
+             nome().DisplayLabel = QStringLiteral("Nome");
+             nome().DisplayWidth = 12;
+         },
+         {QStringLiteral("Nome"), false, true, false, 12, QString(), plain, origin}},
+        {"the set's field changed",
+         [&](TField& set) {
+             set.DisplayLabel = QStringLiteral("Outro");
+             set.ReadOnly = true;
+             set.Visible = false;
+             set.Required = true;
+             set.DisplayWidth = 3;
+             set.EditMask = QStringLiteral(">aaa");
+             set.ProviderFlags = 0;
+             set.Origin = QStringLiteral("X.Y");
+         },
+         {QStringLiteral("Nome"), false, true, false, 12, QStringLiteral(">aaa"), plain, origin}},
+        {"the query's field changed",
+         [&](TField&) {
+             nome().DisplayLabel = QStringLiteral("Descrição");
+             nome().ReadOnly = true;
+             nome().Visible = false;
+             nome().EditMask = QStringLiteral("!aaa");
+             nome().ProviderFlags = pfInUpdate;
+         },
+         {QStringLiteral("Descrição"), true, false, false, 12, QStringLiteral("!aaa"), pfInUpdate, origin}},
+        {"the settings no longer included",
+         [&](TField&) {
+             provider->Options &= ~poIncFieldProps;
+             nome().DisplayLabel = QStringLiteral("Peça");
+         },
+         {QStringLiteral("Descrição"), false, true, false, 12, QStringLiteral("!aaa"), pfInUpdate, origin}},
+        {"the settings included again",
+         [&](TField&) { provider->Options |= poIncFieldProps; },
+         {QStringLiteral("Peça"), true, false, false, 12, QStringLiteral("!aaa"), pfInUpdate, origin}},
+    };
+    cds.Open();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change(cds.FieldByName(QStringLiteral("NOME")));
+        cds.Close();
+        cds.Open();
+        const TField& set = cds.FieldByName(QStringLiteral("NOME"));
+        EXPECT_EQ(set.DisplayLabel, step.look.label);
+        EXPECT_EQ(set.ReadOnly, step.look.readOnly);
+        EXPECT_EQ(set.Visible, step.look.visible);
+        EXPECT_EQ(set.Required, step.look.required);
+        EXPECT_EQ(set.DisplayWidth, step.look.width);
+        EXPECT_EQ(set.EditMask, step.look.mask);
+        EXPECT_EQ(set.ProviderFlags, step.look.flags);
+        EXPECT_EQ(set.Origin, step.look.origin);
+        QStringList rows;
+        for (cds.First(); !cds.Eof(); cds.Next())
+            rows << cds.FieldByName(QStringLiteral("ID")).AsString() + u' ' + set.AsString();
+        EXPECT_EQ(rows, (QStringList{QStringLiteral("1 Filtro de óleo"), QStringLiteral("2 Pastilha"),
+                                     QStringLiteral("3 Vela")}));
     }
 }
 
@@ -264,6 +349,138 @@ TEST_F(ClientDataSetTest, TheNestedRowsOfASingleMasterFollowItsRow)
     cds.First();
     EXPECT_EQ(cds.RecordCount(), 1);
     EXPECT_EQ(textos(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+// A nested detail works on its master's rows; whatever it did with them (an edited row, a new
+// row, a calculated column written beside them), the master still holds them as read: the
+// detail opened again, a detail bound anew, a second detail on the same rows and the master's
+// data packet all find them, for one master row or many.
+TEST_F(ClientDataSetTest, NestedRowsStayWithTheMasterAsRead)
+{
+    TDataSource masterSource(query.get());
+    const std::unique_ptr<TIBQuery> detailQuery = DetailQuery(masterSource);
+    using Detail = std::unique_ptr<TClientDataSet>;
+    auto bind = [this] {
+        auto detail = std::make_unique<TClientDataSet>();
+        TField& marcado = detail->AddField(QStringLiteral("MARCADO"), TFieldType::ftString, 30);
+        detail->OnCalcFields = [&marcado](TDataSet& dataSet) {
+            marcado.SetAsString(dataSet.FieldByName(QStringLiteral("TEXTO")).AsString() + u'!');
+        };
+        detail->SetDataSetField(&cds.FieldByName(QStringLiteral("qryDetalhe")));
+        return detail;
+    };
+    auto edit = [this](TClientDataSet& detail) {
+        cds.First();
+        detail.First();
+        detail.Edit();
+        detail.FieldByName(QStringLiteral("TEXTO")).SetAsString(QStringLiteral("mudado"));
+        detail.Post();
+        detail.Append();
+        detail.FieldByName(QStringLiteral("ID")).SetAsInteger(99);
+        detail.FieldByName(QStringLiteral("ITEM_ID")).SetAsInteger(1);
+        detail.FieldByName(QStringLiteral("TEXTO")).SetAsString(QStringLiteral("novo"));
+        detail.Post();
+        ASSERT_EQ(detail.RecordCount(), 3);
+        ASSERT_EQ(detail.FieldByName(QStringLiteral("MARCADO")).AsString(), QStringLiteral("novo!"));
+    };
+    const struct {
+        const char* name;
+        std::function<Detail(Detail&, const QStringList& read)> step;
+    } cases[] = {
+        {"closed and opened again",
+         [&](Detail& detail, const QStringList&) {
+             edit(*detail);
+             detail->Close();
+             detail->Open();
+             return std::move(detail);
+         }},
+        {"bound anew",
+         [&](Detail& detail, const QStringList&) {
+             edit(*detail);
+             detail->SetDataSetField(nullptr);
+             detail->SetDataSetField(&cds.FieldByName(QStringLiteral("qryDetalhe")));
+             return std::move(detail);
+         }},
+        {"ended while open",
+         [&](Detail& detail, const QStringList&) {
+             edit(*detail);
+             detail.reset();
+             return bind();
+         }},
+        {"a second detail beside the first",
+         [&](Detail& detail, const QStringList&) {
+             edit(*detail);
+             Detail second = bind();
+             EXPECT_EQ(detail->RecordCount(), 3);  // the first keeps its own rows
+             return second;
+         }},
+        {"a detail whose open failed",
+         [&](Detail& detail, const QStringList&) {
+             edit(*detail);
+             detail.reset();
+             // It fails while its rows are taken in (a calculation), or once they are (the first
+             // row's scroll).
+             for (bool calculando : {true, false}) {
+                 auto failing = std::make_unique<TClientDataSet>();
+                 TField& marcado = failing->AddField(QStringLiteral("MARCADO"), TFieldType::ftString, 30);
+                 auto falha = [](TDataSet&) { throw EDatabaseError(QStringLiteral("falhou")); };
+                 if (calculando)
+                     failing->OnCalcFields = [&marcado, falha](TDataSet& dataSet) {
+                         marcado.SetAsString(QStringLiteral("x"));
+                         falha(dataSet);
+                     };
+                 else
+                     failing->BeforeScroll = falha;
+                 EXPECT_THROW(failing->SetDataSetField(&cds.FieldByName(QStringLiteral("qryDetalhe"))),
+                              EDatabaseError);
+                 EXPECT_FALSE(failing->Active());
+             }
+             return bind();
+         }},
+        {"the master's packet read, then the detail opened again",
+         [&](Detail& detail, const QStringList& read) {
+             edit(*detail);
+             const std::shared_ptr<TDataPacket> packet = cds.Data();
+             const TDataPacket& nested = *packet->Nested.at(QStringLiteral("qryDetalhe"));
+             QStringList textos;
+             for (const TRecord& record : nested.Records)
+                 textos << nested.Store.Text(record.cur, 2);
+             EXPECT_EQ(textos, read);
+             EXPECT_EQ(detail->RecordCount(), 3);  // the detail keeps its own rows
+             detail->Close();
+             detail->Open();
+             return std::move(detail);
+         }},
+    };
+    const struct {
+        const char* sql;
+        QStringList read;  // the nested texts as read
+        QStringList rows;  // each master row's nested texts as shown
+    } masters[] = {
+        {"select * from ITEM order by ID",
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+         {QStringLiteral("a! b!"), QStringLiteral("c!"), QString()}},
+        {"select * from ITEM where ID = 1", {QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("a! b!")}},
+    };
+    for (const auto& master : masters) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(master.sql) + ": " + c.name);
+            cds.Close();
+            cds.SetCommandText(QLatin1String(master.sql));
+            cds.Open();
+            Detail detail = bind();
+            Detail shown = c.step(detail, master.read);
+            QStringList rows;
+            for (cds.First(); !cds.Eof(); cds.Next()) {
+                QStringList textos;
+                for (shown->First(); !shown->Eof(); shown->Next())
+                    textos << shown->FieldByName(QStringLiteral("MARCADO")).AsString();
+                rows << textos.join(u' ');
+            }
+            EXPECT_EQ(rows, master.rows);
+            EXPECT_EQ(shown->ChangeCount(), 0);
+        }
+    }
 }
 
 // While a nested row is written, its master's fields read that row's own master record (with the

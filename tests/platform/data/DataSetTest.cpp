@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/data/IBQuery.h"
 #include "platform/ib/IBScript.h"
@@ -135,6 +137,43 @@ TEST_F(DataSetTest, TextsFollowFormatsMasksAndCalculatedFields)
     EXPECT_EQ(nome.AsString(), QStringLiteral("12345678000195"));
     EXPECT_EQ(nome.DisplayText(), QStringLiteral("12.345.678/0001-95"));
     query->Cancel();
+}
+
+// A calculated text reads back as it was set on every row it was calculated for: plain and
+// accented letters, characters outside the first plane, empty, short and long texts.
+TEST_F(DataSetTest, CalculatedTextsReadBackAsSet)
+{
+    const QString longa(128, u'a');
+    const QStringList textos = {
+        QString(),
+        QStringLiteral("Residencial"),
+        QStringLiteral("São Paulo"),
+        QStringLiteral("é"),
+        longa.left(127),
+        longa,
+        longa + u'b',
+        longa.left(127) + u'é',
+        QStringLiteral("ônibus ") + QString::fromUcs4(U"\U0001F697"),
+        QStringLiteral("tab\tlinha\nfim"),
+    };
+    for (const QString& texto : textos) {
+        SCOPED_TRACE(texto.toStdString());
+        TDataSet& dataSet = *query;
+        query->Close();
+        if (!query->FindField(QStringLiteral("CALCULADO")))
+            query->AddField(QStringLiteral("CALCULADO"), TFieldType::ftString, 200);
+        TField& calculado = query->FieldByName(QStringLiteral("CALCULADO"));
+        query->OnCalcFields = [&calculado, &texto](TDataSet& ds) {
+            calculado.SetAsString(ds.FieldByName(QStringLiteral("ID")).AsInteger() == 2 ? texto + u'!' : texto);
+        };
+        query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+        query->Open();
+        QStringList lidos;
+        for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+            lidos << calculado.AsString();
+        EXPECT_EQ(lidos, (QStringList{texto, texto + u'!', texto}));
+        EXPECT_EQ(query->DisplayTextAt(1, calculado), texto + u'!');
+    }
 }
 
 // Texts, whole numbers and Nulls read the same from the kept row, from a row being calculated and
@@ -329,6 +368,61 @@ TEST_F(DataSetTest, ObserversFollowScrollsAndWaitWhileControlsAreDisabled)
     EXPECT_EQ(changes, afterOpen + 1);
     query->EnableControls();
     EXPECT_EQ(changes, afterOpen + 2);
+}
+
+// Sources and links that join or leave while an event is told: every one there when the event
+// started hears it once, one that joined hears it from the next event on; few or many of them.
+TEST_F(DataSetTest, ObserversJoiningOrLeavingWhileToldHearEachEventOnce)
+{
+    // A link that counts the scrolls it hears.
+    class Counting : public TDataLink {
+    public:
+        int heard = 0;
+        std::function<void()> onScroll;
+
+    protected:
+        void DataSetScrolled() override
+        {
+            ++heard;
+            if (onScroll)
+                onScroll();
+        }
+    };
+    query->ParamByName(QStringLiteral("MAXIMO")).SetAsInteger(99);
+    query->Open();
+    for (int count : {2, 8, 9, 20}) {
+        SCOPED_TRACE(count);
+        // As many sources on the data set, each with as many links.
+        std::vector<std::unique_ptr<TDataSource>> sources;
+        std::vector<std::unique_ptr<Counting>> links;
+        for (int s = 0; s < count; ++s) {
+            sources.push_back(std::make_unique<TDataSource>(query.get()));
+            for (int l = 0; l < count; ++l) {
+                links.push_back(std::make_unique<Counting>());
+                links.back()->SetDataSource(sources.back().get());
+            }
+        }
+        // The first link, told first, takes the first source's second link off it, puts a new
+        // link on it, and takes the last source off the data set: both lists change while they
+        // are walked.
+        Counting joined;
+        Counting& left = *links[1];
+        TDataSource& gone = *sources.back();
+        links.front()->onScroll = [&] {
+            left.SetDataSource(nullptr);
+            joined.SetDataSource(sources.front().get());
+            gone.SetDataSet(nullptr);
+        };
+        query->Next();
+        links.front()->onScroll = nullptr;
+        query->First();
+        for (const auto& link : links) {
+            const bool once = link.get() == &left || link->DataSource() == &gone;
+            EXPECT_EQ(link->heard, once ? 1 : 2);
+        }
+        EXPECT_EQ(joined.heard, 1);
+        joined.SetDataSource(nullptr);
+    }
 }
 
 TEST_F(DataSetTest, DetailFollowsItsMasterByParameters)
