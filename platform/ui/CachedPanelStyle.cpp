@@ -10,18 +10,14 @@
 #include <QTransform>
 #include <QWidget>
 
+#include "platform/ui/SharedApplicationObject.h"
+
 TCachedPanelStyle::TCachedPanelStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
 
 TCachedPanelStyle* TCachedPanelStyle::Shared()
 {
-    static const char* const kProperty = "oficinexCachedPanelStyle";
-    auto* application = QCoreApplication::instance();
-    if (auto* style = application->property(kProperty).value<QObject*>())
-        return static_cast<TCachedPanelStyle*>(style);
-    auto* style = new TCachedPanelStyle(QApplication::style()->name());
-    style->setParent(application);
-    application->setProperty(kProperty, QVariant::fromValue<QObject*>(style));
-    return style;
+    return static_cast<TCachedPanelStyle*>(SharedApplicationObject(
+        "oficinexCachedPanelStyle", [] { return new TCachedPanelStyle(QApplication::style()->name()); }));
 }
 
 void TCachedPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

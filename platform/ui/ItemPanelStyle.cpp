@@ -3,20 +3,15 @@
 #include <QApplication>
 #include <QBrush>
 #include <QStyleOptionViewItem>
-#include <QVariant>
+
+#include "platform/ui/SharedApplicationObject.h"
 
 TItemPanelStyle::TItemPanelStyle(const QString& baseKey) : QProxyStyle(baseKey) {}
 
 TItemPanelStyle* TItemPanelStyle::Shared()
 {
-    static const char* const kProperty = "oficinexItemPanelStyle";
-    auto* application = QCoreApplication::instance();
-    if (auto* style = application->property(kProperty).value<QObject*>())
-        return static_cast<TItemPanelStyle*>(style);
-    auto* style = new TItemPanelStyle(QApplication::style()->name());
-    style->setParent(application);
-    application->setProperty(kProperty, QVariant::fromValue<QObject*>(style));
-    return style;
+    return static_cast<TItemPanelStyle*>(SharedApplicationObject(
+        "oficinexItemPanelStyle", [] { return new TItemPanelStyle(QApplication::style()->name()); }));
 }
 
 bool TItemPanelStyle::PanelIsEmpty(PrimitiveElement element, const QStyleOption* option)
