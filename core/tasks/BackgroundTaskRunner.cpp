@@ -71,7 +71,7 @@ void TCustomBackgroundTaskRunner::ThreadDone(TWorkerThread* thread)
     } catch (const Exception& e) {
         ApplicationShowException(e);
     } catch (const std::exception& e) {
-        ApplicationShowException(Exception(QString::fromLocal8Bit(e.what())));
+        ApplicationShowException(EUnexpectedError(e));
     } catch (...) {
         ApplicationShowException(Exception(QStringLiteral("Erro desconhecido na tarefa")));
     }

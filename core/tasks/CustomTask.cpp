@@ -30,7 +30,7 @@ void TCustomTask::RunOnWorker()
         Keep(std::current_exception());
     } catch (const std::exception& e) {
         // An error from outside the program's tree would end the process on a worker thread.
-        Keep(std::make_exception_ptr(Exception(QString::fromLocal8Bit(e.what()))));
+        Keep(std::make_exception_ptr(EUnexpectedError(e)));
     } catch (...) {
         Keep(std::make_exception_ptr(Exception(QStringLiteral("Erro desconhecido na tarefa"))));
     }

@@ -46,6 +46,18 @@ OFICINEX_DECLARE_EXCEPTION(EDatabaseError, Exception);     // data-set layer err
 OFICINEX_DECLARE_EXCEPTION(EAbstractError, Exception);     // an operation a class leaves unimplemented
 OFICINEX_DECLARE_EXCEPTION(EFOpenError, Exception);        // a file that cannot be opened
 
+// An error from outside the program's own classes (the standard library's, a library's): the clerk
+// reads a Portuguese message; its own text, technical and in English, is kept for the error log.
+class EUnexpectedError : public Exception {
+public:
+    explicit EUnexpectedError(const std::exception& cause);
+    const QString& Technical() const noexcept { return technical_; }
+    const char* ClassName() const noexcept override { return "EUnexpectedError"; }
+
+private:
+    QString technical_;
+};
+
 // Raises the abstract-call error of an operation a class does not implement.
 [[noreturn]] void AbstractError();
 

@@ -151,7 +151,7 @@ QAction* TfrmMain::AddCommand(QMenu* menu, const QString& name, const QString& c
         } catch (const Exception& e) {
             ApplicationShowException(e);
         } catch (const std::exception& e) {
-            ApplicationShowException(Exception(QString::fromLocal8Bit(e.what())));
+            ApplicationShowException(EUnexpectedError(e));
         }
     });
     if (menu)

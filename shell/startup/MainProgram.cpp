@@ -57,7 +57,7 @@ void ShowStartupError(const std::exception& e)
     if (const auto* error = dynamic_cast<const Exception*>(&e))
         ApplicationShowException(*error);
     else
-        ApplicationShowException(Exception(QString::fromLocal8Bit(e.what())));
+        ApplicationShowException(EUnexpectedError(e));
 }
 
 // Steps 3 to 6 of the main block: what exists before the first data module.
@@ -94,6 +94,8 @@ void InstallApplicationErrorBox()
 {
     SetShowExceptionHandler([](const Exception& e) {
         std::fprintf(stderr, "%s\n", e.Message().toUtf8().constData());
+        if (const auto* unexpected = dynamic_cast<const EUnexpectedError*>(&e))
+            std::fprintf(stderr, "  (%s)\n", unexpected->Technical().toUtf8().constData());
         std::fflush(stderr);
         TMessageRequest request;
         request.Title = QCoreApplication::applicationName();

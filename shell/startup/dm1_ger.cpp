@@ -57,7 +57,7 @@ void ShowAnyException(const std::exception& e)
     if (const auto* error = dynamic_cast<const Exception*>(&e))
         ApplicationShowException(*error);
     else
-        ApplicationShowException(Exception(QString::fromLocal8Bit(e.what())));
+        ApplicationShowException(EUnexpectedError(e));
 }
 
 }  // namespace

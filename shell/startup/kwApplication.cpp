@@ -12,7 +12,7 @@ bool TkwApplication::notify(QObject* receiver, QEvent* event)
     } catch (const Exception& error) {
         ApplicationShowException(error);
     } catch (const std::exception& error) {
-        ApplicationShowException(Exception(QString::fromLocal8Bit(error.what())));
+        ApplicationShowException(EUnexpectedError(error));
     }
     return false;
 }

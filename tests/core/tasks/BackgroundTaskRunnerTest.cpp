@@ -84,13 +84,16 @@ struct FailureCase {
     const char* name;
     std::function<void()> raise;
     QString message;
+    QString technical;  // the text kept for the log of an error from outside the program
 };
 
 TEST_F(RunnerTest, FailureGoesToTheErrorHandlerOrElseToTheErrorBox)
 {
     const std::vector<FailureCase> casos = {
         {"program error", [] { throw EInvalidOperation(QStringLiteral("Falha no inventário")); }, "Falha no inventário"},
-        {"standard error", [] { throw std::runtime_error("sem conexão"); }, "sem conexão"},
+        // A standard library's English text is kept for the log, not shown.
+        {"standard error", [] { throw std::runtime_error("connection refused"); },
+         "Ocorreu um erro inesperado: a operação não foi concluída.", "connection refused"},
         {"anything else", [] { throw 42; }, "Erro desconhecido na tarefa"},
     };
     for (const FailureCase& c : casos) {
@@ -116,6 +119,8 @@ TEST_F(RunnerTest, FailureGoesToTheErrorHandlerOrElseToTheErrorBox)
             EXPECT_EQ(task.GetState(), TTaskState::Failed);
             ASSERT_NE(task.GetException(), nullptr);
             EXPECT_EQ(task.GetException()->Message(), c.message);
+            const auto* unexpected = dynamic_cast<const EUnexpectedError*>(task.GetException());
+            EXPECT_EQ(unexpected ? unexpected->Technical() : QString(), c.technical);
             if (withHandler) {
                 EXPECT_EQ(handled, QStringList{c.message});
                 EXPECT_TRUE(handlerOnMain);
@@ -255,13 +260,14 @@ TEST_F(RunnerTest, HandlerThatRaisesDoesNotHangTheWait)
     FuncTask ok;
     ok.SetOnComplete([](TCustomTask*) { throw EInvalidOperation(QStringLiteral("falha no tratamento")); });
     FuncTask failing([](FuncTask&) { throw EInvalidOperation(QStringLiteral("falha na tarefa")); });
-    failing.SetOnError([](TCustomTask*, const Exception&) { throw std::runtime_error("falha no erro"); });
+    failing.SetOnError([](TCustomTask*, const Exception&) { throw std::runtime_error("error handler failed"); });
 
     runner.RunAll({&ok, &failing}, false);
     runner.WaitAll();
 
     errorBox.shown.sort();
-    EXPECT_EQ(errorBox.shown, QStringList({"falha no erro", "falha no tratamento"}));
+    EXPECT_EQ(errorBox.shown,
+              QStringList({"Ocorreu um erro inesperado: a operação não foi concluída.", "falha no tratamento"}));
 }
 
 TEST(TWorkerThread, StoppedBeforeItBeganSkipsTheTask)
