@@ -9,6 +9,7 @@
 // its statements once and reads each detail by the client's index; the two sides open in turn, one
 // open per round.
 
+#include "bench/AllocationCount.h"
 #include "bench/Alternating.h"
 #include "bench/BareStatement.h"
 #include "bench/BenchSupport.h"
@@ -34,49 +35,6 @@
 #include <utility>
 #include <string>
 #include <vector>
-
-// --allocations: the memory blocks an open asks for, counted outside the timed rounds. The C
-// library's allocation calls are this program's own, handing each call on; the count is kept per
-// thread, so the engine's own threads do not add to it.
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-}
-
-namespace {
-
-constinit thread_local bool tCounting = false;
-constinit thread_local long tAllocations = 0;
-constinit thread_local size_t tAllocatedBytes = 0;
-
-inline void Counted(size_t size)
-{
-    if (tCounting) {
-        ++tAllocations;
-        tAllocatedBytes += size;
-    }
-}
-
-}  // namespace
-
-extern "C" void* malloc(size_t size) noexcept
-{
-    Counted(size);
-    return __libc_malloc(size);
-}
-
-extern "C" void* calloc(size_t count, size_t size) noexcept
-{
-    Counted(count * size);
-    return __libc_calloc(count, size);
-}
-
-extern "C" void* realloc(void* block, size_t size) noexcept
-{
-    Counted(size);
-    return __libc_realloc(block, size);
-}
 
 namespace {
 
@@ -408,14 +366,14 @@ int main(int argc, char** argv)
                                     [&] { bareRows += bare.Open(); });
             if (arguments.contains(QStringLiteral("--allocations"))) {
                 constexpr int kCounted = 50;
+                // The memory blocks an open asks for, counted outside the timed rounds.
                 auto count = [](const std::function<void()>& open) {
-                    tAllocations = 0;
-                    tAllocatedBytes = 0;
-                    tCounting = true;
+                    const bench::TAllocations before = bench::ThreadAllocations();
                     for (int i = 0; i < kCounted; ++i)
                         open();
-                    tCounting = false;
-                    return std::pair<double, double>(double(tAllocations) / kCounted, double(tAllocatedBytes) / kCounted);
+                    const bench::TAllocations after = bench::ThreadAllocations();
+                    return std::pair<double, double>(double(after.blocks - before.blocks) / kCounted,
+                                                     double(after.bytes - before.bytes) / kCounted);
                 };
                 const auto ours = count([&] { OursOpen(clientes); });
                 const auto plain = count([&] { bare.Open(); });

@@ -12,6 +12,7 @@
 // The memory blocks each side asks for per search are counted too (the allocator's entry points
 // are wrapped in this program; each call adds one to a counter of its thread).
 
+#include "bench/AllocationCount.h"
 #include "bench/Alternating.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
@@ -35,33 +36,6 @@
 #include <cstring>
 #include <cstdio>
 #include <vector>
-
-// Every block asked of the allocator on this thread, by Qt, the engine or our code alike.
-constinit thread_local unsigned long long tAllocations = 0;
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-
-void* malloc(size_t size)
-{
-    ++tAllocations;
-    return __libc_malloc(size);
-}
-
-void* calloc(size_t count, size_t size)
-{
-    ++tAllocations;
-    return __libc_calloc(count, size);
-}
-
-void* realloc(void* block, size_t size)
-{
-    ++tAllocations;
-    return __libc_realloc(block, size);
-}
-}
 
 namespace {
 
@@ -302,13 +276,13 @@ int main(int argc, char** argv)
             qint64 oursSum = 0, bareSum = 0;
             dialog.edtWhat->setText(RoundText(round + 3));
             QApplication::processEvents();
-            unsigned long long before = tAllocations;
+            unsigned long long before = bench::ThreadAllocations().blocks;
             oursData.push_back(OursDataOnce(dialog, dataRows, oursSum));
-            oursBlocks.push_back(tAllocations - before);
+            oursBlocks.push_back(bench::ThreadAllocations().blocks - before);
             QApplication::processEvents();  // the paints the search asked for, off the clock
-            before = tAllocations;
+            before = bench::ThreadAllocations().blocks;
             bareData.push_back(bareSearch.Once(RoundText(round + 3), dataRows, bareSum));
-            bareBlocks.push_back(tAllocations - before);
+            bareBlocks.push_back(bench::ThreadAllocations().blocks - before);
             same = same && dataRows > 0 && oursSum == bareSum;
         }
     }

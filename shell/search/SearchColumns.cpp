@@ -9,11 +9,15 @@
 
 #include "platform/rtl/Exception.h"
 
+namespace {
+
+// Names of different lengths never match: the case-blind comparison is left for the few alike.
 bool SameFieldName(const QString& a, const QString& b)
 {
-    // Names of different lengths never match: the case-blind comparison is left for the few alike.
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+}  // namespace
 
 int IndexOfColumn(const TSearchColumns& columns, const QString& fieldName)
 {

@@ -15,9 +15,6 @@ struct TSearchColumn {
 
 using TSearchColumns = std::vector<TSearchColumn>;
 
-// Field names are compared without regard to case.
-bool SameFieldName(const QString& a, const QString& b);
-
 // Index of the column showing `fieldName` (names compare without case); -1 when none.
 int IndexOfColumn(const TSearchColumns& columns, const QString& fieldName);
 

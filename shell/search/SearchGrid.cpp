@@ -365,8 +365,7 @@ void TSearchGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
         viewport()->update();
 }
 
-// Laying out sets the steps of the scroll bars and raises their frames again, which repaints them
-// even when nothing moved: here they repaint only when their range, steps or position changed.
+// The lines between the cells, filled in the grid's colour where the table's pen would draw them.
 void TSearchGrid::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
@@ -379,6 +378,8 @@ void TSearchGrid::paintEvent(QPaintEvent* event)
     PaintGridLines(*this, painter, QColor::fromRgba(color));
 }
 
+// Laying out sets the steps of the scroll bars and raises their frames again, which repaints them
+// even when nothing moved: here they repaint only when their range, steps or position changed.
 void TSearchGrid::updateGeometries()
 {
     layoutStale_ = false;
