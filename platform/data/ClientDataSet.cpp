@@ -1,6 +1,8 @@
 #include "platform/data/ClientDataSet.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "platform/data/DataSetProvider.h"
 #include "platform/rtl/Exception.h"
@@ -167,6 +169,7 @@ void TClientDataSet::InternalOpen()
 
 void TClientDataSet::InternalFirstAfterOpen()
 {
+    KeepOrder();
     try {
         TDataSet::InternalFirstAfterOpen();
     } catch (...) {
@@ -236,6 +239,7 @@ void TClientDataSet::Refresh()
     if (ChangeCount() > 0)
         throw EDatabaseError(QStringLiteral("%1: Grave ou cancele as alterações antes de atualizar os dados").arg(Name));
     TDataSet::Refresh();
+    KeepOrder();
 }
 
 std::shared_ptr<TDataPacket> TClientDataSet::Data()
@@ -306,6 +310,7 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         return 0;
     int errors = provider_->ApplyUpdates(*this, maxErrors);
     Resync();
+    KeepOrder();
     return errors;
 }
 
@@ -325,6 +330,7 @@ void TClientDataSet::CancelUpdates()
     ShowAllRows();
     CancelCache();
     ShowMasterRows();
+    KeepOrder();
 }
 
 void TClientDataSet::UndoLastChange()
@@ -334,6 +340,7 @@ void TClientDataSet::UndoLastChange()
     UndoLast();
     ShowMasterRows();
     Resync();
+    KeepOrder();
 }
 
 void TClientDataSet::MergeChangeLog()
@@ -356,6 +363,7 @@ void TClientDataSet::RevertRecord(qint64 id)
     RevertRecordChange(id);
     ShowMasterRows();
     Resync();
+    KeepOrder();
 }
 
 TRecord* TClientDataSet::FindRecord(qint64 id)
@@ -452,6 +460,93 @@ void TClientDataSet::MasterMoved()
     CheckBrowseMode();
     ShowAllRows();
     ShowMasterRows();
+    KeepOrder();
     Resync();
     First();
+}
+
+// ---------------------------------------------------------------- sort orders
+
+const TIndexDef* TClientDataSet::FindIndex(const QString& name) const
+{
+    for (const TIndexDef& index : indexes_)
+        if (index.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &index;
+    return nullptr;
+}
+
+void TClientDataSet::AddIndex(const QString& name, const QString& fields, TIndexOptions options)
+{
+    for (TIndexDef& index : indexes_)
+        if (index.Name.compare(name, Qt::CaseInsensitive) == 0) {
+            index.Fields = fields;
+            index.Options = options;
+            if (indexName_.compare(name, Qt::CaseInsensitive) == 0)
+                KeepOrder();
+            return;
+        }
+    indexes_.push_back({name, fields, options});
+}
+
+void TClientDataSet::DeleteIndex(const QString& name)
+{
+    if (indexName_.compare(name, Qt::CaseInsensitive) == 0)
+        SetIndexName(QString());
+    std::erase_if(indexes_, [&name](const TIndexDef& index) { return index.Name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+void TClientDataSet::ClearIndexes()
+{
+    SetIndexName(QString());
+    indexes_.clear();
+}
+
+QStringList TClientDataSet::IndexNames() const
+{
+    QStringList names;
+    for (const TIndexDef& index : indexes_)
+        names << index.Name;
+    return names;
+}
+
+void TClientDataSet::SetIndexName(const QString& name)
+{
+    if (!name.isEmpty() && !FindIndex(name))
+        throw EDatabaseError(QStringLiteral("%1: Índice '%2' não encontrado").arg(Name, name));
+    if (Active())
+        CheckBrowseMode();
+    const QString previous = std::exchange(indexName_, name);
+    try {
+        KeepOrder();
+    } catch (...) {
+        indexName_ = previous;  // a field the index names is missing
+        throw;
+    }
+}
+
+TDataSet::TRecordLess TClientDataSet::CurrentOrder() const
+{
+    const TIndexDef* index = FindIndex(indexName_);
+    if (!index)
+        return [](const TRecord& a, const TRecord& b) { return a.id < b.id; };
+    // Rows the index finds equal stand in the order they were read.
+    auto order = std::make_shared<TRowOrder>(*this, *index);
+    return [order](const TRecord& a, const TRecord& b) {
+        const int compared = order->Compare(a.cur, b.cur);
+        return compared != 0 ? compared < 0 : a.id < b.id;
+    };
+}
+
+void TClientDataSet::KeepOrder()
+{
+    if ((indexName_.isEmpty() && !ordered_) || !Active())
+        return;
+    OrderRecords(CurrentOrder());
+    ordered_ = !indexName_.isEmpty();
+}
+
+void TClientDataSet::RecordPosted()
+{
+    if (!indexName_.isEmpty())
+        PlaceCurrentRecord(CurrentOrder());
 }

@@ -8,6 +8,7 @@
 #include "platform/data/DataPacket.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Params.h"
+#include "platform/data/SortOrder.h"
 
 class Exception;
 class TDataSetProvider;
@@ -61,6 +62,18 @@ public:
 
     void Refresh() override;
 
+    // Sort orders: named orders over fields; the current one keeps the rows in its order as they are
+    // opened, posted, given back or shown for another master row. With none the rows stand in the
+    // order they were read, new rows after them. A data set without a current order does no work
+    // for them.
+    void AddIndex(const QString& name, const QString& fields, TIndexOptions options = 0);  // replaces one of that name
+    void DeleteIndex(const QString& name);
+    void ClearIndexes();  // every order gone, the rows back in the order they were read
+    QStringList IndexNames() const;
+    QString IndexName() const { return indexName_; }
+    // Orders the rows by that index ("": as read); EDatabaseError for an index it does not have.
+    void SetIndexName(const QString& name);
+
     // Used by the provider while it resolves this data set's changes.
     TRecord* FindRecord(qint64 id) override;
     std::vector<qint64> PendingRecords() { return Pending(); }
@@ -73,6 +86,7 @@ protected:
     void InternalFirstAfterOpen() override;
     void BeforeChange() override;
     qint64 NewRecordMaster() const override;
+    void RecordPosted() override;
 
 private:
     class MasterLink;
@@ -88,6 +102,10 @@ private:
     // a copy back first).
     std::shared_ptr<TDataPacket> NestedPacket(const QString& fieldName);
     void ReturnLentRows();
+    const TIndexDef* FindIndex(const QString& name) const;
+    // The rows in the current order (after they changed place or value); nothing without one.
+    void KeepOrder();
+    TRecordLess CurrentOrder() const;
 
     TDataSetProvider* provider_ = nullptr;
     QString commandText_;
@@ -111,4 +129,7 @@ private:
     int lentRows_ = 0;
     int lentColumns_ = 0;
     qint64 shownMaster_ = 0;
+    std::vector<TIndexDef> indexes_;
+    QString indexName_;
+    bool ordered_ = false;  // rows not in reading order: clearing the order puts them back
 };

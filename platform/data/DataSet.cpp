@@ -507,7 +507,8 @@ void TDataSet::CheckActive() const
 void TDataSet::ExtractRows(TRecordStore& store, std::vector<TRecord>& records)
 {
     std::swap(store, store_);
-    records = std::move(records_);
+    records = std::move(filter_ && !unfiltered_.empty() ? unfiltered_ : records_);
+    ClearRows(unfiltered_);
     std::vector<TStoreKind> kinds;
     kinds.reserve(fields_.size());
     for (const auto& field : fields_)
@@ -539,7 +540,8 @@ void TDataSet::AdoptRows(TRecordStore&& store, std::vector<TRecord>&& records)
 
 bool TDataSet::CursorAtRest() const
 {
-    if (!records_.empty() || store_.RowCount() != 0 || !deleted_.empty() || !pending_.empty() || !pendingSet_.empty()
+    if (!records_.empty() || !unfiltered_.empty() || store_.RowCount() != 0 || !deleted_.empty() || !pending_.empty()
+        || !pendingSet_.empty()
         || !undo_.empty() || !bof_ || !eof_
         || !editBuffer_.empty() || !positions_.empty() || stalePending_ != 0 || modified_ || cur_ != -1
         || idBase_ != lastId_ + 1 || indexedTo_ != 0)
@@ -565,6 +567,7 @@ void TDataSet::ResetCursor()
         store_.Reset(kinds);
     }
     ClearRows(records_);
+    ClearRows(unfiltered_);
     deleted_.clear();
     pending_.clear();
     pendingSet_.clear();
@@ -589,6 +592,8 @@ void TDataSet::Open()
     try {
         InternalOpen();
         state_ = TDataSetState::dsBrowse;
+        if (filter_)
+            FilterRecords();
         InternalFirstAfterOpen();
     } catch (...) {
         state_ = TDataSetState::dsInactive;
@@ -612,6 +617,7 @@ void TDataSet::Close()
     ResetCursor();
     // A closed result of a million rows keeps no bookkeeping for them: the next open grows it again.
     std::vector<TRecord>().swap(records_);
+    std::vector<TRecord>().swap(unfiltered_);
     std::vector<int>().swap(positions_);
     fetchedAll_ = true;
     DataEvent(TDataEvent::deActiveChanged);
@@ -620,7 +626,7 @@ void TDataSet::Close()
 
 qint64 TDataSet::HeldBytes() const
 {
-    return store_.ValueBytes() + static_cast<qint64>(records_.capacity() * sizeof(TRecord)) +
+    return store_.ValueBytes() + static_cast<qint64>((records_.capacity() + unfiltered_.capacity()) * sizeof(TRecord)) +
            static_cast<qint64>(positions_.capacity() * sizeof(int));
 }
 
@@ -642,6 +648,8 @@ void TDataSet::Refresh()
         DataEvent(TDataEvent::deActiveChanged);
         throw;
     }
+    if (filter_)
+        FilterRecords();
     while (static_cast<int>(records_.size()) <= position && FetchOne()) {}
     if (records_.empty() && !fetchedAll_)
         FetchOne();
@@ -671,6 +679,8 @@ int TDataSet::AddFetchedRow()
 
 bool TDataSet::FetchOne()
 {
+    if (filter_) [[unlikely]]
+        return FetchAccepted();
     if (fetchedAll_ || !Active())
         return false;
     if (!InternalFetch()) {
@@ -814,6 +824,7 @@ void TDataSet::UpdateRecord()
 void TDataSet::Insert(bool append)
 {
     CheckActive();
+    CheckNotFiltered();
     CheckBrowseMode();
     BeforeChange();
     Fire(BeforeInsert, *this);
@@ -844,6 +855,7 @@ void TDataSet::Edit()
     if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
         return;
     CheckActive();
+    CheckNotFiltered();
     if (records_.empty()) {
         Insert(false);
         return;
@@ -999,6 +1011,7 @@ void TDataSet::Post()
     modified_ = false;
     bof_ = eof_ = false;
     SetState(TDataSetState::dsBrowse);
+    RecordPosted();
     DataEvent(TDataEvent::deDataSetChange);
     Fire(AfterPost, *this);
 }
@@ -1039,6 +1052,7 @@ void TDataSet::CacheDelete()
 void TDataSet::Delete()
 {
     CheckActive();
+    CheckNotFiltered();
     if (state_ == TDataSetState::dsInsert) {
         Cancel();
         return;
@@ -1460,4 +1474,103 @@ std::vector<TDataSet*> TDataSet::DetailDataSets() const
             if (TDataSet* detail = link->DetailDataSet())
                 details.push_back(detail);
     return details;
+}
+
+// ---------------------------------------------------------------- filter and orders
+
+void TDataSet::CheckNotFiltered() const
+{
+    if (filter_)
+        throw EDatabaseError(QStringLiteral("%1: Não é possível alterar os registros enquanto estão filtrados").arg(Name));
+}
+
+void TDataSet::FilterRecords()
+{
+    unfiltered_ = records_;
+    std::erase_if(records_, [this](const TRecord& record) { return !filter_(store_, record.cur); });
+    RecordsMovedFrom(0);
+}
+
+bool TDataSet::FetchAccepted()
+{
+    while (!fetchedAll_ && Active()) {
+        if (!InternalFetch()) {
+            fetchedAll_ = true;
+            return false;
+        }
+        const TRecord record = records_.back();
+        CalcRecord(record.cur);
+        unfiltered_.push_back(record);
+        if (filter_(store_, record.cur))
+            return true;
+        records_.pop_back();
+        RecordsMovedFrom(static_cast<int>(records_.size()));
+    }
+    return false;
+}
+
+void TDataSet::SetFilter(TRowFilter accept)
+{
+    if (!filter_ && !accept)
+        return;
+    if (Active()) {
+        CheckBrowseMode();
+        if (UpdatesPending())
+            throw EDatabaseError(
+                QStringLiteral("%1: Grave ou cancele as alterações antes de filtrar os registros").arg(Name));
+    }
+    const TBookmark current = GetBookmark();
+    if (filter_ && Active()) {
+        records_ = std::move(unfiltered_);  // every row read, in their order
+        unfiltered_.clear();
+    }
+    filter_ = std::move(accept);
+    if (!Active())
+        return;
+    if (filter_)
+        FilterRecords();
+    else
+        RecordsMovedFrom(0);
+    // The current record stays current while shown; otherwise the first row shown.
+    const int row = current ? PositionOf(current) : -1;
+    if (row < 0 && records_.empty())
+        FetchOne();
+    cur_ = row >= 0 ? row : records_.empty() ? -1 : 0;
+    bof_ = cur_ <= 0;
+    eof_ = records_.empty();
+    DataEvent(TDataEvent::deDataSetChange);
+    Fire(AfterScroll, *this);
+}
+
+void TDataSet::OrderRecords(const TRecordLess& less)
+{
+    if (!unfiltered_.empty())
+        std::stable_sort(unfiltered_.begin(), unfiltered_.end(), less);
+    if (std::is_sorted(records_.begin(), records_.end(), less))
+        return;
+    const TBookmark current = GetBookmark();
+    std::stable_sort(records_.begin(), records_.end(), less);
+    RecordsMovedFrom(0);
+    if (current)
+        cur_ = PositionOf(current);
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::PlaceCurrentRecord(const TRecordLess& less)
+{
+    const int count = static_cast<int>(records_.size());
+    if (cur_ < 0 || cur_ >= count)
+        return;
+    const TRecord record = records_[cur_];
+    const bool afterPrevious = cur_ == 0 || !less(record, records_[cur_ - 1]);
+    const bool beforeNext = cur_ + 1 == count || !less(records_[cur_ + 1], record);
+    if (afterPrevious && beforeNext)
+        return;
+    const int from = cur_;
+    records_.erase(records_.begin() + from);
+    const auto at = std::upper_bound(records_.begin(), records_.end(), record, less);
+    const int to = static_cast<int>(at - records_.begin());
+    records_.insert(at, record);
+    RecordsMovedFrom(std::min(from, to));
+    cur_ = to;
 }

@@ -116,6 +116,13 @@ public:
     // The store given in is taken in exchange: emptied, and laid out anew only if its columns differ.
     void ExtractRows(TRecordStore& store, std::vector<TRecord>& records);
 
+    // --- filter: only the rows `accept` takes (by their row in Store()) are shown, counted and
+    // navigated; none shows them all. The filter stays over a close and an open. A filtered data set
+    // is for looking: inserting, editing and deleting are refused while it stands.
+    using TRowFilter = std::function<bool(const TRecordStore& store, int storeRow)>;
+    void SetFilter(TRowFilter accept);
+    bool Filtered() const { return static_cast<bool>(filter_); }
+
     // --- fetching (rows come from the source as navigation or a grid needs them)
     bool CanFetchMore() const { return Active() && !fetchedAll_; }
     int FetchRows(int count);
@@ -235,6 +242,15 @@ protected:
 
     std::vector<UndoEntry>& UndoLog() { return undo_; }
 
+    // Orders of descendants (sort orders). `less` compares two records; equal records keep their
+    // places. The current record stays current.
+    using TRecordLess = std::function<bool(const TRecord& a, const TRecord& b)>;
+    void OrderRecords(const TRecordLess& less);
+    // The current record moved among the others to its place by `less`; the cursor follows it.
+    void PlaceCurrentRecord(const TRecordLess& less);
+    // A record was posted and is current (descendants that keep an order put it in its place).
+    virtual void RecordPosted() {}
+
 private:
     friend class TField;
     friend class TDataSource;
@@ -267,6 +283,9 @@ private:
     void RunCalc();
     void AddDataSource(TDataSource* source);
     void RemoveDataSource(TDataSource* source);
+    bool FetchAccepted();       // FetchOne under a filter
+    void FilterRecords();       // the rows read so far, filtered
+    void CheckNotFiltered() const;
 
     std::vector<std::unique_ptr<TField>> fields_;
     mutable TFieldNameIndex names_;
@@ -303,4 +322,6 @@ private:
     int calcRow_ = -1;          // store row being calculated; -1: the edit buffer
     int readRowOverride_ = -1;  // DisplayTextAt
     bool calculating_ = false;
+    TRowFilter filter_;
+    std::vector<TRecord> unfiltered_;  // while filtered: every row read, shown or not, in their order
 };
