@@ -12,6 +12,7 @@
 #include "core/numbering/Sequencias.h"
 #include "core/settings/LocalConfig.h"
 #include "core/syslog/LogSys.h"
+#include "core/tasks/ApplicationErrorBox.h"
 #include "platform/data/IBUpdateSQL.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
@@ -149,6 +150,8 @@ TCotacao::TCotacao(QObject* owner, TIBDatabase* database, TIBTransaction* transa
     cdsItens.Name = QStringLiteral("cdsItens");
     cdsItens.SetProvider(&dspItens);
     cdsItens.AfterOpen = [this](TDataSet& dataSet) { ItensAfterOpen(dataSet); };
+    cdsItens.BeforeInsert = [this](TDataSet&) { EditarCotacao(); };
+    cdsItens.BeforeEdit = [this](TDataSet&) { EditarCotacao(); };
     cdsItens.OnNewRecord = [this](TDataSet& dataSet) { ItensNewRecord(dataSet); };
     cdsItens.BeforePost = [this](TDataSet& dataSet) { ItensBeforePost(dataSet); };
     cdsItens.AfterPost = [this](TDataSet& dataSet) {
@@ -175,13 +178,17 @@ TCotacao::TCotacao(QObject* owner, TIBDatabase* database, TIBTransaction* transa
         const QString status = GetStatus();
         if (status == QLatin1String("F") || status == QLatin1String("C"))
             throw EValidationError(QStringLiteral("Não é possível alterar uma cotação finalizada ou cancelada"));
+        EditarCotacao();
     };
+    cdsFornecedores.BeforeEdit = [this](TDataSet&) { EditarCotacao(); };
     cdsFornecedores.OnNewRecord = [this](TDataSet& dataSet) { FornecedoresNewRecord(dataSet); };
     cdsFornecedores.BeforePost = [this](TDataSet& dataSet) { FornecedoresBeforePost(dataSet); };
     cdsFornecedores.BeforeDelete = [this](TDataSet&) { VerificarSupervisor(); };
 
+    // A refused row is shown to the clerk at once and kept for the caller.
     auto reconcile = [this](TClientDataSet&, const Exception& error, TUpdateKind kind, TReconcileAction& action) {
         ultimoErro_ = error.Message();
+        ApplicationShowException(error);
         action = kind == TUpdateKind::ukDelete ? TReconcileAction::raCancel : TReconcileAction::raAbort;
     };
     cdsDados.OnReconcileError = reconcile;
@@ -207,6 +214,18 @@ TIBTransaction* TCotacao::Ativa()
 }
 
 // ---------------------------------------------------------------- opening
+
+void TCotacao::EditarCotacao()
+{
+    if (cdsDados.Active() && !cdsDados.IsEmpty() && !Editando(cdsDados))
+        cdsDados.Edit();
+}
+
+void TCotacao::LimparOrdens()
+{
+    cdsItens.ClearIndexes();
+    cdsFornecedores.ClearIndexes();
+}
 
 void TCotacao::Reabrir()
 {
@@ -237,6 +256,7 @@ void TCotacao::AbrirItens()
 
 bool TCotacao::OpenByKey(const QVariant& key)
 {
+    LimparOrdens();
     cdsDados.Close();
     qryDados.Where = {QStringLiteral("c.acodempresa = :acodempresa"),
                       VarIsClear(key) ? QStringLiteral("c.row_id is null") : QStringLiteral("c.row_id = :row_id")};
@@ -250,6 +270,7 @@ bool TCotacao::OpenByKey(const QVariant& key)
 
 bool TCotacao::OpenByCodigo(const QVariant& codigo)
 {
+    LimparOrdens();
     cdsDados.Close();
     qryDados.Where = {QStringLiteral("c.acodempresa = :acodempresa"),
                       VarIsClear(codigo) ? QStringLiteral("c.codigo is null") : QStringLiteral("c.codigo = :codigo")};
@@ -396,6 +417,15 @@ void TCotacao::ItensAfterOpen(TDataSet& dataSet)
     dataSet.FieldByName(QStringLiteral("cod_ult_forn")).DisplayFormat = QStringLiteral("000000");
     dataSet.FieldByName(QStringLiteral("data_ult_compra")).DisplayFormat = QStringLiteral("dd/mm/yyyy");
     dataSet.FieldByName(QStringLiteral("preco_ult_compra")).DisplayFormat = QStringLiteral("###,##0.00");
+    // Every column sorts both ways: "qtde" and "qtdedesc".
+    for (int i = 0; i < dataSet.FieldCount(); ++i) {
+        const TField& field = dataSet.Field(i);
+        if (field.DataType == TFieldType::ftDataSet || field.DataType == TFieldType::ftBlob)
+            continue;
+        const QString nome = field.FieldName.toLower();
+        cdsItens.AddIndex(nome, field.FieldName);
+        cdsItens.AddIndex(nome + QStringLiteral("desc"), field.FieldName, ixDescending);
+    }
 
     TField& codigo = dataSet.FieldByName(QStringLiteral("acodproduto"));
     codigo.OnSetText = [](TField& field, const QString& text) {
@@ -757,7 +787,9 @@ int TCotacao::NumeroDaCotacao(const QVariant& cotacaoId)
 
 bool TCotacao::HasPendingChanges()
 {
-    return Editando(cdsDados) || (cdsItens.Active() && (Editando(cdsItens) || cdsItens.ChangeCount() > 0)) ||
+    // A quotation put into edit by its items holds nothing of its own until a field of it changes.
+    return (Editando(cdsDados) && cdsDados.Modified()) ||
+           (cdsItens.Active() && (Editando(cdsItens) || cdsItens.ChangeCount() > 0)) ||
            (cdsFornecedores.Active() && Editando(cdsFornecedores)) || (cdsDados.Active() && cdsDados.ChangeCount() > 0);
 }
 
@@ -771,9 +803,10 @@ void TCotacao::CancelUpdates()
 
 int TCotacao::ApplyUpdates()
 {
+    // What is being edited is posted; a quotation only put into edit by its items is left as read.
     for (TDataSet* dataSet : std::initializer_list<TDataSet*>{&cdsFornecedores, &cdsItens, &cdsDados})
         if (dataSet->Active() && Editando(*dataSet))
-            dataSet->Post();
+            dataSet->CheckBrowseMode();
     ultimoErro_.clear();
     bool excluiCotacao = false;
     for (qint64 id : cdsDados.PendingRecords())

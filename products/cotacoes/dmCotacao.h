@@ -19,7 +19,9 @@ class TIBTransaction;
 // client data sets linked by COTACAO_ID; each item nests its suppliers (cdsFornecedores). Saving
 // writes, in one savepoint of the module's transaction, the quotation before its items and the
 // items after their suppliers are deleted; every written row adds its entry to the outbox
-// TBL_LUMERAL_LOG. Nothing is committed here.
+// TBL_LUMERAL_LOG. Nothing is committed here. A change of an item or a supplier puts the quotation
+// into edit; the items sort by any column both ways (orders "qtde" and "qtdedesc"...), until
+// another quotation is opened.
 class TCotacao : public TDataSetBizObj {
     Q_OBJECT
 public:
@@ -80,6 +82,8 @@ public:
 
 private:
     void AbrirItens();
+    void EditarCotacao();
+    void LimparOrdens();
     void Reabrir();
     void VerificarDuplicados();
     void CotacaoAfterOpen(TDataSet& dataSet);

@@ -226,6 +226,152 @@ TEST_F(CotacaoTest, QuotationDatesAndItemChecks)
     EXPECT_FALSE(cotacao.HasPendingChanges());
 }
 
+// The checks of an item as it is posted: the purchase unit (six characters at most) and a quantity
+// above zero, typed or as stored by another program.
+TEST_F(CotacaoTest, ItemsNeedAUnitOfSixCharactersAtMostAndAQuantity)
+{
+    Cotacao(1, 12, "A");
+    const QString produto = QStringLiteral("Produto: 000010 () - FILTRO DE OLEO\n");
+    const struct {
+        const char* nome;
+        const char* gravado;  // the stored item, changed by another program
+        const char* campo;
+        QVariant valor;
+        QString erro;  // empty: posted
+    } casos[] = {
+        {"unidade de seis", "", "aunidade", QStringLiteral("PACOTE"), ""},
+        {"unidade de sete", "", "aunidade", QStringLiteral("PACOTES"),
+         produto + "A unidade de compra não pode ter mais que 06(seis) caracteres."},
+        {"unidade gravada em branco", "AUNIDADE = null", "solicitador", QStringLiteral("ANA"),
+         produto + "Detalhes: A unidade de compra no cadastro do produto deve ser informada."},
+        {"quantidade gravada zero", "QTDE = 0", "solicitador", QStringLiteral("ANA"),
+         produto + "Detalhes: A quantidade informada do produto é inválida."},
+        {"quantidade digitada zero", "", "qtde", 0, "Quantidade inválida"},
+        {"quantidade digitada negativa", "", "qtde", -2, "Quantidade inválida"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Exec(QStringLiteral("delete from COTACAO_ITENS; commit;"));
+        Item(1, 1, 1, "000010", 2);
+        if (*c.gravado)
+            Exec(QStringLiteral("update COTACAO_ITENS set %1; commit;").arg(QLatin1String(c.gravado)));
+        TCotacao cotacao;
+        ASSERT_TRUE(cotacao.OpenByKey(1));
+        TClientDataSet& itens = cotacao.cdsItens;
+        QString erro;
+        try {
+            itens.Edit();
+            itens.FieldByName(QLatin1String(c.campo)).SetAsVariant(c.valor);
+            itens.Post();
+        } catch (const EValidationError& error) {
+            erro = error.Message();
+        }
+        EXPECT_EQ(erro, c.erro);
+        EXPECT_EQ(itens.State(), c.erro.isEmpty() ? TDataSetState::dsBrowse : TDataSetState::dsEdit);
+        if (c.erro.isEmpty())
+            EXPECT_EQ(itens.FieldByName(QLatin1String(c.campo)).AsVariant(), c.valor);
+        itens.Cancel();
+    }
+}
+
+// The items' note column is called "Aplicação" in the editions that keep the vehicle application there.
+TEST_F(CotacaoTest, TheItemsNoteIsCalledApplicationInItsEditions)
+{
+    Cotacao(1, 12, "A");
+    Item(1, 1, 1, "000010");
+    for (int edicao : {4, 12, 15, 16, 25, 0, 5, 20, 37}) {
+        SCOPED_TRACE(edicao);
+        Exec(QStringLiteral("update TABPARAM set COD_CLIENTE = %1; commit;").arg(edicao));
+        Config().Load();
+        TCotacao cotacao;
+        ASSERT_TRUE(cotacao.OpenByKey(1));
+        const bool aplicacao = edicao == 4 || edicao == 12 || edicao == 15 || edicao == 16 || edicao == 25;
+        EXPECT_EQ(cotacao.cdsItens.FieldByName(QStringLiteral("aobservacao")).DisplayName(),
+                  aplicacao ? QStringLiteral("Aplicação") : QStringLiteral("Observação"));
+    }
+}
+
+// A change to an item or to one of its suppliers is a change of the quotation: it goes into edit,
+// and cancelling it cancels the row with it; the quotation itself sends nothing unless it changed.
+TEST_F(CotacaoTest, EditingAnItemOrASupplierPutsTheQuotationIntoEdit)
+{
+    Cotacao(1, 12, "A");
+    Item(1, 1, 1, "000010", 2);
+    Fornecedor(1, 1, 7);
+    IConnectionSessionPtr session = Sessao();
+    TCotacao cotacao(nullptr, session->GetDatabase(), session->GetTransaction());
+    for (TClientDataSet* lista : {&cotacao.cdsItens, &cotacao.cdsFornecedores}) {
+        SCOPED_TRACE(lista->Name.toStdString());
+        ASSERT_TRUE(cotacao.OpenByKey(1));
+        ASSERT_EQ(cotacao.cdsDados.State(), TDataSetState::dsBrowse);
+        lista->Edit();
+        EXPECT_EQ(cotacao.cdsDados.State(), TDataSetState::dsEdit);
+        cotacao.cdsDados.Cancel();
+        EXPECT_EQ(lista->State(), TDataSetState::dsBrowse);
+        EXPECT_FALSE(cotacao.HasPendingChanges());
+    }
+    cotacao.cdsItens.Edit();
+    cotacao.cdsItens.FieldByName(QStringLiteral("qtde")).SetAsFloat(5);
+    EXPECT_TRUE(cotacao.HasPendingChanges());
+    cotacao.Save();
+    session->Commit();
+    EXPECT_EQ(Column(QStringLiteral("select cast(QTDE as integer) from COTACAO_ITENS")), (QStringList{"5"}));
+    const QStringList saida = Saida();
+    ASSERT_EQ(saida.size(), 1);
+    EXPECT_TRUE(saida[0].startsWith(QStringLiteral("COTACAO_ITENS|U|"))) << saida[0].toStdString();
+}
+
+// Every column of the items sorts both ways ("qtde", "qtdedesc"); the order chosen stays through a
+// save and goes when another quotation is opened.
+TEST_F(CotacaoTest, ItemsSortByEachColumnBothWays)
+{
+    Cotacao(1, 12, "A");
+    Item(1, 1, 1, "000010", 2);
+    Item(2, 1, 2, "ABC", 7);
+    Item(3, 1, 3, "XYZ", 4);
+    IConnectionSessionPtr session = Sessao();
+    TCotacao cotacao(nullptr, session->GetDatabase(), session->GetTransaction());
+    ASSERT_TRUE(cotacao.OpenByKey(1));
+    TClientDataSet& itens = cotacao.cdsItens;
+    const QStringList nomes = itens.IndexNames();
+    EXPECT_TRUE(nomes.contains(QStringLiteral("desc_marca")));
+    EXPECT_TRUE(nomes.contains(QStringLiteral("desc_marcadesc")));
+    const auto produtos = [&itens] {
+        QStringList lidos;
+        for (int row = 0; row < itens.RecordCount(); ++row)
+            lidos << itens.ValueAt(row, itens.FieldByName(QStringLiteral("acodproduto"))).toString();
+        return lidos;
+    };
+    const struct {
+        const char* ordem;
+        QStringList produtos;
+    } casos[] = {{"qtde", {"000010", "XYZ", "ABC"}},
+                 {"qtdedesc", {"ABC", "XYZ", "000010"}},
+                 {"acodprodutodesc", {"XYZ", "ABC", "000010"}},
+                 {"num_item", {"000010", "ABC", "XYZ"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ordem);
+        itens.SetIndexName(QLatin1String(c.ordem));
+        EXPECT_EQ(produtos(), c.produtos);
+    }
+    itens.SetIndexName(QStringLiteral("qtdedesc"));
+    itens.Locate(QStringLiteral("acodproduto"), QStringLiteral("000010"));
+    itens.Edit();
+    itens.FieldByName(QStringLiteral("qtde")).SetAsFloat(9);
+    itens.Post();
+    EXPECT_EQ(produtos(), (QStringList{"000010", "ABC", "XYZ"}));
+    cotacao.Save();
+    EXPECT_EQ(itens.IndexName(), QStringLiteral("qtdedesc"));
+    EXPECT_EQ(produtos(), (QStringList{"000010", "ABC", "XYZ"}));
+    ASSERT_TRUE(cotacao.OpenByKey(1));
+    EXPECT_EQ(itens.IndexName(), QString());
+    itens.Locate(QStringLiteral("acodproduto"), QStringLiteral("ABC"));
+    itens.Edit();
+    itens.FieldByName(QStringLiteral("qtde")).SetAsFloat(1);
+    itens.Post();
+    EXPECT_EQ(produtos(), (QStringList{"000010", "ABC", "XYZ"}));
+}
+
 TEST_F(CotacaoTest, ItemQuantityChangesAreSentRoundedAndAUnitChangeIsNot)
 {
     Cotacao(1, 12, "A");
@@ -309,6 +455,10 @@ TEST_F(CotacaoTest, UpdateStatusThatCannotBeWrittenRaisesAndWritesNothing)
     } catch (const EOperacaoInvalida& error) {
         EXPECT_EQ(error.Message(), QStringLiteral("Ocorreu um erro ao tentar atualizar o status da cotação"));
     }
+    // The row the database refused is told to the clerk first, in the application's error box.
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains(QStringLiteral("CHK_TESTE_STATUS"))) << errors_[0].toStdString();
+    EXPECT_EQ(cotacao.GetUltimoErro(), errors_[0]);
     session->Commit();
     EXPECT_EQ(Scalar(QStringLiteral("select STATUS from COTACAO")).toString(), QStringLiteral("A"));
     EXPECT_TRUE(Saida().isEmpty());
