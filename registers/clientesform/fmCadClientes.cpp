@@ -459,7 +459,7 @@ TfrmCadClientes::TfrmCadClientes(QWidget* parent) : TfrmCadBizObj(CodigoPrograma
     tipoLink_ = std::make_unique<TTipoLink>(*this);
     tipoLink_->SetDataSource(DSDados);
 
-    connect(actPesquisa, &QAction::triggered, this, [this] { Pesquisar(); });
+    connect(actPesquisa, &QAction::triggered, this, [this] { GuardedCall([this] { Pesquisar(); }); });
     connect(btnReceita, &QToolButton::clicked, this, [this] { GuardedCall([this] { CarregarReceita(); }); });
     connect(actConsultarSituacao, &QAction::triggered, this, [this] { GuardedCall([this] { ConsultarSituacao(); }); });
     connect(actCriarForn, &QAction::triggered, this, [this] { GuardedCall([this] { CriarFornecedor(); }); });
@@ -509,9 +509,19 @@ QWidget* TfrmCadClientes::FirstDataField() const
 QVariant TfrmCadClientes::CodigoDigitado() const
 {
     const QVariant codigo = TfrmCadBizObj::CodigoDigitado();
-    if (!VarIsClear(codigo) && !CheckRegisterRight(CodigoPrograma, TRegisterRight::Acessar))
+    if (!VarIsClear(codigo) && !CheckRight(TRegisterRight::Acessar))
         return VarNull();
     return codigo;
+}
+
+bool TfrmCadClientes::CheckRight(TRegisterRight right) const
+{
+    bool permitido = false;
+    GuardedCall([&] {
+        RequireRegisterRight(CodigoPrograma, right);
+        permitido = true;
+    });
+    return permitido;
 }
 
 void TfrmCadClientes::AjustarDocumento()
@@ -647,7 +657,7 @@ bool TfrmCadClientes::DeleteRecord()
     TDataSetBizObj& clientes = BizObj();
     if (!clientes.GetDataSet().Active() || clientes.IsEmpty())
         return false;
-    if (!CheckRegisterRight(CodigoPrograma, TRegisterRight::Excluir))
+    if (!CheckRight(TRegisterRight::Excluir))
         return false;
     if (!AskYesNo(DeleteQuestion, QStringLiteral("Exclusão")))
         return false;
@@ -820,8 +830,7 @@ void TfrmCadClientes::PesquisarCliente()
 {
     if (BizObj().GetDataSet().State() == TDataSetState::dsInsert)
         return;
-    if (!CheckRegisterRight(CodigoPrograma, TRegisterRight::Acessar))
-        return;
+    RequireRegisterRight(CodigoPrograma, TRegisterRight::Acessar);
     IBundlePtr resultado;
     const QString opcoes = QStringLiteral("%1=True;%2=True;%3=True;%4=True;%5=True;")
                                .arg(QStringLiteral("ExibirClientes"), QStringLiteral("ExibirConvenios"),

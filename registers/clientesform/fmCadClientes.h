@@ -169,7 +169,6 @@ public:
 
     // The steps of saving and deleting.
     virtual void CreateClientesModule();
-    virtual void AfterSave() {}
     void BeforeDeleteRecord() override;
     bool DeleteRecord() override;
     void CancelRecord() override;
@@ -217,6 +216,8 @@ protected:
     QVariant CodigoDigitado() const override;
     bool BeforeSave() override;
     bool FormKeyDown(QKeyEvent& event) override;
+    // A right refused is the error "Acesso negado".
+    bool CheckRight(TRegisterRight right) const override;
 
 private:
     void Pesquisar();

@@ -1,5 +1,6 @@
 #include "shell/forms/RegisterRights.h"
 
+#include "core/errors/Errors.h"
 #include "shell/controls/kwDialogs.h"
 
 namespace {
@@ -53,4 +54,10 @@ bool CheckRegisterRight(const QString& codigoPrograma, TRegisterRight right)
     if (!allowed)
         ShowWarning(RegisterRightRefusal(right));
     return allowed;
+}
+
+void RequireRegisterRight(const QString& codigoPrograma, TRegisterRight right)
+{
+    if (!HasRegisterRight(codigoPrograma, right))
+        throw ESecurityError(QStringLiteral("Acesso negado"));
 }

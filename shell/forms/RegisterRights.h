@@ -16,5 +16,7 @@ enum class TRegisterRight { Acessar, Incluir, Gravar, Excluir };
 bool HasRegisterRight(const QString& codigoPrograma, TRegisterRight right);
 // True when the user holds the right; otherwise the clerk is told so and the result is false.
 bool CheckRegisterRight(const QString& codigoPrograma, TRegisterRight right);
+// Raises ESecurityError "Acesso negado" when the user lacks the right.
+void RequireRegisterRight(const QString& codigoPrograma, TRegisterRight right);
 // The text shown when a right is refused.
 QString RegisterRightRefusal(TRegisterRight right);

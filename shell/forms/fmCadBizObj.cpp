@@ -43,6 +43,11 @@ TfrmCadBizObj::~TfrmCadBizObj()
     DSDados->SetDataSet(nullptr);
 }
 
+bool TfrmCadBizObj::CheckRight(TRegisterRight right) const
+{
+    return CheckRegisterRight(codigoPrograma_, right);
+}
+
 bool TfrmCadBizObj::CanOpen(const QString& codigoPrograma)
 {
     return CheckRegisterRight(codigoPrograma, TRegisterRight::Acessar);
@@ -154,7 +159,7 @@ void TfrmCadBizObj::EnableCodigo(bool enabled)
 
 void TfrmCadBizObj::InsertRecord()
 {
-    if (!CheckRegisterRight(codigoPrograma_, TRegisterRight::Incluir))
+    if (!CheckRight(TRegisterRight::Incluir))
         return;
     if (bizObj_->GetDataSet().Active() && !bizObj_->IsEmpty() && !DataSetIsEditing(bizObj_->GetDataSet()))
         bizObj_->OpenByKey(-1);  // the new row alone: cancelling leaves an empty form
@@ -175,7 +180,7 @@ bool TfrmCadBizObj::PostRecord()
     if (!DataSetIsEditing(dataSet) && !bizObj_->HasPendingChanges())
         return true;
     const bool inserting = dataSet.State() == TDataSetState::dsInsert;
-    if (!CheckRegisterRight(codigoPrograma_, inserting ? TRegisterRight::Incluir : TRegisterRight::Gravar))
+    if (!CheckRight(inserting ? TRegisterRight::Incluir : TRegisterRight::Gravar))
         return false;
     // The controls write what was typed first, so the form's own checks see it.
     if (DataSetIsEditing(dataSet) && !TryRecordAction([&] { dataSet.UpdateRecord(); }))
@@ -184,7 +189,12 @@ bool TfrmCadBizObj::PostRecord()
         return false;
     // The session is rolled back on any failure: the record stays as typed and nothing half-written
     // waits in the shared transaction for another form's commit.
-    const bool saved = TryRecordAction([&] { TSaveGuard::Run(*bizObj_->Transaction(), [&] { bizObj_->Save(); }); });
+    const bool saved = TryRecordAction([&] {
+        TSaveGuard::Run(*bizObj_->Transaction(), [&] {
+            bizObj_->Save();
+            AfterSave();
+        });
+    });
     if (!saved)
         return false;
     ShowCodigo();
@@ -197,7 +207,7 @@ bool TfrmCadBizObj::DeleteRecord()
 {
     if (!bizObj_->GetDataSet().Active() || bizObj_->IsEmpty())
         return false;
-    if (!CheckRegisterRight(codigoPrograma_, TRegisterRight::Excluir))
+    if (!CheckRight(TRegisterRight::Excluir))
         return false;
     if (!AskYesNo(DeleteQuestion, QStringLiteral("Exclusão")))
         return false;

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <memory>
 
+#include "shell/forms/RegisterRights.h"
 #include "shell/forms/fmCadDataSet.h"
 
 class QGridLayout;
@@ -51,6 +52,11 @@ protected:
     virtual QVariant CodigoDigitado() const;
     // Checks of the form before the module's own; false stops the save silently.
     virtual bool BeforeSave() { return true; }
+    // Runs after the module saved, in the save's transaction before its commit; an error undoes the save.
+    virtual void AfterSave() {}
+    // The user's right on the register, asked before each insert, save and delete; a refusal is
+    // told to the clerk here and answers false.
+    virtual bool CheckRight(TRegisterRight right) const;
     void CodigoExit();
     void ShowCodigo();
     void EnableCodigo(bool enabled);

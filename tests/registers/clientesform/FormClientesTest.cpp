@@ -10,6 +10,7 @@
 
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ui/ModalResult.h"
 #include "registers/clientes/dmClientesMD.h"
 #include "registers/clientesform/AnexosCliente.h"
@@ -66,13 +67,6 @@ TEST_F(FormClientesTest, InsertSaveLoadAndDeleteWithTheRights)
     auto form = Show<TfrmCadClientes>();
     EXPECT_EQ(QApplication::focusWidget(), form->edtCodigo);
 
-    // Without the insert right F9 does nothing but tell.
-    SetRights(TPermissao::MaskAcessar());
-    Key(form.get(), Qt::Key_F9);
-    EXPECT_NE(form->BizObj().GetDataSet().State(), TDataSetState::dsInsert);
-    ASSERT_FALSE(Texts().isEmpty());
-    EXPECT_TRUE(Texts().last().startsWith(QStringLiteral("Acesso Negado")));
-
     SetRights(kTudo);
     Key(form.get(), Qt::Key_F9);
     ASSERT_EQ(form->BizObj().GetDataSet().State(), TDataSetState::dsInsert);
@@ -113,21 +107,7 @@ TEST_F(FormClientesTest, InsertSaveLoadAndDeleteWithTheRights)
     EXPECT_EQ(form->edtCodigo->text(), QStringLiteral("101"));
     EXPECT_TRUE(form->edtCodigo->isEnabled());
 
-    // Editing without the change right is refused before any check.
-    SetRights(TPermissao::MaskAcessar());
-    TypeAndLeave(form->edtApelido, QStringLiteral("MARIA"), form->edtNome);
-    const int antes = static_cast<int>(seam_->Messages().size());
-    Key(form.get(), Qt::Key_G, Qt::ControlModifier);
-    ASSERT_EQ(static_cast<int>(seam_->Messages().size()), antes + 1);
-    EXPECT_EQ(seam_->Messages().back().Text, RegisterRightRefusal(TRegisterRight::Gravar));
-    EXPECT_EQ(Count(QStringLiteral("select count(*) from CLIENTE where AAPELIDO = 'MARIA'")), 0);
-    form->actDataSetCancel->trigger();
-
-    // Loading by code needs the query right; a card administrator is not found.
-    SetRights(0);
-    TypeAndLeave(form->edtCodigo, QStringLiteral("10"), form->edtNome);
-    EXPECT_NE(form->BizObj().FieldByName(QStringLiteral("ACODCLIENTE")).AsInteger(), 10);
-    SetRights(kTudo);
+    // A card administrator is not found.
     form->edtCodigo->clear();
     TypeAndLeave(form->edtCodigo, QStringLiteral("11"), form->edtNome);
     EXPECT_EQ(Texts().last(), QStringLiteral("Registro não encontrado"));
@@ -143,12 +123,8 @@ TEST_F(FormClientesTest, InsertSaveLoadAndDeleteWithTheRights)
     EXPECT_EQ(Count(QStringLiteral("select count(*) from LOG_SYS")), 0);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from CLIENTE where ACODCLIENTE = 10")), 1);
 
-    // Without the delete right nothing is asked.
     OtherStationRun(*database_, QStringLiteral("delete from VEICULOS; commit;"));
     form->BizObj().OpenByKey(10);
-    SetRights(TPermissao::MaskAcessar());
-    EXPECT_FALSE(form->DeleteRecord());
-    SetRights(kTudo);
     seam_->ReplyMessage(QMessageBox::Yes);
     ASSERT_TRUE(form->DeleteRecord());
     EXPECT_EQ(seam_->Messages().back().Title, QStringLiteral("Exclusão"));
@@ -159,6 +135,89 @@ TEST_F(FormClientesTest, InsertSaveLoadAndDeleteWithTheRights)
               QStringLiteral("Cliente Excluído: 00010-ANA PESSOA CPF: 529.982.247-25 RG: 123456 Fone: 1133334444 / 11999998888").toStdString());
     EXPECT_EQ(Scalar(QStringLiteral("select TIPO from LOG_SYS")).toString().trimmed(), QStringLiteral("03"));
     EXPECT_EQ(form->edtCodigo->GetAsInteger(), 0);
+}
+
+// Each right the clerk lacks is refused with the error "Acesso negado" (the program's error box), and
+// nothing changes: no new client, no change stored, no deletion asked, no client loaded or searched.
+TEST_F(FormClientesTest, EachRefusedRightIsTheErrorAccessDenied)
+{
+    const qint32 consulta = TPermissao::MaskAcessar();
+    const struct {
+        const char* nome;
+        qint32 direitos;
+        std::function<void(TfrmCadClientes&)> acao;
+        std::function<bool(TfrmCadClientes&)> nadaMudou;
+    } casos[] = {
+        {"incluir", consulta, [](TfrmCadClientes& form) { Key(&form, Qt::Key_F9); },
+         [](TfrmCadClientes& form) { return form.BizObj().GetDataSet().State() != TDataSetState::dsInsert; }},
+        {"gravar uma alteração", consulta,
+         [](TfrmCadClientes& form) {
+             TypeAndLeave(form.edtApelido, QStringLiteral("ANINHA"), form.edtNome);
+             Key(&form, Qt::Key_G, Qt::ControlModifier);
+         },
+         [this](TfrmCadClientes& form) {
+             form.actDataSetCancel->trigger();
+             return Count(QStringLiteral("select count(*) from CLIENTE where AAPELIDO = 'ANINHA'")) == 0;
+         }},
+        {"excluir", consulta, [](TfrmCadClientes& form) { form.actDataSetDelete->trigger(); },
+         [this](TfrmCadClientes&) { return Count(QStringLiteral("select count(*) from CLIENTE where ACODCLIENTE = 10")) == 1; }},
+        {"carregar pelo código", 0,
+         [](TfrmCadClientes& form) {
+             form.edtCodigo->clear();
+             TypeAndLeave(form.edtCodigo, QStringLiteral("10"), form.edtNome);
+         },
+         [](TfrmCadClientes& form) { return form.BizObj().GetDataSet().IsEmpty(); }},
+        {"pesquisar clientes", 0,
+         [](TfrmCadClientes& form) {
+             form.edtCodigo->setFocus();
+             Key(&form, Qt::Key_F3);
+         },
+         [this](TfrmCadClientes&) { return seam_->Dialogs().empty(); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto form = Show<TfrmCadClientes>();
+        if (c.direitos != 0) {
+            TypeAndLeave(form->edtCodigo, QStringLiteral("10"), form->edtNome);
+            ASSERT_EQ(form->BizObj().FieldByName(QStringLiteral("ACODCLIENTE")).AsInteger(), 10);
+        }
+        SetRights(c.direitos);
+        const size_t antes = seam_->Messages().size();
+        c.acao(*form);
+        ASSERT_EQ(seam_->Messages().size(), antes + 1) << Texts().join(u'|').toStdString();
+        EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Acesso negado"));
+        EXPECT_EQ(seam_->Messages().back().Icon, QMessageBox::Critical);
+        EXPECT_TRUE(c.nadaMudou(*form));
+        SetRights(kTudo);
+    }
+}
+
+// The form's own step after the module saved runs in the save's transaction, before its commit.
+TEST_F(FormClientesTest, AfterSaveRunsInTheSavesTransactionBeforeItsCommit)
+{
+    class TFormComAfterSave : public TfrmCadClientes {
+    public:
+        std::function<void()> Passo;
+
+    protected:
+        void AfterSave() override { Passo(); }
+    };
+    auto form = Show<TFormComAfterSave>();
+    const QString sql = QStringLiteral("select count(*) from CLIENTE where AAPELIDO = 'ANINHA'");
+    int vistosAqui = -1, vistosNoutra = -1;
+    form->Passo = [&] {
+        TIBSQL query(form->BizObj().Database(), form->BizObj().Transaction());
+        query.SetSQL(sql);
+        query.ExecQuery();
+        vistosAqui = query.Fields()[0].AsInteger();
+        vistosNoutra = Count(sql);
+    };
+    TypeAndLeave(form->edtCodigo, QStringLiteral("10"), form->edtNome);
+    TypeAndLeave(form->edtApelido, QStringLiteral("ANINHA"), form->edtNome);
+    Key(form.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(Count(sql), 1) << Texts().join(u'|').toStdString();
+    EXPECT_EQ(vistosAqui, 1);
+    EXPECT_EQ(vistosNoutra, 0);
 }
 
 // After "Incluir" the name typed next lands in the name; the birth date takes what the date edit
