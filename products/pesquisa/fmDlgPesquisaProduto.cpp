@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include "platform/data/DataPacket.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
+#include "platform/data/RecordStore.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ModalSeam.h"
@@ -176,6 +178,9 @@ TfrmDlgPesquisaProduto::TfrmDlgPesquisaProduto(QWidget* parent, TIBDatabase* dat
     setObjectName(QStringLiteral("frmDlgPesquisaProduto"));
     setWindowTitle(QStringLiteral("Pesquisa de Produtos"));
     Semelhantes = semelhantes_.get();
+    // The similar products, from however many levels they come, by stock, the largest first.
+    Semelhantes->AddIndex(QStringLiteral("IdxEstoqDesc"), QStringLiteral("NESTOQATUAL"), ixDescending);
+    Semelhantes->SetIndexName(QStringLiteral("IdxEstoqDesc"));
     Semelhantes->SetData(PacoteSemelhantes());
     semelhantesSource_->SetDataSet(Semelhantes);
     SetSearchFields(CamposPesquisaProduto());
@@ -296,6 +301,7 @@ void TfrmDlgPesquisaProduto::BuildControls()
     connect(edtAplicacao, &QLineEdit::textEdited, this, [this] { SetPesquisarDefault(true); });
     connect(edtAplicacao, &TkwCustomEdit::entered, this, [this] { SetPesquisarDefault(true); });
     connect(edtAplicacao, &TkwCustomEdit::exited, this, [this] { SetOkDefault(true); });
+    PassGridKeys(edtAplicacao);
     connect(edtAplicacao, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString upper = text.toUpper();
         if (upper != text) {
@@ -612,13 +618,25 @@ bool TfrmDlgPesquisaProduto::FormKeyDown(QKeyEvent& event)
         return true;
     }
     if (key == Qt::Key_A && modifiers == Qt::AltModifier) {
-        if (edtWhat->hasFocus())
-            edtAplicacao->setFocus(Qt::OtherFocusReason);
-        else
-            edtWhat->setFocus(Qt::OtherFocusReason);
+        AlternarTextoPesquisa();
         return true;
     }
     return TfrmDlgPesquisa::FormKeyDown(event);
+}
+
+void TfrmDlgPesquisaProduto::AlternarTextoPesquisa()
+{
+    if (edtWhat->hasFocus())
+        edtAplicacao->setFocus(Qt::OtherFocusReason);
+    else
+        edtWhat->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmDlgPesquisaProduto::mousePressEvent(QMouseEvent* event)
+{
+    TfrmDlgPesquisa::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        AlternarTextoPesquisa();
 }
 
 void TfrmDlgPesquisaProduto::LoadLastSearch()
@@ -685,7 +703,6 @@ TFiltroPesquisaProduto TfrmDlgPesquisaProduto::Filtro() const
     filtro.ReferenciasAdicionais = chkRefAdicionais->isChecked();
     filtro.OcultarSemEstoque = chkOcultarSemEstoque->isVisibleTo(const_cast<TfrmDlgPesquisaProduto*>(this)) &&
                                chkOcultarSemEstoque->isChecked();
-    filtro.ApenasComEstoque = actApenasComEstoque->isChecked();
     // Without the company (a station not yet set up) prices go without the IPI.
     if (EmpresasAssigned()) {
         try {
@@ -777,10 +794,18 @@ void TfrmDlgPesquisaProduto::OrderByColumn(int column)
     SetStatusText(2, QStringLiteral("Ordernado por: ") + title);
 }
 
-void TfrmDlgPesquisaProduto::ApenasComEstoque(bool)
+// The open result (and the next ones) shows only the products whose total stock is above zero.
+void TfrmDlgPesquisaProduto::ApenasComEstoque(bool ativo)
 {
-    if (Query1->Active())
-        Search();
+    coresLinhas_.clear();  // judged by row: the rows move
+    if (!ativo) {
+        Query1->SetFilter(nullptr);
+        return;
+    }
+    Query1->SetFilter([this](const TRecordStore& store, int row) {
+        const TField* estoque = Query1->FindField(QStringLiteral("NESTOQATUAL"));
+        return !estoque || store.Get(row, estoque->Index()).toDouble() > 0.0001;
+    });
 }
 
 void TfrmDlgPesquisaProduto::AplicarFormatos()

@@ -109,6 +109,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A click on the dialog's free area moves the focus between the two search texts, as Alt+A.
+    void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -116,6 +118,7 @@ private:
     void BuildDetailPanel();
     void RefreshDetail();
     void EsvaziarSemelhantes();
+    void AlternarTextoPesquisa();
     void ResultRowChanged();
     void EnterGrid(bool semelhantes);
     void UpdateActions();

@@ -13,13 +13,19 @@ bool ProdutoIndustrial(const QString& tipo, int codCliente)
     return codCliente == 4 && (tipo == u"P" || tipo == u"S" || tipo == u"A");
 }
 
+// Whole days of 24 hours between the two moments, whichever comes first.
+qint64 DiasInteiros(const QDateTime& de, const QDateTime& ate)
+{
+    return qAbs(de.secsTo(ate)) / 86400;
+}
+
 }  // namespace
 
 TCoresCelula CoresResultado(const TLinhaProdutoCores& linha, const QDateTime& agora, int codCliente)
 {
     TCoresCelula cores;
     const int limite = linha.DiasLimite.value_or(0);
-    if (!linha.UltAtlzPreco || linha.UltAtlzPreco->daysTo(agora) >= limite)
+    if (!linha.UltAtlzPreco || DiasInteiros(*linha.UltAtlzPreco, agora) >= limite)
         cores.Fundo = kFundoPrecoDesatualizado;
     if (linha.EstoqueDispVendas <= 0)
         cores.Fonte = QColor(Qt::red);

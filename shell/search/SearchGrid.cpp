@@ -10,9 +10,11 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPolygon>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionViewItem>
 #include <algorithm>
 #include <array>
@@ -94,7 +96,9 @@ private:
     Picture painted_;
 };
 
-// The row indicator: a narrow fixed column, so its size never needs measuring every row's title.
+// The row indicator: a narrow fixed column, so its size never needs measuring every row's title. It
+// shows no row numbers (no more than a digit would fit): the current row has the arrow, the others
+// nothing.
 class TRowIndicator : public THeldHeader {
 public:
     explicit TRowIndicator(QWidget* parent) : THeldHeader(Qt::Vertical, parent)
@@ -103,6 +107,28 @@ public:
         setHighlightSections(true);
     }
     QSize sizeHint() const override { return QSize(minimumWidth(), 0); }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        const QItemSelectionModel* selection = selectionModel();
+        if (!selection || selection->currentIndex().row() != logicalIndex)
+            return;
+        const QPoint centre = rect.center();
+        const QPolygon arrow({QPoint(centre.x() - 2, centre.y() - 4), QPoint(centre.x() + 2, centre.y()),
+                              QPoint(centre.x() - 2, centre.y() + 4)});
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::WindowText));
+        painter->drawPolygon(arrow);
+        painter->restore();
+    }
 };
 
 // The column titles: one line each, so their height follows the font and the style only, and is

@@ -398,12 +398,19 @@ bool TfrmDlgPesquisa::FormKeyDown(QKeyEvent& event)
     return true;
 }
 
+void TfrmDlgPesquisa::PassGridKeys(QWidget* edit)
+{
+    gridKeyEdits_ << edit;
+    edit->installEventFilter(this);
+}
+
 // Page Up, Page Down, Up and Down in the search text walk the result in the grid.
 bool TfrmDlgPesquisa::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::FocusIn && fieldHintPending_)
         QMetaObject::invokeMethod(this, [this] { ShowPendingFieldHint(); }, Qt::QueuedConnection);
-    if (watched == edtWhat && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    if ((watched == edtWhat || gridKeyEdits_.contains(watched))
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyPress)
             HideFieldHint();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 #include <memory>
 
@@ -110,6 +111,9 @@ protected:
     // statement, which takes any length.
     void AddSearchCriteria(const ICriteria& criteria, int longestText);
 
+    // Page Up, Page Down, Up and Down in another text of the dialog walk the result too.
+    void PassGridKeys(QWidget* edit);
+
     // Makes "Pesquisar" or OK the default button (only one at a time).
     void SetPesquisarDefault(bool value);
     void SetOkDefault(bool value);
@@ -131,6 +135,7 @@ private:
     void BindSearchParams();
 
     QString orderText_;
+    QList<QObject*> gridKeyEdits_;  // besides the search text
     TCritParams searchParams_;
     std::unique_ptr<TDataSource> dataSource_;
     std::unique_ptr<TIBTransaction> transaction_;

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include "core/bundle/Bundle.h"
@@ -741,6 +744,136 @@ TEST_F(PesquisaProdutoDialog, GettersFollowTheSimilarGrid)
     EXPECT_FALSE(dialog.EmSemelhantes());
     EXPECT_EQ(dialog.GetCodProduto(), "P20");
     SetCarregadorSemelhantes(nullptr);
+}
+
+// The similar products come level after level from their loader; the list shows them by stock as a
+// whole, the largest first and those without stock last.
+TEST_F(PesquisaProdutoDialog, SimilarProductsAreListedByStockAsAWhole)
+{
+    SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr&, const QString&) {
+        const std::pair<const char*, QVariant> niveis[] = {{"S1", 2}, {"S2", 9}, {"S3", 5}, {"S4", QVariant()}, {"S5", 12}};
+        for (const auto& [filho, estoque] : niveis) {
+            destino.Append();
+            destino.FieldByName("PAI").SetValue(codigo);
+            destino.FieldByName("FILHO").SetValue(QString::fromLatin1(filho));
+            destino.FieldByName("NESTOQATUAL").SetValue(estoque);
+            destino.Post();
+        }
+    });
+    TfrmDlgPesquisaProduto dialog;
+    Pesquisar(dialog, cpCodigo, "P20");
+    dialog.CarregarSemelhantes();
+    QStringList filhos;
+    for (int row = 0; row < dialog.Semelhantes->RecordCount(); ++row)
+        filhos << dialog.Semelhantes->ValueAt(row, dialog.Semelhantes->FieldByName("FILHO")).toString();
+    EXPECT_EQ(filhos, (QStringList{"S5", "S2", "S3", "S1", "S4"}));
+    SetCarregadorSemelhantes(nullptr);
+}
+
+// "Exibir apenas produtos com estoque" shows the rows of the open result whose total stock is above
+// zero, without searching again (a product registered meanwhile does not come); it stays for the next
+// searches and, taken off, gives the result back as it was.
+TEST_F(PesquisaProdutoDialog, OnlyWithStockFiltersTheOpenResult)
+{
+    Exec("update PRODUTOS set NESTOQATUAL = 3 where ACODPRODUTO in ('P20', 'P22');"
+         "update PRODUTOS set NESTOQATUAL = 0.00005 where ACODPRODUTO = 'P25'; commit;");
+    TfrmDlgPesquisaProduto dialog;
+    dialog.resize(1180, 800);
+    dialog.show();
+    Pesquisar(dialog, cpDescricao, "%");
+    const QStringList todos = Codigos(dialog);
+    ASSERT_GT(todos.size(), 3);
+    ASSERT_TRUE(dialog.Query1->Locate("ACODPRODUTO", "P22"));
+    Exec("insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, NPRECOVENDA, TIPOPRODUTO, NESTOQATUAL)"
+         "  values (26, 'P26', 'ARRUELA', 'UN', '1', 1, '1', 8);"
+         "insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('1', 'P26', 1, 8);"
+         "commit;");
+
+    dialog.actApenasComEstoque->trigger();
+    EXPECT_TRUE(dialog.actApenasComEstoque->isChecked());
+    EXPECT_EQ(dialog.GetCodProduto(), "P22");
+    EXPECT_EQ(dialog.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P22", "P20"}));
+    dialog.actApenasComEstoque->trigger();
+    EXPECT_EQ(Codigos(dialog), todos);
+
+    dialog.actApenasComEstoque->trigger();
+    Pesquisar(dialog, cpDescricao, "%");
+    EXPECT_EQ(Codigos(dialog), (QStringList{"P26", "P22", "P20"}));
+}
+
+// Page Up, Page Down and the arrows typed in "Aplicação / Observação" walk the result; a click on the
+// dialog's free area moves between the search text and "Aplicação / Observação", as Alt+A does.
+TEST_F(PesquisaProdutoDialog, ApplicationTextKeysWalkTheResultAndAFreeClickSwitchesTheText)
+{
+    TfrmDlgPesquisaProduto dialog;
+    dialog.resize(1180, 800);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    Pesquisar(dialog, cpDescricao, "%");
+    dialog.Query1->Last();
+    const int linhas = dialog.Query1->RecordCount();  // fewer than a page
+    ASSERT_GT(linhas, 3);
+    dialog.Query1->First();
+    const struct {
+        Qt::Key tecla;
+        int linha;
+    } teclas[] = {{Qt::Key_Down, 2}, {Qt::Key_PageDown, linhas}, {Qt::Key_Up, linhas - 1}, {Qt::Key_PageUp, 1}};
+    for (const auto& t : teclas) {
+        SCOPED_TRACE(t.tecla);
+        dialog.edtAplicacao->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), t.tecla);
+        EXPECT_EQ(dialog.Query1->RecNo(), t.linha);
+    }
+
+    QPoint livre;
+    for (int y = 2; y < dialog.height() && livre.isNull(); y += 3)
+        for (int x = 2; x < dialog.width() && livre.isNull(); x += 3)
+            if (!dialog.childAt(x, y))
+                livre = QPoint(x, y);
+    ASSERT_FALSE(livre.isNull());
+    dialog.edtWhat->setFocus();
+    QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier, livre);
+    EXPECT_TRUE(dialog.edtAplicacao->hasFocus());
+    QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier, livre);
+    EXPECT_TRUE(dialog.edtWhat->hasFocus());
+}
+
+// The row indicator shows the current row's arrow and no numbers, which would not fit: rows 10 to 13
+// look like row 2, not like a "1".
+TEST_F(PesquisaProdutoDialog, TheRowIndicatorShowsNoNumbers)
+{
+    Exec(R"(
+        set term ^ ;
+        execute block as
+        declare i integer = 30;
+        begin
+          while (i < 45) do
+          begin
+            insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, NPRECOVENDA)
+              values (:i, 'Q' || :i, 'QUADRO ' || :i, 'UN', '1', 1);
+            insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('1', 'Q' || :i, 1, 1);
+            i = i + 1;
+          end
+        end^
+        set term ; ^
+        commit;
+    )");
+    TfrmDlgPesquisaProduto dialog;
+    dialog.resize(1180, 900);
+    dialog.show();
+    Pesquisar(dialog, cpDescricao, "QUADRO");
+    QCoreApplication::processEvents();
+    QHeaderView* indicador = dialog.DBGrid1->verticalHeader();
+    ASSERT_LE(indicador->sectionViewportPosition(12) + indicador->sectionSize(12), indicador->viewport()->height());
+    const QImage imagem = indicador->viewport()->grab().toImage();
+    const auto linha = [&](int row) {
+        return imagem.copy(QRect(0, indicador->sectionViewportPosition(row), indicador->viewport()->width(),
+                                 indicador->sectionSize(row)));
+    };
+    for (int row = 9; row <= 12; ++row)
+        EXPECT_EQ(linha(row), linha(1)) << "row " << row + 1;
+    EXPECT_NE(linha(0), linha(1));
 }
 
 TEST_F(PesquisaProdutoDialog, ActionsOfLaterDialogsWaitForTheirRegistration)

@@ -225,6 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CorCase{"Plain", Linha(kRecente, 30, 5), 0, std::nullopt, std::nullopt, false},
         CorCase{"PriceOutOfDate", Linha(kAgora.addDays(-30), 30, 5), 0, kFundoPrecoDesatualizado, std::nullopt, false},
+        // Whole days of 24 hours: yesterday evening is not a day ago at noon.
+        CorCase{"UpdatedYesterdayEveningIsNotADayOld", Linha(kAgora.addSecs(-18 * 3600), 1, 5), 0, std::nullopt,
+                std::nullopt, false},
+        CorCase{"UpdatedADayAgoIsADayOld", Linha(kAgora.addDays(-1), 1, 5), 0, kFundoPrecoDesatualizado, std::nullopt,
+                false},
         CorCase{"PriceNeverUpdated", Linha(std::nullopt, 30, 5), 0, kFundoPrecoDesatualizado, std::nullopt, false},
         CorCase{"EmptyLimitIsZeroDays", Linha(kRecente, std::nullopt, 5), 0, kFundoPrecoDesatualizado, std::nullopt, false},
         CorCase{"NoStockRed", Linha(kRecente, 30, 0), 0, std::nullopt, kVermelho, false},
