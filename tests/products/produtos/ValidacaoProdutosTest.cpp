@@ -1,9 +1,14 @@
 #include "tests/products/ProductsFixture.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+
 #include "core/bundle/AppConfig.h"
 #include "core/errors/Errors.h"
 #include "products/produtos/dmBaseProdutos.h"
 #include "products/produtos/dmBaseProdutosValidacao.h"
+#include "shell/controls/fmDlgStatus.h"
 
 namespace {
 
@@ -252,6 +257,18 @@ TEST_F(ValidacaoProdutosTest, EditionFiveTakesTheFirstFreeCodeOfAnyCompany)
         commit;
     )"));
     Config().Load();
+    // The clerk is told to wait while the free code is looked for, and the window goes after.
+    struct TStatusVistos : QObject {
+        QStringList textos;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                if (auto* status = qobject_cast<TfrmDlgStatus*>(watched))
+                    textos << status->Label1->text();
+            return false;
+        }
+    } vistos;
+    qApp->installEventFilter(&vistos);
     TBaseProdutos produtos;
     for (const char* esperado : {"000003", "000005"}) {
         produtos.Insert();
@@ -259,6 +276,11 @@ TEST_F(ValidacaoProdutosTest, EditionFiveTakesTheFirstFreeCodeOfAnyCompany)
         produtos.Save();
         EXPECT_EQ(produtos.GetCodProduto(), QLatin1String(esperado));
     }
+    qApp->removeEventFilter(&vistos);
+    const QString aguarde = QStringLiteral("Aguarde... Localizando o próximo código disponível no cadastro de produtos");
+    EXPECT_EQ(vistos.textos, (QStringList{aguarde, aguarde}));
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TfrmDlgStatus*>(janela), nullptr);
 }
 
 // A station that reads the same largest code and saves it first.

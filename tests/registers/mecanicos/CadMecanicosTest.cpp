@@ -1,3 +1,9 @@
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include "core/settings/LocalConfig.h"
+#include "registers/lugares/dmCEPs.h"
 #include "registers/mecanicos/dmMecanicos.h"
 #include "registers/mecanicos/fmCadMecanicos.h"
 #include "shell/controls/CustomEdit.h"
@@ -16,7 +22,11 @@ protected:
             insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('AM', '13', 'Amazonas');
             insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('AP', '16', 'Amapá');
             insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('SP', '35', 'São Paulo');
-            insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('BA', '29', 'Bahia');)");
+            insert into REGIOES (AUF, ACODUF, ANOMEUF) values ('BA', '29', 'Bahia');
+            insert into CIDADE (ID, CIDADE_COD_IBGE, CIDADE_DESCRICAO, UF_COD_IBGE) values (1, '2304400', 'FORTALEZA', 23);
+            insert into BAIRRO (BAIRRO_ID, BAIRRO_DESCRICAO, CIDADE_COD_IBGE) values (1, 'ALDEOTA', '2304400');
+            insert into CEPS (ACEP, ALOGRADOURO, AUF, BAIRRO_ID, CIDADE_ID, TIPO_ID)
+              values ('60150160', 'SANTOS DUMONT', 'CE', 1, 1, null);)");
     }
 };
 
@@ -75,6 +85,37 @@ TEST_F(CadMecanicosTest, CpfCheckedBeforeSaving)
     form->actDataSetDelete->trigger();
     EXPECT_EQ(Texts().last(), QStringLiteral("Confirma  exclusão do mecânico/auxiliar?"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from mecanicos where acodmecanico = %1").arg(codigo)).toInt(), 0);
+}
+
+// A postal code typed and left fills the street, district, city and state from the postal codes on
+// file; one found neither there nor by the automatic look-up (off at this station) empties them.
+TEST_F(CadMecanicosTest, ThePostalCodeFillsTheAddress)
+{
+    static QTemporaryDir estacao;
+    ConfigFileName = QDir(estacao.path()).filePath(QStringLiteral("vd_config.ini"));
+    GetLocalConfig().WriteBool(QStringLiteral("Miscelaneas.consultar_cep_auto"), false);
+    SetGlobalCEPS(std::make_unique<TCEPS>());
+    const auto fim = qScopeGuard([] {
+        SetGlobalCEPS(nullptr);
+        ConfigFileName.clear();
+    });
+    auto form = Show<TfrmCadMecanicos>();
+    Key(form.get(), Qt::Key_F9);
+    QTest::keyClicks(form->edtNome, QStringLiteral("pedro"));
+    const struct {
+        const char* cep;
+        QStringList endereco;  // street, district, city, state
+    } casos[] = {{"60150160", {"SANTOS DUMONT", "ALDEOTA", "FORTALEZA", "CE"}}, {"60999999", {"", "", "", ""}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cep);
+        form->edtCEP->setFocus();
+        form->edtCEP->selectAll();
+        QTest::keyClicks(form->edtCEP, QString::fromLatin1(c.cep));
+        form->edtFone->setFocus();
+        EXPECT_EQ((QStringList{form->edtEndereco->text(), form->edtBairro->text(), form->edtCidade->text(),
+                               form->BizObj().FieldByName(QStringLiteral("AUF")).AsString()}),
+                  c.endereco);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 namespace {
 
-// Clients 1 and 2 of company "1" (client 1 with a blocked account), client 3 of company "2".
+// Clients 1 and 2 of company "1" (client 1 with a blocked account), client 3 of company "2"; client 5
+// paid with a cheque of client 4, whose account is blocked.
 class VeiculosFormsTest : public RegisterFormFixture {
 protected:
     QString Seed() const override
@@ -20,6 +21,12 @@ protected:
             insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME) values (3, '2', 'OUTRA LOJA');
             insert into CONTAS (ID, NOME, CLIENTE_ID, BLOQUEADA, MOTIVO) values (1, 'CONTA JOAO', 1, 'T', 'CHEQUE DEVOLVIDO');
             insert into CONTAS (ID, NOME, CLIENTE_ID, BLOQUEADA) values (2, 'CONTA SOL', 2, 'F');
+            insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME) values (4, '1', 'ANTONIO EMITENTE');
+            insert into CLIENTE (ACODCLIENTE, ACODEMPRESA, ANOME) values (5, '1', 'OFICINA CENTRAL');
+            insert into CONTAS (ID, NOME, CLIENTE_ID, BLOQUEADA, MOTIVO) values (4, 'CONTA ANTONIO', 4, 'T', 'SUSTADO');
+            insert into CONTAS (ID, NOME, CLIENTE_ID, BLOQUEADA) values (5, 'CONTA OFICINA', 5, 'F');
+            insert into CONTASRECEBER (ID, CLIENTE_ID, EMIT_CHQ_ID, VALOR_NOMINAL) values (1, 5, 4, 300);
+            insert into CONTASRECEBER (ID, CLIENTE_ID, EMIT_CHQ_ID, VALOR_NOMINAL) values (2, 5, 4, 200);
             insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (1, 'GOL');
             insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (2, 'UNO');
             insert into VEICULOS (ID, CLIENTE_ID, TIPO_ID, PLACA, ANO, MODELO) values (1, 1, 1, 'ABC1234', '2010', 'G5');
@@ -48,17 +55,24 @@ TEST_F(VeiculosFormsTest, OwnerCheckAnswers)
         std::vector<QMessageBox::StandardButton> respostas;
         QStringList textos;  // every message shown, in order
         bool segue;
+        const char* titulo;  // of the first message
     } cases[] = {
         {"cliente desconhecido, Nao", "77", true, {QMessageBox::No},
-         {QStringLiteral("Deseja Cadastrar um Novo Cliente?")}, false},
+         {QStringLiteral("Deseja Cadastrar um Novo Cliente?")}, false, "Confirmação"},
         {"conta bloqueada, Sim", "1", true, {QMessageBox::Yes, QMessageBox::Ok},
          {QStringLiteral("Cliente com restrição !, Deseja ver os detalhes ?"),
           QStringLiteral("Conta: CONTA JOAO / JOAO DA SILVA bloqueada!\nMotivo: CHEQUE DEVOLVIDO")},
-         false},
+         false, "Informações sobre o veiculo."},
         {"conta bloqueada, Nao", "1", true, {QMessageBox::No},
-         {QStringLiteral("Cliente com restrição !, Deseja ver os detalhes ?")}, false},
-        {"sem controle de credito", "1", false, {}, {}, true},
-        {"conta livre", "2", true, {}, {}, true},
+         {QStringLiteral("Cliente com restrição !, Deseja ver os detalhes ?")}, false, "Informações sobre o veiculo."},
+        {"emitente de cheque bloqueado, Sim", "5", true, {QMessageBox::Yes, QMessageBox::Ok},
+         {QStringLiteral("Cliente com restrição !, Deseja ver os detalhes ?"),
+          QStringLiteral("Conta: CONTA ANTONIO / ANTONIO EMITENTE bloqueada!\nMotivo: SUSTADO")},
+         false, "Informações sobre o cliente."},
+        {"emitente de cheque bloqueado, Nao", "5", true, {QMessageBox::No},
+         {QStringLiteral("Cliente com restrição !, Deseja ver os detalhes ?")}, false, "Informações sobre o cliente."},
+        {"sem controle de credito", "1", false, {}, {}, true, ""},
+        {"conta livre", "2", true, {}, {}, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nome);
@@ -74,8 +88,7 @@ TEST_F(VeiculosFormsTest, OwnerCheckAnswers)
             textos << m.Text;
         EXPECT_EQ(textos, c.textos);
         if (!c.respostas.empty())
-            EXPECT_EQ(seam->Messages()[0].Title, c.codigo == QLatin1String("77") ? QStringLiteral("Confirmação")
-                                                                                 : QStringLiteral("Informações sobre o veiculo."));
+            EXPECT_EQ(seam->Messages()[0].Title, QString::fromUtf8(c.titulo));
         EXPECT_TRUE(seam->AllRepliesUsed());
     }
 }
