@@ -501,6 +501,22 @@ void TClientDataSet::ClearIndexes()
     indexes_.clear();
 }
 
+void TClientDataSet::DefineFieldOrders()
+{
+    std::vector<TIndexDef> orders;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TField& field = Field(i);
+        if (field.DataType == TFieldType::ftDataSet || field.DataType == TFieldType::ftBlob)
+            continue;
+        const QString name = field.FieldName.toLower();
+        orders.push_back({name, field.FieldName, 0});
+        orders.push_back({name + QStringLiteral("desc"), field.FieldName, ixDescending});
+    }
+    indexes_ = std::move(orders);
+    if (!indexName_.isEmpty() && !FindIndex(indexName_))
+        SetIndexName(QString());
+}
+
 QStringList TClientDataSet::IndexNames() const
 {
     QStringList names;

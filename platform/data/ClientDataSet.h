@@ -69,6 +69,9 @@ public:
     void AddIndex(const QString& name, const QString& fields, TIndexOptions options = 0);  // replaces one of that name
     void DeleteIndex(const QString& name);
     void ClearIndexes();  // every order gone, the rows back in the order they were read
+    // In place of the orders defined: two per field, named after it in lower case (ascending) and
+    // that name followed by "desc" (descending). The current order stays when its name does.
+    void DefineFieldOrders();
     QStringList IndexNames() const;
     QString IndexName() const { return indexName_; }
     // Orders the rows by that index ("": as read); EDatabaseError for an index it does not have.

@@ -417,15 +417,7 @@ void TCotacao::ItensAfterOpen(TDataSet& dataSet)
     dataSet.FieldByName(QStringLiteral("cod_ult_forn")).DisplayFormat = QStringLiteral("000000");
     dataSet.FieldByName(QStringLiteral("data_ult_compra")).DisplayFormat = QStringLiteral("dd/mm/yyyy");
     dataSet.FieldByName(QStringLiteral("preco_ult_compra")).DisplayFormat = QStringLiteral("###,##0.00");
-    // Every column sorts both ways: "qtde" and "qtdedesc".
-    for (int i = 0; i < dataSet.FieldCount(); ++i) {
-        const TField& field = dataSet.Field(i);
-        if (field.DataType == TFieldType::ftDataSet || field.DataType == TFieldType::ftBlob)
-            continue;
-        const QString nome = field.FieldName.toLower();
-        cdsItens.AddIndex(nome, field.FieldName);
-        cdsItens.AddIndex(nome + QStringLiteral("desc"), field.FieldName, ixDescending);
-    }
+    cdsItens.DefineFieldOrders();  // "qtde", "qtdedesc"...
 
     TField& codigo = dataSet.FieldByName(QStringLiteral("acodproduto"));
     codigo.OnSetText = [](TField& field, const QString& text) {
