@@ -355,6 +355,7 @@ void TClientDataSet::CommitApplied(const std::vector<qint64>& ids)
     ShowAllRows();
     CommitCache(ids);
     ShowMasterRows();
+    KeepOrder();
 }
 
 void TClientDataSet::RevertRecord(qint64 id)
@@ -486,13 +487,6 @@ void TClientDataSet::AddIndex(const QString& name, const QString& fields, TIndex
             return;
         }
     indexes_.push_back({name, fields, options});
-}
-
-void TClientDataSet::DeleteIndex(const QString& name)
-{
-    if (indexName_.compare(name, Qt::CaseInsensitive) == 0)
-        SetIndexName(QString());
-    std::erase_if(indexes_, [&name](const TIndexDef& index) { return index.Name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 void TClientDataSet::ClearIndexes()

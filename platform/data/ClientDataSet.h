@@ -67,7 +67,6 @@ public:
     // order they were read, new rows after them. A data set without a current order does no work
     // for them.
     void AddIndex(const QString& name, const QString& fields, TIndexOptions options = 0);  // replaces one of that name
-    void DeleteIndex(const QString& name);
     void ClearIndexes();  // every order gone, the rows back in the order they were read
     // In place of the orders defined: two per field, named after it in lower case (ascending) and
     // that name followed by "desc" (descending). The current order stays when its name does.

@@ -1481,7 +1481,8 @@ std::vector<TDataSet*> TDataSet::DetailDataSets() const
 void TDataSet::CheckNotFiltered() const
 {
     if (filter_)
-        throw EDatabaseError(QStringLiteral("%1: Não é possível alterar os registros enquanto estão filtrados").arg(Name));
+        throw EDatabaseError(
+            QStringLiteral("%1: Não é possível alterar os registros enquanto estão filtrados").arg(Name));
 }
 
 void TDataSet::FilterRecords()
