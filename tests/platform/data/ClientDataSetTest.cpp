@@ -7,6 +7,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataSetProvider.h"
 #include "platform/data/IBQuery.h"
+#include "platform/ib/IBScript.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 
@@ -525,6 +526,129 @@ TEST_F(ClientDataSetTest, NestedRowsReadTheirOwnMasterWhileApplied)
                                     "(select ITEM_ID, TEXTO from DETALHE where ID > 3 order by ID)")).toString(),
               QStringLiteral("71=Kit A 72=Kit B 1=Filtro"));
     EXPECT_EQ(cds.FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+}
+
+// ---------------------------------------------------------------- sort orders
+
+void Append(TDataSet& cds, int id, const QString& nome, const QVariant& valor)
+{
+    cds.Append();
+    cds.FieldByName(QStringLiteral("ID")).SetAsInteger(id);
+    cds.FieldByName(QStringLiteral("NOME")).SetAsString(nome);
+    cds.FieldByName(QStringLiteral("VALOR")).SetValue(valor);
+    cds.Post();
+}
+
+TEST_F(ClientDataSetTest, EachOrderSortsTheRowsAsThePortugueseAlphabetAndNullsFirst)
+{
+    cds.AddIndex(QStringLiteral("nome"), QStringLiteral("NOME"));
+    cds.AddIndex(QStringLiteral("nomedesc"), QStringLiteral("NOME"), ixDescending);
+    cds.AddIndex(QStringLiteral("valor"), QStringLiteral("VALOR;NOME"));
+    cds.AddIndex(QStringLiteral("nomecaixa"), QStringLiteral("NOME"), ixCaseInsensitive);
+    cds.Open();
+    Append(cds, 4, QStringLiteral("Óleo 5W30"), 30);
+    Append(cds, 5, QStringLiteral("água destilada"), QVariant());
+    Append(cds, 6, QStringLiteral("pastilha"), 80);
+    const struct {
+        const char* index;
+        QStringList nomes;
+    } cases[] = {
+        {"nome", {"água destilada", "Filtro de óleo", "Óleo 5W30", "pastilha", "Pastilha", "Vela"}},
+        {"nomedesc", {"Vela", "Pastilha", "pastilha", "Óleo 5W30", "Filtro de óleo", "água destilada"}},
+        {"valor", {"água destilada", "Vela", "Filtro de óleo", "Óleo 5W30", "pastilha", "Pastilha"}},
+        // Without regard to case; equal names stand in the order they were read.
+        {"nomecaixa", {"água destilada", "Filtro de óleo", "Óleo 5W30", "Pastilha", "pastilha", "Vela"}},
+        {"", {"Filtro de óleo", "Pastilha", "Vela", "Óleo 5W30", "água destilada", "pastilha"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        cds.Locate(QStringLiteral("ID"), 2);
+        cds.SetIndexName(QLatin1String(c.index));
+        EXPECT_EQ(cds.IndexName(), QLatin1String(c.index));
+        EXPECT_EQ(Values(cds, "NOME"), c.nomes);
+        // The current record stays current.
+        EXPECT_EQ(cds.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    }
+    EXPECT_EQ(cds.IndexNames(), (QStringList{"nome", "nomedesc", "valor", "nomecaixa"}));
+    EXPECT_THROW(cds.SetIndexName(QStringLiteral("nenhum")), EDatabaseError);
+    cds.AddIndex(QStringLiteral("falta"), QStringLiteral("NAO_EXISTE"));
+    EXPECT_THROW(cds.SetIndexName(QStringLiteral("falta")), EDatabaseError);
+    EXPECT_EQ(cds.IndexName(), QString());
+}
+
+// A posted record takes its place and the cursor follows it; a cancel, an apply and a new open keep
+// the order; clearing the orders puts the rows back as they were read, new rows after them.
+TEST_F(ClientDataSetTest, RowsKeepTheOrderThroughPostsCancelsAppliesAndOpens)
+{
+    cds.AddIndex(QStringLiteral("nome"), QStringLiteral("NOME"));
+    cds.SetIndexName(QStringLiteral("nome"));
+    cds.Open();
+    EXPECT_EQ(Values(cds, "NOME"), (QStringList{"Filtro de óleo", "Pastilha", "Vela"}));
+    cds.Locate(QStringLiteral("ID"), 3);
+    cds.Edit();
+    cds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Amortecedor"));
+    cds.Post();
+    EXPECT_EQ(Values(cds, "NOME"), (QStringList{"Amortecedor", "Filtro de óleo", "Pastilha"}));
+    EXPECT_EQ(cds.RecNo(), 1);
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("ID")).AsInteger(), 3);
+    cds.First();
+    Append(cds, 4, QStringLiteral("Junta"), 10);
+    EXPECT_EQ(Values(cds, "NOME"), (QStringList{"Amortecedor", "Filtro de óleo", "Junta", "Pastilha"}));
+    EXPECT_EQ(cds.FieldByName(QStringLiteral("ID")).AsInteger(), 4);
+
+    cds.CancelUpdates();
+    EXPECT_EQ(Values(cds, "NOME"), (QStringList{"Filtro de óleo", "Pastilha", "Vela"}));
+
+    Append(cds, 4, QStringLiteral("Correia"), 10);
+    ASSERT_EQ(cds.ApplyUpdates(0), 0);
+    tr->Commit();
+    cds.Close();
+    cds.Open();
+    EXPECT_EQ(Values(cds, "NOME"), (QStringList{"Correia", "Filtro de óleo", "Pastilha", "Vela"}));
+
+    Append(cds, 5, QStringLiteral("Bateria"), 10);
+    cds.ClearIndexes();
+    EXPECT_TRUE(cds.IndexNames().isEmpty());
+    EXPECT_EQ(Values(cds, "ID"), (QStringList{"1", "2", "3", "4", "5"}));
+}
+
+// Without an order nothing moves: a record inserted before the current one stays where it was put.
+TEST_F(ClientDataSetTest, WithoutAnOrderRowsStayWhereTheyWerePut)
+{
+    cds.AddIndex(QStringLiteral("nome"), QStringLiteral("NOME"));
+    cds.Open();
+    cds.Last();
+    cds.Insert();
+    cds.FieldByName(QStringLiteral("ID")).SetAsInteger(9);
+    cds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Amortecedor"));
+    cds.Post();
+    EXPECT_EQ(Values(cds, "ID"), (QStringList{"1", "2", "9", "3"}));
+    cds.Close();
+    cds.Open();
+    EXPECT_EQ(Values(cds, "ID"), (QStringList{"1", "2", "3"}));
+}
+
+TEST_F(ClientDataSetTest, NestedRowsFollowTheDetailsOrderForEachMasterRow)
+{
+    TDataSource masterSource(query.get());
+    std::unique_ptr<TIBQuery> detailQuery = DetailQuery(masterSource);
+    TIBScript(db.get()).ExecuteScript(QStringLiteral("insert into DETALHE (ITEM_ID, TEXTO) values (2, 'a'); commit;"));
+    cds.Open();
+    TClientDataSet detail;
+    detail.SetDataSetField(&cds.FieldByName(QStringLiteral("qryDetalhe")));
+    detail.AddIndex(QStringLiteral("textodesc"), QStringLiteral("TEXTO"), ixDescending);
+    detail.SetIndexName(QStringLiteral("textodesc"));
+    EXPECT_EQ(Values(detail, "TEXTO"), (QStringList{"b", "a"}));
+    cds.Next();
+    EXPECT_EQ(Values(detail, "TEXTO"), (QStringList{"c", "a"}));
+    detail.Append();
+    detail.FieldByName(QStringLiteral("ID")).SetAsInteger(99);
+    detail.FieldByName(QStringLiteral("ITEM_ID")).SetAsInteger(2);
+    detail.FieldByName(QStringLiteral("TEXTO")).SetAsString(QStringLiteral("d"));
+    detail.Post();
+    EXPECT_EQ(Values(detail, "TEXTO"), (QStringList{"d", "c", "a"}));
+    cds.First();
+    EXPECT_EQ(Values(detail, "TEXTO"), (QStringList{"b", "a"}));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <memory>
 
+#include "platform/data/DataSet.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBScript.h"
@@ -65,6 +67,16 @@ protected:
         query.Close();
         other->Commit();
         return value;
+    }
+
+    // The values of a field down the rows, as shown.
+    static QStringList Values(TDataSet& dataSet, const char* field)
+    {
+        QStringList values;
+        const TField& f = dataSet.FieldByName(QLatin1String(field));
+        for (int row = 0; row < dataSet.RecordCount(); ++row)
+            values << dataSet.ValueAt(row, f).toString();
+        return values;
     }
 
     std::unique_ptr<TestDatabase> database_;

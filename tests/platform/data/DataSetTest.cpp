@@ -446,4 +446,47 @@ TEST_F(DataSetTest, DetailFollowsItsMasterByParameters)
     ASSERT_EQ(query->DetailDataSets().size(), 1u);
 }
 
+// A filter shows the accepted rows as they are read, keeps the current one when it can, refuses
+// changes, stays over a new open, and gives every row back in its order when taken away.
+TEST_F(DataSetTest, AFilterShowsTheAcceptedRowsOfAResultReadAsItGoes)
+{
+    QString rows;
+    for (int id = 10; id < 70; ++id)
+        rows += QStringLiteral("insert into ITEM (ID, NOME, QTDE) values (%1, 'P%1', %2);\n").arg(id).arg(id % 3);
+    TIBScript(db.get()).ExecuteScript(rows + QStringLiteral("commit;"));
+    TIBQuery result(db.get(), tr.get());
+    result.SetSQL(QStringLiteral("select ID, QTDE from ITEM where ID >= 10 order by ID"));
+    result.Open();
+    result.FetchRows(5);
+    result.Locate(QStringLiteral("ID"), 13);  // QTDE 1
+    const auto comQtde = [&result](const TRecordStore& store, int row) {
+        const int col = result.FieldByName(QStringLiteral("QTDE")).Index();
+        return !store.IsNull(row, col) && store.Int(row, col) > 0;
+    };
+    result.SetFilter(comQtde);
+    EXPECT_TRUE(result.Filtered());
+    EXPECT_EQ(result.FieldByName(QStringLiteral("ID")).AsInteger(), 13);
+    result.Last();
+    EXPECT_EQ(result.RecordCount(), 40);
+    EXPECT_EQ(Values(result, "ID").mid(0, 4), (QStringList{"10", "11", "13", "14"}));
+    result.First();
+    EXPECT_THROW(result.Edit(), EDatabaseError);
+    EXPECT_THROW(result.Delete(), EDatabaseError);
+    EXPECT_THROW(result.Append(), EDatabaseError);
+
+    result.Close();
+    result.Open();
+    EXPECT_EQ(result.FieldByName(QStringLiteral("ID")).AsInteger(), 10);
+    result.Locate(QStringLiteral("ID"), 14);
+    result.SetFilter(nullptr);
+    EXPECT_EQ(result.FieldByName(QStringLiteral("ID")).AsInteger(), 14);
+    result.Last();
+    EXPECT_EQ(result.RecordCount(), 60);
+    EXPECT_EQ(Values(result, "ID").mid(0, 4), (QStringList{"10", "11", "12", "13"}));
+    // A current row the filter hides gives way to the first row shown.
+    result.Locate(QStringLiteral("ID"), 12);
+    result.SetFilter(comQtde);
+    EXPECT_EQ(result.FieldByName(QStringLiteral("ID")).AsInteger(), 10);
+}
+
 }  // namespace

@@ -75,6 +75,32 @@ protected:
                  .arg(literal(p21), literal(p22)));
     }
 
+    // `quantos` products of company "1" coded prefixo + n and described "descricao n", each with one in
+    // stock in sector 1; their ids from 101 on.
+    void InserirProdutos(const char* prefixo, const char* descricao, int quantos) const
+    {
+        Exec(QStringLiteral(R"(
+            set generator PRODUTOS_IDGEN to 100;
+            set term ^ ;
+            execute block as
+            declare i integer = 0;
+            begin
+              while (i < %1) do
+              begin
+                insert into PRODUTOS (ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, NPRECOVENDA)
+                  values ('%2' || :i, '%3 ' || :i, 'UN', '1', 1);
+                insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL)
+                  values ('1', '%2' || :i, 1, 1);
+                i = i + 1;
+              end
+            end^
+            set term ; ^
+            commit;
+        )")
+                 .arg(quantos)
+                 .arg(QLatin1String(prefixo), QLatin1String(descricao)));
+    }
+
     // Changes a company parameter and reloads them.
     void SetParametro(const QString& assignment)
     {

@@ -398,23 +398,7 @@ TEST_F(PesquisaProdutoDialog, BarcodeSearchListsByDescription)
 
 TEST_F(PesquisaProdutoDialog, BlankSearchReadsOnePageOnly)
 {
-    Exec(R"(
-        set generator PRODUTOS_IDGEN to 100;
-        set term ^ ;
-        execute block as
-        declare i integer = 0;
-        begin
-          while (i < 3000) do
-          begin
-            insert into PRODUTOS (ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, NPRECOVENDA)
-              values ('M' || :i, 'MASSA ' || :i, 'UN', '1', 1);
-            insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('1', 'M' || :i, 1, 1);
-            i = i + 1;
-          end
-        end^
-        set term ; ^
-        commit;
-    )");
+    InserirProdutos("M", "MASSA", 3000);
     TfrmDlgPesquisaProduto dialog;
     dialog.resize(1180, 800);
     dialog.show();
@@ -843,22 +827,7 @@ TEST_F(PesquisaProdutoDialog, ApplicationTextKeysWalkTheResultAndAFreeClickSwitc
 // look like row 2, not like a "1".
 TEST_F(PesquisaProdutoDialog, TheRowIndicatorShowsNoNumbers)
 {
-    Exec(R"(
-        set term ^ ;
-        execute block as
-        declare i integer = 30;
-        begin
-          while (i < 45) do
-          begin
-            insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, NPRECOVENDA)
-              values (:i, 'Q' || :i, 'QUADRO ' || :i, 'UN', '1', 1);
-            insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL) values ('1', 'Q' || :i, 1, 1);
-            i = i + 1;
-          end
-        end^
-        set term ; ^
-        commit;
-    )");
+    InserirProdutos("Q", "QUADRO", 15);
     TfrmDlgPesquisaProduto dialog;
     dialog.resize(1180, 900);
     dialog.show();
