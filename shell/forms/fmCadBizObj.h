@@ -52,7 +52,7 @@ protected:
     virtual QVariant CodigoDigitado() const;
     // Checks of the form before the module's own; false stops the save silently.
     virtual bool BeforeSave() { return true; }
-    // Runs after the module saved, in the save's transaction before its commit; an error undoes the save.
+    // Runs after the module saved, in the save's transaction, before its commit.
     virtual void AfterSave() {}
     // The user's right on the register, asked before each insert, save and delete; a refusal is
     // told to the clerk here and answers false.
