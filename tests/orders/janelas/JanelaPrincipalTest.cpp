@@ -181,12 +181,20 @@ TEST_F(JanelaPrincipalTest, TheDemoQuoteApprovesAndItsServiceOrderConcludes)
 // their own, in no order.
 TEST_F(JanelaPrincipalTest, TheDemoHasOrdersOfEveryStateAndPlaceholdersOfTheirOwn)
 {
-    EXPECT_EQ(Coluna(QStringLiteral("select distinct tipo || status from pedidos order by 1")),
-              (QStringList{"RA", "RB", "RC", "RP", "RX", "RY", "XA", "XC", "XP"}));
-    EXPECT_EQ(Coluna(QStringLiteral("select p.adescricao from tabparam t join produtos p on p.acodproduto in "
-                                    "(t.produto_coringa, t.servico_coringa, t.produto_terceiros_coringa) "
-                                    "order by p.acodproduto")),
-              (QStringList{"PEÇA AVULSA", "SERVIÇO AVULSO", "SERVIÇO DE TERCEIROS"}));
+    for (const char* estado : {"XA", "XP", "XC", "RA", "RP", "RC", "RX", "RY", "RB"})
+        EXPECT_NE(Valor(QStringLiteral("select count(*) from pedidos where tipo || status = '%1'").arg(QLatin1String(estado))),
+                  QStringLiteral("0"))
+            << estado;
+    const struct {
+        const char* parametro;
+        const char* descricao;
+    } coringas[] = {{"produto_coringa", "PEÇA AVULSA"},
+                    {"servico_coringa", "SERVIÇO AVULSO"},
+                    {"produto_terceiros_coringa", "SERVIÇO DE TERCEIROS"}};
+    for (const auto& coringa : coringas)
+        EXPECT_EQ(Valor(QStringLiteral("select p.adescricao from tabparam t join produtos p on p.acodproduto = t.%1")
+                            .arg(QLatin1String(coringa.parametro))),
+                  QString::fromUtf8(coringa.descricao));
     EXPECT_EQ(Valor(QStringLiteral("select count(*) from itemspedido i join tabparam t on i.produto_id in "
                                    "(t.produto_coringa, t.servico_coringa, t.produto_terceiros_coringa)")),
               QStringLiteral("0"));

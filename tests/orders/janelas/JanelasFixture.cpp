@@ -6,57 +6,30 @@
 #include <memory>
 
 #include "app/programa/RegistroPrograma.h"
-#include "core/bizobj/Pessoas.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
-#include "core/connection/Connection.h"
 #include "core/settings/LocalConfig.h"
 #include "core/tasks/ApplicationErrorBox.h"
-#include "platform/ib/IBDatabase.h"
-#include "platform/ib/IBSQL.h"
-#include "platform/ib/IBScript.h"
-#include "platform/ib/IBTransaction.h"
 #include "shell/controls/KeyboardRules.h"
-#include "shell/controls/dmImageLists.h"
 #include "shell/empresas/dmEmpresas.h"
-#include "shell/forms/RegisterRights.h"
 #include "shell/main/fmMain.h"
+#include "shell/startup/SessaoUsuario.h"
 #include "shell/users/dmUsuarios.h"
+#include "tests/support/GlobalConnection.h"
+#include "tests/support/OtherStation.h"
 #include "tests/support/TestDatabase.h"
 
 namespace {
 
 // The demo database, made once for the whole run; each test copies it.
-const QString& ModeloDemo()
+QString ModeloDemo()
 {
-    static std::unique_ptr<TestDatabase> modelo;
-    static QString caminho;
-    if (!modelo) {
-        modelo = std::make_unique<TestDatabase>();
-        auto db = modelo->Connect();
-        TIBScript script(db.get());
-        const QDir demo(TestDatabase::SourceDir() + QStringLiteral("/db/demo"));
-        for (const QString& arquivo : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            script.ExecuteFile(demo.filePath(arquivo));
-        db->Close();
-        caminho = modelo->Path();
-    }
-    return caminho;
-}
-
-QString& CaminhoBanco()
-{
-    static QString caminho;
-    return caminho;
-}
-
-std::unique_ptr<TIBDatabase> Conectar()
-{
-    auto db = std::make_unique<TIBDatabase>();
-    db->DatabaseName = CaminhoBanco();
-    db->Params = TestDatabase::LoginParams();
-    db->Open();
-    return db;
+    static const std::unique_ptr<TestDatabase> modelo = [] {
+        auto banco = std::make_unique<TestDatabase>();
+        banco->LoadDemo();
+        return banco;
+    }();
+    return modelo->Path();
 }
 
 }  // namespace
@@ -72,15 +45,15 @@ void JanelasFixture::SetUpTestSuite()
 
 void JanelasFixture::SetUp()
 {
-    ASSERT_TRUE(pasta_.isValid());
-    CaminhoBanco() = pasta_.filePath(QStringLiteral("demo.fdb"));
-    ASSERT_TRUE(QFile::copy(ModeloDemo(), CaminhoBanco()));
-    QFile::setPermissions(CaminhoBanco(), QFile::ReadOwner | QFile::WriteOwner);
+    const QString modelo = ModeloDemo();
+    banco_ = std::make_unique<TestDatabase>();
+    ASSERT_TRUE(QFile::remove(banco_->Path()) && QFile::copy(modelo, banco_->Path()));
+    QFile::setPermissions(banco_->Path(), QFile::ReadOwner | QFile::WriteOwner);
     // The demo station's settings, one file for the run (the program reads its station's file once):
     // station 1 types product codes.
     static QTemporaryDir pastaEstacao;
     ASSERT_TRUE(pastaEstacao.isValid());
-    QDir::setCurrent(pasta_.path());
+    QDir::setCurrent(banco_->Folder());
     ConfigFileName = pastaEstacao.filePath(QStringLiteral("vd_config.ini"));
     static const bool escrito = [] {
         QFile estacao(ConfigFileName);
@@ -92,13 +65,7 @@ void JanelasFixture::SetUp()
     ASSERT_TRUE(escrito);
     GetLocalConfig().WriteBool(QStringLiteral("Dispositivos.UsarCodBarras"), false);
 
-    TConnection::SetLoginParams(TestDatabase::LoginParams());
-    DatabaseServer.clear();
-    DatabasePath = CaminhoBanco();
-    auto conexao = std::make_unique<TConnection>();
-    conexao->SetDatabaseName(CaminhoBanco());
-    conexao->Open();
-    SetGlobalConnection(std::move(conexao));
+    OpenGlobalConnection(*banco_);
     CreateGlobalConfig();
     SetTabEnterSource([] { return Config().GetTabEnter(); });
     auto empresas = std::make_unique<TEmpresas>();
@@ -108,14 +75,7 @@ void JanelasFixture::SetUp()
     ASSERT_TRUE(Usuarios().OpenByKey(1));
     SetCodEmpresaAtualProvider([] { return Empresas().GetCodigo(); });
     SetCodUsuarioAtualProvider([] { return Usuarios().GetCodigo(); });
-    SetSemFotoProvider([] { return ImageLists().imgSemFotoUsuario.Image(0).toImage(); });
-    SetMainWindowSession({
-        [] { return Empresas().GetRazaoSocial(); },
-        [] { return Empresas().GetSigla(); },
-        [] { return Usuarios().GetNome(); },
-        [](const QString& codigo) { return Usuarios().Permissoes().CanAcessar(codigo); },
-    });
-    SetRegisterRightsProvider([](const QString& codigo) { return Usuarios().Permissoes().Find(codigo); });
+    InstalarSessaoUsuario();
     SetShowExceptionHandler([this](const Exception& erro) { erros_ << erro.Message(); });
 }
 
@@ -128,8 +88,7 @@ void JanelasFixture::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmMain = nullptr;
     SetShowExceptionHandler(nullptr);
-    SetRegisterRightsProvider(nullptr);
-    SetMainWindowSession({});
+    RemoverSessaoUsuario();
     SetCodEmpresaAtualProvider({});
     SetCodUsuarioAtualProvider({});
     SetTabEnterSource(nullptr);
@@ -163,32 +122,12 @@ void JanelasFixture::Mostrar(QWidget& janela)
         QCoreApplication::processEvents();
 }
 
-QString JanelasFixture::Valor(const QString& sql)
+QString JanelasFixture::Valor(const QString& sql) const
 {
-    const QStringList valores = Coluna(sql);
-    return valores.isEmpty() ? QString() : valores.first();
+    return OtherStationScalar(*banco_, sql).toString().trimmed();
 }
 
-QStringList JanelasFixture::Coluna(const QString& sql)
+void JanelasFixture::Executar(const QString& sql) const
 {
-    // Read by another connection: what the windows stored and committed.
-    auto db = Conectar();
-    TIBTransaction transacao;
-    transacao.SetDefaultDatabase(db.get());
-    transacao.StartTransaction();
-    TIBSQL consulta(db.get(), &transacao);
-    consulta.SetSQL(sql);
-    QStringList valores;
-    for (consulta.ExecQuery(); !consulta.Eof(); consulta.Next())
-        valores << consulta.Fields()[0].AsTrimString();
-    consulta.Close();
-    transacao.Commit();
-    return valores;
-}
-
-void JanelasFixture::Executar(const QString& sql)
-{
-    auto db = Conectar();
-    TIBScript(db.get()).ExecuteScript(sql);
-    db->Close();
+    OtherStationRun(*banco_, sql);
 }

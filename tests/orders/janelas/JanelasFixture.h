@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 #include "platform/ui/ScriptedModalSeam.h"
+#include "tests/support/TestDatabase.h"
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -31,15 +32,14 @@ protected:
     static void Digitar(const QString& texto);
     // Shown as the main window shows its children on the station's screen.
     static void Mostrar(QWidget& janela);
-    // One value and one column of the database, as text.
-    static QString Valor(const QString& sql);
-    static QStringList Coluna(const QString& sql);
-    static void Executar(const QString& sql);
+    // As another station: one value of the database as text, and a script run and committed.
+    QString Valor(const QString& sql) const;
+    void Executar(const QString& sql) const;
 
     TModalSeamScope seam_;
     // What the application's error box showed.
     QStringList erros_;
 
 private:
-    QTemporaryDir pasta_;
+    std::unique_ptr<TestDatabase> banco_;
 };
