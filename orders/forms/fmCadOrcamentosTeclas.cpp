@@ -122,12 +122,13 @@ bool TfrmCadOrcamentos::EnterNaLinha(QWidget* campo)
         return true;
     }
     if (campo == edtValorUnit) {
-        GuardedCall([this] { NaLinha([this] { itens_->PrecoUnitSaida(); }); });
-        // A service is launched once its technician is typed.
-        if (itens_->TipoItemServico && edtTecServico->text().trimmed().isEmpty())
+        // A service is launched once its technician is typed (leaving the price runs its rule).
+        if (itens_->TipoItemServico && edtTecServico->text().trimmed().isEmpty()) {
             edtTecServico->setFocus(Qt::TabFocusReason);
-        else
-            actLancarItem->trigger();
+            return true;
+        }
+        GuardedCall([this] { NaLinha([this] { itens_->PrecoUnitSaida(); }); });
+        actLancarItem->trigger();
         return true;
     }
     if (campo == edtTecServico) {
