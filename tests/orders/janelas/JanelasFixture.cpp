@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -81,6 +82,8 @@ void JanelasFixture::SetUp()
 
 void JanelasFixture::TearDown()
 {
+    // No step of a test ends in an error the clerk did not expect.
+    EXPECT_TRUE(erros_.isEmpty()) << erros_.join(u'\n').toStdString();
     // Windows the test left open go before the data they show.
     for (QWidget* janela : QApplication::topLevelWidgets())
         if (janela->isVisible())
