@@ -31,7 +31,9 @@ else
 fi
 
 if [ ! -f "$PROGRAM_DIR/vd_config.ini" ]; then
-  printf '[Data Location]\r\nservername=%s\r\nvendaria=%s\r\n' "$SERVER" "$DEMO_DB" > "$PROGRAM_DIR/vd_config.ini"
+  # The demo station has no bar-code reader: the clerk types the products' codes.
+  printf '[Data Location]\r\nservername=%s\r\nvendaria=%s\r\n[Dispositivos]\r\nUsarCodBarras=0\r\n' \
+    "$SERVER" "$DEMO_DB" > "$PROGRAM_DIR/vd_config.ini"
 fi
 
 cd "$PROGRAM_DIR"

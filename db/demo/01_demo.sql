@@ -44,7 +44,7 @@ VALUES ('1', 0, 0, 1, 0, 1,
     'Sustado', 'Extraviado', 'Em Cobrança', 'Renegociado', 'Bloqueado',
     '01', 'Garantia de 90 dias para peças e serviços, conforme o Código de Defesa do Consumidor.',
     'Confira seu veículo no ato da retirada.',
-    '000001', '000002', '000003',
+    '999001', '999002', '999003',
     7, 90, 2, 2,
     'localhost', 25, 'oficina@autocentermodelo.com.br', 'Auto Center Modelo',
     '', '', 0, 'F');

@@ -12,8 +12,10 @@
 #include "orders/forms/fmDlgMsgVeiculoNaoCadastrado.h"
 #include "orders/model/uPlacas.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/Variants.h"
 #include "platform/ui/ModalSeam.h"
 #include "registers/clientes/dmClientes.h"
 #include "registers/contas/dmContas.h"
@@ -25,6 +27,26 @@
 #include "shell/main/uVD_Dialogs.h"
 
 namespace {
+
+// The please-wait window of the window, for as long as a check runs.
+class TAguarde {
+public:
+    TAguarde(TCadOrcamentosTela& tela, const QString& texto) : tela_(tela)
+    {
+        if (tela_.AguardeAbrir)
+            tela_.AguardeAbrir(texto);
+    }
+    ~TAguarde()
+    {
+        if (tela_.AguardeFechar)
+            tela_.AguardeFechar();
+    }
+    TAguarde(const TAguarde&) = delete;
+    TAguarde& operator=(const TAguarde&) = delete;
+
+private:
+    TCadOrcamentosTela& tela_;
+};
 
 void AvisarCabecalho(const QString& texto, QMessageBox::Icon icone = QMessageBox::Warning, const QString& titulo = QStringLiteral("Atenção"))
 {
@@ -340,12 +362,12 @@ bool TCadOrcamentosCabecalho::ExisteVeiculo(const QString& placa)
     return consulta.Fields()[0].AsInteger() > 0;
 }
 
-bool TCadOrcamentosCabecalho::DescreverVeiculo(const QString& placa, QString& texto, QVariant& clienteId)
+bool TCadOrcamentosCabecalho::DescreverVeiculo(const QString& placa, QString& texto, TVeiculo& veiculo)
 {
     TIBSQL consulta(Connection().Database1, Connection().IBTransaction1);
-    consulta.SetSQL(QStringLiteral("select v.cliente_id, vt.adescricao tipo_veiculo, v.modelo, v.cor, v.descr_veiculo, "
-                                   "v.tipo_combustivel, v.ano, v.num_chassi from veiculos v left join veiculos_tipos vt "
-                                   "on (v.tipo_id = vt.id) where placa = :placa"));
+    consulta.SetSQL(QStringLiteral("select v.id, v.tipo_id, v.cliente_id, vt.adescricao tipo_veiculo, v.modelo, v.cor, "
+                                   "v.descr_veiculo, v.tipo_combustivel, v.ano, v.num_chassi from veiculos v "
+                                   "left join veiculos_tipos vt on (v.tipo_id = vt.id) where placa = :placa"));
     consulta.ParamByName(QStringLiteral("placa")).SetAsString(placa);
     consulta.ExecQuery();
     if (consulta.Eof())
@@ -362,11 +384,41 @@ bool TCadOrcamentosCabecalho::DescreverVeiculo(const QString& placa, QString& te
     for (const auto& c : combustiveis)
         if (campo("TIPO_COMBUSTIVEL") == QLatin1String(c.letra))
             combustivel = QString::fromUtf8(c.nome);
-    clienteId = consulta.FieldByName(QStringLiteral("CLIENTE_ID")).AsVariant();
+    veiculo.ClienteId = consulta.FieldByName(QStringLiteral("CLIENTE_ID")).AsVariant();
+    veiculo.Id = consulta.FieldByName(QStringLiteral("ID")).AsVariant();
+    veiculo.TipoId = consulta.FieldByName(QStringLiteral("TIPO_ID")).AsVariant();
+    veiculo.Descricao = campo("DESCR_VEICULO");
+    veiculo.Modelo = campo("MODELO");
+    veiculo.Ano = campo("ANO");
+    veiculo.Combustivel = campo("TIPO_COMBUSTIVEL");
+    veiculo.Chassi = campo("NUM_CHASSI");
     texto = QStringLiteral("Tipo       : %1\nModelo     : %2 Cor: %3 %4\nCombustível: %5 Ano: %6   No. Chassi: %7")
                 .arg(campo("TIPO_VEICULO"), campo("MODELO"), campo("COR"), campo("DESCR_VEICULO"),
                      combustivel.left(15).leftJustified(15), campo("ANO"), campo("NUM_CHASSI"));
     return true;
+}
+
+void TCadOrcamentosCabecalho::CopiarVeiculo(const TVeiculo& veiculo)
+{
+    TDataSet& pedido = form_.Pedido;
+    const auto copiar = [&pedido](const char* nome, const QVariant& valor) {
+        TField* field = pedido.FindField(QLatin1String(nome));
+        if (!field || field->Value() == valor)
+            return;
+        if (VarIsNull(valor) || VarIsClear(valor) || (valor.typeId() == QMetaType::QString && valor.toString().isEmpty()))
+            field->Clear();
+        else
+            field->SetValue(valor);
+    };
+    copiar("VEICULO_ID", veiculo.Id);
+    copiar("VEICULO_TIPO", veiculo.TipoId);
+    copiar("VEICULO_DESCR", veiculo.Descricao);
+    copiar("MODELO", veiculo.Modelo);
+    copiar("ANO", veiculo.Ano);
+    copiar("NUM_CHASSI", veiculo.Chassi);
+    // A vehicle without fuel leaves the order's as it was.
+    if (!veiculo.Combustivel.isEmpty())
+        copiar("TIPO_COMBUSTIVEL", veiculo.Combustivel);
 }
 
 void TCadOrcamentosCabecalho::CheckMecanico(int codigo)
@@ -455,6 +507,7 @@ void TCadOrcamentosCabecalho::PlacaSaida()
     form_.FormasPgtoModulo().OpenByKey(form_.GetCodFormaPgto());
     const QString placa = pedido.FieldByName(QStringLiteral("PLACA")).AsString().trimmed();
     if (!placa.isEmpty()) {
+        TAguarde aguarde(form_.Tela, QStringLiteral("Aguarde enquanto o sistema verifica a situação do veiculo!"));
         if (!CheckRestricoesPlaca())
             return;
     } else if (pedido.FieldByName(QStringLiteral("TIPO")).AsString() != QLatin1String("R")) {
@@ -478,8 +531,10 @@ void TCadOrcamentosCabecalho::PlacaSaida()
     }
     const QVariant clienteId = pedido.FieldByName(QStringLiteral("CLIENTE_ID")).Value();
     const QString agora = pedido.FieldByName(QStringLiteral("PLACA")).AsString().trimmed();
-    if (!clienteId.isNull() && form_.Clientes().OpenByKey(clienteId) && agora.toUpper() != kPlacaTemporaria)
+    if (!clienteId.isNull() && form_.Clientes().OpenByKey(clienteId) && agora.toUpper() != kPlacaTemporaria) {
+        TAguarde aguarde(form_.Tela, QStringLiteral("Aguarde enquanto o sistema verifica a situação do cliente!"));
         CheckSituacaoCliente();
+    }
 }
 
 bool TCadOrcamentosCabecalho::CarregarPorNumero(int numero)

@@ -46,9 +46,23 @@ public:
     bool CfopCadastrado(const QString& cfop);
     bool IsFormaPgtoAPrazo(const QString& codigo);
     bool ExisteVeiculo(const QString& placa);
+    // The vehicle of a plate as the order keeps it.
+    struct TVeiculo {
+        QVariant ClienteId;
+        QVariant Id;
+        QVariant TipoId;
+        QString Descricao;
+        QString Modelo;
+        QString Ano;
+        QString Combustivel;
+        QString Chassi;
+    };
     // The vehicle of a plate as the header's memo shows it (type; model, colour and description;
-    // fuel, year and chassis) and its owner; false when no vehicle has that plate.
-    bool DescreverVeiculo(const QString& placa, QString& texto, QVariant& clienteId);
+    // fuel, year and chassis) and as the order keeps it; false when no vehicle has that plate.
+    bool DescreverVeiculo(const QString& placa, QString& texto, TVeiculo& veiculo);
+    // The order being edited takes the vehicle's id, type, description, model, year, fuel and
+    // chassis, as its documents and reports print them.
+    void CopiarVeiculo(const TVeiculo& veiculo);
     // A technician code above 0 must be an active technician of the company, else it raises.
     void CheckMecanico(int codigo);
 

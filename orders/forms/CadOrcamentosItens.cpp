@@ -371,6 +371,7 @@ void TCadOrcamentosItens::CodigoProdutoSaida()
         achou = produtos_->FindByReferencia(produtos_->GetReferencia());
     if (!achou || codigo.isEmpty()) {
         Linha.Descricao = QStringLiteral("PRODUTO NÃO CADASTRADO");
+        Linha.QtdeFracionada = false;
         Linha.Unidade.clear();
         Linha.ServTerceiros = false;
         Linha.ServTerceirosHabilitado = false;
@@ -383,6 +384,7 @@ void TCadOrcamentosItens::CodigoProdutoSaida()
     Linha.PecaOriginal = false;
     Linha.Descricao = produtos_->GetDescricao();
     Linha.Unidade = produtos_->GetUnidade();
+    Linha.QtdeFracionada = produtos_->GetVendaFracionada();
     if (Coringa(*produtos_, IsItemCoringa())) {
         Linha.DescricaoEditavel = true;
         Linha.PrecoUnit = TabelaPrecos->GetPrecoVenda();

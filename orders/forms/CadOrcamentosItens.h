@@ -33,6 +33,8 @@ struct TLinhaItem {
     bool PecaOriginalHabilitada = false;
     bool DescricaoComplementarVisivel = false;
     bool DescricaoEditavel = false;
+    // The product is sold in fractions: the quantity takes decimals.
+    bool QtdeFracionada = false;
     // Stock boxes: available and reserved in the station's sector, current and reserved in total.
     double EstoqueDisponivel = 0;
     double EstoqueReservado = 0;

@@ -297,6 +297,13 @@ void TCustomCadOrcamentosController::PedidoAfterOpen(TDataSet& dataSet)
         else
             field.ProviderFlags = pfInUpdate;
     }
+    // A service order shows its discount percentage and amount in these formats.
+    if (!ModoOrcamento) {
+        if (TField* field = dataSet.FindField(QStringLiteral("PERCENTUALDESCONTO")))
+            field->DisplayFormat = QStringLiteral("##0.000");
+        if (TField* field = dataSet.FindField(QStringLiteral("NVALORDESC")))
+            field->DisplayFormat = QStringLiteral("##,##0.00");
+    }
     if (!Items.DataSetField())
         Items.SetDataSetField(&dataSet.FieldByName(qryOrcamentos_Items.Name));
     if (!Check_List.DataSetField())
@@ -332,6 +339,10 @@ void TCustomCadOrcamentosController::ItemsAfterOpen(TDataSet& dataSet)
     for (const auto& [campo, titulo] : titulos)
         if (TField* field = dataSet.FindField(QLatin1String(campo)))
             field->DisplayLabel = QString::fromUtf8(titulo);
+    // Money as the shop's documents show it.
+    for (const char* campo : {"VALORUNIT", "VR_DESCONTO", "TOTAL"})
+        if (TField* field = dataSet.FindField(QLatin1String(campo)))
+            field->DisplayFormat = QStringLiteral(",0.00");
 }
 
 void TCustomCadOrcamentosController::Check_ListNewRecord(TDataSet& dataSet)

@@ -55,6 +55,9 @@ struct TCadOrcamentosTela {
     std::function<void()> FocarRecepcionista;
     // "Cancelar" undid the record: enable and empty the number box, hide the header.
     std::function<void()> PedidoCancelado;
+    // A please-wait window while a check runs: shown with its text, closed.
+    std::function<void(const QString&)> AguardeAbrir;
+    std::function<void()> AguardeFechar;
 };
 
 // The quote and service-order document without its widgets: the header Pedido with its items and

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFocusEvent>
@@ -50,6 +51,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/controls/fmDlgStatus.h"
 #include "shell/controls/kwDBGrid.h"
 #include "shell/controls/kwDbValueCombobox.h"
 #include "shell/controls/kwDialogs.h"
@@ -107,6 +109,7 @@ TfrmCadOrcamentos::TfrmCadOrcamentos(QWidget* parent)
 
 TfrmCadOrcamentos::~TfrmCadOrcamentos()
 {
+    TfrmDlgStatus::CloseDialog(aguarde_);
     // The box holding the focus loses it only when the base window goes, after the controller: its
     // leaving rules must not run then.
     QWidget* foco = QApplication::focusWidget();
@@ -143,9 +146,12 @@ void TfrmCadOrcamentos::Montar()
         ToolBar1->addAction(action);
         return action;
     };
-    actNovo = acao(QStringLiteral("Novo (F10)"), QKeySequence(Qt::Key_F10), [this] { Novo(); });
+    actNovo = acao(QStringLiteral("&Novo (F10)"), QKeySequence(Qt::Key_F10), [this] { Novo(); });
     actSalvar = acao(QStringLiteral("Salvar (F2)"), QKeySequence(Qt::Key_F2), [this] { Salvar(); });
     actCancelar = acao(QStringLiteral("Ca&ncelar"), QKeySequence(), [this] { Controller().CancelarPedido(); });
+    // The tool buttons show their letter underlined; Alt with it runs the one enabled.
+    for (QAction* action : {actNovo, actCancelar})
+        action->setIconText(action->text());
     auto* menuImprimir = new QMenu(this);
     QAction* imprimirOS = menuImprimir->addAction(QStringLiteral("Imprimir OS"));
     connect(imprimirOS, &QAction::triggered, this, [this] { GuardedCall([this] { Controller().ImprimirOS(); }); });
@@ -158,6 +164,7 @@ void TfrmCadOrcamentos::Montar()
     tbImprimir->setText(QStringLiteral("Imprimir OS"));
     tbImprimir->setMenu(menuImprimir);
     tbImprimir->setPopupMode(QToolButton::MenuButtonPopup);
+    tbImprimir->setFocusPolicy(Qt::NoFocus);
     connect(tbImprimir, &QToolButton::clicked, imprimirOS, &QAction::trigger);
     ToolBar1->addWidget(tbImprimir);
     actAprovar = acao(QStringLiteral("Aprovar(F5)"), QKeySequence(Qt::Key_F5),
@@ -180,6 +187,7 @@ void TfrmCadOrcamentos::Montar()
     tbRomSeparacao->setText(QStringLiteral("Romaneio"));
     tbRomSeparacao->setMenu(menuRomaneio);
     tbRomSeparacao->setPopupMode(QToolButton::MenuButtonPopup);
+    tbRomSeparacao->setFocusPolicy(Qt::NoFocus);
     connect(tbRomSeparacao, &QToolButton::clicked, completo, &QAction::trigger);
     actRomaneio = ToolBar1->addWidget(tbRomSeparacao);
     actRomaneio->setVisible(false);
@@ -197,7 +205,6 @@ void TfrmCadOrcamentos::Montar()
     // With no order open the boxes stay at the top.
     layout->addStretch(0);
     edtOrcamento->setMaximumWidth(160);
-    connect(edtOrcamento, &QLineEdit::returnPressed, this, [this] { GuardedCall([this] { CarregarNumero(); }); });
 
     // The header.
     TDataSource* cab = &form.DSPedidos;
@@ -272,7 +279,8 @@ void TfrmCadOrcamentos::Montar()
     por(QStringLiteral("Documento:"), dbeDocumento);
     dbeObservacao = Campo(Panel2, QStringLiteral("dbeObservacao"), cab, QStringLiteral("OBSERVACAO"));
     por(QStringLiteral("&Observações do Cliente"), dbeObservacao, 5);
-    por(QStringLiteral("Status:"), Campo(Panel2, QStringLiteral("edtStatus"), cab, QStringLiteral("DESC_STATUS"), true));
+    edtStatus = Campo(Panel2, QStringLiteral("edtStatus"), cab, QStringLiteral("DESC_STATUS"), true);
+    por(QStringLiteral("Status:"), edtStatus);
     por(QStringLiteral("Data Emissão"), Campo(Panel2, QStringLiteral("edtDataEmissao"), cab, QStringLiteral("DATAEMISSAO"), true));
     dbeDataPrevisao = Campo(Panel2, QStringLiteral("dbeDataPrevisao"), cab, QStringLiteral("DATA_ENTREGA"));
     por(QStringLiteral("Data Previsão"), dbeDataPrevisao);
@@ -297,7 +305,7 @@ void TfrmCadOrcamentos::Montar()
     memObsMecanico->setObjectName(QStringLiteral("memObsMecanico"));
     TFieldControlLink::Memo(memObsMecanico, cab, QStringLiteral("OBS_MECANICO"));
     tresLinhas(memObsMecanico);
-    por(QStringLiteral("&Observações Técnicas"), memObsMecanico, 3);
+    por(QStringLiteral("&Observações Técnicas"), memObsMecanico, 1);
     memCaractVeiculo = new QPlainTextEdit(Panel2);
     memCaractVeiculo->setObjectName(QStringLiteral("memCaractVeiculo"));
     memCaractVeiculo->setReadOnly(true);
@@ -307,9 +315,8 @@ void TfrmCadOrcamentos::Montar()
     fixa.setBold(true);
     memCaractVeiculo->setFont(fixa);
     tresLinhas(memCaractVeiculo);
-    por(QStringLiteral("Veículo:"), memCaractVeiculo, 3);
-    // The client's code is reached by its search or a click: Tab passes it by.
-    dbeCliente->setFocusPolicy(Qt::ClickFocus);
+    // Wide enough for its longest line (fuel, year and chassis).
+    por(QStringLiteral("Veículo:"), memCaractVeiculo, 5);
     for (int c = 1; c < 8; c += 2)
         grade->setColumnStretch(c, 1);
     MontarRegrasCabecalho();
@@ -341,6 +348,24 @@ void TfrmCadOrcamentos::Montar()
         edtOrcamento->clear();
         edtOrcamento->setFocus();
         AtualizarAcoes();
+    };
+    // The please-wait window of a check leaves the clerk's typing where it was.
+    form.Tela.AguardeAbrir = [this](const QString& texto) {
+        TfrmDlgStatus::CloseDialog(aguarde_);
+        aguarde_ = new TfrmDlgStatus(this);
+        aguarde_->setAttribute(Qt::WA_ShowWithoutActivating);
+        aguarde_->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        aguarde_->SetMessage(texto);
+        aguarde_->show();
+        aguarde_->repaint();
+    };
+    form.Tela.AguardeFechar = [this] {
+        TfrmDlgStatus::CloseDialog(aguarde_);
+        aguarde_ = nullptr;
+        // Where the window system gave the wait window the activation, the order window takes it back.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (isVisible() && !window()->isActiveWindow())
+            window()->activateWindow();
     };
     form.Cabecalho().FocarCliente = [this] { dbeCliente->setFocus(); };
     form.Cabecalho().FocarPlaca = [this] { edtPlaca->setFocus(); };
@@ -397,32 +422,13 @@ void TfrmCadOrcamentos::Montar()
 
 bool TfrmCadOrcamentos::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter on the price ends the entry line: the item is launched.
-    if (watched == edtValorUnit && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            GuardedCall([this] { NaLinha([this] { itens_->PrecoUnitSaida(); }); });
-            actLancarItem->trigger();
-            return true;
-        }
-    }
-    // F3 in the item's technician box searches the technicians.
-    if (watched == edtTecServico && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
-        GuardedCall([this] { spdFindTecnicoClick(); });
-        return true;
-    }
-    // F3 in the number box searches the orders.
-    if (watched == edtOrcamento && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
-        GuardedCall([this] { BuscarNumero(); });
-        return true;
-    }
-    // F3 on the discount: the wholesale quantity and the largest discount for the quantity typed.
-    if (watched == edtDesconto && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
-        GuardedCall([this] { MostrarDescontoMaximo(); });
-        return true;
+    // Leaving the number box for another box of the window loads the order typed.
+    if (watched == edtOrcamento && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason razao = static_cast<QFocusEvent*>(event)->reason();
+        QWidget* destino = QApplication::focusWidget();
+        if (razao != Qt::PopupFocusReason && razao != Qt::ActiveWindowFocusReason && destino && isAncestorOf(destino)
+            && NumeroPorCarregar(false))
+            GuardedCall([this] { edtOrcamentoExit(); });
     }
     // The grid taking the focus shows its item's photos.
     if (watched == dbgItems && event->type() == QEvent::FocusIn)
@@ -454,17 +460,18 @@ void TfrmCadOrcamentos::VeiculoAlterado(bool placaAlterada)
         return;
     }
     QString texto;
-    QVariant clienteId;
-    if (!Controller().Cabecalho().DescreverVeiculo(placa, texto, clienteId))
+    TCadOrcamentosCabecalho::TVeiculo veiculo;
+    if (!Controller().Cabecalho().DescreverVeiculo(placa, texto, veiculo))
         return;
     const bool editando = pedido.State() == TDataSetState::dsEdit || pedido.State() == TDataSetState::dsInsert;
     if (placaAlterada && editando && !Controller().Salvando) {
+        Controller().Cabecalho().CopiarVeiculo(veiculo);
         TField& cliente = pedido.FieldByName(QStringLiteral("CLIENTE_ID"));
-        if (cliente.Value() != clienteId) {
-            if (VarIsNull(clienteId) || VarIsClear(clienteId))
+        if (cliente.Value() != veiculo.ClienteId) {
+            if (VarIsNull(veiculo.ClienteId) || VarIsClear(veiculo.ClienteId))
                 cliente.Clear();
             else
-                cliente.SetValue(clienteId);
+                cliente.SetValue(veiculo.ClienteId);
         }
     }
     memCaractVeiculo->setPlainText(texto);
@@ -537,26 +544,58 @@ void TfrmCadOrcamentos::MostrarPedido()
     TCustomCadOrcamentosController& form = Controller();
     cboFormasPgto->setCurrentIndex(form.FormaPgtoIndex);
     Panel2->show();
+    PintarStatus();
     AtualizarAcoes();
 }
 
-bool TfrmCadOrcamentos::CarregarPorNumero(int numero)
+void TfrmCadOrcamentos::PintarStatus()
 {
-    return Controller().Cabecalho().CarregarPorNumero(numero);
+    TDataSet& pedido = Controller().Pedido;
+    if (!pedido.Active() || pedido.IsEmpty())
+        return;
+    const QString status = pedido.FieldByName(QStringLiteral("STATUS")).AsString().trimmed();
+    QColor cor;
+    if (status == QLatin1String("A"))
+        cor = Qt::black;
+    else if (status == QLatin1String("P"))
+        cor = QColor(0, 128, 0);
+    else if (status == QLatin1String("C") || status == QLatin1String("B"))
+        cor = Qt::red;
+    else if (status == QLatin1String("X"))
+        cor = Qt::blue;
+    else
+        return;  // the colour it had
+    QPalette paleta = edtStatus->palette();
+    paleta.setColor(QPalette::Text, cor);
+    edtStatus->setPalette(paleta);
 }
 
-void TfrmCadOrcamentos::CarregarNumero()
+bool TfrmCadOrcamentos::NumeroPorCarregar(bool recarregar)
 {
     bool ok = false;
     const int numero = edtOrcamento->text().trimmed().toInt(&ok);
-    if (!ok)
-        return;
-    if (!CarregarPorNumero(numero)) {
-        edtOrcamento->setFocus();
-        edtOrcamento->selectAll();
-        return;
-    }
-    edtOrcamento->setText(QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')));
+    if (!ok || numero <= 0)
+        return false;
+    TDataSet& pedido = Controller().Pedido;
+    if (!Panel2->isVisibleTo(this) || !pedido.Active() || pedido.IsEmpty()
+        || pedido.FieldByName(QStringLiteral("NUMERO")).AsInteger() != numero)
+        return true;
+    // The order shown: read again when asked, unless that would lose what the clerk changed.
+    return recarregar && !AlteracoesPendentes();
+}
+
+bool TfrmCadOrcamentos::AlteracoesPendentes()
+{
+    TCustomCadOrcamentosController& form = Controller();
+    TDataSet& pedido = form.Pedido;
+    return pedido.Active()
+           && (pedido.State() == TDataSetState::dsInsert || pedido.Modified() || pedido.ChangeCount() > 0
+               || form.Items.State() == TDataSetState::dsInsert || form.Items.Modified()
+               || form.Items.ChangeCount() > 0);
+}
+
+void TfrmCadOrcamentos::PedidoCarregado()
+{
     LimparLinha();
     MostrarPedido();
     dbeSituacao->setFocus();

@@ -23,6 +23,7 @@ class TCadOSController;
 class TCadOrcamentosItens;
 class TCadOrcamentosTotais;
 class TfmeProductThumbnailsView;
+class TfrmDlgStatus;
 
 // "Lançamento de Orçamentos": the quote form of the standard edition. The tool bar, the header
 // boxes, the item grid with its entry line and the foot over the controller.
@@ -32,7 +33,7 @@ public:
     explicit TfrmCadOrcamentos(QWidget* parent = nullptr);
     ~TfrmCadOrcamentos() override;
 
-    QToolBar* ToolBar1;
+    QToolBar* ToolBar1 = nullptr;
     QAction* actNovo;
     QAction* actSalvar;
     QAction* actCancelar;
@@ -73,6 +74,8 @@ public:
     TkwEdit* dbeDataPrevisao;
     TkwEdit* dbeDataAceite;
     TkwEdit* edtDataConclusao;
+    // The order's state, in its colour.
+    TkwEdit* edtStatus;
     QComboBox* cboFormasPgto;
     // The header look-ups beside their boxes.
     QToolButton* spdFindCliente;
@@ -80,6 +83,8 @@ public:
     QToolButton* spdFindSituacoes;
     QToolButton* spdFindPlaca;
     QToolButton* spdFindMecanico;
+    // The product search beside the code box (also F3 in it).
+    QToolButton* spdFindProduto;
     // The vehicle of the order's plate: type, model, fuel, year and chassis.
     QPlainTextEdit* memCaractVeiculo;
     TkwDBGrid* dbgItems;
@@ -131,8 +136,6 @@ public:
     // The photos of the entry line's product, or of the grid's item while the grid has the focus.
     TfmeProductThumbnailsView* fmeThumbnails;
 
-    // The number box: Enter loads that order.
-    void CarregarNumero();
     void Novo();
     void Salvar();
     // The entry line: the boxes go to the item entry, which launches the line into the grid.
@@ -146,6 +149,8 @@ public:
     void CarregarModelo();
     // The technician search: the code chosen goes into the item's technician box.
     void spdFindTecnicoClick();
+    // The product search: the product chosen goes onto the entry line as if its code were typed.
+    void spdFindProdutoClick();
     // Leaving the client box, once the code typed is in the order: the client's rules.
     virtual void dbeClienteExit();
     // Leaving the client's name where the clerk types it: a name is required.
@@ -185,12 +190,23 @@ protected:
     explicit TfrmCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller, QWidget* parent);
     void PedidoGravado(int numero) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // The window's keys before its boxes': its own actions' keys (before the main menu's), F3 in
+    // a box with a search, Enter on the entry line and Enter or Tab in the number box; the rest
+    // as in every form (Enter as Tab).
+    bool FormKeyDown(QKeyEvent& event) override;
     void FormClose() override;
-    // The order of the number box: false (after the warning) when there is none.
-    virtual bool CarregarPorNumero(int numero);
+    // The order loaded by its number: the header shown, the entry line cleared, typing in the
+    // situation.
+    void PedidoCarregado() override;
     // A plate typed: false refuses it (already told); a plate registered on the spot may replace it.
     virtual bool PlacaAceita(QString& placa);
     void MostrarPedido();
+    // The state text in the colour of the order's state.
+    void PintarStatus();
     void AtualizarAcoes();
     // What every service-order form shows and does differently from a quote form: its captions,
     // colour and the separation slip; the temporary plate refused unless the edition accepts it.
@@ -210,6 +226,18 @@ private:
     // The item grid: its columns as the shop keys its products, the first one fixed.
     void MontarGrade();
     void MostrarDescontoMaximo();
+    // The window's action of a key (a window shortcut), if any.
+    QAction* AcaoDaTecla(const QKeyEvent& event) const;
+    // F3 in `campo`: its search; false when the box has none.
+    bool PesquisarNoCampo(QWidget* campo);
+    // Enter on the entry line: the price and the technician launch the line (a service without
+    // technician goes to the technician first), "Lançar" launches; false elsewhere.
+    bool EnterNaLinha(QWidget* campo);
+    // The number typed is an order to load: not the order shown, or (`recarregar`) the order shown
+    // without changes.
+    bool NumeroPorCarregar(bool recarregar);
+    // The order shown has changes not saved (lines included).
+    bool AlteracoesPendentes();
     QLayout* MontarRodape();
     // The calculator of the station's settings, at the end of the tool bar.
     void MontarFerramentas();
@@ -243,6 +271,10 @@ private:
     QString comandoCalculadora_;
     QString codigoFotos_;
     bool naLinha_ = false;
+    // Shown once already: maximised, typing in the number box.
+    bool mostrada_ = false;
+    // The please-wait window of the header's checks.
+    TfrmDlgStatus* aguarde_ = nullptr;
     // A service order refuses the quotes' temporary vehicle, unless its edition takes it.
     bool recusarPlacaTemporaria_ = false;
 };

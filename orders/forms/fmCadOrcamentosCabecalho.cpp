@@ -194,9 +194,8 @@ TkwDbValueCombobox* TfrmCadOrcamentos::MontarListaTecnicos()
     auto* lista = new TkwDbValueCombobox(Panel2);
     lista->setObjectName(QStringLiteral("dlcbMecanico"));
     lista->SetStyle(csDropDownList);
-    // It takes the rest of its cell; the open list shows the names whole.
-    lista->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    lista->setMinimumContentsLength(12);
+    // The technician's whole name in sight: the list is as wide as its longest entry.
+    lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     QStringList itens;
     QStringList codigos;
     for (const TItemLista& tecnico : Controller().TecnicosVistoria) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,10 @@
 #include "shell/main/uVD_Dialogs.h"
 
 namespace {
+
+// The decimals of a quantity sold in fractions (as the items store it) and of a discount percentage.
+constexpr int kCasasQtdeFracionada = 3;
+constexpr int kCasasDesconto = 3;
 
 bool EdicaoPecaOriginal(int edicao)
 {
@@ -45,6 +50,9 @@ QLayout* TfrmCadOrcamentos::MontarEntrada()
     const auto maiusculas = [](TkwCustomEdit&, QChar& tecla) { tecla = tecla.toUpper(); };
     // Created in the order the clerk types them, so Tab follows the line.
     edtCodProduto = caixa(QStringLiteral("edtCodProduto"), esGeneral, false);
+    // Typed as the shop keys its products: a numeric code is padded to the shop's digits.
+    TConfig::SetupCodProdutoEdit(*edtCodProduto);
+    spdFindProduto = BotaoPesquisaCabecalho("spdFindProduto", &TfrmCadOrcamentos::spdFindProdutoClick);
     edtDescricao = caixa(QStringLiteral("edtDescricao"), esGeneral, true);
     edtDescricao->setMaxLength(45);
     edtDescricaoComplementar = caixa(QStringLiteral("edtDescricaoComplementar"), esGeneral, false);
@@ -53,6 +61,7 @@ QLayout* TfrmCadOrcamentos::MontarEntrada()
     edtUnidade = caixa(QStringLiteral("edtUnidade"), esGeneral, true);
     edtQtde = caixa(QStringLiteral("edtQtde"), esFloat, false);
     edtDesconto = caixa(QStringLiteral("edtDesconto"), esFloat, false);
+    edtDesconto->SetDecimalPlaces(kCasasDesconto);
     edtValorUnit = caixa(QStringLiteral("edtValorUnit"), esCurrency, false);
     edtTecServico = caixa(QStringLiteral("edtTecServico"), esGeneral, false);
     spdFindTecnico = BotaoPesquisaCabecalho("spdFindTecnico", &TfrmCadOrcamentos::spdFindTecnicoClick);
@@ -85,10 +94,17 @@ QLayout* TfrmCadOrcamentos::MontarEntrada()
         return label;
     };
     // Products keyed by reference are typed by it.
+    auto* codigo = new QWidget(Panel2);
+    auto* codigoEBotao = new QHBoxLayout(codigo);
+    codigoEBotao->setContentsMargins(0, 0, 0, 0);
+    codigoEBotao->setSpacing(2);
+    codigoEBotao->addWidget(edtCodProduto, 1);
+    codigoEBotao->addWidget(spdFindProduto);
     lblCodigoProduto = por(0, 0,
                            Config().GetReferenciaOuCodigo() ? QStringLiteral("&Referência(F7)")
                                                             : QStringLiteral("&Codigo(F7):"),
-                           edtCodProduto);
+                           codigo);
+    lblCodigoProduto->setBuddy(edtCodProduto);
     por(0, 2, QStringLiteral("Descrição:"), edtDescricao, 3);
     por(0, 6, QStringLiteral("Un.:"), edtUnidade);
     por(0, 8, QStringLiteral("Qtde:"), edtQtde);
@@ -187,9 +203,6 @@ QLayout* TfrmCadOrcamentos::MontarEntrada()
             if (marcado)
                 edtDesconto->SetAsFloat(0);
         });
-    edtValorUnit->installEventFilter(this);
-    edtDesconto->installEventFilter(this);
-    edtTecServico->installEventFilter(this);
     return entrada;
 }
 
@@ -282,6 +295,9 @@ void TfrmCadOrcamentos::MostrarLinha()
     edtDescricao->setReadOnly(!linha.DescricaoEditavel);
     edtDescricao->setFocusPolicy(linha.DescricaoEditavel ? Qt::StrongFocus : Qt::NoFocus);
     edtUnidade->setText(linha.Unidade);
+    // A product sold in fractions takes the quantity's decimals (a fraction already in the order too).
+    const bool fracao = linha.QtdeFracionada || linha.Qtde != std::floor(linha.Qtde);
+    edtQtde->SetDecimalPlaces(fracao ? kCasasQtdeFracionada : 0);
     edtQtde->SetAsFloat(linha.Qtde);
     edtDesconto->SetAsFloat(linha.Desconto);
     if (itens_->ProdutoCarregado() || linha.PrecoUnit != 0)

@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
+#include "platform/data/DataSet.h"
 #include "shell/controls/fmDlgStatus.h"
 
 TfrmCustomCadOrcamentos::TfrmCustomCadOrcamentos(std::unique_ptr<TCustomCadOrcamentosController> controller,
@@ -52,6 +54,45 @@ TfrmCustomCadOrcamentos::TfrmCustomCadOrcamentos(std::unique_ptr<TCustomCadOrcam
 TfrmCustomCadOrcamentos::~TfrmCustomCadOrcamentos()
 {
     TfrmDlgStatus::CloseDialog(status_);
+}
+
+bool TfrmCustomCadOrcamentos::edtOrcamentoExit()
+{
+    bool ok = false;
+    const int numero = edtOrcamento->text().trimmed().toInt(&ok);
+    if (!ok || controller_->Pedido.State() == TDataSetState::dsInsert)
+        return false;
+    if (!CarregarPorNumero(numero)) {
+        edtOrcamento->setEnabled(true);
+        edtOrcamento->setFocus();
+        edtOrcamento->selectAll();
+        return false;
+    }
+    edtOrcamento->setText(QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')));
+    PedidoCarregado();
+    return true;
+}
+
+bool TfrmCustomCadOrcamentos::CarregarPorNumero(int numero)
+{
+    return controller_->Cabecalho().CarregarPorNumero(numero);
+}
+
+void TfrmCustomCadOrcamentos::PedidoCarregado()
+{
+    Panel2->show();
+}
+
+bool TfrmCustomCadOrcamentos::AbrirPedido(int numero)
+{
+    controller_->RegistroNovo = false;
+    edtOrcamento->setText(QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')));
+    if (!edtOrcamentoExit())
+        return false;
+    TDataSet& pedido = controller_->Pedido;
+    if (pedido.State() != TDataSetState::dsEdit && pedido.State() != TDataSetState::dsInsert)
+        pedido.Edit();
+    return true;
 }
 
 void TfrmCustomCadOrcamentos::PedidoGravado(int numero)

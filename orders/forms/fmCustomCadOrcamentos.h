@@ -21,11 +21,22 @@ public:
 
     TCustomCadOrcamentosController& Controller() { return *controller_; }
 
+    // Leaving the number box: the order of the number typed is shown; false when none was loaded
+    // (the clerk was told and stays in the box).
+    bool edtOrcamentoExit();
+    // Opens an order as the lists do: its number loaded as if typed and the box left, then the order
+    // put into edit; false when it was not loaded.
+    bool AbrirPedido(int numero);
+
     QLabel* lblOrcamento;
     QLineEdit* edtOrcamento;
     QWidget* Panel2;  // the header and everything below the number box
 
 protected:
+    // The order of that number; false (after the warning) when there is none.
+    virtual bool CarregarPorNumero(int numero);
+    // An order was loaded by its number: the window shows it.
+    virtual void PedidoCarregado();
     // The order was saved: the form is empty and the number box shows the saved number.
     virtual void PedidoGravado(int numero);
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/config/Config.h"
+#include "orders/forms/CabecalhoGrupos.h"
 #include "platform/data/DataSetTableModel.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Variants.h"
@@ -81,6 +82,7 @@ TGridInfoPedido::TGridInfoPedido(IConsulta& consulta, const QStringList& campos,
     while (model_->canFetchMore(QModelIndex()))
         model_->fetchMore(QModelIndex());
     proxy_ = new Proxy(model_, itens, this);
+    setHorizontalHeader(new TCabecalhoGrupos(this));
     setModel(proxy_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -112,6 +114,12 @@ QString TGridInfoPedido::Texto(int linhaGrade, const QString& campo) const
 {
     const int coluna = model_->ColumnOfField(campo);
     return coluna < 0 ? QString() : proxy_->data(proxy_->index(linhaGrade, coluna)).toString().trimmed();
+}
+
+void TGridInfoPedido::AgruparColunas(const QString& titulo, const QString& primeiro, const QString& ultimo)
+{
+    static_cast<TCabecalhoGrupos*>(horizontalHeader())
+        ->Agrupar(titulo, model_->ColumnOfField(primeiro), model_->ColumnOfField(ultimo));
 }
 
 QColor TGridInfoPedido::CorLinha(int linhaGrade) const
@@ -256,6 +264,10 @@ void TfrmDlgInfoPedidoOS::Carregar(int pedidoId)
         auto* layout = new QVBoxLayout(tsItens);
         grdItens = new TGridInfoPedido(*Dados.qryItensPedidoOS, kCamposItensPedido, kTitulosItensPedido, true, tsItens);
         grdItens->setObjectName(QStringLiteral("grdItens"));
+        grdItens->AgruparColunas(QStringLiteral("Informações do Produto"), QStringLiteral("tipoproduto"),
+                                 QStringLiteral("subtotal"));
+        grdItens->AgruparColunas(QStringLiteral("Informações do Mecânico"), QStringLiteral("mecanico_id"),
+                                 QStringLiteral("nome_mecanico"));
         layout->addWidget(grdItens, 1);
         auto* contagens = new QWidget(tsItens);
         new QGridLayout(contagens);
@@ -324,6 +336,10 @@ void TfrmDlgInfoPedidoOS::Carregar(int pedidoId)
         auto* grade = new TGridInfoPedido(*itens, kCamposItensDoc, kTitulosItensDoc, true, pagina);
         grade->setObjectName(pagina == tsRomaneio ? QStringLiteral("grdRomaneioItens") : QStringLiteral("grdDocFiscalItens"));
         (pagina == tsRomaneio ? grdRomaneioItens : grdDocFiscalItens) = grade;
+        grade->AgruparColunas(QStringLiteral("Informações dos Itens"), QStringLiteral("acodproduto"),
+                              QStringLiteral("subtotal"));
+        grade->AgruparColunas(QStringLiteral("Informações do Mecânico"), QStringLiteral("mecanico_id"),
+                              QStringLiteral("nome_mecanico"));
         layout->addWidget(grade, 1);
     }
 
@@ -344,6 +360,7 @@ void TfrmDlgInfoPedidoOS::Carregar(int pedidoId)
         const QStringList titulos = {"Data/Hora", "Observações", "Status", "Código", "Nome"};
         grdHistorico = new TGridInfoPedido(*Dados.qryHistPedidoOS, campos, titulos, false, tsHistorico);
         grdHistorico->setObjectName(QStringLiteral("grdHistorico"));
+        grdHistorico->AgruparColunas(QStringLiteral("Usuário"), QStringLiteral("cod_usuario"), QStringLiteral("nome_usuario"));
         memObservacoes = new QPlainTextEdit(tsHistorico);
         memObservacoes->setObjectName(QStringLiteral("memObservacoes"));
         memObservacoes->setReadOnly(true);

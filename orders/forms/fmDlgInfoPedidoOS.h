@@ -29,6 +29,8 @@ public:
     int LinhaDados(int linhaGrade) const;
     QString Texto(int linhaGrade, const QString& campo) const;
     QColor CorLinha(int linhaGrade) const;
+    // The columns of the fields from `primeiro` to `ultimo` shown under one title.
+    void AgruparColunas(const QString& titulo, const QString& primeiro, const QString& ultimo);
     TDataSetTableModel* Modelo() const { return model_; }
 
 private:

@@ -1,15 +1,14 @@
 #include "orders/listas/uAbrirPedidoLista.h"
 
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QWidget>
 
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
-#include "orders/forms/CustomCadOrcamentosController.h"
 #include "orders/forms/fmCustomCadOrcamentos.h"
 #include "platform/ib/IBSQL.h"
+#include "shell/main/FormCodes.h"
 #include "shell/main/FormRegistry.h"
 #include "shell/main/fmMain.h"
 
@@ -59,30 +58,25 @@ void AbrirPedidoNoFormulario(const QString& formulario, int pedidoId)
     if (!FormRegistry().HasForm(formulario))
         throw EOperacaoInvalida(QStringLiteral("O formulário deste pedido não está disponível nesta instalação."));
     TIBSQL sql(Connection().GetDatabase(), Connection().GetTransaction());
-    sql.SetSQL(QStringLiteral("select numero, nvalordesc from pedidos where id = :id"));
+    sql.SetSQL(QStringLiteral("select numero from pedidos where id = :id"));
     sql.ParamByName(QStringLiteral("id")).SetAsInteger(pedidoId);
     sql.ExecQuery();
     if (sql.Eof())
         throw ERecNotFoundError(QStringLiteral("Registro não localizado."));
     const int numero = sql.Fields()[0].AsInteger();
-    const double desconto = sql.Fields()[1].IsNull() ? 0 : sql.Fields()[1].AsDouble();
     sql.Close();
 
     QWidget* form = FormRegistry().CreateForm(formulario);
     if (!form)
         return;  // refused by the user's rights, already told
+    // The title the main window gives the same form.
+    for (const TFormCode& codigo : FormCodes())
+        if (formulario == QLatin1String(codigo.FormClass))
+            form->setWindowTitle(codigo.Caption);
     if (frmMain && frmMain->MdiArea())
         frmMain->MdiArea()->addSubWindow(form);
     form->show();
-    if (auto* cadastro = qobject_cast<TfrmCustomCadOrcamentos*>(form)) {
-        TCustomCadOrcamentosController& controller = cadastro->Controller();
-        cadastro->edtOrcamento->setText(QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')));
-        if (controller.CarregarPedido(numero)) {
-            controller.Pedido.Edit();
-            controller.RegistroNovo = false;
-            controller.TipoDesconto = TCustomCadOrcamentosController::TTipoDesconto::Valor;
-            controller.DescontoSubtotal = desconto;
-            controller.AtualizarTotais();
-        }
-    }
+    // The order shown exactly as when its number is typed in the form.
+    if (auto* cadastro = qobject_cast<TfrmCustomCadOrcamentos*>(form))
+        cadastro->AbrirPedido(numero);
 }

@@ -56,8 +56,9 @@ void TkwCustomEdit::SetCodigoTexto()
 
 void TkwCustomEdit::SetCodigoNumerico(int digitos)
 {
-    SetDecimalPlaces(0);
+    // The digits are also the width the code is shown zero-padded to ("2" reads as "000002").
     SetEditStyle(esInteger);
+    SetDecimalPlaces(digitos);
     SetOptions(foNumeric);
     setMaxLength(digitos);
 }

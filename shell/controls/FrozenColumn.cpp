@@ -20,6 +20,7 @@ TFrozenColumn::TFrozenColumn(QTableView* table) : QTableView(table), table_(tabl
     setItemDelegate(table->itemDelegate());
     disconnect(table->itemDelegate(), nullptr, this, nullptr);
     setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    FollowRowHeight();
     FollowModel();
     connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
         if (column == 0) {
@@ -31,6 +32,10 @@ TFrozenColumn::TFrozenColumn(QTableView* table) : QTableView(table), table_(tabl
             [this](int row, int, int size) { setRowHeight(row, size); });
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, table->verticalScrollBar(), &QAbstractSlider::setValue);
     connect(table->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    // Rows added after the table scrolled: the position the table holds, once this view's range
+    // has grown to reach it.
+    connect(verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
+            [this] { verticalScrollBar()->setValue(table_->verticalScrollBar()->value()); });
     table->viewport()->stackUnder(this);
     table->installEventFilter(this);
     table->viewport()->installEventFilter(this);
@@ -54,11 +59,23 @@ void TFrozenColumn::FollowModel()
     UpdateGeometry();
 }
 
+void TFrozenColumn::FollowRowHeight()
+{
+    // New rows take the table's own height, or the rows drift apart row by row.
+    const QHeaderView* rows = table_->verticalHeader();
+    if (verticalHeader()->minimumSectionSize() != rows->minimumSectionSize())
+        verticalHeader()->setMinimumSectionSize(rows->minimumSectionSize());
+    if (verticalHeader()->defaultSectionSize() != rows->defaultSectionSize())
+        verticalHeader()->setDefaultSectionSize(rows->defaultSectionSize());
+}
+
 bool TFrozenColumn::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == table_ || watched == table_->viewport())
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show)) {
+        FollowRowHeight();
         UpdateGeometry();
+    }
     return QTableView::eventFilter(watched, event);
 }
 

@@ -17,6 +17,7 @@ private:
     // The model came (or was rebuilt): the same columns, only the first one shown.
     void FollowModel();
     void UpdateGeometry();
+    void FollowRowHeight();
 
     QTableView* table_;
 };

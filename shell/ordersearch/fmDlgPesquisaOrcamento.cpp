@@ -126,7 +126,7 @@ TfrmDlgPesquisaOrcamento::TfrmDlgPesquisaOrcamento(QWidget* parent, TIBDatabase*
                 {QStringLiteral("NOMECLIENTE"), QStringLiteral("Nome"), 200, true},
                 {QStringLiteral("DATAEMISSAO"), QStringLiteral("Data Emi."), 67, true},
                 {QStringLiteral("VALORPEDIDO"), QStringLiteral("Valor"), 80, true},
-                {QStringLiteral("ASTATUS"), QStringLiteral("Status"), 90, true},
+                {QStringLiteral("ASTATUS"), QStringLiteral("Status"), 120, true},
                 {QStringLiteral("ATIPO"), QStringLiteral("Tipo"), 100, true},
                 {QStringLiteral("NUM_CHASSI"), QStringLiteral("Chassi"), 120, true},
                 {QStringLiteral("DESCR_VEICULO"), QStringLiteral("Descrição Veículo"), 150, true},

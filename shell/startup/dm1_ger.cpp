@@ -27,10 +27,10 @@
 #include "shell/main/fmMain.h"
 #include "shell/main/uVD_Dialogs.h"
 #include "shell/startup/AppTerminate.h"
+#include "shell/startup/SessaoUsuario.h"
 #include "shell/startup/StartupRegistry.h"
 #include "shell/startup/fmSplash.h"
 #include "shell/startup/uDatabaseManager.h"
-#include "shell/forms/RegisterRights.h"
 #include "shell/users/dmUsuarios.h"
 
 Tdm1* dm1 = nullptr;
@@ -140,14 +140,7 @@ void Tdm1::dm1Create()
         GetBackgroundTaskRunner()->Run(registry.CreateGeracaoInventarioTask(), true);
 
     ImageLists();
-    SetSemFotoProvider([] { return ImageLists().imgSemFotoUsuario.Image(0).toImage(); });
-    SetMainWindowSession({
-        [] { return Empresas().GetRazaoSocial(); },
-        [] { return Empresas().GetSigla(); },
-        [] { return Usuarios().GetNome(); },
-        [](const QString& codigo) { return Usuarios().Permissoes().CanAcessar(codigo); },
-    });
-    SetRegisterRightsProvider([](const QString& codigo) { return Usuarios().Permissoes().Find(codigo); });
+    InstalarSessaoUsuario();
     frmMain = new TfrmMain();
     DialogLaunchers().ShowLogon = [] { return TfrmDlgLogon::Execute(AttachmentId()); };
 

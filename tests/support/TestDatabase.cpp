@@ -87,6 +87,16 @@ std::unique_ptr<TIBDatabase> TestDatabase::Connect() const
     return database;
 }
 
+void TestDatabase::LoadDemo() const
+{
+    auto database = Connect();
+    TIBScript script(database.get());
+    const QDir demo(SourceDir() + QStringLiteral("/db/demo"));
+    for (const QString& file : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        script.ExecuteFile(demo.filePath(file));
+    database->Close();
+}
+
 QString TestDatabase::SourceDir()
 {
     const QString fromEnvironment = qEnvironmentVariable("OFICINEX_SOURCE_DIR");

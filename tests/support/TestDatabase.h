@@ -26,6 +26,8 @@ public:
     static QStringList LoginParams();
     // A new connected TIBDatabase on this file.
     std::unique_ptr<TIBDatabase> Connect() const;
+    // Loads the demo shop of db/demo into this database.
+    void LoadDemo() const;
 
     // The source tree (for db/schema and test data files).
     static QString SourceDir();

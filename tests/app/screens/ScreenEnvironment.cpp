@@ -4,17 +4,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include "core/bizobj/Pessoas.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/settings/LocalConfig.h"
-#include "platform/ib/IBDatabase.h"
-#include "platform/ib/IBScript.h"
-#include "shell/controls/dmImageLists.h"
-#include "shell/forms/RegisterRights.h"
 #include "shell/empresas/dmEmpresas.h"
-#include "shell/main/fmMain.h"
+#include "shell/startup/SessaoUsuario.h"
 #include "shell/users/dmUsuarios.h"
 #include "tests/support/GlobalConnection.h"
 
@@ -27,14 +22,7 @@ TScreenEnvironment::TScreenEnvironment() : database_(std::make_unique<TestDataba
     // Searches list every row with nothing typed, so the walk sees full grids.
     station.write("[Estacao]\r\nID=1\r\n[Pesquisas]\r\nqtde_min_caract_cliente=0\r\n");
     station.close();
-    {
-        auto db = database_->Connect();
-        TIBScript script(db.get());
-        const QDir demo(TestDatabase::SourceDir() + QStringLiteral("/db/demo"));
-        for (const QString& file : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            script.ExecuteFile(demo.filePath(file));
-        db->Close();
-    }
+    database_->LoadDemo();
     OpenGlobalConnection(*database_);
     CreateGlobalConfig();
     auto empresas = std::make_unique<TEmpresas>();
@@ -44,21 +32,14 @@ TScreenEnvironment::TScreenEnvironment() : database_(std::make_unique<TestDataba
     Usuarios().OpenByKey(1);
     SetCodEmpresaAtualProvider([] { return Empresas().GetCodigo(); });
     SetCodUsuarioAtualProvider([] { return Usuarios().GetCodigo(); });
-    SetSemFotoProvider([] { return ImageLists().imgSemFotoUsuario.Image(0).toImage(); });
-    SetMainWindowSession({
-        [] { return Empresas().GetRazaoSocial(); },
-        [] { return Empresas().GetSigla(); },
-        [] { return Usuarios().GetNome(); },
-        [](const QString& codigo) { return Usuarios().Permissoes().CanAcessar(codigo); },
-    });
-    // The register forms ask the logged-on user's rights, as after the start-up.
-    SetRegisterRightsProvider([](const QString& codigo) { return Usuarios().Permissoes().Find(codigo); });
+    // The main window and the register forms ask the logged-on user's names and rights, as after
+    // the start-up.
+    InstalarSessaoUsuario();
 }
 
 TScreenEnvironment::~TScreenEnvironment()
 {
-    SetRegisterRightsProvider(nullptr);
-    SetMainWindowSession({});
+    RemoverSessaoUsuario();
     SetCodEmpresaAtualProvider({});
     SetCodUsuarioAtualProvider({});
     FreeGlobalUsuarios();

@@ -336,7 +336,8 @@ TEST_F(ConfigTest, ProductCodeEditFollowsTheCodeRules)
         EXPECT_EQ(edit.maxLength(), c.maxLength);
         EXPECT_EQ(edit.EditStyle(), c.style);
         EXPECT_EQ(edit.Options(), c.options);
-        EXPECT_EQ(edit.DecimalPlaces(), 0);
+        // An integer code is shown padded to the shop's digits.
+        EXPECT_EQ(edit.DecimalPlaces(), c.style == esInteger ? c.digitos : 0);
         FreeGlobalConfig();
     }
 }

@@ -82,7 +82,7 @@ TEST_F(EdicoesMatrizTest, TheModeFollowsTheClassAfterConstructionLoadingAndNew)
         EXPECT_EQ(controller.ModoOrcamento, !forma.OrdemServico);
         // Service order 300 for the service-order classes, quote 100 for the quote classes.
         form->edtOrcamento->setText(forma.OrdemServico ? QStringLiteral("300") : QStringLiteral("100"));
-        form->CarregarNumero();
+        form->edtOrcamentoExit();
         ASSERT_TRUE(form->Panel2->isVisibleTo(form.get()));
         EXPECT_EQ(controller.ModoOrcamento, !forma.OrdemServico);
         controller.Pedido.Cancel();

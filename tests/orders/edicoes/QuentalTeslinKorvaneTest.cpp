@@ -222,7 +222,11 @@ TEST_F(EdicoesTest, TeslinServiceTakesTheDescriptionTyped)
         form->edtValorUnit->setFocus();
         form->edtValorUnit->selectAll();
         QTest::keyClicks(form->edtValorUnit, QStringLiteral("80"));
+        // A service goes on to its technician, and is launched from there.
         QTest::keyClick(form->edtValorUnit, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), form->edtTecServico);
+        QTest::keyClicks(form->edtTecServico, QStringLiteral("7"));
+        QTest::keyClick(form->edtTecServico, Qt::Key_Return);
         QCoreApplication::processEvents();
 
         TDataSet& items = form->Controller().Items;

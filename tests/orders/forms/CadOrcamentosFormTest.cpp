@@ -55,6 +55,7 @@ TEST_F(CadOrcamentosFormTest, TheServiceOrderFormLoadsOnlyServiceOrders)
     // A settled service order shows the save disabled; an open one enables it when edited.
     Exec(QStringLiteral("update PEDIDOS set STATUS = 'B' where ID = 5; commit;"));
     form.edtOrcamento->setText(QStringLiteral("300"));
+    form.edtOrcamento->setFocus();
     QTest::keyClick(form.edtOrcamento, Qt::Key_Return);
     ASSERT_TRUE(form.Panel2->isVisibleTo(&form));
     form.Controller().Pedido.Edit();
@@ -63,6 +64,8 @@ TEST_F(CadOrcamentosFormTest, TheServiceOrderFormLoadsOnlyServiceOrders)
     Exec(QStringLiteral("update PEDIDOS set STATUS = 'A' where ID = 5; commit;"));
     form.edtOrcamento->setEnabled(true);
     form.edtOrcamento->setText(QStringLiteral("300"));
+    // The same order read again from its box.
+    form.edtOrcamento->setFocus();
     QTest::keyClick(form.edtOrcamento, Qt::Key_Return);
     form.Controller().Pedido.Edit();
     EXPECT_TRUE(form.actSalvar->isEnabled());
@@ -168,7 +171,11 @@ TEST_F(CadOrcamentosFormTest, AQuoteAndAServiceOrderFromStartToPrint)
         Digitar(form->edtQtde, QStringLiteral("1"));
         form->edtValorUnit->setFocus();
         QTest::keyClicks(form->edtValorUnit, QStringLiteral("120"));
+        // The service goes on to its technician and is launched from there.
         QTest::keyClick(form->edtValorUnit, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), form->edtTecServico);
+        QTest::keyClicks(form->edtTecServico, QStringLiteral("7"));
+        QTest::keyClick(form->edtTecServico, Qt::Key_Return);
         ASSERT_EQ(form->Controller().Items.RecordCount(), 1) << seam_->Messages().size();
         EXPECT_EQ(QApplication::focusWidget(), form->edtCodProduto);
         QTest::keyClick(form.get(), Qt::Key_F2);

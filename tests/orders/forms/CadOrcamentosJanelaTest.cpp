@@ -819,7 +819,7 @@ TEST_F(CadOrcamentosJanelaTest, TheTechnicianListFollowsTheCodeBox)
     pedido.Cancel();
 }
 
-// Tab walks the header boxes in reading order, passing the client's code by, and goes on to the item
+// Tab walks the header boxes in reading order, the client's code among them, and goes on to the item
 // line.
 TEST_F(CadOrcamentosJanelaTest, TabWalksTheHeaderInReadingOrder)
 {
@@ -835,13 +835,13 @@ TEST_F(CadOrcamentosJanelaTest, TabWalksTheHeaderInReadingOrder)
     }
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(visitados.join(QLatin1Char(' ')),
-              QStringLiteral("dbeSituacao dbeVendedor dbeContato cboFormasPgto edtPlaca dbeCodMecanico dlcbMecanico "
+              QStringLiteral("dbeSituacao dbeVendedor dbeCliente dbeContato cboFormasPgto edtPlaca dbeCodMecanico dlcbMecanico "
                              "dbeOdometro dbeQtdeTanque dbeLocal dbeDocumento dbeObservacao dbeDataPrevisao "
                              "dbeDataAceite memObsMecanico edtCodProduto"));
     form.Controller().Pedido.Cancel();
 }
 
-// Editions 31 and 38 take the client's name as typed: Tab reaches the box after the receptionist's,
+// Editions 31 and 38 take the client's name as typed: Tab reaches the box after the client's code,
 // and an order left without a name is warned about. Elsewhere the name is the register's, read-only.
 TEST_F(CadOrcamentosJanelaTest, EditionsThirtyOneAndThirtyEightTakeATypedClientName)
 {
@@ -853,8 +853,8 @@ TEST_F(CadOrcamentosJanelaTest, EditionsThirtyOneAndThirtyEightTakeATypedClientN
         Abrir(form);
         const bool digitado = edicao != 0;
         EXPECT_EQ(form.dbeNomeCliente->isReadOnly(), !digitado);
-        form.dbeVendedor->setFocus();
-        QTest::keyClick(form.dbeVendedor, Qt::Key_Tab);
+        form.dbeCliente->setFocus();
+        QTest::keyClick(form.dbeCliente, Qt::Key_Tab);
         QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget() == form.dbeNomeCliente, digitado);
         if (digitado) {

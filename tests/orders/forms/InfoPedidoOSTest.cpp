@@ -6,6 +6,7 @@
 
 #include "core/config/Config.h"
 #include "core/errors/Errors.h"
+#include "orders/forms/CabecalhoGrupos.h"
 #include "orders/forms/fmDlgInfoPedidoOS.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "tests/orders/OrdersFixture.h"
@@ -104,6 +105,24 @@ TEST_F(InfoPedidoOSTest, ShowsTheOrderItsCountsAndItsDelivery)
     // Without the mobile-sales integration the transaction ids stay hidden.
     EXPECT_TRUE(dialog.grpMovitra->isHidden());
     EXPECT_EQ(dialog.Valor(QStringLiteral("Entrega_movitra_transacao_id")), QStringLiteral("TX-1"));
+
+    // The item columns under their groups' titles; the number and the state under none.
+    const auto grupos = [](TGridInfoPedido& grade) {
+        QStringList titulos;
+        auto* cabecalho = static_cast<TCabecalhoGrupos*>(grade.horizontalHeader());
+        for (int coluna = 0; coluna < grade.model()->columnCount(); ++coluna)
+            titulos << cabecalho->Grupo(coluna);
+        return titulos;
+    };
+    const QString produto = QStringLiteral("Informações do Produto");
+    const QString mecanico = QStringLiteral("Informações do Mecânico");
+    EXPECT_EQ(grupos(itens), (QStringList{QString(), produto, produto, produto, produto, produto, produto, produto,
+                                          produto, produto, mecanico, mecanico, QString(), QString()}));
+    EXPECT_EQ(grupos(*dialog.grdHistorico),
+              (QStringList{QString(), QString(), QString(), QStringLiteral("Usuário"), QStringLiteral("Usuário")}));
+    EXPECT_EQ(grupos(*dialog.grdRomaneioItens).mid(1, 3), (QStringList{QString(), QStringLiteral("Informações dos Itens"),
+                                                                       QStringLiteral("Informações dos Itens")}));
+    EXPECT_GT(itens.horizontalHeader()->sizeHint().height(), dialog.grdReservas->horizontalHeader()->sizeHint().height());
 
     // No voucher, fiscal document, reservation or journal: those pages are empty.
     EXPECT_EQ(dialog.grdRomaneioItens->model()->rowCount(), 0);
