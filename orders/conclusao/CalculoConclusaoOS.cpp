@@ -5,6 +5,7 @@
 
 #include "core/codes/TiposProduto.h"
 #include "core/money/MoneyRules.h"
+#include "core/money/ValorBruto.h"
 #include "shell/auth/SupervisorConsent.h"
 #include "shell/controls/kwDialogs.h"
 
@@ -61,8 +62,7 @@ TCategoriaOS TCalculoConclusaoOS::CategoriaDoItem(const TItemConclusao& item, in
 
 double TCalculoConclusaoOS::ValorBrutoItem(double qtde, double valorUnit) const
 {
-    const long double bruto = static_cast<long double>(qtde) * valorUnit;
-    return regras_.TruncarValorItem ? CortarCentavos(bruto) : Centavos(bruto);
+    return static_cast<double>(CalcValorBruto(qtde, valorUnit, regras_.TruncarValorItem));
 }
 
 void TCalculoConclusaoOS::Limpar()

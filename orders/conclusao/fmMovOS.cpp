@@ -21,6 +21,7 @@
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
+#include "core/money/ValorBruto.h"
 #include "core/permissions/Permissoes.h"
 #include "orders/conclusao/ImpressaoMovOS.h"
 #include "platform/ib/IBSQL.h"
@@ -62,7 +63,7 @@ TfrmMovOS::TfrmMovOS(QWidget* parent) : TfrmDlgGeneric(parent)
     SetKeyPreview(true);
     TRegrasDesconto regras;
     regras.CodCliente = Config().GetCodCliente();
-    regras.TruncarValorItem = Config().GetMetodoArred().trimmed() == QLatin1String("T");
+    regras.TruncarValorItem = MetodoArredTrunca();
     regras.MaiorDescUnit = Config().GetMaiorDescUnit();
     regras.MaiorDescGlobal = Config().GetMaiorDescGlobal();
     regras.DescUnitLiberado = PodeDar(QStringLiteral("DARDESCUNIT"));

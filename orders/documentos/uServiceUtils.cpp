@@ -11,6 +11,7 @@
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "core/money/MoneyRules.h"
+#include "core/money/ValorBruto.h"
 #include "core/validators/Validador.h"
 #include "orders/documentos/uDadosMemoria.h"
 #include "orders/documentos/uImpressorService.h"
@@ -75,7 +76,7 @@ long double Centavos(long double valor)
 
 double Bruto(double qtde, double valorUnit)
 {
-    return static_cast<double>(Centavos(static_cast<long double>(qtde) * valorUnit));
+    return static_cast<double>(CalcValorBruto(qtde, valorUnit));
 }
 
 double Ipi(double qtde, double valorUnit, double desconto, double percIpi)
@@ -161,7 +162,7 @@ void TServiceUtils::CarregarItens()
 
 double TServiceUtils::CalcValorBrutoItem(TDataSet& itens)
 {
-    return Bruto(itens.FieldByName(QStringLiteral("QTDE")).AsFloat(), itens.FieldByName(QStringLiteral("VALORUNIT")).AsFloat());
+    return ::CalcValorBrutoItem(itens);
 }
 
 double TServiceUtils::CalcValorIpiItem(TDataSet& itens)

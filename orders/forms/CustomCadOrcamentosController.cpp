@@ -10,6 +10,7 @@
 #include "core/connection/Connection.h"
 #include "core/connection/SaveGuard.h"
 #include "core/money/MoneyRules.h"
+#include "core/money/ValorBruto.h"
 #include "core/numbering/Sequencias.h"
 #include "core/settings/LocalConfig.h"
 #include "orders/forms/CadOrcamentosCabecalho.h"
@@ -97,13 +98,6 @@ const QStringList kCheckListFlags = {
 bool IsDataField(const TField& field)
 {
     return field.FieldKind == TFieldKind::fkData && field.DataType != TFieldType::ftDataSet;
-}
-
-// The gross value is cut or rounded as the discount calculator of the company does, so that a
-// line without discount shows none.
-double ValorBruto(long double bruto, bool abnt)
-{
-    return static_cast<double>(abnt ? RoundABNT(bruto, 2) : TruncTo(bruto, -2));
 }
 
 // A row's value as TField::AsFloat and AsString read the current row.
@@ -635,9 +629,7 @@ double TCustomCadOrcamentosController::CalcTotalItem(TDataSet& itens)
 
 double TCustomCadOrcamentosController::CalcValorBrutoItem(TDataSet& itens)
 {
-    const long double bruto = static_cast<long double>(itens.FieldByName(QStringLiteral("QTDE")).AsFloat())
-                              * itens.FieldByName(QStringLiteral("VALORUNIT")).AsFloat();
-    return ValorBruto(bruto, Config().GetMetodoArred().trimmed() == QLatin1String("A"));
+    return ::CalcValorBrutoItem(itens);
 }
 
 // --- provider
@@ -735,12 +727,12 @@ void TCustomCadOrcamentosController::AtualizarTotais()
         TField& campoDesconto = Items.FieldByName(QStringLiteral("DESCONTO"));
         TField& campoTipoDesconto = Items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO"));
         TField& campoTipo = Items.FieldByName(QStringLiteral("TIPOPRODUTO"));
-        const bool abnt = Config().GetMetodoArred().trimmed() == QLatin1String("A");
+        const bool truncar = MetodoArredTrunca();
         for (int row = 0; row < Items.RecordCount(); ++row) {
             ++qtde;
             const long double quantidade = NumeroNaLinha(Items, row, campoQtde);
             const long double preco = NumeroNaLinha(Items, row, campoPreco);
-            const double brutoItem = ValorBruto(quantidade * preco, abnt);
+            const double brutoItem = static_cast<double>(CalcValorBruto(quantidade, preco, truncar));
             const double liquido = CalcValorLiquidoItem(
                 quantidade, preco, NumeroNaLinha(Items, row, campoDesconto),
                 TextoNaLinha(Items, row, campoTipoDesconto).trimmed() == QLatin1String("A"));

@@ -125,8 +125,8 @@ public:
 
     // The item's net value on any data set holding an item row.
     static double CalcTotalItem(TDataSet& itens);
-    // The item's gross value: quantity x unit price rounded to cents under the ABNT method ("A"),
-    // cut to cents under any other.
+    // The item's gross value: quantity x unit price cut to cents under the rounding method "T",
+    // rounded half to even under any other (the order's one gross rule, CalcValorBruto).
     static double CalcValorBrutoItem(TDataSet& itens);
 
     // --- the foot: totals over every item row, and the order-wide discount

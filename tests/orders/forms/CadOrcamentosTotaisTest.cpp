@@ -215,7 +215,7 @@ TEST_F(CadOrcamentosTotaisTest, NoDiscountWhereNoneWasGivenWhateverTheRounding)
     const struct {
         const char* metodo;
         double bruto;
-    } casos[] = {{"T", 9.99}, {"A", 10.00}, {"P", 9.99}, {"", 9.99}};
+    } casos[] = {{"T", 9.99}, {"A", 10.00}, {"P", 10.00}, {"", 10.00}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.metodo);
         Parametros(QStringLiteral("METODO_ARRED = '%1'").arg(QLatin1String(caso.metodo)));
