@@ -41,18 +41,6 @@ TCadOrcamentosTotais::TCadOrcamentosTotais(TCustomCadOrcamentosController& form,
 {
 }
 
-bool TCadOrcamentosTotais::EdicaoSemDescontoServicos() const
-{
-    const int edicao = Config().GetCodCliente();
-    return edicao == 15 || edicao == 16 || edicao == 25 || edicao == 30 || edicao == 32;
-}
-
-bool TCadOrcamentosTotais::Servico(TDataSet& items) const
-{
-    const QString tipo = items.FieldByName(QStringLiteral("TIPOPRODUTO")).AsString().trimmed();
-    return tipo == QLatin1String("2") || tipo == QLatin1String("3");
-}
-
 void TCadOrcamentosTotais::SetVrDescontoItem(TDataSet& itens)
 {
     TField& vrDesconto = itens.FieldByName(QStringLiteral("VR_DESCONTO"));
@@ -137,7 +125,7 @@ double TCadOrcamentosTotais::CalcMaiorDescontoItens()
             double maximo = itens_.GetDescontoMaximo(codigo, true, quantidade);
             if (maximo < 0)
                 maximo = 0;
-            itens_.GuardarDescontoMax(items.ValueAt(row, item).toInt(), codigo, itens_.UltimoSemLimite() ? -1.0 : maximo);
+            itens_.GuardarDescontoMax(items.ValueAt(row, item).toInt(), codigo, maximo);
             soma = TruncTo(soma + static_cast<long double>(items.ValueAt(row, valor).toDouble()) * quantidade * maximo / 100.0L, -2);
         }
     } catch (...) {
@@ -165,25 +153,22 @@ bool TCadOrcamentosTotais::AplicarDescontoGlobal()
     }
     const double valor = subtotal - liquidoMostrado;
 
+    const bool semServicos = TCustomCadOrcamentosController::EdicaoSemDescontoServicos();
     double divisor = subtotal;
-    if (EdicaoSemDescontoServicos())
+    if (semServicos)
         divisor -= form_.GetValorServicos();
     double percentual = form_.TipoDesconto == TTipo::Percentual ? digitado
                         : qAbs(divisor) < 1e-9                  ? 0.0
                                                                 : digitado / divisor * 100.0;
-    const double limiteGlobal = Config().GetMaiorDescGlobal();
-    if (qAbs(limiteGlobal) > 0.001 && percentual > limiteGlobal + 1e-9) {
-        // Above the shop's limit only with a supervisor.
-        QString supervisor;
-        if (!CheckSupervisor(supervisor)) {
-            Recusar(QStringLiteral("Desconto maior que o máx. permitido"));
-            return false;
-        }
+    // The shop's largest order discount binds everyone; at 0 no order discount is given.
+    if (percentual > Config().GetMaiorDescGlobal() + 1e-9) {
+        Recusar(QStringLiteral("Desconto maior que o máx. permitido"));
+        return false;
     }
 
     const double maior = CalcMaiorDescontoItens();
     double base = form_.GetValorBruto();
-    if (EdicaoSemDescontoServicos())
+    if (semServicos)
         base -= form_.GetValorServicos();
     const double pedido = form_.GetValorDescontoItens() + valor;
     if (maior > 1e-9 && maior < pedido - 1e-9) {
@@ -193,9 +178,10 @@ bool TCadOrcamentosTotais::AplicarDescontoGlobal()
                 + FormatFloat(QStringLiteral("0.00"), maiorPercentual) + QStringLiteral("%"));
         return false;
     }
-    (void)percentual;
-
-    DistribuirDesconto(valor);
+    if (form_.TipoDesconto == TTipo::Percentual)
+        DistribuirPercentual(digitado);
+    else
+        DistribuirDesconto(valor);
     form_.DescontoSubtotal = 0;
     Bloquear();
     form_.AtualizarTotais();
@@ -206,20 +192,12 @@ void TCadOrcamentosTotais::DistribuirDesconto(double valor)
 {
     TClientDataSet& items = form_.Items;
     items.CheckBrowseMode();
-    TField& status = items.FieldByName(QStringLiteral("STATUS"));
-    TField& tipoDesconto = items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO"));
     TField& preco = items.FieldByName(QStringLiteral("VALORUNIT"));
     TField& item = items.FieldByName(QStringLiteral("ITEM_ID"));
-    TField& tipoProduto = items.FieldByName(QStringLiteral("TIPOPRODUTO"));
-    const bool semServicos = EdicaoSemDescontoServicos();
     std::vector<TLinhaOrdem> linhas;
     for (int row = 0; row < items.RecordCount(); ++row) {
-        if (items.ValueAt(row, status).toString().trimmed() != QLatin1String("E")
-            || items.ValueAt(row, tipoDesconto).toString().trimmed() == QLatin1String("A"))
-            continue;
-        const QString tipo = items.ValueAt(row, tipoProduto).toString().trimmed();
         // Where services take no order discount they take no share of it either.
-        if (semServicos && (tipo == QLatin1String("2") || tipo == QLatin1String("3")))
+        if (!form_.RecebeDescontoPedido(row))
             continue;
         linhas.push_back({items.ValueAt(row, preco).toDouble(), items.ValueAt(row, item).toInt(), row});
     }
@@ -271,6 +249,37 @@ void TCadOrcamentosTotais::DistribuirDesconto(double valor)
             SetVrDescontoItem(items);
             items.Post();
             distribuido += liquidoAntes - TCustomCadOrcamentosController::CalcTotalItem(items);
+        }
+    } catch (...) {
+        if (items.State() != TDataSetState::dsBrowse)
+            items.Cancel();
+        form_.AlterandoItens = alterando;
+        items.EnableControls();
+        throw;
+    }
+    form_.AlterandoItens = alterando;
+    items.EnableControls();
+}
+
+void TCadOrcamentosTotais::DistribuirPercentual(double percentual)
+{
+    TClientDataSet& items = form_.Items;
+    items.CheckBrowseMode();
+    std::vector<int> linhas;
+    for (int row = 0; row < items.RecordCount(); ++row)
+        if (form_.RecebeDescontoPedido(row))
+            linhas.push_back(row);
+    const bool alterando = form_.AlterandoItens;
+    form_.AlterandoItens = true;
+    items.DisableControls();
+    TField& desconto = items.FieldByName(QStringLiteral("DESCONTO"));
+    try {
+        for (int row : linhas) {
+            items.SetRecNo(row + 1);
+            items.Edit();
+            desconto.SetAsFloat(percentual);
+            SetVrDescontoItem(items);
+            items.Post();
         }
     } catch (...) {
         if (items.State() != TDataSetState::dsBrowse)
@@ -373,26 +382,19 @@ void TCadOrcamentosTotais::MudarFormaPgto(int indice)
                 || itens_.DescontoMaxDoItem(items.ValueAt(row, item).toInt(), codigo, guardado))
                 continue;
             const double maximo = itens_.GetDescontoMaximo(codigo, true, items.ValueAt(row, qtde).toDouble());
-            itens_.GuardarDescontoMax(items.ValueAt(row, item).toInt(), codigo,
-                                      itens_.UltimoSemLimite() ? -1.0 : std::max(0.0, maximo));
+            itens_.GuardarDescontoMax(items.ValueAt(row, item).toInt(), codigo, std::max(0.0, maximo));
         }
         form_.FormaPgtoIndex = indice;
         for (items.First(); !items.Eof(); items.Next()) {
             const QString codigo = items.FieldByName(QStringLiteral("PRODUTO_ID")).AsString().trimmed();
             const int itemId = items.FieldByName(QStringLiteral("ITEM_ID")).AsInteger();
-            double maximo = std::max(0.0, itens_.GetDescontoMaximo(codigo, true, Campo(items, "QTDE")));
-            const bool semLimite = itens_.UltimoSemLimite();
+            const double maximo = std::max(0.0, itens_.GetDescontoMaximo(codigo, true, Campo(items, "QTDE")));
             const double atual = Campo(items, "DESCONTO");
             if (atual > 0) {
+                // The same share of the new maximum as of the one before; none without a maximum before.
                 double anterior = 0;
                 itens_.DescontoMaxDoItem(itemId, codigo, anterior);
-                double novo = 0;
-                if (semLimite)
-                    novo = atual;  // nothing limits the new payment form: the discount stays
-                else if (anterior < 0)
-                    novo = std::min(atual, maximo);  // no limit before: cut to the new maximum
-                else if (anterior > 0)
-                    novo = maximo * (atual / anterior * 100.0) / 100.0;
+                const double novo = anterior > 0 ? maximo * (atual / anterior * 100.0) / 100.0 : 0.0;
                 if (qAbs(novo - atual) > 1e-12) {
                     items.Edit();
                     items.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(novo);
@@ -400,7 +402,7 @@ void TCadOrcamentosTotais::MudarFormaPgto(int indice)
                     items.Post();
                 }
             }
-            itens_.GuardarDescontoMax(itemId, codigo, semLimite ? -1.0 : maximo);
+            itens_.GuardarDescontoMax(itemId, codigo, maximo);
         }
     } catch (...) {
         if (items.State() != TDataSetState::dsBrowse)

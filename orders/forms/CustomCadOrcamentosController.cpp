@@ -750,12 +750,46 @@ void TCustomCadOrcamentosController::AtualizarTotais()
     CalcValorLiquido();
 }
 
+bool TCustomCadOrcamentosController::EdicaoSemDescontoServicos()
+{
+    const int edicao = Config().GetCodCliente();
+    return edicao == 15 || edicao == 16 || edicao == 25 || edicao == 30 || edicao == 32;
+}
+
+bool TCustomCadOrcamentosController::RecebeDescontoPedido(int row) const
+{
+    if (TextoNaLinha(Items, row, Items.FieldByName(QStringLiteral("STATUS"))).trimmed() != QLatin1String("E")
+        || TextoNaLinha(Items, row, Items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO"))).trimmed() == QLatin1String("A"))
+        return false;
+    const QString tipo = TextoNaLinha(Items, row, Items.FieldByName(QStringLiteral("TIPOPRODUTO"))).trimmed();
+    return !(EdicaoSemDescontoServicos() && (tipo == QLatin1String("2") || tipo == QLatin1String("3")));
+}
+
+double TCustomCadOrcamentosController::LiquidoComPercentual(double percentual) const
+{
+    if (qAbs(percentual) < 1e-9 || !Items.Active())
+        return subtotal_;
+    TField& campoQtde = Items.FieldByName(QStringLiteral("QTDE"));
+    TField& campoPreco = Items.FieldByName(QStringLiteral("VALORUNIT"));
+    TField& campoDesconto = Items.FieldByName(QStringLiteral("DESCONTO"));
+    TField& campoTipoDesconto = Items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO"));
+    long double liquido = 0;
+    for (int row = 0; row < Items.RecordCount(); ++row) {
+        const bool recebe = RecebeDescontoPedido(row);
+        liquido += CalcValorLiquidoItem(NumeroNaLinha(Items, row, campoQtde), NumeroNaLinha(Items, row, campoPreco),
+                                        recebe ? percentual : NumeroNaLinha(Items, row, campoDesconto),
+                                        !recebe && TextoNaLinha(Items, row, campoTipoDesconto).trimmed() == QLatin1String("A"));
+    }
+    return static_cast<double>(RoundABNT(liquido, 2));
+}
+
 double TCustomCadOrcamentosController::CalcValorLiquido()
 {
     subtotal_ = valorBruto_ - valorDescontoItens_;
-    double liquido = TipoDesconto == TTipoDesconto::Valor
-                         ? subtotal_ - DescontoSubtotal
-                         : static_cast<double>(TruncTo((1.0L - DescontoSubtotal / 100.0L) * subtotal_, -2));
+    // A percentage is previewed as the rows will hold it: each regular row takes it, to the cent
+    // of its own calculator, so that the net the clerk sees is the one stored.
+    double liquido = TipoDesconto == TTipoDesconto::Valor ? subtotal_ - DescontoSubtotal
+                                                          : LiquidoComPercentual(DescontoSubtotal);
     if (liquido < -1e-4) {
         TipoDesconto = TTipoDesconto::Valor;
         DescontoSubtotal = 0;

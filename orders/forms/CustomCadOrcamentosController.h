@@ -151,6 +151,10 @@ public:
     double GetValorLiquidoBox() const { return valorLiquido_; }
     double GetValorDesconto() const;
     double GetPercentualDesconto();
+    // The rows an order discount is given on: regular items ("E") that are no surcharge, the
+    // services left out in the editions whose services take no order discount.
+    bool RecebeDescontoPedido(int row) const;
+    static bool EdicaoSemDescontoServicos();
 
     // --- the payment-form list and the technicians of inspection
     std::vector<TItemLista> FormasPgto;
@@ -271,6 +275,9 @@ private:
     std::unique_ptr<TClientes> clientes_;
     std::unique_ptr<IService> service_;
     bool aberto_ = false;
+
+    // The net value once every row that takes the order discount holds that percentage.
+    double LiquidoComPercentual(double percentual) const;
 
     double valorBruto_ = 0;
     double valorDescontoItens_ = 0;
