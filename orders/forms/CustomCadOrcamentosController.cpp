@@ -272,6 +272,9 @@ void TCustomCadOrcamentosController::EsvaziarPedido()
     Pedido.ParamByName(QStringLiteral("numero")).Clear();
     Pedido.Open();
     Pedido.MergeChangeLog();
+    // No discount of the order shown before passes to the next one.
+    TipoDesconto = TTipoDesconto::Valor;
+    DescontoSubtotal = 0;
     AtualizarTotais();
 }
 
@@ -381,6 +384,10 @@ bool TCustomCadOrcamentosController::CarregarPedido(int numero)
     Pedido.ParamByName(QStringLiteral("numero")).SetAsInteger(numero);
     Pedido.Open();
     Gravado = true;
+    // The order's own discount, stored as an amount (the conclusion's general discount), comes back
+    // in the foot whatever window opens the order.
+    TipoDesconto = TTipoDesconto::Valor;
+    DescontoSubtotal = Pedido.IsEmpty() ? 0.0 : Pedido.FieldByName(QStringLiteral("NVALORDESC")).AsFloat();
     AtualizarTotais();
     return !Pedido.IsEmpty();
 }

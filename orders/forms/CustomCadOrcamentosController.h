@@ -108,7 +108,8 @@ public:
     // the form, never a typed value.
     virtual QStringList GetTextosStatus() const;
 
-    // Loads the order of that number (the highest id when several share it); false when none.
+    // Loads the order of that number (the highest id when several share it) with its stored order
+    // discount in the foot; false when none. Every window loads an order through it.
     bool CarregarPedido(int numero);
     // A new order with its defaults.
     void Novo();
