@@ -83,7 +83,9 @@ TkwEdit* TfrmMovOS::CaixaValor(const char* nome, bool somenteLeitura)
 {
     auto* caixa = new TkwEdit(this);
     caixa->setObjectName(QString::fromLatin1(nome));
-    caixa->SetEditStyle(esFloat);
+    // Money always shows its cents: "119,00", not "119".
+    caixa->SetEditStyle(esCurrency);
+    caixa->SetDisplaySymbol(false);
     caixa->SetDecimalPlaces(2);
     caixa->setAlignment(Qt::AlignRight);
     caixa->setMinimumWidth(90);
@@ -98,6 +100,7 @@ TkwEdit* TfrmMovOS::CaixaValor(const char* nome, bool somenteLeitura)
 TkwEdit* TfrmMovOS::CaixaPercentual(const char* nome)
 {
     auto* caixa = CaixaValor(nome, false);
+    caixa->SetEditStyle(esFloat);
     caixa->SetDecimalPlaces(6);
     caixa->SetAsFloat(0);
     return caixa;
