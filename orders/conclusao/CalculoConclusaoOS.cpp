@@ -30,6 +30,11 @@ bool Zero(double valor)
 
 }  // namespace
 
+double VrDescontoConclusao(double vrDesconto, const QString& acrescimoDesconto)
+{
+    return acrescimoDesconto.trimmed() == QLatin1String("A") ? -vrDesconto : vrDesconto;
+}
+
 TCalculoConclusaoOS::TCalculoConclusaoOS(const TRegrasDesconto& regras) : regras_(regras) {}
 
 QString TCalculoConclusaoOS::NomeCategoria(TCategoriaOS categoria)

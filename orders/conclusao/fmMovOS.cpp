@@ -655,7 +655,8 @@ std::vector<TItemConclusao> LerItensPedido(int pedidoId)
 {
     TIBSQL query(Connection().GetDatabase(), Connection().GetTransaction());
     query.SetSQL(QStringLiteral(
-        "select p.tipoproduto, p.alegendaaliquota, i.qtde, i.valorunit, i.vr_desconto, i.servico_terc, i.lpeca_original "
+        "select p.tipoproduto, p.alegendaaliquota, i.qtde, i.valorunit, i.vr_desconto, i.servico_terc, i.lpeca_original, "
+        "i.acrescimo_desconto "
         "from itemspedido i "
         " inner join pedidos o on (o.id = i.pedido_id)"
         " inner join produtos p on (i.Produto_id = p.acodproduto and p.acodempresa = o.acodempresa)"
@@ -668,7 +669,7 @@ std::vector<TItemConclusao> LerItensPedido(int pedidoId)
         item.LegendaAliquota = query.Fields()[1].AsTrimString();
         item.Qtde = query.Fields()[2].AsDouble();
         item.ValorUnit = query.Fields()[3].AsDouble();
-        item.VrDesconto = query.Fields()[4].AsDouble();
+        item.VrDesconto = VrDescontoConclusao(query.Fields()[4].AsDouble(), query.Fields()[7].AsTrimString());
         item.ServicoTerc = query.Fields()[5].AsTrimString();
         item.LPecaOriginal = query.Fields()[6].AsTrimString();
         itens.push_back(item);

@@ -236,7 +236,10 @@ void TCustomImpressorServiceBobinaTermica::ImprimirItens(TPosText& texto, bool t
             item.Unidade = campo("aunidade").AsString();
             item.Referencia = campo("areferencia").AsString();
             item.ValorUnit = campo("valorunit").AsFloat();
-            item.Desconto = campo("vr_desconto").AsFloat();
+            // A surcharge line ("A") holds its surcharge in VR_DESCONTO: it adds to the line.
+            const TField* tipoDesconto = itens.FindField(QStringLiteral("acrescimo_desconto"));
+            const bool acrescimo = tipoDesconto && tipoDesconto->AsString().trimmed() == QLatin1String("A");
+            item.Desconto = acrescimo ? -campo("vr_desconto").AsFloat() : campo("vr_desconto").AsFloat();
             item.Total = campo("total").AsFloat();
             item.Bruto = TServiceUtils::CalcValorBrutoItem(itens);
         }

@@ -151,7 +151,9 @@ void TServiceUtils::CarregarItens()
         const double qtde = items.GetQtde();
         const double valorUnit = items.GetValorUnit();
         const double desconto = items.GetDesconto();
-        linha[cTotal] = Bruto(qtde, valorUnit) - items.GetVr_Desconto();
+        // A surcharge line ("A") holds its surcharge in VR_DESCONTO: it adds to the line.
+        const bool acrescimo = items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO")).AsString().trimmed() == QLatin1String("A");
+        linha[cTotal] = Bruto(qtde, valorUnit) + (acrescimo ? items.GetVr_Desconto() : -items.GetVr_Desconto());
         linha[cVrIpi] = Ipi(qtde, valorUnit, desconto, items.GetNPercIpi());
         linha[cValorLiq] = static_cast<double>(Centavos(static_cast<long double>(valorUnit) * (1.0L - desconto / 100.0L)));
         linhas.push_back(std::move(linha));
