@@ -34,6 +34,33 @@ struct TLinhaOrdem {
     double Liquido = 0;
 };
 
+// A pass that rewrites the item rows: the totals wait (AlterandoItens) and the grid stays still
+// until it ends; an edit an error left open is undone.
+class TPassoItens {
+public:
+    explicit TPassoItens(TCustomCadOrcamentosController& form) : form_(form), alterando_(form.AlterandoItens)
+    {
+        form_.AlterandoItens = true;
+        form_.Items.DisableControls();
+    }
+    ~TPassoItens()
+    {
+        try {
+            if (form_.Items.State() != TDataSetState::dsBrowse)
+                form_.Items.Cancel();
+        } catch (...) {
+        }
+        form_.AlterandoItens = alterando_;
+        form_.Items.EnableControls();
+    }
+    TPassoItens(const TPassoItens&) = delete;
+    TPassoItens& operator=(const TPassoItens&) = delete;
+
+private:
+    TCustomCadOrcamentosController& form_;
+    bool alterando_;
+};
+
 }  // namespace
 
 TCadOrcamentosTotais::TCadOrcamentosTotais(TCustomCadOrcamentosController& form, TCadOrcamentosItens& itens)
@@ -110,31 +137,21 @@ double TCadOrcamentosTotais::CalcMaiorDescontoItens()
     TClientDataSet& items = form_.Items;
     items.CheckBrowseMode();
     long double soma = 0;
-    const bool alterando = form_.AlterandoItens;
     itens_.NovoPasso();
-    form_.AlterandoItens = true;
-    items.DisableControls();
+    const TPassoItens passo(form_);
     TField& produto = items.FieldByName(QStringLiteral("PRODUTO_ID"));
     TField& qtde = items.FieldByName(QStringLiteral("QTDE"));
     TField& valor = items.FieldByName(QStringLiteral("VALORUNIT"));
     TField& item = items.FieldByName(QStringLiteral("ITEM_ID"));
-    try {
-        for (int row = 0; row < items.RecordCount(); ++row) {
-            const QString codigo = items.ValueAt(row, produto).toString().trimmed();
-            const double quantidade = items.ValueAt(row, qtde).toDouble();
-            double maximo = itens_.GetDescontoMaximo(codigo, true, quantidade);
-            if (maximo < 0)
-                maximo = 0;
-            itens_.GuardarDescontoMax(items.ValueAt(row, item).toInt(), codigo, maximo);
-            soma = TruncTo(soma + static_cast<long double>(items.ValueAt(row, valor).toDouble()) * quantidade * maximo / 100.0L, -2);
-        }
-    } catch (...) {
-        form_.AlterandoItens = alterando;
-        items.EnableControls();
-        throw;
+    for (int row = 0; row < items.RecordCount(); ++row) {
+        const QString codigo = items.ValueAt(row, produto).toString().trimmed();
+        const double quantidade = items.ValueAt(row, qtde).toDouble();
+        double maximo = itens_.GetDescontoMaximo(codigo, true, quantidade);
+        if (maximo < 0)
+            maximo = 0;
+        itens_.GuardarDescontoMax(items.ValueAt(row, item).toInt(), codigo, maximo);
+        soma = TruncTo(soma + static_cast<long double>(items.ValueAt(row, valor).toDouble()) * quantidade * maximo / 100.0L, -2);
     }
-    form_.AlterandoItens = alterando;
-    items.EnableControls();
     return static_cast<double>(soma);
 }
 
@@ -216,49 +233,37 @@ void TCadOrcamentosTotais::DistribuirDesconto(double valor)
         return;
     // Each share compounds with the row's own discount, as the foot's preview does.
     const long double fracao = valor / base;
-    const bool alterando = form_.AlterandoItens;
-    form_.AlterandoItens = true;
-    items.DisableControls();
+    const TPassoItens passo(form_);
     TField& desconto = items.FieldByName(QStringLiteral("DESCONTO"));
     TField& qtde = items.FieldByName(QStringLiteral("QTDE"));
     long double distribuido = 0;
-    try {
-        for (size_t i = 0; i < linhas.size(); ++i) {
-            // Rows keep their places while edited: no search per row.
-            items.SetRecNo(linhas[i].Row + 1);
-            // Nothing changed the row since its value was counted above.
-            const double liquidoAntes = linhas[i].Liquido;
-            const double proprio = desconto.AsFloat();
-            items.Edit();
-            if (i + 1 < linhas.size()) {
-                const long double novo = 100.0L * (1.0L - (1.0L - proprio / 100.0L) * (1.0L - fracao));
-                desconto.SetAsFloat(static_cast<double>(novo));
-            } else {
-                // The last row takes what is left, so that the amounts add up to the whole discount.
-                const long double alvo = liquidoAntes - (valor - distribuido);
-                const double bruto = qtde.AsFloat() * preco.AsFloat();
-                double percentual = bruto > 0 ? static_cast<double>((bruto - alvo) / bruto * 100.0L) : 0.0;
-                for (int tentativa = 0; tentativa < 4; ++tentativa) {
-                    desconto.SetAsFloat(percentual);
-                    const double diferenca = TCustomCadOrcamentosController::CalcTotalItem(items) - static_cast<double>(alvo);
-                    if (qAbs(diferenca) < 0.005 || bruto <= 0)
-                        break;
-                    percentual += diferenca / bruto * 100.0;
-                }
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        // Rows keep their places while edited: no search per row.
+        items.SetRecNo(linhas[i].Row + 1);
+        // Nothing changed the row since its value was counted above.
+        const double liquidoAntes = linhas[i].Liquido;
+        const double proprio = desconto.AsFloat();
+        items.Edit();
+        if (i + 1 < linhas.size()) {
+            const long double novo = 100.0L * (1.0L - (1.0L - proprio / 100.0L) * (1.0L - fracao));
+            desconto.SetAsFloat(static_cast<double>(novo));
+        } else {
+            // The last row takes what is left, so that the amounts add up to the whole discount.
+            const long double alvo = liquidoAntes - (valor - distribuido);
+            const double bruto = qtde.AsFloat() * preco.AsFloat();
+            double percentual = bruto > 0 ? static_cast<double>((bruto - alvo) / bruto * 100.0L) : 0.0;
+            for (int tentativa = 0; tentativa < 4; ++tentativa) {
+                desconto.SetAsFloat(percentual);
+                const double diferenca = TCustomCadOrcamentosController::CalcTotalItem(items) - static_cast<double>(alvo);
+                if (qAbs(diferenca) < 0.005 || bruto <= 0)
+                    break;
+                percentual += diferenca / bruto * 100.0;
             }
-            SetVrDescontoItem(items);
-            items.Post();
-            distribuido += liquidoAntes - TCustomCadOrcamentosController::CalcTotalItem(items);
         }
-    } catch (...) {
-        if (items.State() != TDataSetState::dsBrowse)
-            items.Cancel();
-        form_.AlterandoItens = alterando;
-        items.EnableControls();
-        throw;
+        SetVrDescontoItem(items);
+        items.Post();
+        distribuido += liquidoAntes - TCustomCadOrcamentosController::CalcTotalItem(items);
     }
-    form_.AlterandoItens = alterando;
-    items.EnableControls();
 }
 
 void TCadOrcamentosTotais::DistribuirPercentual(double percentual)
@@ -269,27 +274,15 @@ void TCadOrcamentosTotais::DistribuirPercentual(double percentual)
     for (int row = 0; row < items.RecordCount(); ++row)
         if (form_.RecebeDescontoPedido(row))
             linhas.push_back(row);
-    const bool alterando = form_.AlterandoItens;
-    form_.AlterandoItens = true;
-    items.DisableControls();
+    const TPassoItens passo(form_);
     TField& desconto = items.FieldByName(QStringLiteral("DESCONTO"));
-    try {
-        for (int row : linhas) {
-            items.SetRecNo(row + 1);
-            items.Edit();
-            desconto.SetAsFloat(percentual);
-            SetVrDescontoItem(items);
-            items.Post();
-        }
-    } catch (...) {
-        if (items.State() != TDataSetState::dsBrowse)
-            items.Cancel();
-        form_.AlterandoItens = alterando;
-        items.EnableControls();
-        throw;
+    for (int row : linhas) {
+        items.SetRecNo(row + 1);
+        items.Edit();
+        desconto.SetAsFloat(percentual);
+        SetVrDescontoItem(items);
+        items.Post();
     }
-    form_.AlterandoItens = alterando;
-    items.EnableControls();
 }
 
 void TCadOrcamentosTotais::DescontoSubtotalSaida()
@@ -368,11 +361,9 @@ void TCadOrcamentosTotais::MudarFormaPgto(int indice)
     TField& qtde = items.FieldByName(QStringLiteral("QTDE"));
     TField& item = items.FieldByName(QStringLiteral("ITEM_ID"));
     TField& desconto = items.FieldByName(QStringLiteral("DESCONTO"));
-    const bool alterando = form_.AlterandoItens;
     itens_.NovoPasso();
-    form_.AlterandoItens = true;
-    items.DisableControls();
-    try {
+    {
+        const TPassoItens passo(form_);
         // Rows read from the database never had their maximum kept: it is the one of the
         // payment form they were given under.
         for (int row = 0; row < items.RecordCount(); ++row) {
@@ -404,15 +395,7 @@ void TCadOrcamentosTotais::MudarFormaPgto(int indice)
             }
             itens_.GuardarDescontoMax(itemId, codigo, maximo);
         }
-    } catch (...) {
-        if (items.State() != TDataSetState::dsBrowse)
-            items.Cancel();
-        form_.AlterandoItens = alterando;
-        items.EnableControls();
-        throw;
     }
-    form_.AlterandoItens = alterando;
-    items.EnableControls();
     items.First();
     form_.DescontoSubtotal = 0;
     form_.AtualizarTotais();
