@@ -220,14 +220,14 @@ TEST_F(CadOrcamentosItensTest, TheShopsUnitLimitAtZeroStillAsksTheSupervisor)
         bool pergunta;
         double desconto, precoFinal;
     } casos[] = {{0, false, true, 0, 25.5}, {10, false, false, 5, 25.5}, {0, true, true, 0, 25.5}, {10, true, false, 0, 24}};
+    TCustomCadOrcamentosController form;
+    form.Abrir();
+    TCadOrcamentosItens itens(form);
+    form.Novo();
+    PreencherCabecalho(form);
     for (const auto& caso : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(caso.limite).arg(caso.preco).toStdString());
         Parametros(QStringLiteral("NMAIORDESCUNIT = %1").arg(caso.limite));
-        TCustomCadOrcamentosController form;
-        form.Abrir();
-        TCadOrcamentosItens itens(form);
-        form.Novo();
-        PreencherCabecalho(form);
         Digitar(itens, QStringLiteral("000010"), 1, caso.preco ? 0 : 5);
         const size_t dialogos = seam_->Dialogs().size();
         if (caso.preco) {

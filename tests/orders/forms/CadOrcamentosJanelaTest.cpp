@@ -99,19 +99,6 @@ protected:
                           .arg(items.FieldByName(QStringLiteral("DESCONTO")).AsFloat(), 0, 'f', 2);
         return linhas;
     }
-
-    // The "Input" dialog answered with a number typed and Ok clicked.
-    void ResponderNumero(const QString& valor)
-    {
-        seam_->ReplyDialog([valor](QDialog& dialog) {
-            auto* edit = dialog.findChild<TkwEdit*>(QStringLiteral("edtValor"));
-            ASSERT_TRUE(edit);
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, valor);
-            QTest::mouseClick(dialog.findChild<TkwButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
-        });
-    }
 };
 
 }  // namespace

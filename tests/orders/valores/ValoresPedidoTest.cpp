@@ -130,37 +130,39 @@ protected:
         // Parts of tax legend "T" (PA to PE) and another product (PF), in stock; two orders a second
         // station left open, one with a surcharge line, one with a line of a price of three decimals;
         // no item maximum, order discounts up to 20 %.
+        for (const auto& [id, numero, emissao, valor] : {std::tuple{50, 501, "2026-12-05 09:30:00", 10.98},
+                                                         std::tuple{51, 502, "2026-12-06 08:00:00", 10.0}})
+            Exec(QStringLiteral(
+                     "insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, DATAEMISSAO, CLIENTE_ID, NOMECLIENTE, "
+                     "VENDEDOR_ID, MECANICO_ID, SITUACAO, PLACA, FORMAPGTO, VALORPEDIDO, NVALORBRUTO, TIPONOTA, ACODNATOPE, "
+                     "FATURADO, DOMICILIO, NVALORCREDITO, ESTACAO_ID, IND_PRES, IND_INTERMED, ODOMETRO) values (%1, %2, 'R', "
+                     "'A', '1', '%3', 12, 'JOSE DA SILVA', 1, 7, '01', 'ABC1234', '00', %4, %4, 'N', '5102', 'F', 'F', 0, 1, "
+                     "'1', '0', '35120'); commit;")
+                     .arg(id)
+                     .arg(numero)
+                     .arg(QLatin1String(emissao))
+                     .arg(valor));
+        int id = 20;
+        for (const auto& [codigo, descricao, unidade, preco, legenda] :
+             {std::tuple{"PA", "PECA A", "UN", 3.33, "T"}, std::tuple{"PB", "PECA B", "UN", 3.33, "T"},
+              std::tuple{"PC", "PECA C", "UN", 3.33, "T"}, std::tuple{"PD", "OLEO FRACIONADO", "LT", 3.333, "T"},
+              std::tuple{"PE", "AMORTECEDOR", "UN", 99.99, "T"}, std::tuple{"PF", "PALHETA", "UN", 19.9, "F"}})
+            Exec(QStringLiteral("insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, "
+                                "NPRECOVENDA, TIPOPRODUTO, ALEGENDAALIQUOTA) values (%1, '%2', '%3', '%4', '1', '%2', %5, '1', "
+                                "'%6'); commit;")
+                     .arg(id++)
+                     .arg(QLatin1String(codigo), QLatin1String(descricao), QLatin1String(unidade))
+                     .arg(preco)
+                     .arg(QLatin1String(legenda)));
         Exec(QStringLiteral(R"(
-            insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, NPRECOVENDA, TIPOPRODUTO, ALEGENDAALIQUOTA)
-              values (20, 'PA', 'PECA A', 'UN', '1', 'PA', 3.33, '1', 'T');
-            insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, NPRECOVENDA, TIPOPRODUTO, ALEGENDAALIQUOTA)
-              values (21, 'PB', 'PECA B', 'UN', '1', 'PB', 3.33, '1', 'T');
-            insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, NPRECOVENDA, TIPOPRODUTO, ALEGENDAALIQUOTA)
-              values (22, 'PC', 'PECA C', 'UN', '1', 'PC', 3.33, '1', 'T');
-            insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, NPRECOVENDA, TIPOPRODUTO, ALEGENDAALIQUOTA)
-              values (23, 'PD', 'OLEO FRACIONADO', 'LT', '1', 'PD', 3.333, '1', 'T');
-            insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, NPRECOVENDA, TIPOPRODUTO, ALEGENDAALIQUOTA)
-              values (24, 'PE', 'AMORTECEDOR', 'UN', '1', 'PE', 99.99, '1', 'T');
-            insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, NPRECOVENDA, TIPOPRODUTO, ALEGENDAALIQUOTA)
-              values (25, 'PF', 'PALHETA', 'UN', '1', 'PF', 19.9, '1', 'F');
             update PRODUTOS set NOUTROS = 0;
             insert into MOVESTOQ (DIMPLANTACAO, ACODEMPRESA, ACODPRODUTO, SETOR_ID, ATIPOMOV, NQTDEMOV, ACODUSUARIO)
               select '2026-12-01 08:00:00', '1', ACODPRODUTO, 1, 'I', 100, 1 from PRODUTOS where ID between 20 and 25;
             insert into PRODUTOS_ESTOQUE (ACODEMPRESA, ACODPRODUTO, SETOR_ID, NESTOQATUAL)
               select '1', ACODPRODUTO, 1, 100 from PRODUTOS where ID between 20 and 25;
-            insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, DATAEMISSAO, CLIENTE_ID, NOMECLIENTE,
-                VENDEDOR_ID, MECANICO_ID, SITUACAO, PLACA, FORMAPGTO, VALORPEDIDO, NVALORBRUTO, TIPONOTA,
-                ACODNATOPE, FATURADO, DOMICILIO, NVALORCREDITO, ESTACAO_ID, IND_PRES, IND_INTERMED, ODOMETRO)
-              values (50, 501, 'R', 'A', '1', '2026-12-05 09:30:00', 12, 'JOSE DA SILVA', 1, 7, '01', 'ABC1234',
-                '00', 10.98, 9.99, 'N', '5102', 'F', 'F', 0, 1, '1', '0', '35120');
             insert into ITEMSPEDIDO (PEDIDO_ID, ITEM_ID, ACODEMPRESA, PRODUTO_ID, DESCR_SERVICO, QTDE, VALORUNIT,
                 DESCONTO, VR_DESCONTO, ACRESCIMO_DESCONTO, STATUS, AUNIDADE, TIPOPRODUTO, DATAINCLUSAO)
               values (50, 1, '1', 'PA', 'PECA A', 3, 3.33, 10, 0.99, 'A', 'E', 'UN', '1', '2026-12-05 09:31:00');
-            insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, ACODEMPRESA, DATAEMISSAO, CLIENTE_ID, NOMECLIENTE,
-                VENDEDOR_ID, MECANICO_ID, SITUACAO, PLACA, FORMAPGTO, VALORPEDIDO, NVALORBRUTO, TIPONOTA,
-                ACODNATOPE, FATURADO, DOMICILIO, NVALORCREDITO, ESTACAO_ID, IND_PRES, IND_INTERMED, ODOMETRO)
-              values (51, 502, 'R', 'A', '1', '2026-12-06 08:00:00', 12, 'JOSE DA SILVA', 1, 7, '01', 'ABC1234',
-                '00', 10, 10, 'N', '5102', 'F', 'F', 0, 1, '1', '0', '35120');
             insert into ITEMSPEDIDO (PEDIDO_ID, ITEM_ID, ACODEMPRESA, PRODUTO_ID, DESCR_SERVICO, QTDE, VALORUNIT,
                 DESCONTO, VR_DESCONTO, ACRESCIMO_DESCONTO, STATUS, AUNIDADE, TIPOPRODUTO, DATAINCLUSAO)
               values (51, 1, '1', 'PD', 'OLEO FRACIONADO', 3, 3.333, 0, 0, 'D', 'E', 'LT', '1', '2026-12-06 08:01:00');
@@ -223,19 +225,6 @@ protected:
             Digitar(form.edtTecServico, QLatin1String(linha.Tecnico));
         form.edtValorUnit->setFocus();
         QTest::keyClick(form.edtValorUnit, Qt::Key_Return);
-    }
-
-    // The "Input" dialog answered with a number typed and Ok clicked.
-    void ResponderNumero(const QString& valor)
-    {
-        seam_->ReplyDialog([valor](QDialog& dialog) {
-            auto* edit = dialog.findChild<TkwEdit*>(QStringLiteral("edtValor"));
-            ASSERT_TRUE(edit);
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, valor);
-            QTest::mouseClick(dialog.findChild<TkwButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
-        });
     }
 
     // A preview answered by saving it as a PDF; its text goes to `texto`.
