@@ -57,11 +57,16 @@ function(oficinex_use_pch target pch)
   endif()
 endfunction()
 
+# The tests' own code is optimised less than the program's (-O1 outside Debug builds): it
+# compiles a fifth faster, and the code under test keeps the program's switches.
+set(OFICINEX_TEST_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-O1>)
+
 if(OFICINEX_PCH)
   oficinex_pch_target(oficinex_pch HEADERS ${OFICINEX_PCH_HEADERS})
   # GoogleTest's own definition, which every test unit has too.
   oficinex_pch_target(oficinex_test_pch DEFINITIONS GTEST_HAS_PTHREAD=1
     HEADERS ${OFICINEX_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  target_compile_options(oficinex_test_pch PRIVATE ${OFICINEX_TEST_OPTIONS})
 endif()
 
 # oficinex_module(<target> [DEPS <targets>...])
@@ -111,6 +116,7 @@ function(oficinex_tests target)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock test_support ${ARG_DEPS})
+  target_compile_options(${target} PRIVATE ${OFICINEX_TEST_OPTIONS})
   oficinex_use_pch(${target} oficinex_test_pch)
   set(environment "QT_QPA_PLATFORM=offscreen;OFICINEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   # Suites of one executable share a database template and start-up cost.
@@ -142,7 +148,7 @@ function(oficinex_ecf_simulator target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE -fno-gnu-unique -Wall -Wextra)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-    UNITY_BUILD OFF PREFIX "" SUFFIX "" OUTPUT_NAME ${ARG_FILE_NAME} NO_SONAME ON
+    UNITY_BUILD OFF AUTOMOC OFF PREFIX "" SUFFIX "" OUTPUT_NAME ${ARG_FILE_NAME} NO_SONAME ON
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/ecf-simuladores/${target})
   if(ARG_OMIT)
     list(JOIN ARG_OMIT "; " omitted)
