@@ -19,6 +19,21 @@ std::function<bool()>& TabEnterSource()
 
 constexpr char kFormMark[] = "kwKeyForm";
 
+// The action a window gave for Enter in one box; a child of the box, so it goes with it.
+class TEnterClaim : public QObject {
+public:
+    TEnterClaim(QWidget* box, std::function<void()> action) : QObject(box), Action(std::move(action)) {}
+    std::function<void()> Action;
+};
+
+TEnterClaim* ClaimOf(QWidget* widget)
+{
+    for (QObject* child : widget->children())
+        if (auto* claim = dynamic_cast<TEnterClaim*>(child))
+            return claim;
+    return nullptr;
+}
+
 // The nearest form base holding the widget (a frame inside an MDI child belongs to the child).
 QWidget* OwnerForm(QWidget* widget)
 {
@@ -76,6 +91,27 @@ bool FocusNextControl(QWidget* form, QWidget* current)
     return false;
 }
 
+void ClaimEnter(QWidget* box, std::function<void()> action)
+{
+    if (TEnterClaim* claim = ClaimOf(box))
+        claim->Action = std::move(action);
+    else
+        new TEnterClaim(box, std::move(action));
+}
+
+bool RunEnterClaim(QWidget* focused)
+{
+    for (QWidget* w = focused; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (TEnterClaim* claim = ClaimOf(w)) {
+            // The action may close the window and the box with it.
+            const std::function<void()> action = claim->Action;
+            if (action)
+                action();
+            return true;
+        }
+    return false;
+}
+
 TFormKeyFilter::TFormKeyFilter(QWidget* form, IFormKeys& keys) : QObject(form), form_(form), keys_(keys)
 {
     form_->setProperty(kFormMark, true);
@@ -103,6 +139,9 @@ bool TFormKeyFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto& key = static_cast<QKeyEvent&>(*event);
     auto* focused = static_cast<QWidget*>(watched);
+    const bool plainEnter = IsEnterKey(key) && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plainEnter && RunEnterClaim(focused))
+        return true;
     const bool memoKeepsEnter = IsEnterKey(key) && IsMemo(focused);
     if (!memoKeepsEnter && DispatchDialogKey(form_, key))
         return true;
