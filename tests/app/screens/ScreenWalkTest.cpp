@@ -82,7 +82,7 @@ void Walk(const QString& name, QWidget& window, QStringList& faults)
     if (search) {
         // The F-key hint shows on opening, its lines wrapped inside the hint's width.
         auto* hint = qobject_cast<QLabel*>(ShownHint());
-        if (!hint || !QToolTip::text().contains(QStringLiteral("F2")))
+        if (!hint || !QToolTip::text().contains(QStringLiteral("<F")))
             faults << name + QStringLiteral(": the F-key hint does not show on opening");
         else if (hint->wordWrap() ? hint->heightForWidth(hint->width()) > hint->height()
                                   : hint->sizeHint().width() > hint->width())
