@@ -161,6 +161,28 @@ TEST_F(PeriodoFrame, BlankDateFailsAndLeavesTheDates)
     EXPECT_EQ(End(), "31/03/2024");
 }
 
+// A date box shows dates only: a day that does not exist, typed and stepped with the arrow key,
+// is refused as a date, not as a "date and time"; a box that shows the time too says so.
+TEST_F(PeriodoFrame, AWrongDateIsCalledADate)
+{
+    frame.edtDataIni->setFocus();
+    frame.edtDataIni->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31/02/2024"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("'31/02/2024' não é uma data válida")});
+
+    TkwEdit comHora;
+    comHora.SetEditStyle(esDateTime);
+    comHora.SetDateFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+    comHora.setText(QStringLiteral("31/02/2024 10:00"));
+    try {
+        comHora.GetAsDateTime();
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("'31/02/2024 10:00' não é uma data e hora válida"));
+    }
+}
+
 TEST_F(PeriodoFrame, PickersSetTheDatesOfTheirSide)
 {
     struct Case {
