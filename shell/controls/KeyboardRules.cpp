@@ -99,17 +99,33 @@ void ClaimEnter(QWidget* box, std::function<void()> action)
         new TEnterClaim(box, std::move(action));
 }
 
-bool RunEnterClaim(QWidget* focused)
+namespace {
+
+TEnterClaim* ClaimAround(QWidget* focused)
 {
     for (QWidget* w = focused; w; w = w->isWindow() ? nullptr : w->parentWidget())
-        if (TEnterClaim* claim = ClaimOf(w)) {
-            // The action may close the window and the box with it.
-            const std::function<void()> action = claim->Action;
-            if (action)
-                action();
-            return true;
-        }
-    return false;
+        if (TEnterClaim* claim = ClaimOf(w))
+            return claim;
+    return nullptr;
+}
+
+}  // namespace
+
+bool RunEnterClaim(QWidget* focused)
+{
+    TEnterClaim* claim = ClaimAround(focused);
+    if (!claim)
+        return false;
+    // The action may close the window and the box with it.
+    const std::function<void()> action = claim->Action;
+    if (action)
+        action();
+    return true;
+}
+
+bool HasEnterClaim(QWidget* focused)
+{
+    return ClaimAround(focused) != nullptr;
 }
 
 TFormKeyFilter::TFormKeyFilter(QWidget* form, IFormKeys& keys) : QObject(form), form_(form), keys_(keys)

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QTabWidget>
@@ -28,9 +29,11 @@
 #include "platform/ui/ScreenCatalog.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "app/programa/RegistroPrograma.h"
+#include "core/config/Config.h"
 #include "registers/situacaocliente/fmDlgConsultaSituacaoCliente.h"
 #include "shell/auth/SenhaPlaceholder.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/KeyboardRules.h"
 #include "shell/controls/fmCustomMDI.h"
 #include "shell/controls/fmDlgStatus.h"
 #include "shell/controls/kwButton.h"
@@ -162,7 +165,10 @@ protected:
         InstallHints(*qApp);
         SharedScreenEnvironment();
         RegisterProgram();
+        // The shop's Enter-as-Tab parameter, read as the start-up connects it.
+        SetTabEnterSource([] { return Config().GetTabEnter(); });
     }
+    static void TearDownTestSuite() { SetTabEnterSource(nullptr); }
     // Every message box and modal dialog is answered, none waits for a person.
     TModalSeamScope seam;
 };
@@ -241,6 +247,28 @@ void CheckEscLeaves(const QString& name, QDialog& dialog, QStringList& faults)
         faults << name + QStringLiteral(": Esc does not leave the dialog");
 }
 
+// Enter in the field where typing starts is never a dead key: it moves on (the shop's Enter-as-Tab,
+// on in the demo), presses the screen's default button, does what the window claimed it for, or
+// tells the clerk why not (an empty code not found). Qt's file dialog keeps its own Enter.
+void CheckEnterActs(const QString& name, QWidget& window, TScriptedModalSeam& seam, QStringList& faults)
+{
+    QWidget* field = QApplication::focusWidget();
+    if (!field || !window.isAncestorOf(field) || !qobject_cast<QLineEdit*>(field) || IsMemoOrGrid(field)
+        || HasEnterClaim(field) || qobject_cast<QFileDialog*>(&window))
+        return;
+    for (TkwButton* button : window.findChildren<TkwButton*>())
+        if (button->Default() && button->CanFocus())
+            return;
+    const auto told = seam.Messages().size() + seam.Dialogs().size();
+    QPointer<QWidget> watched(&window);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    if (watched && window.isVisible() && QApplication::focusWidget() == field
+        && seam.Messages().size() + seam.Dialogs().size() == told)
+        faults << name + QStringLiteral(": Enter in %1 %2 does nothing")
+                             .arg(QLatin1String(field->metaObject()->className()), field->objectName());
+}
+
 // The quote and service-order windows, whose layout with an order open is being mended with those
 // windows: their faults there are printed, not failed on; one walked without a fault must leave the list.
 const QStringList kOrderWindows = {
@@ -304,6 +332,7 @@ TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
             // A modal screen shows its dialog, not a message in its place, and Esc leaves it.
             for (const QString& fault : ModalScreenFaults(seam.Seam(), screen.Open, [&](QDialog& dialog) {
                      Walk(screen.Name, dialog, faults);
+                     CheckEnterActs(screen.Name, dialog, seam.Seam(), faults);
                      CheckEscLeaves(screen.Name, dialog, faults);
                  }))
                 faults << screen.Name + QStringLiteral(": ") + fault;
@@ -316,6 +345,7 @@ TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
                 for (int pass = 0; pass < 3; ++pass)
                     QCoreApplication::processEvents();
                 Walk(screen.Name, shown, faults);
+                CheckEnterActs(screen.Name, shown, seam.Seam(), faults);
                 CheckEscLeaves(screen.Name, shown, faults);
             });
             ExecModal(*dialog);
@@ -337,6 +367,8 @@ TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
             for (const QString& fault : FrameFaults(*form))
                 faults << screen.Name + QStringLiteral(": ") + fault;
             Walk(screen.Name, *form, faults);
+            if (form)
+                CheckEnterActs(screen.Name, *form, seam.Seam(), faults);
             if (form)
                 form->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
