@@ -12,6 +12,7 @@
 #include "shell/controls/RangeCalendar.h"
 #include "shell/controls/frPeriodo.h"
 #include "ActiveWindow.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
@@ -175,12 +176,8 @@ TEST_F(PeriodoFrame, AWrongDateIsCalledADate)
     comHora.SetEditStyle(esDateTime);
     comHora.SetDateFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
     comHora.setText(QStringLiteral("31/02/2024 10:00"));
-    try {
-        comHora.GetAsDateTime();
-        ADD_FAILURE() << "no error";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("'31/02/2024 10:00' não é uma data e hora válida"));
-    }
+    EXPECT_EQ(MessageOf([&] { comHora.GetAsDateTime(); }),
+              QStringLiteral("'31/02/2024 10:00' não é uma data e hora válida"));
 }
 
 TEST_F(PeriodoFrame, PickersSetTheDatesOfTheirSide)
