@@ -33,16 +33,13 @@
 #include "tests/support/GlobalConnection.h"
 #include "tests/support/TestDatabase.h"
 
-namespace {
-
-// A clock the test sets: the seconds the user has been idle.
+// A clock the test sets: the seconds the user has been idle. Outside an unnamed namespace, as the
+// fixture that holds it.
 class TTestIdleClock : public IIdleClock {
 public:
     int Seconds = 0;
     int IdleSeconds() const override { return Seconds; }
 };
-
-}  // namespace
 
 // Quotes ("X") and service orders ("R") of two salespeople in every status, users with and
 // without the search rights, the parameters of company 1 and the global user and parameters.
