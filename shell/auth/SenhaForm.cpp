@@ -43,7 +43,8 @@ TfrmSenha::TfrmSenha(QWidget* parent) : QDialog(parent)
         control->installEventFilter(this);
     // The name comes chosen: typing starts at the password, and Enter there confirms.
     edtSenha->setFocus();
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { btnOk->SetDefault(now == edtSenha); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { btnOk->SetDefault(now == edtSenha); });
 }
 
 void TfrmSenha::reject()

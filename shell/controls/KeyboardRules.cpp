@@ -34,6 +34,15 @@ TEnterClaim* ClaimOf(QWidget* widget)
     return nullptr;
 }
 
+// The claim of the focused control or of a box holding it, up to its window.
+TEnterClaim* ClaimAround(QWidget* focused)
+{
+    for (QWidget* w = focused; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (TEnterClaim* claim = ClaimOf(w))
+            return claim;
+    return nullptr;
+}
+
 // The nearest form base holding the widget (a frame inside an MDI child belongs to the child).
 QWidget* OwnerForm(QWidget* widget)
 {
@@ -98,18 +107,6 @@ void ClaimEnter(QWidget* box, std::function<void()> action)
     else
         new TEnterClaim(box, std::move(action));
 }
-
-namespace {
-
-TEnterClaim* ClaimAround(QWidget* focused)
-{
-    for (QWidget* w = focused; w; w = w->isWindow() ? nullptr : w->parentWidget())
-        if (TEnterClaim* claim = ClaimOf(w))
-            return claim;
-    return nullptr;
-}
-
-}  // namespace
 
 bool RunEnterClaim(QWidget* focused)
 {

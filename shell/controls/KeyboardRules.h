@@ -24,6 +24,7 @@ bool FocusNextControl(QWidget* form, QWidget* current);
 void ClaimEnter(QWidget* box, std::function<void()> action);
 // Runs the claim of the focused control or of a box holding it, up to its window; false when none.
 bool RunEnterClaim(QWidget* focused);
+// Whether Enter in the focused control runs a claim.
 bool HasEnterClaim(QWidget* focused);
 
 // What a form base does with the keys of its controls.
