@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
 
 #include "shell/controls/kwButton.h"
@@ -90,7 +91,9 @@ bool FocusNextControl(QWidget* form, QWidget* current)
     if (!form || !current)
         return false;
     for (QWidget* w = current->nextInFocusChain(); w && w != current; w = w->nextInFocusChain()) {
-        const bool tabStop = (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        // The flat tool buttons ("...", "<", ">") beside a box are pressed with the mouse or a key of
+        // the box (F3): Enter goes on from box to box past them.
+        const bool tabStop = (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<QToolButton*>(w);
         if (tabStop && form->isAncestorOf(w) && w->isEnabled() && w->isVisible() && !w->focusProxy()
             && OwnerForm(w) == OwnerForm(current)) {
             w->setFocus(Qt::TabFocusReason);

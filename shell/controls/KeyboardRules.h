@@ -15,7 +15,8 @@ bool IsEnterKey(const QKeyEvent& event);
 // Memos keep Enter for line breaks; grids (item views, with their cell editors) keep it for their own use.
 bool IsMemo(const QWidget* widget);
 bool IsMemoOrGrid(const QWidget* widget);
-// The next tab stop after `current` among the form's own controls, wrapping around; false when none.
+// The next tab stop after `current` among the form's own controls, wrapping around, past the flat
+// tool buttons beside the boxes; false when none.
 bool FocusNextControl(QWidget* form, QWidget* current);
 
 // A window claims Enter for one of its boxes: Enter there (or in a control inside it) runs `action`

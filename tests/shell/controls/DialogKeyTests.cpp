@@ -124,7 +124,8 @@ TEST(EnterAsTab, MdiChildMovesToItsOwnNextControl)
 }
 
 // Enter on a focused button presses it, whichever kind of button it is, also where Enter moves
-// between boxes; the next control is not reached.
+// between boxes; the next control is not reached. Enter from a box goes past a flat "..." button
+// beside it to the next box.
 TEST(EnterAsTab, FocusedButtonOfAnyKindIsPressed)
 {
     TabEnter flag(true);
@@ -133,7 +134,7 @@ TEST(EnterAsTab, FocusedButtonOfAnyKindIsPressed)
         [](QWidget* parent) -> QAbstractButton* { return new QPushButton(QStringLiteral("Lançar"), parent); },
         [](QWidget* parent) -> QAbstractButton* {
             auto* tool = new QToolButton(parent);
-            tool->setText(QStringLiteral("Lançar"));
+            tool->setText(QStringLiteral("..."));
             tool->setFocusPolicy(Qt::StrongFocus);
             return tool;
         },
@@ -153,6 +154,10 @@ TEST(EnterAsTab, FocusedButtonOfAnyKindIsPressed)
         child->show();
         edit->setFocus();
         PressEnter();
+        if (qobject_cast<QToolButton*>(button)) {
+            ASSERT_EQ(QApplication::focusWidget(), next);
+            button->setFocus(Qt::MouseFocusReason);
+        }
         ASSERT_EQ(QApplication::focusWidget(), button) << button->metaObject()->className();
         PressEnter();
         EXPECT_EQ(clicks, 1) << button->metaObject()->className();
