@@ -37,8 +37,8 @@ bool TfrmDlgGeneric::FormKeyDown(QKeyEvent& event)
     QWidget* focused = focusWidget();
     if (!focused || IsMemoOrGrid(focused))
         return false;
-    FocusNextControl(this, focused);
-    return true;
+    // With no other control to go to, Enter keeps its own meaning for the box.
+    return FocusNextControl(this, focused);
 }
 
 void TfrmDlgGeneric::reject()

@@ -87,6 +87,26 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, EnterAsTab,
                                            EnterCase{true, Kind::Grid, false},
                                            EnterCase{false, Kind::Memo, false}));
 
+// A box with no other control to go to keeps Enter for itself (a number box that loads on Enter).
+TEST(EnterAsTab, TheOnlyBoxKeepsEnter)
+{
+    TabEnter flag(true);
+    QMdiArea area;
+    auto* child = new TfrmCustomMDI();
+    auto* only = new QLineEdit(child);
+    auto* flat = new QToolButton(child);
+    flat->move(0, 30);
+    int returned = 0;
+    QObject::connect(only, &QLineEdit::returnPressed, [&] { ++returned; });
+    area.addSubWindow(child);
+    ShowActive(area);
+    child->show();
+    only->setFocus();
+    PressEnter();
+    EXPECT_EQ(returned, 1);
+    EXPECT_EQ(QApplication::focusWidget(), only);
+}
+
 TEST(EnterAsTab, GenericDialogWithoutKeyPreviewKeepsEnter)
 {
     TabEnter flag(true);
