@@ -446,6 +446,7 @@ void TqrOrcamento::qrGenericoBeforePrint(bool& printReport)
     qryItems.Open();
     const QString tipo = Tipo(qryDados);
     const QString status = qryDados.FieldByName(QStringLiteral("STATUS")).AsString().trimmed();
+    ReportTitle = NomeDocumento(tipo);
     Titulo = TituloOrcamentoPadrao(tipo, status);
     qrlSecaoOrdem->Caption = tipo == QLatin1String("R") ? QStringLiteral("Informações da Ordem de Serviço")
                                                         : QStringLiteral("Informações do Orçamento");

@@ -91,6 +91,11 @@ QString Tipo(TDataSet& dados)
     return dados.FieldByName(QStringLiteral("TIPO")).AsString().trimmed();
 }
 
+QString NomeDocumento(const QString& tipo)
+{
+    return tipo == QLatin1String("R") ? QStringLiteral("Ordem de Serviço") : QStringLiteral("Orçamento");
+}
+
 QString TituloOrcamentoPadrao(const QString& tipo, const QString& status)
 {
     if (tipo == QLatin1String("R")) {
