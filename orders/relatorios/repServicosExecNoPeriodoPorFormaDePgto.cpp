@@ -136,8 +136,8 @@ void TqrServicosExecNoPeriodoPorFormaDePgto::MontarSelecao(TkwIBQuery& query, co
         "coalesce(i.desconto, 0) as desconto, coalesce(i.valorunit, 0) as valorunit, "
         "coalesce(i.qtde, 0) * coalesce(i.valorunit, 0) * (1 - coalesce(i.desconto, 0) * 0.01) as sub_total");
     query.Table = QStringLiteral(
-        "pedidos p join itemspedido i on i.pedido_id = p.id "
-        "join produtos pr on pr.acodproduto = i.produto_id and pr.acodempresa = p.acodempresa "
+        "pedidos p join itemspedido i on i.pedido_id = p.id ")
+        + ServicosExecutados::ProdutoDoItem() + QStringLiteral(" "
         "left join mecanicos ms on ms.acodmecanico = i.mecanico_id "
         "left join mecanicos mo on mo.acodmecanico = p.mecanico_id "
         "left join formas_pgto fp on fp.codigo = p.formapgto");

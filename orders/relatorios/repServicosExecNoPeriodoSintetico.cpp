@@ -4,6 +4,7 @@
 
 #include "core/connection/Connection.h"
 #include "orders/relatorios/uResumoPedidos.h"
+#include "orders/relatorios/uServicosExecutados.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/engine/ReportChart.h"
 
@@ -19,8 +20,8 @@ const int kBarras = 20;
 void Condicoes(TkwIBQuery& query, const TqrServicosExecNoPeriodoSintetico::TParametros& parametros)
 {
     query.Table = QStringLiteral(
-        "pedidos p join itemspedido i on i.pedido_id = p.id "
-        "join produtos pr on pr.acodproduto = i.produto_id and pr.acodempresa = p.acodempresa "
+        "pedidos p join itemspedido i on i.pedido_id = p.id ")
+        + ServicosExecutados::ProdutoDoItem() + QStringLiteral(" "
         "join mecanicos m on m.acodmecanico = i.mecanico_id");
     query.Where.clear();
     const bool porConclusao = parametros.Status == 1 || parametros.Status == 2;
@@ -161,7 +162,7 @@ TqrServicosExecNoPeriodoSintetico::TqrServicosExecNoPeriodoSintetico()
         qryGrafico.Open();
         for (int n = 0; n < kBarras && !qryGrafico.Eof(); ++n, qryGrafico.Next())
             serie.Points.push_back({qryGrafico.FieldByName(QStringLiteral("NOME_MECANICO")).AsString().left(25).trimmed(),
-                                    qryGrafico.FieldByName(QStringLiteral("SUM_VR_UNIT")).AsFloat()});
+                                    qryGrafico.FieldByName(QStringLiteral("SUM_VR_UNIT")).AsFloat(), QString()});
         qryGrafico.Close();
         // Each bar is marked with its share of the bars' total.
         double total = 0;
