@@ -49,8 +49,8 @@ TqrComissoes_Servicos_Analitico::TqrComissoes_Servicos_Analitico()
     };
     const Coluna colunas[] = {
         {"OS No.:", "NUMERO", 0, 40, false},
-        {"DESCRICAO DO SERVICO / PRODUTO", "DESCR_SERVICO", 42, 200, false},
-        {"VEICULO", "TIPO_VEICULO", 244, 80, false},
+        {"DESCRICAO DO SERVICO / PRODUTO", "DESCR_SERVICO", 42, 160, false},
+        {"VEICULO", "TIPO_VEICULO", 204, 120, false},
         {"COR", "COR", 326, 70, false},
         {"PLACA", "PLACA", 398, 56, false},
         {"DT.CONCL.", "DATA", 456, 90, false},
@@ -74,6 +74,9 @@ TqrComissoes_Servicos_Analitico::TqrComissoes_Servicos_Analitico()
         }
     }
     QRGroup1->AddShape(QStringLiteral("QRShape1"), TReportShape::Kind::HorLine, PxRelatorio(0, 36, px, 3));
+    // The texts end at their columns: a long vehicle type never prints over the colour.
+    for (const char* nome : {"qrdbdescr_servico", "qrdbtipo_veiculo", "qrdbcor", "qrdbplaca"})
+        Detail().ControlAs<TReportDBText>(QString::fromLatin1(nome)).OnPrint = CortarNaLargura;
     // The date's title follows the state of the group's first order.
     QRGroup1->BeforePrint = [this](TReportBand& band, bool&) {
         if (!band.Reprinting()) {
