@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QFont>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QRectF>
 #include <QString>
 
 #include "reports/engine/ReportControls.h"
 #include "reports/engine/ReportPage.h"
 #include "reports/engine/TextMeasure.h"
+#include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
 
 // A control's place on a report, given in screen pixels as the layouts are drawn.
@@ -38,6 +41,15 @@ inline void CortarNaLargura(TReportText& texto, QString& valor)
             passa = meio;
     }
     valor.truncate(cabe);
+}
+
+// A code box of a report's filter: it takes digits only, typed or pasted, up to `digitos` of them.
+inline void SomenteDigitos(TkwCustomEdit& edit, int digitos)
+{
+    edit.SetEditStyle(esGeneral);
+    edit.SetOptions(foNumeric);
+    edit.setMaxLength(digitos);
+    edit.setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), &edit));
 }
 
 // A push button of the report dialogs.

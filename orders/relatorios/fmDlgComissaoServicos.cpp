@@ -41,7 +41,7 @@ TfrmComissaoServicos::TfrmComissaoServicos(QWidget* parent) : TfrmDlgGeneric(par
     edtVendedor = new TkwEdit(this);
     edtVendedor->setObjectName(QStringLiteral("edtVendedor"));
     edtVendedor->SetOptions(foNumeric);
-    edtVendedor->setMaxLength(6);
+    SomenteDigitos(*edtVendedor, 6);
     edtVendedor->setText(QStringLiteral("0"));
     edtVendedor->setFixedWidth(60);
     rotulo->setBuddy(edtVendedor);

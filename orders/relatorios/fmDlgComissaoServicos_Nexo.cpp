@@ -11,6 +11,7 @@
 
 #include "core/config/Config.h"
 #include "core/connection/ConsultaFactory.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico_Tesl_Nexo.h"
@@ -44,7 +45,7 @@ TfrmDlgComissaoServicos_Nexo::TfrmDlgComissaoServicos_Nexo(QWidget* parent) : Tf
     edtVendedor = new TkwEdit(this);
     edtVendedor->setObjectName(QStringLiteral("edtVendedor"));
     edtVendedor->SetOptions(foNumeric);
-    edtVendedor->setMaxLength(6);
+    SomenteDigitos(*edtVendedor, 6);
     edtVendedor->setText(QStringLiteral("0"));
     edtVendedor->setFixedWidth(60);
     rotulo->setBuddy(edtVendedor);

@@ -13,6 +13,7 @@
 
 #include "core/connection/Connection.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -261,6 +262,7 @@ TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
     edtCliente->setObjectName(QStringLiteral("edtCliente"));
     edtCliente->setText(QStringLiteral("0"));
     edtCliente->setMaximumWidth(90);
+    SomenteDigitos(*edtCliente, 6);
     lblCliente->setBuddy(edtCliente);
     btnCliente = new QPushButton(QStringLiteral("..."), this);
     btnCliente->setObjectName(QStringLiteral("btnCliente"));

@@ -10,6 +10,7 @@
 
 #include "core/connection/Connection.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -277,6 +278,7 @@ TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
     edtCliente->setObjectName(QStringLiteral("edtCliente"));
     edtCliente->setText(QStringLiteral("000000"));
     edtCliente->setMaximumWidth(90);
+    SomenteDigitos(*edtCliente, 6);
     lblCliente->setBuddy(edtCliente);
     campos->addWidget(lblCliente, 0, 0);
     campos->addWidget(edtCliente, 0, 1);
@@ -285,6 +287,7 @@ TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
     edtVendedor->setObjectName(QStringLiteral("edtVendedor"));
     edtVendedor->setText(QStringLiteral("0"));
     edtVendedor->setMaximumWidth(90);
+    SomenteDigitos(*edtVendedor, 6);
     edtVendedor->setToolTip(QStringLiteral("F3 pesquisa o vendedor"));
     lblVendedor->setBuddy(edtVendedor);
     lblNomeVendedor = new QLabel(this);

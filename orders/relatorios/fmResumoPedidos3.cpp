@@ -11,6 +11,7 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -198,6 +199,8 @@ TfrmResumoPedidos3::TfrmResumoPedidos3(QWidget* parent) : QDialog(parent)
     edtCliente = novoCampo(0, QStringLiteral("Cliente:"), "edtCliente", QStringLiteral("000000"), nullptr);
     edtClasse = novoCampo(1, QStringLiteral("Classe:"), "edtClasse", QStringLiteral("0"), &lblNomeClasse);
     lblNomeClasse->setObjectName(QStringLiteral("lblNomeClasse"));
+    SomenteDigitos(*edtCliente, 6);
+    SomenteDigitos(*edtClasse, 6);
     edtItem = novoCampo(2, QStringLiteral("Item:"), "edtItem", QString(), &lblNomeItem);
     lblNomeItem->setObjectName(QStringLiteral("lblNomeItem"));
     const int digitos = Config().GetQtdeDigCodProduto();

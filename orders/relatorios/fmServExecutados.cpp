@@ -15,6 +15,7 @@
 #include "core/connection/Connection.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/repServExecNexo.h"
@@ -55,6 +56,7 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
     auto* lblCliente = new QLabel(QStringLiteral("Cliente:"), this);
     edtCliente = edit("edtCliente", QStringLiteral("000000"));
     edtCliente->setMaximumWidth(100);
+    SomenteDigitos(*edtCliente, 6);
     lblCliente->setBuddy(edtCliente);
     lblNomeCliente = new QLabel(this);
     lblNomeCliente->setObjectName(QStringLiteral("lblNomeCliente"));
@@ -90,6 +92,7 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
     lblTecServico->setObjectName(QStringLiteral("lblTecServico"));
     edtTecServico = edit("edtTecServico", QString());
     edtTecServico->setMaximumWidth(100);
+    SomenteDigitos(*edtTecServico, 6);
     edtTecServico->setToolTip(QStringLiteral("F3 pesquisa o técnico"));
     lblTecServico->setBuddy(edtTecServico);
     lblNomeTecnico = new QLabel(this);
