@@ -12,14 +12,15 @@
 #include "orders/relatorios/repServicosExecNoPeriodoSintetico.h"
 #include "orders/relatorios/repServicosExecutadosNoPeriodoSimplificado.h"
 #include "orders/relatorios/repServicosExecutadosTecnico.h"
+#include "orders/relatorios/uResDiarioMovEstoque.h"
 #include "platform/ib/IBSQL.h"
 
 #include <functional>
 
 namespace {
 
-// The engine's plan of every services and commission report over a shop whose two companies share
-// their product codes: each report reads the period's orders, their items, and each item's product
+// The engine's plans of the order reports over a shop whose two companies share their product
+// codes: each report reads the period's orders (or invoices), their items, and each item's product
 // by its code in one company, never the company's whole product list against the items.
 class PlanosRelatoriosTest : public RelatoriosFixture {
 protected:
@@ -122,6 +123,31 @@ TEST_F(PlanosRelatoriosTest, ItemsReachTheirProductByCodeAndCompany)
         EXPECT_TRUE(plano.contains(QStringLiteral("INDEX (UNQ_PRODUTOS_EMPRESA_CODIGO)"))) << plano.toStdString();
         EXPECT_FALSE(plano.contains(QStringLiteral("IDX_ITEMSPEDIDO_PRODUTO"))) << plano.toStdString();
     }
+}
+
+TEST_F(PlanosRelatoriosTest, InvoiceItemsReachTheirProductByCodeAndCompany)
+{
+    Exec(QStringLiteral(R"(
+        set term ^ ;
+        execute block as
+        declare i integer = 0;
+        begin
+          while (i < 400) do
+          begin
+            insert into NOTAS (ID, ACODEMPRESA, TIPO, ESPECIE, DENTSAID)
+              values (1000 + :i, iif(mod(:i, 2) = 0, '1', '2'), 'E', 'N', dateadd(-mod(:i, 360) day to timestamp '2026-11-30'));
+            insert into NOTAS_ITEMS (ID, NOTA_ID, ACODPRODUTO, NQTDE, NPRECOCOMPRA) values (2000 + :i, 1000 + :i, 'B' || mod(:i, 300), 1, 5);
+            insert into NOTAS_ITEMS (ID, NOTA_ID, ACODPRODUTO, NQTDE, NPRECOCOMPRA) values (3000 + :i, 1000 + :i, 'B' || mod(:i + 7, 300), 2, 5);
+            i = i + 1;
+          end
+        end^
+        set term ; ^
+        commit;
+    )"));
+    const QString plano = Plano(TResDiarioMovEstoque::SqlEntradas());
+    EXPECT_TRUE(plano.contains(QStringLiteral("INDEX (IDX_NOTAS_ITEMS_NOTA)"))) << plano.toStdString();
+    EXPECT_TRUE(plano.contains(QStringLiteral("INDEX (UNQ_PRODUTOS_EMPRESA_CODIGO)"))) << plano.toStdString();
+    EXPECT_FALSE(plano.contains(QStringLiteral("IDX_NOTAS_ITEMS_PRODUTO"))) << plano.toStdString();
 }
 
 }  // namespace
