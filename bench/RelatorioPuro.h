@@ -204,11 +204,13 @@ public:
     double Mm(double mm) const { return mm * escala_; }
     double X(double mm) const { return (margens_.left() + mm) * escala_; }
 
-    void Fechar()
+    // Ends the file; answers what the pages printed.
+    Resposta Fechar()
     {
         painter_.end();
         writer_.reset();
         file_.close();
+        return RespostaImpressa();
     }
 
 private:

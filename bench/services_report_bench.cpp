@@ -260,6 +260,13 @@ std::vector<Linha> TituloComum(const QString& titulo, const QString& periodo, do
 
 const QMarginsF kMargensComuns(5, 10, 10, 10);
 
+// The total line closing a report: a rule, the label and the total, which is part of the answer.
+Linha LinhaTotal(double xRotulo, double wRotulo, const QString& rotulo, double xValor, double wValor, double total)
+{
+    return Linha{
+        7, {Esquerda(xRotulo, wRotulo, rotulo, true), Resp(Direita(xValor, wValor, bench::Valor(total), true))}, true};
+}
+
 // One report compared: ours built and prepared once, the bare side's statement prepared once.
 struct Comparacao {
     std::string nome;
@@ -267,6 +274,34 @@ struct Comparacao {
     std::function<bench::Resposta()> respostaNossa;
     std::function<bench::Resposta(const QString&)> puro;
 };
+
+// A report of the period made as its dialog makes it, with the dialog's other choices in `parametros`.
+template <class Relatorio, class Parametros>
+std::shared_ptr<Relatorio> Montado(Parametros parametros)
+{
+    parametros.Inicio = gInicio;
+    parametros.Fim = gFim;
+    auto report = std::make_shared<Relatorio>();
+    report->Montar(parametros);
+    return report;
+}
+
+// A comparison whose ours is a report made by its dialog's steps, prepared once and written to PDF
+// each round, its answer read from the named texts of its pages; the bare side runs `sql`
+// (prepared once) and lays out its own pages.
+template <class Relatorio>
+Comparacao Comparar(const char* nome, std::shared_ptr<Relatorio> report, std::set<QString> resposta, Bare& bare,
+                    const char* sql, std::function<bench::Resposta(Consulta&, const QString&)> puro)
+{
+    report->qryDados.Prepare();
+    auto consulta = std::make_shared<Consulta>(bare, sql);
+    Comparacao c;
+    c.nome = nome;
+    c.nosso = [report](const QString& arquivo) { report->ExportToPdf(arquivo); };
+    c.respostaNossa = [report, resposta] { return bench::RespostaDoDocumento(report->Document(), resposta); };
+    c.puro = [consulta, puro](const QString& arquivo) { return puro(*consulta, arquivo); };
+    return c;
+}
 
 // ------------------------------------------------------------------------------ the own report
 
@@ -365,12 +400,8 @@ Comparacao Executados(Bare& bare)
         }
         if (!quebras.Primeira())
             rodapes(0);
-        paginas.Adicionar(Linha{7,
-                                {Esquerda(120, 25, QStringLiteral("TOTAL GERAL:"), true),
-                                 Resp(Direita(146, 20, bench::Valor(total), true))},
-                                true});
-        paginas.Fechar();
-        return paginas.RespostaImpressa();
+        paginas.Adicionar(LinhaTotal(120, 25, QStringLiteral("TOTAL GERAL:"), 146, 20, total));
+        return paginas.Fechar();
     };
     return c;
 }
@@ -379,14 +410,13 @@ Comparacao Executados(Bare& bare)
 
 Comparacao PorTecnico(Bare& bare)
 {
-    auto report = std::make_shared<TqrServExec_Tecnico>();
     ServicosExecutados::TParametros parametros;
     parametros.Titulo = QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO - POR TÉCNICO");
-    parametros.Inicio = gInicio;
-    parametros.Fim = gFim;
-    report->Montar(parametros);
-    report->qryDados.Prepare();
-    auto consulta = std::make_shared<Consulta>(
+    auto report = Montado<TqrServExec_Tecnico>(parametros);
+    return Comparar(
+        "services-technician-report", report,
+        {QStringLiteral("qrdbProduto"), QStringLiteral("qrdbItem"), QStringLiteral("qrdbQtde"),
+         QStringLiteral("qrdbValor"), QStringLiteral("qrdbDesc"), QStringLiteral("qrlTotalGeral")},
         bare,
         "select p.mecanico_id, m.aapelido, p.id, p.numero, p.dataemissao, p.cliente_id, p.nomecliente, p.placa, "
         "p.veiculo_descr, p.ano, p.modelo, i.produto_id, i.descricao, i.descr_servico, i.qtde, i.valorunit, "
@@ -395,195 +425,170 @@ Comparacao PorTecnico(Bare& bare)
         "join produtos pr on pr.acodempresa = i.acodempresa and pr.acodproduto = i.produto_id "
         "left join mecanicos m on m.acodmecanico = p.mecanico_id "
         "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo = 'R' and p.status <> 'C' "
-        "order by p.mecanico_id, p.dataemissao, p.numero, pr.tipoproduto desc");
-    Comparacao c;
-    c.nome = "services-technician-report";
-    c.nosso = [report](const QString& arquivo) { report->ExportToPdf(arquivo); };
-    c.respostaNossa = [report] {
-        return bench::RespostaDoDocumento(
-            report->Document(),
-            {QStringLiteral("qrdbProduto"), QStringLiteral("qrdbItem"), QStringLiteral("qrdbQtde"),
-             QStringLiteral("qrdbValor"), QStringLiteral("qrdbDesc"), QStringLiteral("qrlTotalGeral")});
-    };
-    c.puro = [consulta](const QString& arquivo) {
-        const double largura = 264.4;
-        bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Landscape, kMargensComuns, 7,
-                                    TituloComum(QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO - POR TÉCNICO"),
-                                                Periodo("Período de: %1 a %2"), largura));
-        Consulta& q = *consulta;
-        Quebras quebras(4);
-        double soma[4] = {0, 0, 0, 0}, total = 0;
-        const auto rodape = [&](const char* rotulo, double valor) {
-            paginas.Adicionar(Linha{
-                5.5,
-                {Esquerda(160, 27, QString::fromUtf8(rotulo), true), Direita(188, 22, bench::Valor(valor), true)}});
-        };
-        const auto rodapes = [&](int ate) {
-            if (ate <= 3)
-                rodape("SUB TOTAL:", soma[3]);
-            if (ate <= 2)
-                rodape("TOTAL   (OS):", soma[2]);
-            if (ate <= 0)
-                rodape("TOTAL TÉCNICO:", soma[0]);
-        };
-        for (q.Abrir(); q.Proxima();) {
-            const QString tipo = q.Texto(17);
-            const bool primeira = quebras.Primeira();
-            const int nivel = quebras.Nivel({q.Texto(0), q.Texto(7), tipo, q.Texto(2)});
-            if (nivel < 4) {
-                if (!primeira)
-                    rodapes(nivel);
-                if (nivel <= 0) {
-                    const Linha tecnico{
-                        6,
-                        {Esquerda(0, 200,
-                                  QStringLiteral("TÉCNICO: %1 - %2").arg(bench::Zeros(q.Inteiro(0), 5), q.Texto(1)),
-                                  true),
-                         Esquerda(201, 50, QStringLiteral("DT. EMISSAO: ") + bench::Data(q.Instante(4)), true)}};
-                    paginas.Cabecalho(tecnico);
-                    paginas.Repetir({tecnico});
-                    soma[0] = 0;
+        "order by p.mecanico_id, p.dataemissao, p.numero, pr.tipoproduto desc",
+        [](Consulta& q, const QString& arquivo) {
+            const double largura = 264.4;
+            bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Landscape, kMargensComuns,
+                                        7,
+                                        TituloComum(QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO - POR TÉCNICO"),
+                                                    Periodo("Período de: %1 a %2"), largura));
+            Quebras quebras(4);
+            double soma[4] = {0, 0, 0, 0}, total = 0;
+            const auto rodape = [&](const char* rotulo, double valor) {
+                paginas.Adicionar(Linha{
+                    5.5,
+                    {Esquerda(160, 27, QString::fromUtf8(rotulo), true), Direita(188, 22, bench::Valor(valor), true)}});
+            };
+            const auto rodapes = [&](int ate) {
+                if (ate <= 3)
+                    rodape("SUB TOTAL:", soma[3]);
+                if (ate <= 2)
+                    rodape("TOTAL   (OS):", soma[2]);
+                if (ate <= 0)
+                    rodape("TOTAL TÉCNICO:", soma[0]);
+            };
+            for (q.Abrir(); q.Proxima();) {
+                const QString tipo = q.Texto(17);
+                const bool primeira = quebras.Primeira();
+                const int nivel = quebras.Nivel({q.Texto(0), q.Texto(7), tipo, q.Texto(2)});
+                if (nivel < 4) {
+                    if (!primeira)
+                        rodapes(nivel);
+                    if (nivel <= 0) {
+                        const Linha tecnico{
+                            6,
+                            {Esquerda(0, 200,
+                                      QStringLiteral("TÉCNICO: %1 - %2").arg(bench::Zeros(q.Inteiro(0), 5), q.Texto(1)),
+                                      true),
+                             Esquerda(201, 50, QStringLiteral("DT. EMISSAO: ") + bench::Data(q.Instante(4)), true)}};
+                        paginas.Cabecalho(tecnico);
+                        paginas.Repetir({tecnico});
+                        soma[0] = 0;
+                    }
+                    if (nivel <= 1)
+                        paginas.Cabecalho(Linha{5,
+                                                {Esquerda(4, largura - 4,
+                                                          QStringLiteral("PLACA: %1 - %2   ANO: %3   MODELO: %4")
+                                                              .arg(q.Texto(7), q.Texto(8), q.Texto(9), q.Texto(10)),
+                                                          true)}});
+                    if (nivel <= 2) {
+                        paginas.Cabecalho(Linha{10, {Esquerda(8, 80, RotuloTipo(tipo), true)}});
+                        soma[2] = 0;
+                    }
+                    paginas.Cabecalho(Linha{
+                        10,
+                        {Esquerda(8, 150,
+                                  QStringLiteral("%1   %2 %3")
+                                      .arg(bench::Zeros(q.Inteiro(3), 5), bench::Zeros(q.Inteiro(5), 5), q.Texto(6))),
+                         Direita(170, 16, QStringLiteral("QTDE"), true),
+                         Direita(188, 22, QStringLiteral("VALOR"), true),
+                         Direita(212, 16, QStringLiteral("DESC"), true)}});
+                    soma[3] = 0;
                 }
-                if (nivel <= 1)
-                    paginas.Cabecalho(Linha{5,
-                                            {Esquerda(4, largura - 4,
-                                                      QStringLiteral("PLACA: %1 - %2   ANO: %3   MODELO: %4")
-                                                          .arg(q.Texto(7), q.Texto(8), q.Texto(9), q.Texto(10)),
-                                                      true)}});
-                if (nivel <= 2) {
-                    paginas.Cabecalho(Linha{10, {Esquerda(8, 80, RotuloTipo(tipo), true)}});
-                    soma[2] = 0;
-                }
-                paginas.Cabecalho(Linha{
-                    10,
-                    {Esquerda(8, 150,
-                              QStringLiteral("%1   %2 %3")
-                                  .arg(bench::Zeros(q.Inteiro(3), 5), bench::Zeros(q.Inteiro(5), 5), q.Texto(6))),
-                     Direita(170, 16, QStringLiteral("QTDE"), true), Direita(188, 22, QStringLiteral("VALOR"), true),
-                     Direita(212, 16, QStringLiteral("DESC"), true)}});
-                soma[3] = 0;
+                const double qtde = q.Numero(14), valor = q.Numero(15), desconto = q.Numero(16);
+                const QString descricao = q.Texto(12).trimmed();
+                paginas.Adicionar(
+                    Linha{4.5,
+                          {Resp(Esquerda(8, 21, q.Texto(11))),
+                           Resp(Esquerda(30, 138, descricao.isEmpty() ? q.Texto(13) : descricao)),
+                           Resp(Direita(170, 16, bench::Quantidade(qtde))), Resp(Direita(188, 22, bench::Valor(valor))),
+                           Resp(Direita(212, 16, bench::Valor(desconto)))}});
+                const double v = qtde * valor * (1 - desconto * 0.01);
+                for (double* s : {&soma[0], &soma[2], &soma[3], &total})
+                    *s += v;
             }
-            const double qtde = q.Numero(14), valor = q.Numero(15), desconto = q.Numero(16);
-            const QString descricao = q.Texto(12).trimmed();
-            paginas.Adicionar(
-                Linha{4.5,
-                      {Resp(Esquerda(8, 21, q.Texto(11))),
-                       Resp(Esquerda(30, 138, descricao.isEmpty() ? q.Texto(13) : descricao)),
-                       Resp(Direita(170, 16, bench::Quantidade(qtde))), Resp(Direita(188, 22, bench::Valor(valor))),
-                       Resp(Direita(212, 16, bench::Valor(desconto)))}});
-            const double v = qtde * valor * (1 - desconto * 0.01);
-            for (double* s : {&soma[0], &soma[2], &soma[3], &total})
-                *s += v;
-        }
-        if (!quebras.Primeira())
-            rodapes(0);
-        paginas.Adicionar(Linha{7,
-                                {Esquerda(160, 27, QStringLiteral("TOTAL GERAL:"), true),
-                                 Resp(Direita(188, 22, bench::Valor(total), true))},
-                                true});
-        paginas.Fechar();
-        return paginas.RespostaImpressa();
-    };
-    return c;
+            if (!quebras.Primeira())
+                rodapes(0);
+            paginas.Adicionar(LinhaTotal(160, 27, QStringLiteral("TOTAL GERAL:"), 188, 22, total));
+            return paginas.Fechar();
+        });
 }
 
 // ------------------------------------------------------------------------------ edition report
 
 Comparacao Edicao(Bare& bare)
 {
-    auto report = std::make_shared<TqrServicosExecutados_Nexo>();
     ServicosExecutados::TParametros parametros;
     parametros.Titulo = QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO");
-    parametros.Inicio = gInicio;
-    parametros.Fim = gFim;
-    report->Montar(parametros);
-    report->qryDados.Prepare();
-    auto consulta = std::make_shared<Consulta>(
+    auto report = Montado<TqrServicosExecutados_Nexo>(parametros);
+    return Comparar(
+        "services-edition-report", report,
+        {QStringLiteral("qrdbNumero"), QStringLiteral("qrdbProduto"), QStringLiteral("qrdbItem"),
+         QStringLiteral("qrdbQtde"), QStringLiteral("qrdbValor"), QStringLiteral("qrdbDesc"),
+         QStringLiteral("qrlTotal")},
         bare,
         "select p.numero, p.dataemissao, p.cliente_id, p.nomecliente, i.produto_id, i.descr_servico, i.qtde, "
         "i.valorunit, i.desconto, pr.tipoproduto "
         "from pedidos p join itemspedido i on i.pedido_id = p.id "
         "join produtos pr on pr.acodempresa = i.acodempresa and pr.acodproduto = i.produto_id "
         "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo = 'R' "
-        "order by cast(p.dataemissao as date), p.nomecliente, p.cliente_id, pr.tipoproduto desc, p.numero");
-    Comparacao c;
-    c.nome = "services-edition-report";
-    c.nosso = [report](const QString& arquivo) { report->ExportToPdf(arquivo); };
-    c.respostaNossa = [report] {
-        return bench::RespostaDoDocumento(
-            report->Document(), {QStringLiteral("qrdbNumero"), QStringLiteral("qrdbProduto"),
-                                 QStringLiteral("qrdbItem"), QStringLiteral("qrdbQtde"), QStringLiteral("qrdbValor"),
-                                 QStringLiteral("qrdbDesc"), QStringLiteral("qrlTotal")});
-    };
-    c.puro = [consulta](const QString& arquivo) {
-        const double largura = 200.9;
-        bench::PaginasPuras paginas(
-            arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 7,
-            TituloComum(QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO"), Periodo("Período de: %1 a %2"), largura));
-        Consulta& q = *consulta;
-        Quebras quebras(3);
-        double subTotal = 0, acumulado = 0;
-        const auto rodapes = [&](int ate) {
-            if (ate <= 1)
-                paginas.Adicionar(Linha{5.5,
-                                        {Esquerda(118, 26, QStringLiteral("SUB TOTAL:"), true),
-                                         Direita(145, 20, bench::Valor(subTotal), true)}});
-            if (ate <= 0)
-                paginas.Adicionar(Linha{6,
-                                        {Esquerda(118, 26, QStringLiteral("TOTAL:"), true),
-                                         Resp(Direita(145, 20, bench::Valor(acumulado), true))}});
-        };
-        for (q.Abrir(); q.Proxima();) {
-            const QString dia = bench::Data(q.Instante(1));
-            const QString tipo = q.Texto(9);
-            const bool primeira = quebras.Primeira();
-            const int nivel = quebras.Nivel({dia, q.Texto(2), tipo});
-            if (nivel < 3) {
-                if (!primeira)
-                    rodapes(nivel);
-                if (nivel <= 0)
-                    paginas.Cabecalho(
-                        Linha{5.5, {Esquerda(0, largura, QStringLiteral("DATA EMISSAO: - ") + dia, true)}});
-                if (nivel <= 1) {
-                    paginas.Cabecalho(Linha{
-                        10,
-                        {Esquerda(4, largura - 4,
-                                  QStringLiteral("CLIENTE: - %1 %2").arg(bench::Zeros(q.Inteiro(2), 5), q.Texto(3)),
-                                  true)}});
-                    subTotal = 0;
+        "order by cast(p.dataemissao as date), p.nomecliente, p.cliente_id, pr.tipoproduto desc, p.numero",
+        [](Consulta& q, const QString& arquivo) {
+            const double largura = 200.9;
+            bench::PaginasPuras paginas(
+                arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 7,
+                TituloComum(QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO"), Periodo("Período de: %1 a %2"), largura));
+            Quebras quebras(3);
+            double subTotal = 0, acumulado = 0;
+            const auto rodapes = [&](int ate) {
+                if (ate <= 1)
+                    paginas.Adicionar(Linha{5.5,
+                                            {Esquerda(118, 26, QStringLiteral("SUB TOTAL:"), true),
+                                             Direita(145, 20, bench::Valor(subTotal), true)}});
+                if (ate <= 0)
+                    paginas.Adicionar(Linha{6,
+                                            {Esquerda(118, 26, QStringLiteral("TOTAL:"), true),
+                                             Resp(Direita(145, 20, bench::Valor(acumulado), true))}});
+            };
+            for (q.Abrir(); q.Proxima();) {
+                const QString dia = bench::Data(q.Instante(1));
+                const QString tipo = q.Texto(9);
+                const bool primeira = quebras.Primeira();
+                const int nivel = quebras.Nivel({dia, q.Texto(2), tipo});
+                if (nivel < 3) {
+                    if (!primeira)
+                        rodapes(nivel);
+                    if (nivel <= 0)
+                        paginas.Cabecalho(
+                            Linha{5.5, {Esquerda(0, largura, QStringLiteral("DATA EMISSAO: - ") + dia, true)}});
+                    if (nivel <= 1) {
+                        paginas.Cabecalho(Linha{
+                            10,
+                            {Esquerda(4, largura - 4,
+                                      QStringLiteral("CLIENTE: - %1 %2").arg(bench::Zeros(q.Inteiro(2), 5), q.Texto(3)),
+                                      true)}});
+                        subTotal = 0;
+                    }
+                    paginas.Cabecalho(Linha{5, {Esquerda(8, 80, RotuloTipo(tipo, true), true)}});
                 }
-                paginas.Cabecalho(Linha{5, {Esquerda(8, 80, RotuloTipo(tipo, true), true)}});
+                const double qtde = q.Numero(6), valor = q.Numero(7), desconto = q.Numero(8);
+                paginas.Adicionar(Linha{
+                    4.5,
+                    {Resp(Esquerda(4, 14, bench::Zeros(q.Inteiro(0), 5))), Resp(Esquerda(19, 20, q.Texto(4))),
+                     Resp(Esquerda(40, 89, q.Texto(5))), Resp(Direita(130, 14, bench::Quantidade(qtde))),
+                     Resp(Direita(145, 20, bench::Valor(valor))), Resp(Direita(166, 14, bench::Valor(desconto)))}});
+                const double v = qtde * valor * (1 - desconto * 0.01);
+                subTotal += v;
+                acumulado += v;
             }
-            const double qtde = q.Numero(6), valor = q.Numero(7), desconto = q.Numero(8);
-            paginas.Adicionar(
-                Linha{4.5,
-                      {Resp(Esquerda(4, 14, bench::Zeros(q.Inteiro(0), 5))), Resp(Esquerda(19, 20, q.Texto(4))),
-                       Resp(Esquerda(40, 89, q.Texto(5))), Resp(Direita(130, 14, bench::Quantidade(qtde))),
-                       Resp(Direita(145, 20, bench::Valor(valor))), Resp(Direita(166, 14, bench::Valor(desconto)))}});
-            const double v = qtde * valor * (1 - desconto * 0.01);
-            subTotal += v;
-            acumulado += v;
-        }
-        if (!quebras.Primeira())
-            rodapes(0);
-        paginas.Fechar();
-        return paginas.RespostaImpressa();
-    };
-    return c;
+            if (!quebras.Primeira())
+                rodapes(0);
+            return paginas.Fechar();
+        });
 }
 
 // ------------------------------------------------------------------------------ by payment form
 
 Comparacao PorFormaDePgto(Bare& bare)
 {
-    auto report = std::make_shared<TqrServicosExecNoPeriodoPorFormaDePgto>();
     TqrServicosExecNoPeriodoPorFormaDePgto::TFiltros filtros;
-    filtros.Inicio = gInicio;
-    filtros.Fim = gFim;
     filtros.Formas = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
-    report->Montar(filtros);
-    report->qryDados.Prepare();
-    auto consulta = std::make_shared<Consulta>(
+    auto report = Montado<TqrServicosExecNoPeriodoPorFormaDePgto>(filtros);
+    return Comparar(
+        "services-payment-form-report", report,
+        {QStringLiteral("qrdbCodigo"), QStringLiteral("qrdbReferencia"), QStringLiteral("qrdbDescricao"),
+         QStringLiteral("qrdbQtde"), QStringLiteral("qrdbValor"), QStringLiteral("qrdbDesc"),
+         QStringLiteral("qrdbSubTotal"), QStringLiteral("qrlTotalForma")},
         bare,
         "select p.formapgto, fp.descricao, p.numero, p.dataemissao, p.cliente_id, p.nomecliente, p.placa, "
         "p.veiculo_descr, "
@@ -594,106 +599,94 @@ Comparacao PorFormaDePgto(Bare& bare)
         "left join mecanicos m on m.acodmecanico = p.mecanico_id left join formas_pgto fp on fp.codigo = p.formapgto "
         "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo = 'R' and p.formapgto in ('01', '02', "
         "'03') "
-        "order by p.formapgto, p.dataemissao, p.numero, pr.tipoproduto");
-    Comparacao c;
-    c.nome = "services-payment-form-report";
-    c.nosso = [report](const QString& arquivo) { report->ExportToPdf(arquivo); };
-    c.respostaNossa = [report] {
-        return bench::RespostaDoDocumento(
-            report->Document(),
-            {QStringLiteral("qrdbCodigo"), QStringLiteral("qrdbReferencia"), QStringLiteral("qrdbDescricao"),
-             QStringLiteral("qrdbQtde"), QStringLiteral("qrdbValor"), QStringLiteral("qrdbDesc"),
-             QStringLiteral("qrdbSubTotal"), QStringLiteral("qrlTotalForma")});
-    };
-    c.puro = [consulta](const QString& arquivo) {
-        const double largura = 264.4;
-        bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Landscape, kMargensComuns, 7,
-                                    TituloComum(QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO POR FORMA DE PGTO   "),
-                                                Periodo("Periodo de %1 a %2"), largura));
-        Consulta& q = *consulta;
-        Quebras quebras(3);
-        double soma[3] = {0, 0, 0};
-        const auto rodape = [&](const char* rotulo, double valor, bool resposta) {
-            Texto total = Direita(217, 24, bench::Valor(valor), true);
-            total.Resposta = resposta;
-            paginas.Adicionar(Linha{5.5, {Esquerda(180, 36, QString::fromUtf8(rotulo), true), total}});
-        };
-        const auto rodapes = [&](int ate) {
-            if (ate <= 2)
-                rodape("TOTAL   (OS):", soma[2], false);
-            if (ate <= 1)
-                rodape("SUB TOTAL:", soma[1], false);
-            if (ate <= 0)
-                rodape("TOTAL FORMA PGTO:", soma[0], true);
-        };
-        const double colunas[] = {0, 16, 36, 110, 128, 160, 172, 205};
-        const char* const titulos[] = {"NÚMERO",  "DT.EMISSAO", "CLIENTE", "PLACA",
-                                       "VEÍCULO", "ANO",        "MODELO",  "MECÂNICO"};
-        for (q.Abrir(); q.Proxima();) {
-            const QString tipo = q.Texto(12);
-            const bool primeira = quebras.Primeira();
-            const int nivel = quebras.Nivel({q.Texto(0), q.Texto(2), tipo});
-            if (nivel < 3) {
-                if (!primeira)
-                    rodapes(nivel);
-                if (nivel <= 0) {
-                    Linha forma{
-                        11,
-                        {Esquerda(0, largura, QStringLiteral("FORMA PGTO: %1 %2").arg(q.Texto(0), q.Texto(1)), true)}};
-                    paginas.Cabecalho(forma);
-                    Linha nomes{0, {}};
-                    for (int k = 0; k < 8; ++k)
-                        nomes.Textos.push_back(Esquerda(colunas[k], 30, QString::fromUtf8(titulos[k]), true));
-                    paginas.Cabecalho(nomes);
-                    soma[0] = 0;
+        "order by p.formapgto, p.dataemissao, p.numero, pr.tipoproduto",
+        [](Consulta& q, const QString& arquivo) {
+            const double largura = 264.4;
+            bench::PaginasPuras paginas(
+                arquivo, QPageSize(QPageSize::Letter), QPageLayout::Landscape, kMargensComuns, 7,
+                TituloComum(QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO POR FORMA DE PGTO   "),
+                            Periodo("Periodo de %1 a %2"), largura));
+            Quebras quebras(3);
+            double soma[3] = {0, 0, 0};
+            const auto rodape = [&](const char* rotulo, double valor, bool resposta) {
+                Texto total = Direita(217, 24, bench::Valor(valor), true);
+                total.Resposta = resposta;
+                paginas.Adicionar(Linha{5.5, {Esquerda(180, 36, QString::fromUtf8(rotulo), true), total}});
+            };
+            const auto rodapes = [&](int ate) {
+                if (ate <= 2)
+                    rodape("TOTAL   (OS):", soma[2], false);
+                if (ate <= 1)
+                    rodape("SUB TOTAL:", soma[1], false);
+                if (ate <= 0)
+                    rodape("TOTAL FORMA PGTO:", soma[0], true);
+            };
+            const double colunas[] = {0, 16, 36, 110, 128, 160, 172, 205};
+            const char* const titulos[] = {"NÚMERO",  "DT.EMISSAO", "CLIENTE", "PLACA",
+                                           "VEÍCULO", "ANO",        "MODELO",  "MECÂNICO"};
+            for (q.Abrir(); q.Proxima();) {
+                const QString tipo = q.Texto(12);
+                const bool primeira = quebras.Primeira();
+                const int nivel = quebras.Nivel({q.Texto(0), q.Texto(2), tipo});
+                if (nivel < 3) {
+                    if (!primeira)
+                        rodapes(nivel);
+                    if (nivel <= 0) {
+                        Linha forma{11,
+                                    {Esquerda(0, largura,
+                                              QStringLiteral("FORMA PGTO: %1 %2").arg(q.Texto(0), q.Texto(1)), true)}};
+                        paginas.Cabecalho(forma);
+                        Linha nomes{0, {}};
+                        for (int k = 0; k < 8; ++k)
+                            nomes.Textos.push_back(Esquerda(colunas[k], 30, QString::fromUtf8(titulos[k]), true));
+                        paginas.Cabecalho(nomes);
+                        soma[0] = 0;
+                    }
+                    if (nivel <= 1) {
+                        const QString valores[] = {bench::Zeros(q.Inteiro(2), 5),
+                                                   bench::Data(q.Instante(3)),
+                                                   bench::Zeros(q.Inteiro(4), 5) + u' ' + q.Texto(5),
+                                                   q.Texto(6),
+                                                   q.Texto(7),
+                                                   q.Texto(8),
+                                                   q.Texto(9),
+                                                   bench::Zeros(q.Inteiro(10), 5) + u' ' + q.Texto(11)};
+                        Linha pedido{5.5, {}, true};
+                        for (int k = 0; k < 8; ++k)
+                            pedido.Textos.push_back(Esquerda(colunas[k], 30, valores[k]));
+                        paginas.Cabecalho(pedido);
+                        paginas.Cabecalho(Linha{5.5,
+                                                {Esquerda(10, 20, QStringLiteral("CÓDIGO"), true),
+                                                 Esquerda(31, 30, QStringLiteral("REFERÊNCIA"), true),
+                                                 Esquerda(62, 100, QStringLiteral("DESCRIÇÃO"), true),
+                                                 Direita(163, 15, QStringLiteral("QTDE"), true),
+                                                 Direita(179, 22, QStringLiteral("VR UNIT."), true),
+                                                 Direita(202, 14, QStringLiteral("DESC"), true),
+                                                 Direita(217, 24, QStringLiteral("SUB TOTAL"), true)}});
+                        soma[1] = 0;
+                    }
+                    const QString rotulo = tipo == QLatin1String("1") || tipo == QLatin1String("2")
+                                               ? QStringLiteral("Produtos")
+                                           : tipo == QLatin1String("3") ? QStringLiteral("Serviços")
+                                                                        : QString();
+                    paginas.Cabecalho(Linha{5, {Texto{10, 231, rotulo, Qt::AlignHCenter, false, false}}});
+                    soma[2] = 0;
                 }
-                if (nivel <= 1) {
-                    const QString valores[] = {bench::Zeros(q.Inteiro(2), 5),
-                                               bench::Data(q.Instante(3)),
-                                               bench::Zeros(q.Inteiro(4), 5) + u' ' + q.Texto(5),
-                                               q.Texto(6),
-                                               q.Texto(7),
-                                               q.Texto(8),
-                                               q.Texto(9),
-                                               bench::Zeros(q.Inteiro(10), 5) + u' ' + q.Texto(11)};
-                    Linha pedido{5.5, {}, true};
-                    for (int k = 0; k < 8; ++k)
-                        pedido.Textos.push_back(Esquerda(colunas[k], 30, valores[k]));
-                    paginas.Cabecalho(pedido);
-                    paginas.Cabecalho(Linha{5.5,
-                                            {Esquerda(10, 20, QStringLiteral("CÓDIGO"), true),
-                                             Esquerda(31, 30, QStringLiteral("REFERÊNCIA"), true),
-                                             Esquerda(62, 100, QStringLiteral("DESCRIÇÃO"), true),
-                                             Direita(163, 15, QStringLiteral("QTDE"), true),
-                                             Direita(179, 22, QStringLiteral("VR UNIT."), true),
-                                             Direita(202, 14, QStringLiteral("DESC"), true),
-                                             Direita(217, 24, QStringLiteral("SUB TOTAL"), true)}});
-                    soma[1] = 0;
-                }
-                const QString rotulo = tipo == QLatin1String("1") || tipo == QLatin1String("2")
-                                           ? QStringLiteral("Produtos")
-                                       : tipo == QLatin1String("3") ? QStringLiteral("Serviços")
-                                                                    : QString();
-                paginas.Cabecalho(Linha{5, {Texto{10, 231, rotulo, Qt::AlignHCenter, false, false}}});
-                soma[2] = 0;
+                const double qtde = q.Numero(16), valor = q.Numero(17), desconto = q.Numero(18);
+                const double v = qtde * valor * (1 - desconto * 0.01);
+                paginas.Adicionar(
+                    Linha{4.5,
+                          {Resp(Esquerda(10, 20, q.Texto(13))), Resp(Esquerda(31, 30, q.Texto(14))),
+                           Resp(Esquerda(62, 100, q.Texto(15))), Resp(Direita(163, 15, bench::Quantidade(qtde))),
+                           Resp(Direita(179, 22, bench::Valor(valor))), Resp(Direita(202, 14, bench::Valor(desconto))),
+                           Resp(Direita(217, 24, bench::Valor(v)))}});
+                for (double& s : soma)
+                    s += v;
             }
-            const double qtde = q.Numero(16), valor = q.Numero(17), desconto = q.Numero(18);
-            const double v = qtde * valor * (1 - desconto * 0.01);
-            paginas.Adicionar(
-                Linha{4.5,
-                      {Resp(Esquerda(10, 20, q.Texto(13))), Resp(Esquerda(31, 30, q.Texto(14))),
-                       Resp(Esquerda(62, 100, q.Texto(15))), Resp(Direita(163, 15, bench::Quantidade(qtde))),
-                       Resp(Direita(179, 22, bench::Valor(valor))), Resp(Direita(202, 14, bench::Valor(desconto))),
-                       Resp(Direita(217, 24, bench::Valor(v)))}});
-            for (double& s : soma)
-                s += v;
-        }
-        if (!quebras.Primeira())
-            rodapes(0);
-        paginas.Fechar();
-        return paginas.RespostaImpressa();
-    };
-    return c;
+            if (!quebras.Primeira())
+                rodapes(0);
+            return paginas.Fechar();
+        });
 }
 
 // ----------------------------------------------------------------------- synthetic, with its chart
@@ -736,13 +729,11 @@ void DesenharGrafico(bench::PaginasPuras& paginas, const std::vector<std::pair<Q
 
 Comparacao Sintetico(Bare& bare)
 {
-    auto report = std::make_shared<TqrServicosExecNoPeriodoSintetico>();
-    TqrServicosExecNoPeriodoSintetico::TParametros parametros;
-    parametros.Inicio = gInicio;
-    parametros.Fim = gFim;
-    report->Montar(parametros);
-    report->qryDados.Prepare();
-    auto consulta = std::make_shared<Consulta>(
+    auto report = Montado<TqrServicosExecNoPeriodoSintetico>(TqrServicosExecNoPeriodoSintetico::TParametros());
+    return Comparar(
+        "services-synthetic-report", report,
+        {QStringLiteral("qrdbCodigo"), QStringLiteral("qrdbDescricao"), QStringLiteral("qrdbQuant"),
+         QStringLiteral("qrdbTotal"), QStringLiteral("qrlTotalGeral")},
         bare,
         "select i.mecanico_id, m.aapelido, i.produto_id, i.descr_servico, sum(i.qtde), "
         "sum((i.qtde * i.valorunit - coalesce(i.vr_desconto, 0)) * (1 - coalesce(p.percentualdesconto, 0) * 0.01)) "
@@ -751,86 +742,71 @@ Comparacao Sintetico(Bare& bare)
         "join mecanicos m on m.acodmecanico = i.mecanico_id "
         "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo = 'R' and p.status <> 'C' "
         "and pr.tipoproduto in ('2', '3') "
-        "group by i.mecanico_id, m.aapelido, i.produto_id, i.descr_servico order by 1, 4");
-    Comparacao c;
-    c.nome = "services-synthetic-report";
-    c.nosso = [report](const QString& arquivo) { report->ExportToPdf(arquivo); };
-    c.respostaNossa = [report] {
-        return bench::RespostaDoDocumento(
-            report->Document(),
-            {QStringLiteral("qrdbCodigo"), QStringLiteral("qrdbDescricao"), QStringLiteral("qrdbQuant"),
-             QStringLiteral("qrdbTotal"), QStringLiteral("qrlTotalGeral")});
-    };
-    c.puro = [consulta](const QString& arquivo) {
-        const double largura = 200.9;
-        std::vector<Linha> titulo = TituloComum(QStringLiteral("Serviços Executados No Período - Sintético"),
-                                                Periodo("Período de %1 até %2"), largura);
-        titulo.push_back(Linha{5.5,
-                               {Esquerda(0, largura,
-                                         QStringLiteral("Filtros Aplicados: Status: Todos, Mecânico: Todos, "
-                                                        "Serviço: Todos, Tipo: Ordem de Serviço"))}});
-        bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 7,
-                                    titulo);
-        Consulta& q = *consulta;
-        Quebras quebras(1);
-        double subTotal = 0, total = 0;
-        std::vector<std::pair<QString, double>> mecanicos;
-        const auto rodape = [&] {
-            paginas.Adicionar(Linha{5.5,
-                                    {Esquerda(120, 28, QStringLiteral("Sub Total:"), true),
-                                     Direita(150, 30, bench::Valor(subTotal), true)}});
-        };
-        QString nome;
-        for (q.Abrir(); q.Proxima();) {
-            const bool primeira = quebras.Primeira();
-            if (quebras.Nivel({q.Texto(0)}) == 0) {
-                if (!primeira) {
-                    rodape();
-                    mecanicos.emplace_back(nome.left(25).trimmed(), subTotal);
+        "group by i.mecanico_id, m.aapelido, i.produto_id, i.descr_servico order by 1, 4",
+        [](Consulta& q, const QString& arquivo) {
+            const double largura = 200.9;
+            std::vector<Linha> titulo = TituloComum(QStringLiteral("Serviços Executados No Período - Sintético"),
+                                                    Periodo("Período de %1 até %2"), largura);
+            titulo.push_back(Linha{5.5,
+                                   {Esquerda(0, largura,
+                                             QStringLiteral("Filtros Aplicados: Status: Todos, Mecânico: Todos, "
+                                                            "Serviço: Todos, Tipo: Ordem de Serviço"))}});
+            bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 7,
+                                        titulo);
+            Quebras quebras(1);
+            double subTotal = 0, total = 0;
+            std::vector<std::pair<QString, double>> mecanicos;
+            const auto rodape = [&] {
+                paginas.Adicionar(Linha{5.5,
+                                        {Esquerda(120, 28, QStringLiteral("Sub Total:"), true),
+                                         Direita(150, 30, bench::Valor(subTotal), true)}});
+            };
+            QString nome;
+            for (q.Abrir(); q.Proxima();) {
+                const bool primeira = quebras.Primeira();
+                if (quebras.Nivel({q.Texto(0)}) == 0) {
+                    if (!primeira) {
+                        rodape();
+                        mecanicos.emplace_back(nome.left(25).trimmed(), subTotal);
+                    }
+                    nome = bench::Zeros(q.Inteiro(0), 3) + u'-' + q.Texto(1);
+                    paginas.Cabecalho(
+                        Linha{10, {Esquerda(0, 19, QStringLiteral("Mecânico:"), true), Esquerda(20, 120, nome, true)}});
+                    subTotal = 0;
                 }
-                nome = bench::Zeros(q.Inteiro(0), 3) + u'-' + q.Texto(1);
-                paginas.Cabecalho(
-                    Linha{10, {Esquerda(0, 19, QStringLiteral("Mecânico:"), true), Esquerda(20, 120, nome, true)}});
-                subTotal = 0;
+                const double valor = q.Numero(5);
+                paginas.Adicionar(Linha{4.5,
+                                        {Resp(Esquerda(4, 22, q.Texto(2))), Resp(Esquerda(27, 100, q.Texto(3))),
+                                         Resp(Direita(130, 18, bench::Quantidade(q.Numero(4)))),
+                                         Resp(Direita(150, 30, bench::Valor(valor)))}});
+                subTotal += valor;
+                total += valor;
             }
-            const double valor = q.Numero(5);
-            paginas.Adicionar(Linha{
-                4.5,
-                {Resp(Esquerda(4, 22, q.Texto(2))), Resp(Esquerda(27, 100, q.Texto(3))),
-                 Resp(Direita(130, 18, bench::Quantidade(q.Numero(4)))), Resp(Direita(150, 30, bench::Valor(valor)))}});
-            subTotal += valor;
-            total += valor;
-        }
-        if (!quebras.Primeira()) {
-            rodape();
-            mecanicos.emplace_back(nome.left(25).trimmed(), subTotal);
-        }
-        paginas.Adicionar(Linha{7,
-                                {Esquerda(120, 28, QStringLiteral("Total Geral:"), true),
-                                 Resp(Direita(150, 30, bench::Valor(total), true))},
-                                true});
-        std::stable_sort(mecanicos.begin(), mecanicos.end(),
-                         [](const auto& a, const auto& b) { return a.second > b.second; });
-        if (mecanicos.size() > 20)
-            mecanicos.resize(20);
-        DesenharGrafico(paginas, mecanicos);
-        paginas.Fechar();
-        return paginas.RespostaImpressa();
-    };
-    return c;
+            if (!quebras.Primeira()) {
+                rodape();
+                mecanicos.emplace_back(nome.left(25).trimmed(), subTotal);
+            }
+            paginas.Adicionar(LinhaTotal(120, 28, QStringLiteral("Total Geral:"), 150, 30, total));
+            std::stable_sort(mecanicos.begin(), mecanicos.end(),
+                             [](const auto& a, const auto& b) { return a.second > b.second; });
+            if (mecanicos.size() > 20)
+                mecanicos.resize(20);
+            DesenharGrafico(paginas, mecanicos);
+            return paginas.Fechar();
+        });
 }
 
 // ------------------------------------------------------------------------------ simplified
 
 Comparacao Simplificado(Bare& bare)
 {
-    auto report = std::make_shared<TqrServicosExecutadosNoPeriodoSimplificado>();
-    TqrServicosExecutadosNoPeriodoSimplificado::TParametros parametros;
-    parametros.Inicio = gInicio;
-    parametros.Fim = gFim;
-    report->Montar(parametros);
-    report->qryDados.Prepare();
-    auto consulta = std::make_shared<Consulta>(
+    auto report =
+        Montado<TqrServicosExecutadosNoPeriodoSimplificado>(TqrServicosExecutadosNoPeriodoSimplificado::TParametros());
+    return Comparar(
+        "services-simplified-report", report,
+        {QStringLiteral("qrdbNumero"), QStringLiteral("qrdbDescricao"), QStringLiteral("qrdbVeiculo"),
+         QStringLiteral("qrdbCor"), QStringLiteral("qrdbPlaca"), QStringLiteral("qrdbStatus"),
+         QStringLiteral("qrlData"), QStringLiteral("qrlValor"), QStringLiteral("qrlTotalGeral")},
         bare,
         "select p.numero, i.descr_servico, p.placa, p.dataemissao, p.dataconclusao, t.adescricao, v.modelo, p.status, "
         "i.qtde, i.valorunit, i.desconto "
@@ -838,81 +814,68 @@ Comparacao Simplificado(Bare& bare)
         "join produtos pr on pr.acodempresa = i.acodempresa and pr.acodproduto = i.produto_id "
         "left join veiculos v on v.placa = p.placa left join veiculos_tipos t on t.id = v.tipo_id "
         "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo = 'R' and p.status <> 'C' "
-        "and pr.tipoproduto in ('1', '2', '8', '3') order by p.numero, p.status");
-    Comparacao c;
-    c.nome = "services-simplified-report";
-    c.nosso = [report](const QString& arquivo) { report->ExportToPdf(arquivo); };
-    c.respostaNossa = [report] {
-        return bench::RespostaDoDocumento(
-            report->Document(),
-            {QStringLiteral("qrdbNumero"), QStringLiteral("qrdbDescricao"), QStringLiteral("qrdbVeiculo"),
-             QStringLiteral("qrdbCor"), QStringLiteral("qrdbPlaca"), QStringLiteral("qrdbStatus"),
-             QStringLiteral("qrlData"), QStringLiteral("qrlValor"), QStringLiteral("qrlTotalGeral")});
-    };
-    c.puro = [consulta](const QString& arquivo) {
-        const double largura = 200.9;
-        std::vector<Linha> titulo = TituloComum(QStringLiteral("RELATÓRIO DE EXECUTADOS NO PERÍODO - TODAS"),
-                                                Periodo("Período de: %1 a %2"), largura);
-        titulo.push_back(Linha{5, {Esquerda(0, largura, QStringLiteral("Filtros Aplicados: Ordenado pelo número"))}});
-        titulo.push_back(Linha{6,
-                               {Esquerda(0, 40, QStringLiteral("MECÂNICO/AUX/TECNICO:"), true),
-                                Esquerda(41, 120, QStringLiteral("TODOS"), true)}});
-        Linha colunas{6, {}};
-        const struct {
-            const char* titulo;
-            double x, w;
-        } cols[] = {{"Nº OS", 0, 12},    {"DESCRICAO DO SERVICO / PRODUTO", 13, 62},
-                    {"VEICULO", 76, 25}, {"COR", 102, 20},
-                    {"PLACA", 123, 16},  {"DATA", 140, 17},
-                    {"STATUS", 158, 11}};
-        for (const auto& col : cols)
-            colunas.Textos.push_back(Esquerda(col.x, col.w, QString::fromUtf8(col.titulo), true));
-        colunas.Textos.push_back(Direita(170, 20, QStringLiteral("VALOR"), true));
-        titulo.push_back(colunas);
-        bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 7,
-                                    titulo);
-        Consulta& q = *consulta;
-        double total = 0;
-        for (q.Abrir(); q.Proxima();) {
-            const QString status = q.Texto(7);
-            const bool conclusao =
-                status == QLatin1String("B") || status == QLatin1String("P") || status == QLatin1String("Y");
-            const double v = q.Numero(8) * q.Numero(9) * (1 - q.Numero(10) * 0.01);
-            paginas.Adicionar(Linha{
-                4.5,
-                {Resp(Esquerda(0, 12, QString::number(q.Inteiro(0)))), Resp(Esquerda(13, 62, q.Texto(1))),
-                 Resp(Esquerda(76, 25, q.Texto(5))), Resp(Esquerda(102, 20, q.Texto(6))),
-                 Resp(Esquerda(123, 16, q.Texto(2))),
-                 Resp(Esquerda(140, 17,
-                               q.Nulo(conclusao ? 4 : 3) ? QString() : bench::Data(q.Instante(conclusao ? 4 : 3)))),
-                 Resp(Esquerda(158, 11, status)), Resp(Direita(170, 20, bench::Valor(v)))}});
-            total += v;
-        }
-        paginas.Adicionar(
-            Linha{5.5,
-                  {Esquerda(140, 28, QStringLiteral("TOTAIS:"), true), Direita(170, 20, bench::Valor(total), true)},
-                  true});
-        paginas.Adicionar(Linha{6.5,
-                                {Esquerda(140, 28, QStringLiteral("TOTAL GERAL:"), true),
-                                 Resp(Direita(170, 20, bench::Valor(total), true))}});
-        paginas.Fechar();
-        return paginas.RespostaImpressa();
-    };
-    return c;
+        "and pr.tipoproduto in ('1', '2', '8', '3') order by p.numero, p.status",
+        [](Consulta& q, const QString& arquivo) {
+            const double largura = 200.9;
+            std::vector<Linha> titulo = TituloComum(QStringLiteral("RELATÓRIO DE EXECUTADOS NO PERÍODO - TODAS"),
+                                                    Periodo("Período de: %1 a %2"), largura);
+            titulo.push_back(
+                Linha{5, {Esquerda(0, largura, QStringLiteral("Filtros Aplicados: Ordenado pelo número"))}});
+            titulo.push_back(Linha{6,
+                                   {Esquerda(0, 40, QStringLiteral("MECÂNICO/AUX/TECNICO:"), true),
+                                    Esquerda(41, 120, QStringLiteral("TODOS"), true)}});
+            Linha colunas{6, {}};
+            const struct {
+                const char* titulo;
+                double x, w;
+            } cols[] = {{"Nº OS", 0, 12},    {"DESCRICAO DO SERVICO / PRODUTO", 13, 62},
+                        {"VEICULO", 76, 25}, {"COR", 102, 20},
+                        {"PLACA", 123, 16},  {"DATA", 140, 17},
+                        {"STATUS", 158, 11}};
+            for (const auto& col : cols)
+                colunas.Textos.push_back(Esquerda(col.x, col.w, QString::fromUtf8(col.titulo), true));
+            colunas.Textos.push_back(Direita(170, 20, QStringLiteral("VALOR"), true));
+            titulo.push_back(colunas);
+            bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 7,
+                                        titulo);
+            double total = 0;
+            for (q.Abrir(); q.Proxima();) {
+                const QString status = q.Texto(7);
+                const bool conclusao =
+                    status == QLatin1String("B") || status == QLatin1String("P") || status == QLatin1String("Y");
+                const double v = q.Numero(8) * q.Numero(9) * (1 - q.Numero(10) * 0.01);
+                paginas.Adicionar(Linha{
+                    4.5,
+                    {Resp(Esquerda(0, 12, QString::number(q.Inteiro(0)))), Resp(Esquerda(13, 62, q.Texto(1))),
+                     Resp(Esquerda(76, 25, q.Texto(5))), Resp(Esquerda(102, 20, q.Texto(6))),
+                     Resp(Esquerda(123, 16, q.Texto(2))),
+                     Resp(Esquerda(140, 17,
+                                   q.Nulo(conclusao ? 4 : 3) ? QString() : bench::Data(q.Instante(conclusao ? 4 : 3)))),
+                     Resp(Esquerda(158, 11, status)), Resp(Direita(170, 20, bench::Valor(v)))}});
+                total += v;
+            }
+            paginas.Adicionar(
+                Linha{5.5,
+                      {Esquerda(140, 28, QStringLiteral("TOTAIS:"), true), Direita(170, 20, bench::Valor(total), true)},
+                      true});
+            paginas.Adicionar(Linha{6.5,
+                                    {Esquerda(140, 28, QStringLiteral("TOTAL GERAL:"), true),
+                                     Resp(Direita(170, 20, bench::Valor(total), true))}});
+            return paginas.Fechar();
+        });
 }
 
 // -------------------------------------------------------------------- by technician (dialog's)
 
 Comparacao TecnicoDoDialogo(Bare& bare)
 {
-    auto report = std::make_shared<TqrServicosExecutados_Tecnico>();
     TqrServicosExecutados_Tecnico::TParametros parametros;
     parametros.Titulo = QStringLiteral("SERVIÇOS EXECUTADOS - POR TÉCNICO DA OS");
-    parametros.Inicio = gInicio;
-    parametros.Fim = gFim;
-    report->Montar(parametros);
-    report->qryDados.Prepare();
-    auto consulta = std::make_shared<Consulta>(
+    auto report = Montado<TqrServicosExecutados_Tecnico>(parametros);
+    return Comparar(
+        "services-by-technician-report", report,
+        {QStringLiteral("qrdbItem"), QStringLiteral("qrdbQtde"), QStringLiteral("qrdbDesc"),
+         QStringLiteral("qrdbValor"), QStringLiteral("qrlTotalGeral")},
         bare,
         "select p.mecanico_id, m.anome, p.id, p.numero, p.dataemissao, i.produto_id, i.descr_servico, i.qtde, "
         "i.valorunit, i.desconto, pr.tipoproduto "
@@ -920,82 +883,70 @@ Comparacao TecnicoDoDialogo(Bare& bare)
         "join produtos pr on pr.acodempresa = i.acodempresa and pr.acodproduto = i.produto_id "
         "join mecanicos m on m.acodmecanico = p.mecanico_id "
         "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo = 'R' and p.status <> 'C' "
-        "order by p.mecanico_id, cast(p.dataemissao as date), p.numero, pr.tipoproduto desc");
-    Comparacao c;
-    c.nome = "services-by-technician-report";
-    c.nosso = [report](const QString& arquivo) { report->ExportToPdf(arquivo); };
-    c.respostaNossa = [report] {
-        return bench::RespostaDoDocumento(
-            report->Document(), {QStringLiteral("qrdbItem"), QStringLiteral("qrdbQtde"), QStringLiteral("qrdbDesc"),
-                                 QStringLiteral("qrdbValor"), QStringLiteral("qrlTotalGeral")});
-    };
-    c.puro = [consulta](const QString& arquivo) {
-        const double largura = 195;
-        bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::A4), QPageLayout::Portrait, kMargensComuns, 7,
-                                    TituloComum(QStringLiteral("SERVIÇOS EXECUTADOS - POR TÉCNICO DA OS"),
-                                                Periodo("Período de: %1 a %2"), largura));
-        Consulta& q = *consulta;
-        Quebras quebras(4);
-        double soma[4] = {0, 0, 0, 0}, total = 0;
-        const char* const rotulos[] = {"Sub Total (Técnico):", "Sub Total (Diário):", "Sub Total (OS):", "Sub Total:"};
-        const auto rodapes = [&](int ate) {
-            for (int k = 3; k >= ate; --k)
-                paginas.Adicionar(Linha{5.5,
-                                        {Esquerda(115, 40, QString::fromUtf8(rotulos[k]), true),
-                                         Direita(160, 24, bench::Valor(soma[k]), true)}});
-        };
-        for (q.Abrir(); q.Proxima();) {
-            const QString dia = bench::Data(q.Instante(4));
-            const QString tipo = q.Texto(10);
-            const bool primeira = quebras.Primeira();
-            const int nivel = quebras.Nivel({q.Texto(0), dia, q.Texto(2), tipo});
-            if (nivel < 4) {
-                if (!primeira)
-                    rodapes(nivel);
-                if (nivel <= 0) {
-                    const Linha tecnico{
-                        6,
-                        {Esquerda(0, largura,
-                                  QStringLiteral("TÉCNICO: %1 - %2").arg(bench::Zeros(q.Inteiro(0), 4), q.Texto(1)),
-                                  true)}};
-                    paginas.Cabecalho(tecnico);
-                    paginas.Repetir({tecnico});
+        "order by p.mecanico_id, cast(p.dataemissao as date), p.numero, pr.tipoproduto desc",
+        [](Consulta& q, const QString& arquivo) {
+            const double largura = 195;
+            bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::A4), QPageLayout::Portrait, kMargensComuns, 7,
+                                        TituloComum(QStringLiteral("SERVIÇOS EXECUTADOS - POR TÉCNICO DA OS"),
+                                                    Periodo("Período de: %1 a %2"), largura));
+            Quebras quebras(4);
+            double soma[4] = {0, 0, 0, 0}, total = 0;
+            const char* const rotulos[] = {
+                "Sub Total (Técnico):", "Sub Total (Diário):", "Sub Total (OS):", "Sub Total:"};
+            const auto rodapes = [&](int ate) {
+                for (int k = 3; k >= ate; --k)
+                    paginas.Adicionar(Linha{5.5,
+                                            {Esquerda(115, 40, QString::fromUtf8(rotulos[k]), true),
+                                             Direita(160, 24, bench::Valor(soma[k]), true)}});
+            };
+            for (q.Abrir(); q.Proxima();) {
+                const QString dia = bench::Data(q.Instante(4));
+                const QString tipo = q.Texto(10);
+                const bool primeira = quebras.Primeira();
+                const int nivel = quebras.Nivel({q.Texto(0), dia, q.Texto(2), tipo});
+                if (nivel < 4) {
+                    if (!primeira)
+                        rodapes(nivel);
+                    if (nivel <= 0) {
+                        const Linha tecnico{
+                            6,
+                            {Esquerda(0, largura,
+                                      QStringLiteral("TÉCNICO: %1 - %2").arg(bench::Zeros(q.Inteiro(0), 4), q.Texto(1)),
+                                      true)}};
+                        paginas.Cabecalho(tecnico);
+                        paginas.Repetir({tecnico});
+                    }
+                    if (nivel <= 1)
+                        paginas.Cabecalho(
+                            Linha{5.5, {Esquerda(4, 120, QStringLiteral("Data de Emissão: ") + dia, true)}});
+                    if (nivel <= 2)
+                        paginas.Cabecalho(
+                            Linha{10,
+                                  {Esquerda(8, 80, QStringLiteral("Número OS: ") + bench::Zeros(q.Inteiro(3), 5), true),
+                                   Esquerda(12, 100, QStringLiteral("Item (Produto / Serviço)"), true),
+                                   Direita(120, 16, QStringLiteral("Qtde"), true),
+                                   Direita(138, 20, QStringLiteral("% Desc."), true),
+                                   Direita(160, 24, QStringLiteral("Valor"), true)}});
+                    paginas.Cabecalho(Linha{5, {Esquerda(12, 80, RotuloTipo(tipo), true)}});
+                    for (int k = nivel; k < 4; ++k)
+                        soma[k] = 0;
                 }
-                if (nivel <= 1)
-                    paginas.Cabecalho(Linha{5.5, {Esquerda(4, 120, QStringLiteral("Data de Emissão: ") + dia, true)}});
-                if (nivel <= 2)
-                    paginas.Cabecalho(
-                        Linha{10,
-                              {Esquerda(8, 80, QStringLiteral("Número OS: ") + bench::Zeros(q.Inteiro(3), 5), true),
-                               Esquerda(12, 100, QStringLiteral("Item (Produto / Serviço)"), true),
-                               Direita(120, 16, QStringLiteral("Qtde"), true),
-                               Direita(138, 20, QStringLiteral("% Desc."), true),
-                               Direita(160, 24, QStringLiteral("Valor"), true)}});
-                paginas.Cabecalho(Linha{5, {Esquerda(12, 80, RotuloTipo(tipo), true)}});
-                for (int k = nivel; k < 4; ++k)
-                    soma[k] = 0;
+                const double qtde = q.Numero(7), valor = q.Numero(8), desconto = q.Numero(9);
+                paginas.Adicionar(Linha{
+                    4.5,
+                    {Resp(Esquerda(12, 106, (q.Texto(5) + QStringLiteral(" - ") + q.Texto(6).trimmed()).trimmed())),
+                     Resp(Direita(120, 16, bench::Quantidade(qtde))), Resp(Direita(138, 20, bench::Valor(desconto))),
+                     Resp(Direita(160, 24, bench::Valor(valor)))}});
+                const double v = qtde * valor * (1 - desconto * 0.01);
+                for (double& s : soma)
+                    s += v;
+                total += v;
             }
-            const double qtde = q.Numero(7), valor = q.Numero(8), desconto = q.Numero(9);
-            paginas.Adicionar(
-                Linha{4.5,
-                      {Resp(Esquerda(12, 106, (q.Texto(5) + QStringLiteral(" - ") + q.Texto(6).trimmed()).trimmed())),
-                       Resp(Direita(120, 16, bench::Quantidade(qtde))), Resp(Direita(138, 20, bench::Valor(desconto))),
-                       Resp(Direita(160, 24, bench::Valor(valor)))}});
-            const double v = qtde * valor * (1 - desconto * 0.01);
-            for (double& s : soma)
-                s += v;
-            total += v;
-        }
-        if (!quebras.Primeira())
-            rodapes(0);
-        paginas.Adicionar(Linha{7,
-                                {Esquerda(115, 40, QStringLiteral("Total Geral:"), true),
-                                 Resp(Direita(160, 24, bench::Valor(total), true))},
-                                true});
-        paginas.Fechar();
-        return paginas.RespostaImpressa();
-    };
-    return c;
+            if (!quebras.Primeira())
+                rodapes(0);
+            paginas.Adicionar(LinhaTotal(115, 40, QStringLiteral("Total Geral:"), 160, 24, total));
+            return paginas.Fechar();
+        });
 }
 
 // ------------------------------------------------------------------------ commissions, analytic
@@ -1006,8 +957,12 @@ Comparacao ComissoesAnalitico(Bare& bare)
 {
     std::shared_ptr<TqrComissoes_Servicos_Analitico> report =
         TqrComissoes_Servicos_Analitico::Criar(gInicio, gFim, 3, 0, 0);
-    report->qryDados.Prepare();
-    auto consulta = std::make_shared<Consulta>(
+    return Comparar(
+        "commission-analytic-report", report,
+        {QStringLiteral("qrdbnumero"), QStringLiteral("qrdbdescr_servico"), QStringLiteral("qrdbtipo_veiculo"),
+         QStringLiteral("qrdbcor"), QStringLiteral("qrdbplaca"), QStringLiteral("qrdbdata"),
+         QStringLiteral("qrdbvr_servico"), QStringLiteral("qrdbvr_comissao"), QStringLiteral("qrlGeralServicos"),
+         QStringLiteral("qrlGeralComissao")},
         bare,
         "select i.mecanico_id, m.aapelido, m.ncomissao, p.numero, i.descr_servico, t.adescricao, v.modelo, p.placa, "
         "p.status, p.dataemissao, p.dataconclusao, i.qtde, i.valorunit, i.desconto, p.percentualdesconto "
@@ -1017,97 +972,83 @@ Comparacao ComissoesAnalitico(Bare& bare)
         "left join veiculos v on v.placa = p.placa left join veiculos_tipos t on t.id = v.tipo_id "
         "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo = 'R' and p.status <> 'C' "
         "and pr.tipoproduto in ('1', '8', '3') and m.ncomissao > 0 "
-        "order by i.mecanico_id, p.numero, i.id");
-    Comparacao c;
-    c.nome = "commission-analytic-report";
-    c.nosso = [report](const QString& arquivo) { report->ExportToPdf(arquivo); };
-    c.respostaNossa = [report] {
-        return bench::RespostaDoDocumento(
-            report->Document(),
-            {QStringLiteral("qrdbnumero"), QStringLiteral("qrdbdescr_servico"), QStringLiteral("qrdbtipo_veiculo"),
-             QStringLiteral("qrdbcor"), QStringLiteral("qrdbplaca"), QStringLiteral("qrdbdata"),
-             QStringLiteral("qrdbvr_servico"), QStringLiteral("qrdbvr_comissao"), QStringLiteral("qrlGeralServicos"),
-             QStringLiteral("qrlGeralComissao")});
-    };
-    c.puro = [consulta](const QString& arquivo) {
-        const double largura = 200.9, px = largura / kPx;
-        bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 7,
-                                    TituloComum(QStringLiteral("RELATÓRIO DE COMISSÕES SOBRE SERVICOS - TODAS"),
-                                                Periodo("Período de: %1 até %2"), largura));
-        const struct {
-            const char* titulo;
-            double x, w;
-            bool direita;
-        } cols[] = {{"OS No.:", 0, 40, false},     {"DESCRICAO DO SERVICO / PRODUTO", 42, 160, false},
-                    {"VEICULO", 204, 120, false},  {"COR", 326, 70, false},
-                    {"PLACA", 398, 56, false},     {"DT.CONCL.", 456, 90, false},
-                    {"VR SERVIÇO", 548, 60, true}, {"VR COMIS.", 610, px - 610, true}};
-        const auto coluna = [&](int k, const QString& valor, bool negrito) {
-            return cols[k].direita ? Direita(cols[k].x * kPx, cols[k].w * kPx, valor, negrito)
-                                   : Esquerda(cols[k].x * kPx, cols[k].w * kPx, valor, negrito);
-        };
-        Consulta& q = *consulta;
-        Quebras quebras(1);
-        double grupo[2] = {0, 0}, geral[2] = {0, 0};
-        const auto rodape = [&] {
-            paginas.Adicionar(Linha{20 * kPx,
-                                    {Esquerda(456 * kPx, 90 * kPx, QStringLiteral("TOTAIS:"), true),
-                                     Direita(548 * kPx, 60 * kPx, bench::Valor(grupo[0]), true),
-                                     Direita(610 * kPx, (px - 610) * kPx, bench::Valor(grupo[1]), true)}});
-        };
-        for (q.Abrir(); q.Proxima();) {
-            const QString status = q.Texto(8);
-            const bool conclusao =
-                status == QLatin1String("B") || status == QLatin1String("P") || status == QLatin1String("Y");
-            const bool primeira = quebras.Primeira();
-            if (quebras.Nivel({q.Texto(0)}) == 0) {
-                if (!primeira)
-                    rodape();
-                Linha cabecalho{40 * kPx,
-                                {Esquerda(0, 130 * kPx, QStringLiteral("MECÂNICO/AUX/TECNICO:"), true),
-                                 Esquerda(132 * kPx, 30 * kPx, bench::Zeros(q.Inteiro(0), 3), true),
-                                 Esquerda(166 * kPx, 220 * kPx, q.Texto(1), true),
-                                 Esquerda(400 * kPx, 70 * kPx, QStringLiteral("Percentual:"), true),
-                                 Esquerda(470 * kPx, 50 * kPx, bench::Valor(q.Numero(2)), true),
-                                 Esquerda(522 * kPx, 12 * kPx, QStringLiteral("%"), true)}};
-                Linha titulos{0, {}};
-                for (int k = 0; k < 8; ++k)
-                    titulos.Textos.push_back(
-                        coluna(k,
-                               k == 5 ? (conclusao ? QStringLiteral("DT.CONCLUS") : QStringLiteral("DT.EMISSÃO"))
-                                      : QString::fromUtf8(cols[k].titulo),
-                               true));
-                paginas.Cabecalho(titulos);
-                paginas.Cabecalho(cabecalho);
-                paginas.Repetir({titulos, cabecalho});
-                grupo[0] = grupo[1] = 0;
+        "order by i.mecanico_id, p.numero, i.id",
+        [](Consulta& q, const QString& arquivo) {
+            const double largura = 200.9, px = largura / kPx;
+            bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 7,
+                                        TituloComum(QStringLiteral("RELATÓRIO DE COMISSÕES SOBRE SERVICOS - TODAS"),
+                                                    Periodo("Período de: %1 até %2"), largura));
+            const struct {
+                const char* titulo;
+                double x, w;
+                bool direita;
+            } cols[] = {{"OS No.:", 0, 40, false},     {"DESCRICAO DO SERVICO / PRODUTO", 42, 160, false},
+                        {"VEICULO", 204, 120, false},  {"COR", 326, 70, false},
+                        {"PLACA", 398, 56, false},     {"DT.CONCL.", 456, 90, false},
+                        {"VR SERVIÇO", 548, 60, true}, {"VR COMIS.", 610, px - 610, true}};
+            const auto coluna = [&](int k, const QString& valor, bool negrito) {
+                return cols[k].direita ? Direita(cols[k].x * kPx, cols[k].w * kPx, valor, negrito)
+                                       : Esquerda(cols[k].x * kPx, cols[k].w * kPx, valor, negrito);
+            };
+            Quebras quebras(1);
+            double grupo[2] = {0, 0}, geral[2] = {0, 0};
+            const auto rodape = [&] {
+                paginas.Adicionar(Linha{20 * kPx,
+                                        {Esquerda(456 * kPx, 90 * kPx, QStringLiteral("TOTAIS:"), true),
+                                         Direita(548 * kPx, 60 * kPx, bench::Valor(grupo[0]), true),
+                                         Direita(610 * kPx, (px - 610) * kPx, bench::Valor(grupo[1]), true)}});
+            };
+            for (q.Abrir(); q.Proxima();) {
+                const QString status = q.Texto(8);
+                const bool conclusao =
+                    status == QLatin1String("B") || status == QLatin1String("P") || status == QLatin1String("Y");
+                const bool primeira = quebras.Primeira();
+                if (quebras.Nivel({q.Texto(0)}) == 0) {
+                    if (!primeira)
+                        rodape();
+                    Linha cabecalho{40 * kPx,
+                                    {Esquerda(0, 130 * kPx, QStringLiteral("MECÂNICO/AUX/TECNICO:"), true),
+                                     Esquerda(132 * kPx, 30 * kPx, bench::Zeros(q.Inteiro(0), 3), true),
+                                     Esquerda(166 * kPx, 220 * kPx, q.Texto(1), true),
+                                     Esquerda(400 * kPx, 70 * kPx, QStringLiteral("Percentual:"), true),
+                                     Esquerda(470 * kPx, 50 * kPx, bench::Valor(q.Numero(2)), true),
+                                     Esquerda(522 * kPx, 12 * kPx, QStringLiteral("%"), true)}};
+                    Linha titulos{0, {}};
+                    for (int k = 0; k < 8; ++k)
+                        titulos.Textos.push_back(
+                            coluna(k,
+                                   k == 5 ? (conclusao ? QStringLiteral("DT.CONCLUS") : QStringLiteral("DT.EMISSÃO"))
+                                          : QString::fromUtf8(cols[k].titulo),
+                                   true));
+                    paginas.Cabecalho(titulos);
+                    paginas.Cabecalho(cabecalho);
+                    paginas.Repetir({titulos, cabecalho});
+                    grupo[0] = grupo[1] = 0;
+                }
+                const double qtde = q.Numero(11), valor = q.Numero(12), desconto = q.Numero(13), pedido = q.Numero(14);
+                const double servico = qtde * valor * (1 - pedido / 100) * (1 - desconto / 100);
+                const double comissao = qtde * valor * (1 - pedido / 100) * q.Numero(2) / 100 * (1 - desconto / 100);
+                const QString data = conclusao ? (q.Nulo(10) ? QString() : bench::Data(q.Instante(10)))
+                                               : (q.Nulo(9) ? QString() : bench::DataHora(q.Instante(9)));
+                paginas.Adicionar(Linha{
+                    14 * kPx,
+                    {Resp(coluna(0, bench::Zeros(q.Inteiro(3), 5), false)), Resp(coluna(1, q.Texto(4), false)),
+                     Resp(coluna(2, q.Texto(5), false)), Resp(coluna(3, q.Texto(6), false)),
+                     Resp(coluna(4, q.Texto(7), false)), Resp(coluna(5, data, false)),
+                     Resp(coluna(6, bench::Valor(servico), false)), Resp(coluna(7, bench::Valor(comissao), false))}});
+                grupo[0] += servico;
+                grupo[1] += comissao;
+                geral[0] += servico;
+                geral[1] += comissao;
             }
-            const double qtde = q.Numero(11), valor = q.Numero(12), desconto = q.Numero(13), pedido = q.Numero(14);
-            const double servico = qtde * valor * (1 - pedido / 100) * (1 - desconto / 100);
-            const double comissao = qtde * valor * (1 - pedido / 100) * q.Numero(2) / 100 * (1 - desconto / 100);
-            const QString data = conclusao ? (q.Nulo(10) ? QString() : bench::Data(q.Instante(10)))
-                                           : (q.Nulo(9) ? QString() : bench::DataHora(q.Instante(9)));
-            paginas.Adicionar(
-                Linha{14 * kPx,
-                      {Resp(coluna(0, bench::Zeros(q.Inteiro(3), 5), false)), Resp(coluna(1, q.Texto(4), false)),
-                       Resp(coluna(2, q.Texto(5), false)), Resp(coluna(3, q.Texto(6), false)),
-                       Resp(coluna(4, q.Texto(7), false)), Resp(coluna(5, data, false)),
-                       Resp(coluna(6, bench::Valor(servico), false)), Resp(coluna(7, bench::Valor(comissao), false))}});
-            grupo[0] += servico;
-            grupo[1] += comissao;
-            geral[0] += servico;
-            geral[1] += comissao;
-        }
-        if (!quebras.Primeira())
-            rodape();
-        paginas.Adicionar(Linha{20 * kPx,
-                                {Esquerda(456 * kPx, 90 * kPx, QStringLiteral("TOTAL GERAL:"), true),
-                                 Resp(Direita(548 * kPx, 60 * kPx, bench::Valor(geral[0]), true)),
-                                 Resp(Direita(610 * kPx, (px - 610) * kPx, bench::Valor(geral[1]), true))}});
-        paginas.Fechar();
-        return paginas.RespostaImpressa();
-    };
-    return c;
+            if (!quebras.Primeira())
+                rodape();
+            paginas.Adicionar(Linha{20 * kPx,
+                                    {Esquerda(456 * kPx, 90 * kPx, QStringLiteral("TOTAL GERAL:"), true),
+                                     Resp(Direita(548 * kPx, 60 * kPx, bench::Valor(geral[0]), true)),
+                                     Resp(Direita(610 * kPx, (px - 610) * kPx, bench::Valor(geral[1]), true))}});
+            return paginas.Fechar();
+        });
 }
 
 // ----------------------------------------------------------------------- commissions, synthetic
@@ -1116,8 +1057,11 @@ Comparacao ComissoesSintetico(Bare& bare)
 {
     std::shared_ptr<TqrComissoes_Servicos_Sintetico> report =
         TqrComissoes_Servicos_Sintetico::Criar(gInicio, gFim, 3, 0);
-    report->qryDados.Prepare();
-    auto consulta = std::make_shared<Consulta>(
+    return Comparar(
+        "commission-synthetic-report", report,
+        {QStringLiteral("qrdbmecanico_id"), QStringLiteral("qrdbnome_mecanico"),
+         QStringLiteral("qrdbvr_servicos_desconto"), QStringLiteral("qrdbnvr_comissao"),
+         QStringLiteral("qrlSumVr_Servicos"), QStringLiteral("qrlSumVr_Comissao")},
         bare,
         "select i.mecanico_id, m.aapelido, "
         "sum(i.qtde * i.valorunit * (1 - coalesce(p.percentualdesconto, 0) / 100) * (1 - coalesce(i.desconto, 0) / "
@@ -1130,48 +1074,36 @@ Comparacao ComissoesSintetico(Bare& bare)
         "join mecanicos m on m.acodmecanico = i.mecanico_id "
         "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo = 'R' and p.status <> 'C' "
         "and pr.tipoproduto in ('2', '3') and m.ncomissao > 0 "
-        "group by i.mecanico_id, m.aapelido order by 1");
-    Comparacao c;
-    c.nome = "commission-synthetic-report";
-    c.nosso = [report](const QString& arquivo) { report->ExportToPdf(arquivo); };
-    c.respostaNossa = [report] {
-        return bench::RespostaDoDocumento(
-            report->Document(), {QStringLiteral("qrdbmecanico_id"), QStringLiteral("qrdbnome_mecanico"),
-                                 QStringLiteral("qrdbvr_servicos_desconto"), QStringLiteral("qrdbnvr_comissao"),
-                                 QStringLiteral("qrlSumVr_Servicos"), QStringLiteral("qrlSumVr_Comissao")});
-    };
-    c.puro = [consulta](const QString& arquivo) {
-        const double largura = 200.9;
-        const Linha colunas{20 * kPx,
-                            {Esquerda(0, 40 * kPx, QStringLiteral("TECNICO"), true),
-                             Direita(360 * kPx, 120 * kPx, QStringLiteral("VR SERVIÇOS"), true),
-                             Direita(490 * kPx, 120 * kPx, QStringLiteral("VR COMISSAO"), true)}};
-        std::vector<Linha> titulo =
-            TituloComum(QStringLiteral("RELATÓRIO DE COMISSÕES SOBRE SERVICOS - TODAS / SINTETICO"),
-                        Periodo("Período de: %1 até %2"), largura);
-        titulo.push_back(colunas);
-        bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 8,
-                                    titulo);
-        Consulta& q = *consulta;
-        double servicos = 0, comissao = 0;
-        for (q.Abrir(); q.Proxima();) {
-            paginas.Adicionar(Linha{16 * kPx,
-                                    {Resp(Esquerda(0, 40 * kPx, bench::Zeros(q.Inteiro(0), 3))),
-                                     Resp(Esquerda(44 * kPx, 300 * kPx, q.Texto(1))),
-                                     Resp(Direita(360 * kPx, 120 * kPx, bench::Valor(q.Numero(2)))),
-                                     Resp(Direita(490 * kPx, 120 * kPx, bench::Valor(q.Numero(3))))}});
-            servicos += q.Numero(2);
-            comissao += q.Numero(3);
-        }
-        paginas.Adicionar(Linha{22 * kPx,
-                                {Esquerda(200 * kPx, 150 * kPx, QStringLiteral("TOTAL GERAL:"), true),
-                                 Resp(Direita(360 * kPx, 120 * kPx, bench::Valor(servicos), true)),
-                                 Resp(Direita(490 * kPx, 120 * kPx, bench::Valor(comissao), true))},
-                                true});
-        paginas.Fechar();
-        return paginas.RespostaImpressa();
-    };
-    return c;
+        "group by i.mecanico_id, m.aapelido order by 1",
+        [](Consulta& q, const QString& arquivo) {
+            const double largura = 200.9;
+            const Linha colunas{20 * kPx,
+                                {Esquerda(0, 40 * kPx, QStringLiteral("TECNICO"), true),
+                                 Direita(360 * kPx, 120 * kPx, QStringLiteral("VR SERVIÇOS"), true),
+                                 Direita(490 * kPx, 120 * kPx, QStringLiteral("VR COMISSAO"), true)}};
+            std::vector<Linha> titulo =
+                TituloComum(QStringLiteral("RELATÓRIO DE COMISSÕES SOBRE SERVICOS - TODAS / SINTETICO"),
+                            Periodo("Período de: %1 até %2"), largura);
+            titulo.push_back(colunas);
+            bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 8,
+                                        titulo);
+            double servicos = 0, comissao = 0;
+            for (q.Abrir(); q.Proxima();) {
+                paginas.Adicionar(Linha{16 * kPx,
+                                        {Resp(Esquerda(0, 40 * kPx, bench::Zeros(q.Inteiro(0), 3))),
+                                         Resp(Esquerda(44 * kPx, 300 * kPx, q.Texto(1))),
+                                         Resp(Direita(360 * kPx, 120 * kPx, bench::Valor(q.Numero(2)))),
+                                         Resp(Direita(490 * kPx, 120 * kPx, bench::Valor(q.Numero(3))))}});
+                servicos += q.Numero(2);
+                comissao += q.Numero(3);
+            }
+            paginas.Adicionar(Linha{22 * kPx,
+                                    {Esquerda(200 * kPx, 150 * kPx, QStringLiteral("TOTAL GERAL:"), true),
+                                     Resp(Direita(360 * kPx, 120 * kPx, bench::Valor(servicos), true)),
+                                     Resp(Direita(490 * kPx, 120 * kPx, bench::Valor(comissao), true))},
+                                    true});
+            return paginas.Fechar();
+        });
 }
 
 // ------------------------------------------------------- commissions of both technicians (editions)
@@ -1180,8 +1112,12 @@ Comparacao ComissoesTecnicos(Bare& bare)
 {
     std::shared_ptr<TqrComissoes_Servicos_Analitico_Tesl_Nexo> report =
         TqrComissoes_Servicos_Analitico_Tesl_Nexo::Criar(gInicio, gFim, 3, 0, false);
-    report->qryDados.Prepare();
-    auto consulta = std::make_shared<Consulta>(
+    return Comparar(
+        "commission-technicians-report", report,
+        {QStringLiteral("qrlnumero"), QStringLiteral("qrlcodigo"), QStringLiteral("qrldescricao"),
+         QStringLiteral("qrldata"), QStringLiteral("qrlservico"), QStringLiteral("qrltecserv"),
+         QStringLiteral("qrltecos"), QStringLiteral("qrlTotalServico"), QStringLiteral("qrlTotalTecServ"),
+         QStringLiteral("qrlTotalTecOS")},
         bare,
         "select p.mecanico_id, mo.aapelido, mo.ncomissao, i.mecanico_id, ms.aapelido, ms.ncomissao, p.numero, "
         "p.status, "
@@ -1191,111 +1127,97 @@ Comparacao ComissoesTecnicos(Bare& bare)
         "join mecanicos ms on ms.acodmecanico = i.mecanico_id join mecanicos mo on mo.acodmecanico = p.mecanico_id "
         "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo = 'R' and p.status <> 'C' "
         "and pr.tipoproduto in ('2', '3') "
-        "order by p.mecanico_id, i.mecanico_id, p.dataemissao, p.numero, i.produto_id, i.id");
-    Comparacao c;
-    c.nome = "commission-technicians-report";
-    c.nosso = [report](const QString& arquivo) { report->ExportToPdf(arquivo); };
-    c.respostaNossa = [report] {
-        return bench::RespostaDoDocumento(
-            report->Document(),
-            {QStringLiteral("qrlnumero"), QStringLiteral("qrlcodigo"), QStringLiteral("qrldescricao"),
-             QStringLiteral("qrldata"), QStringLiteral("qrlservico"), QStringLiteral("qrltecserv"),
-             QStringLiteral("qrltecos"), QStringLiteral("qrlTotalServico"), QStringLiteral("qrlTotalTecServ"),
-             QStringLiteral("qrlTotalTecOS")});
-    };
-    c.puro = [consulta](const QString& arquivo) {
-        const double largura = 200.9, px = largura / kPx;
-        const double colOS = px - 60, colServ = px - 122, colValor = px - 190;
-        bench::PaginasPuras paginas(
-            arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 7,
-            TituloComum(QStringLiteral("RELATÓRIO DE COMISSÕES SOBRE SERVICOS - TODAS"),
-                        Periodo("Período de: %1 a %2") + QStringLiteral("  Filtrado por Data Emissão"), largura));
-        Consulta& q = *consulta;
-        Quebras quebras(2);
-        double somas[3][3] = {};  // OS technician, service technician, report: value, service, OS
-        const auto linhaSomas = [&](const char* rotulo, const double* s, bool resposta) {
-            Texto a = Direita(colValor * kPx, 66 * kPx, bench::Valor(s[0]), true),
-                  b = Direita(colServ * kPx, 60 * kPx, bench::Valor(s[1]), true),
-                  d = Direita(colOS * kPx, 60 * kPx, bench::Valor(s[2]), true);
-            a.Resposta = b.Resposta = d.Resposta = resposta;
-            paginas.Adicionar(Linha{
-                21 * kPx, {Direita((colValor - 260) * kPx, 256 * kPx, QString::fromUtf8(rotulo), true), a, b, d}});
-        };
-        const auto rodapes = [&](int ate) {
-            linhaSomas("SUB TOTAL - TECNICO SERVIÇO:", somas[1], false);
-            if (ate <= 0)
-                linhaSomas("SUB TOTAL - TECNICO OS:", somas[0], false);
-        };
-        Linha tecnicoOS;
-        for (q.Abrir(); q.Proxima();) {
-            const QString status = q.Texto(7);
-            const bool primeira = quebras.Primeira();
-            const int nivel = quebras.Nivel({q.Texto(0), q.Texto(3)});
-            if (nivel < 2) {
-                if (!primeira)
-                    rodapes(nivel);
-                if (nivel <= 0) {
-                    tecnicoOS = Linha{20 * kPx,
-                                      {Esquerda(0, 120 * kPx, QStringLiteral("AUX / TECNICO DA OS:"), true),
-                                       Esquerda(122 * kPx, 30 * kPx, bench::Zeros(q.Inteiro(0), 3), true),
-                                       Esquerda(156 * kPx, 220 * kPx, q.Texto(1).trimmed(), true),
-                                       Esquerda(380 * kPx, 70 * kPx, QStringLiteral("Percentual:"), true),
-                                       Esquerda(452 * kPx, 50 * kPx, bench::Valor(q.Numero(2)), true),
-                                       Esquerda(504 * kPx, 12 * kPx, QStringLiteral("%"), true)}};
-                    paginas.Cabecalho(tecnicoOS);
-                    for (double& s : somas[0])
+        "order by p.mecanico_id, i.mecanico_id, p.dataemissao, p.numero, i.produto_id, i.id",
+        [](Consulta& q, const QString& arquivo) {
+            const double largura = 200.9, px = largura / kPx;
+            const double colOS = px - 60, colServ = px - 122, colValor = px - 190;
+            bench::PaginasPuras paginas(
+                arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns, 7,
+                TituloComum(QStringLiteral("RELATÓRIO DE COMISSÕES SOBRE SERVICOS - TODAS"),
+                            Periodo("Período de: %1 a %2") + QStringLiteral("  Filtrado por Data Emissão"), largura));
+            Quebras quebras(2);
+            double somas[3][3] = {};  // OS technician, service technician, report: value, service, OS
+            const auto linhaSomas = [&](const char* rotulo, const double* s, bool resposta) {
+                Texto a = Direita(colValor * kPx, 66 * kPx, bench::Valor(s[0]), true),
+                      b = Direita(colServ * kPx, 60 * kPx, bench::Valor(s[1]), true),
+                      d = Direita(colOS * kPx, 60 * kPx, bench::Valor(s[2]), true);
+                a.Resposta = b.Resposta = d.Resposta = resposta;
+                paginas.Adicionar(Linha{
+                    21 * kPx, {Direita((colValor - 260) * kPx, 256 * kPx, QString::fromUtf8(rotulo), true), a, b, d}});
+            };
+            const auto rodapes = [&](int ate) {
+                linhaSomas("SUB TOTAL - TECNICO SERVIÇO:", somas[1], false);
+                if (ate <= 0)
+                    linhaSomas("SUB TOTAL - TECNICO OS:", somas[0], false);
+            };
+            Linha tecnicoOS;
+            for (q.Abrir(); q.Proxima();) {
+                const QString status = q.Texto(7);
+                const bool primeira = quebras.Primeira();
+                const int nivel = quebras.Nivel({q.Texto(0), q.Texto(3)});
+                if (nivel < 2) {
+                    if (!primeira)
+                        rodapes(nivel);
+                    if (nivel <= 0) {
+                        tecnicoOS = Linha{20 * kPx,
+                                          {Esquerda(0, 120 * kPx, QStringLiteral("AUX / TECNICO DA OS:"), true),
+                                           Esquerda(122 * kPx, 30 * kPx, bench::Zeros(q.Inteiro(0), 3), true),
+                                           Esquerda(156 * kPx, 220 * kPx, q.Texto(1).trimmed(), true),
+                                           Esquerda(380 * kPx, 70 * kPx, QStringLiteral("Percentual:"), true),
+                                           Esquerda(452 * kPx, 50 * kPx, bench::Valor(q.Numero(2)), true),
+                                           Esquerda(504 * kPx, 12 * kPx, QStringLiteral("%"), true)}};
+                        paginas.Cabecalho(tecnicoOS);
+                        for (double& s : somas[0])
+                            s = 0;
+                    }
+                    const QString titulo = status == QLatin1String("B")   ? QStringLiteral("DT.FATUR.")
+                                           : status == QLatin1String("P") ? QStringLiteral("DT.CONCLUS")
+                                                                          : QStringLiteral("DT.EMISSÃO");
+                    const Linha tecnicoServico{
+                        56 * kPx,
+                        {Esquerda(4 * kPx, 116 * kPx, QStringLiteral("TECNICO DO SERVIÇO:"), true),
+                         Esquerda(122 * kPx, 30 * kPx, bench::Zeros(q.Inteiro(3), 3), true),
+                         Esquerda(156 * kPx, 220 * kPx, q.Texto(4).trimmed(), true),
+                         Esquerda(380 * kPx, 70 * kPx, QStringLiteral("Percentual:"), true),
+                         Esquerda(452 * kPx, 50 * kPx, bench::Valor(q.Numero(5)), true),
+                         Esquerda(504 * kPx, 12 * kPx, QStringLiteral("%"), true),
+                         Texto{colServ * kPx, (px - colServ) * kPx, QStringLiteral("V A L O R   C O M I S S Ã O "),
+                               Qt::AlignHCenter, true, false},
+                         Esquerda(0, 40 * kPx, QStringLiteral("OS No.:"), true),
+                         Esquerda(42 * kPx, 70 * kPx, QStringLiteral("CODIGO"), true),
+                         Esquerda(114 * kPx, 100 * kPx, QStringLiteral("DESCRICAO"), true),
+                         Esquerda((colValor - 94) * kPx, 92 * kPx, titulo, true),
+                         Direita(colValor * kPx, 66 * kPx, QStringLiteral("VR SERVIÇO"), true),
+                         Direita(colServ * kPx, 60 * kPx, QStringLiteral("TEC. SERV."), true),
+                         Direita(colOS * kPx, 60 * kPx, QStringLiteral("TEC. OS."), true)}};
+                    paginas.Cabecalho(tecnicoServico);
+                    paginas.Repetir({tecnicoOS, tecnicoServico});
+                    for (double& s : somas[1])
                         s = 0;
                 }
-                const QString titulo = status == QLatin1String("B")   ? QStringLiteral("DT.FATUR.")
-                                       : status == QLatin1String("P") ? QStringLiteral("DT.CONCLUS")
-                                                                      : QStringLiteral("DT.EMISSÃO");
-                const Linha tecnicoServico{
-                    56 * kPx,
-                    {Esquerda(4 * kPx, 116 * kPx, QStringLiteral("TECNICO DO SERVIÇO:"), true),
-                     Esquerda(122 * kPx, 30 * kPx, bench::Zeros(q.Inteiro(3), 3), true),
-                     Esquerda(156 * kPx, 220 * kPx, q.Texto(4).trimmed(), true),
-                     Esquerda(380 * kPx, 70 * kPx, QStringLiteral("Percentual:"), true),
-                     Esquerda(452 * kPx, 50 * kPx, bench::Valor(q.Numero(5)), true),
-                     Esquerda(504 * kPx, 12 * kPx, QStringLiteral("%"), true),
-                     Texto{colServ * kPx, (px - colServ) * kPx, QStringLiteral("V A L O R   C O M I S S Ã O "),
-                           Qt::AlignHCenter, true, false},
-                     Esquerda(0, 40 * kPx, QStringLiteral("OS No.:"), true),
-                     Esquerda(42 * kPx, 70 * kPx, QStringLiteral("CODIGO"), true),
-                     Esquerda(114 * kPx, 100 * kPx, QStringLiteral("DESCRICAO"), true),
-                     Esquerda((colValor - 94) * kPx, 92 * kPx, titulo, true),
-                     Direita(colValor * kPx, 66 * kPx, QStringLiteral("VR SERVIÇO"), true),
-                     Direita(colServ * kPx, 60 * kPx, QStringLiteral("TEC. SERV."), true),
-                     Direita(colOS * kPx, 60 * kPx, QStringLiteral("TEC. OS."), true)}};
-                paginas.Cabecalho(tecnicoServico);
-                paginas.Repetir({tecnicoOS, tecnicoServico});
-                for (double& s : somas[1])
-                    s = 0;
+                const bool conclusao = status == QLatin1String("B") || status == QLatin1String("P");
+                const unsigned campoData = conclusao ? 9 : 8;
+                const double servico = q.Numero(12) * q.Numero(13) * (1 - q.Numero(14) / 100);
+                const double valores[3] = {servico, servico * q.Numero(5) / 100, servico * q.Numero(2) / 100};
+                paginas.Adicionar(
+                    Linha{14 * kPx,
+                          {Resp(Esquerda(0, 40 * kPx, bench::Zeros(q.Inteiro(6), 5))),
+                           Resp(Esquerda(42 * kPx, 70 * kPx, q.Texto(10).trimmed())),
+                           Resp(Esquerda(114 * kPx, (colValor - 210) * kPx, q.Texto(11).trimmed())),
+                           Resp(Esquerda((colValor - 94) * kPx, 92 * kPx,
+                                         q.Nulo(campoData) ? QString() : bench::DataHora(q.Instante(campoData)))),
+                           Resp(Direita(colValor * kPx, 66 * kPx, bench::Valor(valores[0]))),
+                           Resp(Direita(colServ * kPx, 60 * kPx, bench::Valor(valores[1]))),
+                           Resp(Direita(colOS * kPx, 60 * kPx, bench::Valor(valores[2])))}});
+                for (auto& nivelSomas : somas)
+                    for (int k = 0; k < 3; ++k)
+                        nivelSomas[k] += valores[k];
             }
-            const bool conclusao = status == QLatin1String("B") || status == QLatin1String("P");
-            const unsigned campoData = conclusao ? 9 : 8;
-            const double servico = q.Numero(12) * q.Numero(13) * (1 - q.Numero(14) / 100);
-            const double valores[3] = {servico, servico * q.Numero(5) / 100, servico * q.Numero(2) / 100};
-            paginas.Adicionar(
-                Linha{14 * kPx,
-                      {Resp(Esquerda(0, 40 * kPx, bench::Zeros(q.Inteiro(6), 5))),
-                       Resp(Esquerda(42 * kPx, 70 * kPx, q.Texto(10).trimmed())),
-                       Resp(Esquerda(114 * kPx, (colValor - 210) * kPx, q.Texto(11).trimmed())),
-                       Resp(Esquerda((colValor - 94) * kPx, 92 * kPx,
-                                     q.Nulo(campoData) ? QString() : bench::DataHora(q.Instante(campoData)))),
-                       Resp(Direita(colValor * kPx, 66 * kPx, bench::Valor(valores[0]))),
-                       Resp(Direita(colServ * kPx, 60 * kPx, bench::Valor(valores[1]))),
-                       Resp(Direita(colOS * kPx, 60 * kPx, bench::Valor(valores[2])))}});
-            for (auto& nivelSomas : somas)
-                for (int k = 0; k < 3; ++k)
-                    nivelSomas[k] += valores[k];
-        }
-        if (!quebras.Primeira())
-            rodapes(0);
-        linhaSomas("TOTAL GERAL:", somas[2], true);
-        paginas.Fechar();
-        return paginas.RespostaImpressa();
-    };
-    return c;
+            if (!quebras.Primeira())
+                rodapes(0);
+            linhaSomas("TOTAL GERAL:", somas[2], true);
+            return paginas.Fechar();
+        });
 }
 }  // namespace
 
