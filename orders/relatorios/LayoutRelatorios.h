@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QFont>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QRectF>
 #include <QString>
 
 #include "reports/engine/ReportControls.h"

@@ -71,6 +71,7 @@ TqrpResumoPedidos::TqrpResumoPedidos() : qryDados(Connection().GetDatabase(), Co
                                                   QString::fromLatin1(coluna.campo),
                                                   QRectF(coluna.left, 0, coluna.width, 4.5));
         texto.Font = Fonte(Font, 7, false);
+        texto.OnPrint = CortarNaLargura;
         if (coluna.direita) {
             titulo.Alignment = Qt::AlignRight;
             texto.Alignment = Qt::AlignRight;

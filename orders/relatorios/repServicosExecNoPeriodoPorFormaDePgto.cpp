@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "orders/relatorios/uServicosExecutados.h"
 #include "platform/rtl/SysUtils.h"
@@ -62,7 +63,10 @@ TqrServicosExecNoPeriodoPorFormaDePgto::TqrServicosExecNoPeriodoPorFormaDePgto()
     for (const auto& coluna : colunas)
         Rotulo(pedido, QStringLiteral("qrlPedido") + QLatin1String(coluna.nome), QString(),
                QRectF(coluna.left, 1, coluna.width, 4.5), false)
-            .OnPrint = [valor = coluna.valor](TReportText&, QString& value) { value = valor(); };
+            .OnPrint = [valor = coluna.valor](TReportText& texto, QString& value) {
+            value = valor();
+            CortarNaLargura(texto, value);
+        };
     const struct {
         const char* titulo;
         double left, width;

@@ -111,6 +111,8 @@ TEST_F(ResumoPedidosTest, FirstSummaryLaysValuesInTheirCategory)
 
 TEST_F(ResumoPedidosTest, FirstSummaryWithBothKindsTellsThemApartInsideThePage)
 {
+    Exec(QStringLiteral("update PEDIDOS set NOMECLIENTE = 'JOSE DA SILVA XAVIER DE ALBUQUERQUE PEREIRA DOS SANTOS NETO' "
+                        "where ID = 1; commit;"));
     TqrpResumoPedidos report;
     report.Montar(Filtro1(TFiltroResumoPedidos::Tipo::Ambos, TFiltroResumoPedidos::Status::Todos),
                   QStringLiteral("Período de: 01/12/2026 a 07/12/2026"));
