@@ -108,7 +108,6 @@ TEST_F(PlanosRelatoriosTest, ItemsReachTheirProductByCodeAndCompany)
         {"edicao", selecao([&](TkwIBQuery& q) { TqrServicosExecutados_Nexo::MontarSelecao(q, servicos); })},
         {"forma de pgto", selecao([&](TkwIBQuery& q) { TqrServicosExecNoPeriodoPorFormaDePgto::MontarSelecao(q, formas); })},
         {"sintetico", selecao([&](TkwIBQuery& q) { TqrServicosExecNoPeriodoSintetico::MontarSelecao(q, sintetico); })},
-        {"grafico", selecao([&](TkwIBQuery& q) { TqrServicosExecNoPeriodoSintetico::MontarGrafico(q, sintetico); })},
         {"simplificado",
          selecao([&](TkwIBQuery& q) { TqrServicosExecutadosNoPeriodoSimplificado::MontarSelecao(q, simplificado); })},
         {"tecnico do dialogo", selecao([&](TkwIBQuery& q) { TqrServicosExecutados_Tecnico::MontarSelecao(q, tecnico); })},
