@@ -230,9 +230,12 @@ void TResDiarioMovEstoque::Montar(TClientDataSet& cdsDados, const QDate& inicio,
     TField& nvalorSai = cdsDados.FieldByName(QStringLiteral("nvalor_sai"));
     TField& codOs = cdsDados.FieldByName(QStringLiteral("cod_os"));
     TField& placa = cdsDados.FieldByName(QStringLiteral("placa"));
+    QDateTime dia;  // made once per day: a local date-time asks the system's time zone each time
     for (const LinhaMov& linha : linhas) {
+        if (dia.date() != linha.dia)
+            dia = QDateTime(linha.dia, QTime(0, 0));
         cdsDados.Append();
-        dmovimentacao.SetValue(QDateTime(linha.dia, QTime(0, 0)));
+        dmovimentacao.SetValue(dia);
         acodproduto.SetAsString(linha.produto);
         adescricao.SetAsString(linha.descricao);
         nqtdeEnt.SetAsFloat(linha.qtdeEnt);
