@@ -13,6 +13,7 @@
 #include "core/text/kwFunc.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/uResumoPedidos.h"
+#include "orders/relatorios/uServicosExecutados.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
@@ -130,9 +131,8 @@ void TqrpResumoPedidos3::MontarSelecao(TkwIBQuery& query, const TFiltroResumoPed
     query.SelectFields = QStringLiteral(
         "p.cliente_id, p.nomecliente, p.dataemissao, p.id, p.numero, i.descr_servico, i.produto_id, "
         "coalesce(i.qtde, 0) as qtde, coalesce(i.valorunit, 0) as valorunit, coalesce(i.desconto, 0) as desconto");
-    query.Table = QStringLiteral(
-        "pedidos p join itemspedido i on i.pedido_id = p.id "
-        "left join produtos pr on pr.acodproduto = i.produto_id and pr.acodempresa = p.acodempresa");
+    query.Table = QStringLiteral("pedidos p join itemspedido i on i.pedido_id = p.id left ")
+                  + ServicosExecutados::ProdutoDoItem();
     query.Where.clear();
     CondicoesComuns(query, QStringLiteral("p.dataemissao"));
     query.Where << QStringLiteral("p.tipo = 'R'") << QStringLiteral("p.status <> 'C'");

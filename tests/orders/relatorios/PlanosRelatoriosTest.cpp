@@ -2,6 +2,7 @@
 
 #include "core/connection/Connection.h"
 #include "core/connection/kwIBQuery.h"
+#include "orders/relatorios/fmResumoPedidos3.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico_Tesl_Nexo.h"
 #include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
@@ -102,6 +103,9 @@ TEST_F(PlanosRelatoriosTest, ItemsReachTheirProductByCodeAndCompany)
     TqrServicosExecutados_Tecnico::TParametros tecnico;
     tecnico.Inicio = inicio;
     tecnico.Fim = fim;
+    TFiltroResumoPedidos3 resumo;
+    resumo.Inicio = inicio;
+    resumo.Fim = fim;
     const std::vector<std::pair<const char*, QString>> relatorios = {
         {"executados", selecao([&](TkwIBQuery& q) { TqrpServExecutados::MontarSelecao(q, servicos); })},
         {"por tecnico", selecao([&](TkwIBQuery& q) { TqrServExec_Tecnico::MontarSelecao(q, servicos); })},
@@ -113,6 +117,7 @@ TEST_F(PlanosRelatoriosTest, ItemsReachTheirProductByCodeAndCompany)
         {"tecnico do dialogo", selecao([&](TkwIBQuery& q) { TqrServicosExecutados_Tecnico::MontarSelecao(q, tecnico); })},
         {"comissoes analitico", TqrComissoes_Servicos_Analitico::Criar(inicio, fim, 3, 0, 0)->qryDados.SQL()},
         {"comissoes sintetico", TqrComissoes_Servicos_Sintetico::Criar(inicio, fim, 3, 0)->qryDados.SQL()},
+        {"resumo por item", selecao([&](TkwIBQuery& q) { TqrpResumoPedidos3::MontarSelecao(q, resumo); })},
         {"comissoes por tecnicos", TqrComissoes_Servicos_Analitico_Tesl_Nexo::Criar(inicio, fim, 3, 0, false)->qryDados.SQL()},
     };
     for (const auto& [nome, sql] : relatorios) {
