@@ -9,10 +9,8 @@
 // differ. "ano" on the command line runs the year 2026 instead of the month, one round; a report's
 // name (or part of it) runs only that one.
 
-#include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
-#include "bench/BareStatement.h"
-#include "bench/RelatorioPuro.h"
+#include "bench/CompararRelatorio.h"
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico.h"
@@ -49,9 +47,14 @@
 
 namespace {
 
+using bench::Bare;
+using bench::Comparacao;
+using bench::Comparar;
+using bench::Consulta;
 using bench::Direita;
 using bench::Esquerda;
 using bench::Linha;
+using bench::Quebras;
 using bench::Resp;
 using bench::Texto;
 
@@ -143,99 +146,11 @@ commit;
 QDate gInicio(2026, 12, 1);
 QDate gFim(2026, 12, 31);
 
-ISC_TIMESTAMP Momento(const QDate& dia, int h, int m, int s, int ms)
-{
-    Firebird::IUtil* util = Firebird::fb_get_master_interface()->getUtilInterface();
-    ISC_TIMESTAMP value;
-    value.timestamp_date = util->encodeDate(dia.year(), dia.month(), dia.day());
-    value.timestamp_time = util->encodeTime(h, m, s, ms * 10);
-    return value;
-}
-
 QString Periodo(const char* formato)
 {
     return QString::fromUtf8(formato).arg(gInicio.toString(QStringLiteral("dd/MM/yyyy")),
                                           gFim.toString(QStringLiteral("dd/MM/yyyy")));
 }
-
-// The bare client's connection and transaction, and a statement of the bench prepared once whose
-// first three values are the company and the period.
-struct Bare {
-    TIBDatabase& database;
-    TIBTransaction transaction;
-    Firebird::ThrowStatusWrapper status{Firebird::fb_get_master_interface()->getStatus()};
-
-    explicit Bare(TIBDatabase& db) : database(db) { transaction.SetDefaultDatabase(&database); }
-    ~Bare() { status.dispose(); }
-};
-
-class Consulta {
-public:
-    Consulta(Bare& bare, const char* sql) : bare_(bare)
-    {
-        bare_.transaction.StartTransaction();
-        statement_ = std::make_unique<bench::BareStatement>(bare_.database, bare_.transaction, sql, &bare_.status);
-        bare_.transaction.Commit();
-    }
-    // Opens the cursor in a read transaction of its own, with the company and the period.
-    void Abrir()
-    {
-        bare_.transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
-        bare_.transaction.StartTransaction();
-        statement_->Text(0, "1");
-        statement_->Stamp(1, Momento(gInicio, 0, 0, 0, 0));
-        statement_->Stamp(2, Momento(gFim, 23, 59, 59, 999));
-        statement_->Open();
-    }
-    bool Proxima()
-    {
-        if (statement_->Fetch())
-            return true;
-        bare_.transaction.Commit();
-        return false;
-    }
-    // A column as text (numbers as their digits), in the connection's ISO8859_1.
-    QString Texto(unsigned i) const
-    {
-        if (statement_->OutNull(i))
-            return QString();
-        if (!statement_->IsText(i))
-            return QString::number(Inteiro(i));
-        const std::string texto = statement_->OutText(i);
-        return QString::fromLatin1(texto.data(), static_cast<qsizetype>(texto.size()));
-    }
-    double Numero(unsigned i) const { return statement_->OutNull(i) ? 0 : statement_->OutNumber(i); }
-    qint64 Inteiro(unsigned i) const { return static_cast<qint64>(Numero(i)); }
-    ISC_TIMESTAMP Instante(unsigned i) const { return statement_->OutStamp(i); }
-    bool Nulo(unsigned i) const { return statement_->OutNull(i); }
-
-private:
-    Bare& bare_;
-    std::unique_ptr<bench::BareStatement> statement_;
-};
-
-// The groups of a report's lines: the first level whose key changed since the last row.
-class Quebras {
-public:
-    explicit Quebras(int niveis) : chaves_(static_cast<size_t>(niveis)) {}
-    int Nivel(const std::vector<QString>& chaves)
-    {
-        int nivel = primeira_ ? 0 : static_cast<int>(chaves.size());
-        for (size_t k = 0; !primeira_ && k < chaves.size(); ++k)
-            if (chaves[k] != chaves_[k]) {
-                nivel = static_cast<int>(k);
-                break;
-            }
-        primeira_ = false;
-        chaves_ = chaves;
-        return nivel;
-    }
-    bool Primeira() const { return primeira_; }
-
-private:
-    std::vector<QString> chaves_;
-    bool primeira_ = true;
-};
 
 QString RotuloTipo(const QString& tipo, bool edicao = false)
 {
@@ -267,14 +182,6 @@ Linha LinhaTotal(double xRotulo, double wRotulo, const QString& rotulo, double x
         7, {Esquerda(xRotulo, wRotulo, rotulo, true), Resp(Direita(xValor, wValor, bench::Valor(total), true))}, true};
 }
 
-// One report compared: ours built and prepared once, the bare side's statement prepared once.
-struct Comparacao {
-    std::string nome;
-    std::function<void(const QString&)> nosso;
-    std::function<bench::Resposta()> respostaNossa;
-    std::function<bench::Resposta(const QString&)> puro;
-};
-
 // A report of the period made as its dialog makes it, with the dialog's other choices in `parametros`.
 template <class Relatorio, class Parametros>
 std::shared_ptr<Relatorio> Montado(Parametros parametros)
@@ -286,23 +193,6 @@ std::shared_ptr<Relatorio> Montado(Parametros parametros)
     return report;
 }
 
-// A comparison whose ours is a report made by its dialog's steps, prepared once and written to PDF
-// each round, its answer read from the named texts of its pages; the bare side runs `sql`
-// (prepared once) and lays out its own pages.
-template <class Relatorio>
-Comparacao Comparar(const char* nome, std::shared_ptr<Relatorio> report, std::set<QString> resposta, Bare& bare,
-                    const char* sql, std::function<bench::Resposta(Consulta&, const QString&)> puro)
-{
-    report->qryDados.Prepare();
-    auto consulta = std::make_shared<Consulta>(bare, sql);
-    Comparacao c;
-    c.nome = nome;
-    c.nosso = [report](const QString& arquivo) { report->ExportToPdf(arquivo); };
-    c.respostaNossa = [report, resposta] { return bench::RespostaDoDocumento(report->Document(), resposta); };
-    c.puro = [consulta, puro](const QString& arquivo) { return puro(*consulta, arquivo); };
-    return c;
-}
-
 // ------------------------------------------------------------------------------ the own report
 
 Comparacao Executados(Bare& bare)
@@ -312,98 +202,87 @@ Comparacao Executados(Bare& bare)
     parametros.Inicio = gInicio;
     parametros.Fim = gFim;
     report->Montar(parametros, Periodo("Período de: %1 a %2"));
-    auto consulta = std::make_shared<Consulta>(
+    return bench::ReabrindoCadaRodada(Comparar(
+        "services-report", report,
+        {QStringLiteral("qrdbProduto"), QStringLiteral("qrdbItem"), QStringLiteral("qrdbQtde"),
+         QStringLiteral("qrdbValor"), QStringLiteral("qrdbDesc"), QStringLiteral("qrlTotalGeral")},
         bare,
         "select p.id, p.numero, p.dataemissao, p.cliente_id, p.nomecliente, p.placa, p.veiculo_descr, p.ano, p.modelo, "
         "i.produto_id, i.descricao, i.descr_servico, i.qtde, i.valorunit, i.desconto, pr.tipoproduto "
         "from pedidos p join itemspedido i on i.pedido_id = p.id "
         "join produtos pr on pr.acodempresa = i.acodempresa and pr.acodproduto = i.produto_id "
         "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo = 'R' and p.status <> 'C' "
-        "order by p.placa, p.dataemissao, p.numero, pr.tipoproduto desc");
-    Comparacao c;
-    c.nome = "services-report";
-    c.nosso = [report](const QString& arquivo) {
-        report->qryDados.Close();
-        report->qryDados.Open();
-        report->ExportToPdf(arquivo);
-    };
-    c.respostaNossa = [report] {
-        return bench::RespostaDoDocumento(
-            report->Document(),
-            {QStringLiteral("qrdbProduto"), QStringLiteral("qrdbItem"), QStringLiteral("qrdbQtde"),
-             QStringLiteral("qrdbValor"), QStringLiteral("qrdbDesc"), QStringLiteral("qrlTotalGeral")});
-    };
-    c.puro = [consulta](const QString& arquivo) {
-        const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-        const double largura = 190.5;
-        bench::PaginasPuras paginas(
-            arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7), 7, {},
-            {Linha{7, {Esquerda(0, 140, QStringLiteral("OFICINA UM"), true), Direita(largura - 50, 50, agora)}},
-             Linha{6, {Esquerda(0, largura, QStringLiteral("Relatório Executados no Período"), true)}},
-             Linha{9, {Esquerda(0, largura, Periodo("Período de: %1 a %2"))}}, Linha{0, {}, true}});
-        Consulta& q = *consulta;
-        Quebras quebras(3);
-        double soma[3] = {0, 0, 0}, total = 0;
-        const auto rodapes = [&](int ate) {
-            if (ate <= 2)
-                paginas.Adicionar(Linha{5.5,
-                                        {Esquerda(120, 25, QStringLiteral("SUB TOTAL:"), true),
-                                         Direita(146, 20, bench::Valor(soma[2]), true)}});
-            if (ate <= 1)
-                paginas.Adicionar(Linha{5.5,
-                                        {Esquerda(120, 25, QStringLiteral("TOTAL  (OS):"), true),
-                                         Direita(146, 20, bench::Valor(soma[1]), true)}});
-        };
-        for (q.Abrir(); q.Proxima();) {
-            const QString tipo = q.Texto(15);
-            const bool primeira = quebras.Primeira();
-            const int nivel = quebras.Nivel({q.Texto(5), q.Texto(0), tipo});
-            if (nivel < 3) {
-                if (!primeira)
-                    rodapes(nivel);
-                if (nivel <= 0)
-                    paginas.Cabecalho(Linha{5.5,
-                                            {Esquerda(0, largura,
-                                                      QStringLiteral("PLACA: %1 - %2   ANO: %3   MODELO: %4")
-                                                          .arg(q.Texto(5), q.Texto(6), q.Texto(7), q.Texto(8)),
-                                                      true)}});
-                if (nivel <= 1) {
-                    paginas.Cabecalho(
-                        Linha{5,
-                              {Esquerda(4, largura - 4,
-                                        QStringLiteral("N° (OS): %1   CLIENTE : %2 %3   EMISSAO : %4")
-                                            .arg(bench::Zeros(q.Inteiro(1), 5), bench::Zeros(q.Inteiro(3), 5),
-                                                 q.Texto(4), bench::Data(q.Instante(2))),
-                                        true)}});
-                    soma[1] = 0;
+        "order by p.placa, p.dataemissao, p.numero, pr.tipoproduto desc",
+        [](Consulta& q, const QString& arquivo) {
+            const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+            const double largura = 190.5;
+            bench::PaginasPuras paginas(
+                arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7), 7, {},
+                {Linha{7, {Esquerda(0, 140, QStringLiteral("OFICINA UM"), true), Direita(largura - 50, 50, agora)}},
+                 Linha{6, {Esquerda(0, largura, QStringLiteral("Relatório Executados no Período"), true)}},
+                 Linha{9, {Esquerda(0, largura, Periodo("Período de: %1 a %2"))}}, Linha{0, {}, true}});
+            Quebras quebras(3);
+            double soma[3] = {0, 0, 0}, total = 0;
+            const auto rodapes = [&](int ate) {
+                if (ate <= 2)
+                    paginas.Adicionar(Linha{5.5,
+                                            {Esquerda(120, 25, QStringLiteral("SUB TOTAL:"), true),
+                                             Direita(146, 20, bench::Valor(soma[2]), true)}});
+                if (ate <= 1)
+                    paginas.Adicionar(Linha{5.5,
+                                            {Esquerda(120, 25, QStringLiteral("TOTAL  (OS):"), true),
+                                             Direita(146, 20, bench::Valor(soma[1]), true)}});
+            };
+            for (q.Abrir(); q.Proxima();) {
+                const QString tipo = q.Texto(15);
+                const bool primeira = quebras.Primeira();
+                const int nivel = quebras.Nivel({q.Texto(5), q.Texto(0), tipo});
+                if (nivel < 3) {
+                    if (!primeira)
+                        rodapes(nivel);
+                    if (nivel <= 0)
+                        paginas.Cabecalho(Linha{5.5,
+                                                {Esquerda(0, largura,
+                                                          QStringLiteral("PLACA: %1 - %2   ANO: %3   MODELO: %4")
+                                                              .arg(q.Texto(5), q.Texto(6), q.Texto(7), q.Texto(8)),
+                                                          true)}});
+                    if (nivel <= 1) {
+                        paginas.Cabecalho(
+                            Linha{5,
+                                  {Esquerda(4, largura - 4,
+                                            QStringLiteral("N° (OS): %1   CLIENTE : %2 %3   EMISSAO : %4")
+                                                .arg(bench::Zeros(q.Inteiro(1), 5), bench::Zeros(q.Inteiro(3), 5),
+                                                     q.Texto(4), bench::Data(q.Instante(2))),
+                                            true)}});
+                        soma[1] = 0;
+                    }
+                    paginas.Cabecalho(Linha{
+                        5,
+                        {Esquerda(8, 60, RotuloTipo(tipo), true),
+                         Esquerda(70, 60, QStringLiteral("CÓDIGO / DESCRIÇÃO"), true),
+                         Direita(131, 14, QStringLiteral("QTDE"), true),
+                         Direita(146, 20, QStringLiteral("VALOR"), true),
+                         Direita(167, 14, QStringLiteral("DESC"), true)}});
+                    soma[2] = 0;
                 }
-                paginas.Cabecalho(Linha{
-                    5,
-                    {Esquerda(8, 60, RotuloTipo(tipo), true),
-                     Esquerda(70, 60, QStringLiteral("CÓDIGO / DESCRIÇÃO"), true),
-                     Direita(131, 14, QStringLiteral("QTDE"), true), Direita(146, 20, QStringLiteral("VALOR"), true),
-                     Direita(167, 14, QStringLiteral("DESC"), true)}});
-                soma[2] = 0;
+                const double qtde = q.Numero(12), valor = q.Numero(13), desconto = q.Numero(14);
+                const QString descricao = q.Texto(10).trimmed();
+                paginas.Adicionar(
+                    Linha{4.5,
+                          {Resp(Esquerda(8, 22, q.Texto(9))),
+                           Resp(Esquerda(31, 99, descricao.isEmpty() ? q.Texto(11) : descricao)),
+                           Resp(Direita(131, 14, bench::Quantidade(qtde))), Resp(Direita(146, 20, bench::Valor(valor))),
+                           Resp(Direita(167, 14, bench::Valor(desconto)))}});
+                const double v = qtde * valor * (1 - desconto * 0.01);
+                soma[1] += v;
+                soma[2] += v;
+                total += v;
             }
-            const double qtde = q.Numero(12), valor = q.Numero(13), desconto = q.Numero(14);
-            const QString descricao = q.Texto(10).trimmed();
-            paginas.Adicionar(
-                Linha{4.5,
-                      {Resp(Esquerda(8, 22, q.Texto(9))),
-                       Resp(Esquerda(31, 99, descricao.isEmpty() ? q.Texto(11) : descricao)),
-                       Resp(Direita(131, 14, bench::Quantidade(qtde))), Resp(Direita(146, 20, bench::Valor(valor))),
-                       Resp(Direita(167, 14, bench::Valor(desconto)))}});
-            const double v = qtde * valor * (1 - desconto * 0.01);
-            soma[1] += v;
-            soma[2] += v;
-            total += v;
-        }
-        if (!quebras.Primeira())
-            rodapes(0);
-        paginas.Adicionar(LinhaTotal(120, 25, QStringLiteral("TOTAL GERAL:"), 146, 20, total));
-        return paginas.Fechar();
-    };
-    return c;
+            if (!quebras.Primeira())
+                rodapes(0);
+            paginas.Adicionar(LinhaTotal(120, 25, QStringLiteral("TOTAL GERAL:"), 146, 20, total));
+            return paginas.Fechar();
+        }), report);
 }
 
 // ------------------------------------------------------------------------ by technician (form's)
@@ -1253,9 +1132,8 @@ int main(int argc, char** argv)
     bareDatabase.Params = bench::ParametrosBanco();
     bareDatabase.Open();
     int falhas = 0;
-    std::vector<std::pair<std::string, bench::Sides>> resultados;
     {
-        Bare bare(bareDatabase);
+        Bare bare(bareDatabase, gInicio, gFim);
         std::vector<Comparacao> comparacoes;
         comparacoes.push_back(Executados(bare));
         comparacoes.push_back(PorTecnico(bare));
@@ -1267,47 +1145,11 @@ int main(int argc, char** argv)
         comparacoes.push_back(ComissoesAnalitico(bare));
         comparacoes.push_back(ComissoesSintetico(bare));
         comparacoes.push_back(ComissoesTecnicos(bare));
-        const QString nosso = dir.filePath(QStringLiteral("nosso.pdf"));
-        const QString puro = dir.filePath(QStringLiteral("puro.pdf"));
-        for (Comparacao& c : comparacoes) {
-            if (c.nome.find(filtro) == std::string::npos)
-                continue;
-            bench::Resposta respostaNossa, respostaPura;
-            bench::Sides sides;
-            try {
-                sides = bench::Alternate(
-                    rodadas, [&] { c.nosso(nosso); }, [&] { respostaPura = c.puro(puro); },
-                    [&](bool ours) {
-                        if (!ours)
-                            return;
-                        respostaNossa = c.respostaNossa();
-                        Connection().IBTransaction1->Commit();
-                    });
-            } catch (const Firebird::FbException& e) {
-                std::fprintf(stderr, "%s: %s\n", c.nome.c_str(), bench::FbErrorText(e).c_str());
-                return 1;
-            }
-            std::printf(
-                "%s: answer ours %d texts %llx, bare %d texts %llx; ours %d pages %lld KB, bare %d pages %lld KB\n",
-                c.nome.c_str(), respostaNossa.Textos, static_cast<unsigned long long>(respostaNossa.Soma),
-                respostaPura.Textos, static_cast<unsigned long long>(respostaPura.Soma), respostaNossa.Paginas,
-                static_cast<long long>(QFile(nosso).size() / 1024), respostaPura.Paginas,
-                static_cast<long long>(QFile(puro).size() / 1024));
-            if (!(respostaNossa == respostaPura) || respostaNossa.Textos == 0 || QFile(nosso).size() == 0
-                || QFile(puro).size() == 0) {
-                std::fprintf(stderr, "%s: the two sides' answers differ\n", c.nome.c_str());
-                ++falhas;
-            }
-            bench::PrintSpread(c.nome, sides);
-            std::fflush(stdout);
-            resultados.emplace_back(c.nome, sides);
-        }
+        falhas = bench::CompararTodos(comparacoes, rodadas, filtro, QDir(dir.path()));
     }
     bareDatabase.Close();
     FreeGlobalEmpresas();
     FreeGlobalConfig();
     FreeGlobalConnection();
-    for (const auto& [nome, sides] : resultados)
-        bench::PrintRatio(nome, sides);
     return falhas == 0 ? 0 : 1;
 }

@@ -7,9 +7,8 @@
 // sales invoices. Rounds alternate; both sides' lines are compared by a checksum and the bench fails
 // when they differ.
 
-#include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
-#include "bench/BareStatement.h"
+#include "bench/CompararRelatorio.h"
 #include "core/connection/Connection.h"
 #include "orders/relatorios/uResDiarioMovEstoque.h"
 #include "platform/data/ClientDataSet.h"
@@ -21,7 +20,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 
-#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -88,15 +86,6 @@ const char* const kFill = R"(
     commit;
 )";
 
-ISC_TIMESTAMP Momento(const QDate& dia, int h, int m, int s, int ms)
-{
-    Firebird::IUtil* util = Firebird::fb_get_master_interface()->getUtilInterface();
-    ISC_TIMESTAMP value;
-    value.timestamp_date = util->encodeDate(dia.year(), dia.month(), dia.day());
-    value.timestamp_time = util->encodeTime(h, m, s, ms * 10);
-    return value;
-}
-
 QDate Dia(const ISC_TIMESTAMP& momento)
 {
     unsigned ano = 0, mes = 0, dia = 0;
@@ -112,22 +101,14 @@ struct Linha {
     QString placa;
 };
 
-// The checksum of a set of lines: the sum of each line's hash, whatever their order.
-struct Soma {
-    int linhas = 0;
-    std::uint64_t hash = 0;
-
-    void Somar(const QDate& dia, const QString& produto, const QString& descricao, double qe, double ve, double qs,
-               double vs, int os, const QString& placa)
-    {
-        ++linhas;
-        hash += qHash(QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                          .arg(dia.toString(Qt::ISODate), produto, descricao, QString::number(qe, 'f', 4),
-                               QString::number(ve, 'f', 4), QString::number(qs, 'f', 4), QString::number(vs, 'f', 4),
-                               QString::number(os), placa));
-    }
-    bool operator==(const Soma& outra) const { return linhas == outra.linhas && hash == outra.hash; }
-};
+// A line's values as one text of the answer, whose checksum sums each line's hash whatever their order.
+QString Valores(const QDate& dia, const QString& produto, const QString& descricao, double qe, double ve, double qs,
+                double vs, int os, const QString& placa)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+        .arg(dia.toString(Qt::ISODate), produto, descricao, QString::number(qe, 'f', 4), QString::number(ve, 'f', 4),
+             QString::number(qs, 'f', 4), QString::number(vs, 'f', 4), QString::number(os), placa);
+}
 
 QString Texto(const bench::BareStatement& consulta, unsigned i)
 {
@@ -148,8 +129,8 @@ std::vector<Linha> Bare(TIBDatabase& database)
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
     transaction.StartTransaction();
     const auto periodo = [](bench::BareStatement& consulta, unsigned primeiro) {
-        consulta.Stamp(primeiro, Momento(kInicio, 0, 0, 0, 0));
-        consulta.Stamp(primeiro + 1, Momento(kFim, 23, 59, 59, 999));
+        consulta.Stamp(primeiro, bench::Momento(kInicio, 0, 0, 0, 0));
+        consulta.Stamp(primeiro + 1, bench::Momento(kFim, 23, 59, 59, 999));
     };
 
     // Receipts per product and day, in invoice order, and every purchased item.
@@ -288,25 +269,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "stock-movement-report: %s\n", e.what());
         return 1;
     }
-    Soma nossa, pura;
+    bench::Resposta nossa, pura;
     for (linhas.First(); !linhas.Eof(); linhas.Next()) {
         const auto campo = [&linhas](const char* nome) -> TField& { return linhas.FieldByName(QLatin1String(nome)); };
-        nossa.Somar(campo("dmovimentacao").AsDateTime().date(), campo("acodproduto").AsString(),
-                    campo("adescricao").AsString(), campo("nqtde_ent").AsFloat(), campo("nvalor_ent").AsFloat(),
-                    campo("nqtde_sai").AsFloat(), campo("nvalor_sai").AsFloat(), campo("cod_os").AsInteger(),
-                    campo("placa").AsString());
+        nossa.Somar(Valores(campo("dmovimentacao").AsDateTime().date(), campo("acodproduto").AsString(),
+                            campo("adescricao").AsString(), campo("nqtde_ent").AsFloat(), campo("nvalor_ent").AsFloat(),
+                            campo("nqtde_sai").AsFloat(), campo("nvalor_sai").AsFloat(), campo("cod_os").AsInteger(),
+                            campo("placa").AsString()));
     }
     for (const Linha& l : puras)
-        pura.Somar(l.dia, l.produto, l.descricao, l.qtdeEnt, l.valorEnt, l.qtdeSai, l.valorSai, l.os, l.placa);
+        pura.Somar(Valores(l.dia, l.produto, l.descricao, l.qtdeEnt, l.valorEnt, l.qtdeSai, l.valorSai, l.os, l.placa));
     linhas.Close();
     bareDatabase.Close();
     FreeGlobalConnection();
-    std::printf("stock-movement-report: answer ours %d lines %llx, bare %d lines %llx\n", nossa.linhas,
-                static_cast<unsigned long long>(nossa.hash), pura.linhas, static_cast<unsigned long long>(pura.hash));
-    if (!(nossa == pura) || nossa.linhas == 0) {
-        std::fprintf(stderr, "stock-movement-report: the two sides' lines differ\n");
+    if (!bench::ConferirRespostas("stock-movement-report", nossa, pura))
         return 1;
-    }
     bench::PrintSpread("stock-movement-report", sides);
     bench::PrintRatio("stock-movement-report", sides);
     return 0;
