@@ -131,15 +131,17 @@ void TqrpResumoPedidos3::MontarSelecao(TkwIBQuery& query, const TFiltroResumoPed
     query.SelectFields = QStringLiteral(
         "p.cliente_id, p.nomecliente, p.dataemissao, p.id, p.numero, i.descr_servico, i.produto_id, "
         "coalesce(i.qtde, 0) as qtde, coalesce(i.valorunit, 0) as valorunit, coalesce(i.desconto, 0) as desconto");
-    query.Table = QStringLiteral("pedidos p join itemspedido i on i.pedido_id = p.id left ")
-                  + ServicosExecutados::ProdutoDoItem();
+    // The product is read only for its class.
+    query.Table = QStringLiteral("pedidos p join itemspedido i on i.pedido_id = p.id");
     query.Where.clear();
     CondicoesComuns(query, QStringLiteral("p.dataemissao"));
     query.Where << QStringLiteral("p.tipo = 'R'") << QStringLiteral("p.status <> 'C'");
     if (filtro.Cliente != 0)
         query.Where << QStringLiteral("p.cliente_id = :cliente_id");
-    if (filtro.Classe != 0)
+    if (filtro.Classe != 0) {
+        query.Table += QStringLiteral(" left ") + ServicosExecutados::ProdutoDoItem();
         query.Where << QStringLiteral("pr.aclasse = :classe");
+    }
     const bool porItem = !SemItem(filtro.Item);
     if (porItem)
         query.Where << QStringLiteral("i.produto_id = :produto_id");

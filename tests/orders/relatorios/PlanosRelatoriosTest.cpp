@@ -106,6 +106,7 @@ TEST_F(PlanosRelatoriosTest, ItemsReachTheirProductByCodeAndCompany)
     TFiltroResumoPedidos3 resumo;
     resumo.Inicio = inicio;
     resumo.Fim = fim;
+    resumo.Classe = 1;
     const std::vector<std::pair<const char*, QString>> relatorios = {
         {"executados", selecao([&](TkwIBQuery& q) { TqrpServExecutados::MontarSelecao(q, servicos); })},
         {"por tecnico", selecao([&](TkwIBQuery& q) { TqrServExec_Tecnico::MontarSelecao(q, servicos); })},
