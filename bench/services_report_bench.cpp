@@ -1,5 +1,5 @@
-// The services-performed and service-commission reports of one month (December 2026: some 750
-// service orders of company 1 with 7 to 10 items each) written to PDF as their dialogs print them,
+// The services-performed, service-commission and order-summary reports of one month (December 2026:
+// some 750 service orders of company 1 with 7 to 10 items each) written to PDF as their dialogs print them,
 // each against a bare side written for the bench: its own statement from the schema on the bare
 // client, the lines the report prints built from its rows, and its own pages laid out and drawn with
 // QPdfWriter. The shop: two companies sharing 600 product codes, 30,000 orders over 18 months
@@ -13,6 +13,8 @@
 #include "bench/CompararRelatorio.h"
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
+#include "orders/relatorios/fmResumoPedidos.h"
+#include "orders/relatorios/fmResumoPedidos3.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico_Tesl_Nexo.h"
 #include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
@@ -68,6 +70,8 @@ insert into TABPARAM (ACODEMPRESA, COD_CLIENTE) values ('1', 0);
 insert into FORMAS_PGTO (CODIGO, DESCRICAO) values ('01', 'DINHEIRO');
 insert into FORMAS_PGTO (CODIGO, DESCRICAO) values ('02', 'CARTAO');
 insert into FORMAS_PGTO (CODIGO, DESCRICAO) values ('03', 'BOLETO');
+insert into SITUACOES (ID, DESCRICAO) values ('1', 'AGUARDANDO PECAS DO FORNECEDOR');
+insert into SITUACOES (ID, DESCRICAO) values ('2', 'EM EXECUCAO');
 insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (1, 'AUTOMOVEL');
 insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (2, 'UTILITARIO');
 SET TERM ^ ;
@@ -120,11 +124,12 @@ begin
     d = dateadd(-mod(:i, 540) day to timestamp '2026-12-31 10:00:00');
     insert into PEDIDOS (ID, NUMERO, TIPO, STATUS, LFATURADO, ACODEMPRESA, DATAEMISSAO, DATACONCLUSAO, CLIENTE_ID,
         NOMECLIENTE, PLACA, VEICULO_DESCR, ANO, MODELO, VALORPEDIDO, ACODUSUARIO, MECANICO_ID, VENDEDOR_ID, FORMAPGTO,
-        PERCENTUALDESCONTO)
+        PERCENTUALDESCONTO, SITUACAO)
       values (:i, :i, iif(mod(:i, 13) = 0, 'X', 'R'), :s, iif(:s = 'B', 'T', 'F'), :e, :d,
         iif(:s in ('P', 'B'), dateadd(1 day to :d), null), mod(:i, 900) + 1, 'CLIENTE ' || mod(:i, 900),
         'ABC' || (1000 + mod(:i, 800)), 'VEICULO ' || mod(:i, 800), '2020', 'MODELO ' || mod(:i, 20), 500, 1,
-        :m + mod(:i / 2, 10), iif(:e = '1', 1, 6) + mod(:i, 5), '0' || (1 + mod(:i, 3)), iif(mod(:i, 7) = 0, 5, 0));
+        :m + mod(:i / 2, 10), iif(:e = '1', 1, 6) + mod(:i, 5), '0' || (1 + mod(:i, 3)), iif(mod(:i, 7) = 0, 5, 0),
+        iif(mod(:i, 3) = 0, null, mod(:i, 4)));
     n = 7 + mod(:i, 4);
     j = 1;
     while (j <= n) do
@@ -1098,6 +1103,157 @@ Comparacao ComissoesTecnicos(Bare& bare)
             return paginas.Fechar();
         });
 }
+
+// ------------------------------------------------------------------------------ order summaries
+
+// The heading every summary prints at the top of each page: company, date, title, period, a rule.
+std::vector<Linha> CabecalhoResumo(const QString& titulo, const QString& periodo)
+{
+    const double largura = 190.5;
+    const QString agora = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    return {Linha{7,
+                  {Esquerda(0, largura - 50, QStringLiteral("OFICINA UM LTDA"), true),
+                   Direita(largura - 50, 50, agora)}},
+            Linha{6, {Esquerda(0, largura, titulo, true)}}, Linha{6, {Esquerda(0, largura, periodo)}},
+            Linha{3, {}, true}};
+}
+
+Comparacao Resumo(Bare& bare)
+{
+    auto report = std::make_shared<TqrpResumoPedidos>();
+    TFiltroResumoPedidos filtro;
+    filtro.Inicio = gInicio;
+    filtro.Fim = gFim;
+    filtro.TipoRel = TFiltroResumoPedidos::Tipo::Ambos;
+    filtro.StatusRel = TFiltroResumoPedidos::Status::Todos;
+    report->Montar(filtro, Periodo("Período: %1 a %2"));
+    return bench::ReabrindoCadaRodada(
+        Comparar("order-summary-report", report,
+                 {QStringLiteral("qrdb_numero"), QStringLiteral("qrdb_data"), QStringLiteral("qrdb_pend"),
+                  QStringLiteral("qrdb_fatu"), QStringLiteral("qrdb_canc"), QStringLiteral("qrdb_status"),
+                  QStringLiteral("qrlTotalPend"), QStringLiteral("qrlTotalFatu"), QStringLiteral("qrlTotalCanc")},
+                 bare,
+                 "select p.numero, p.tipo, p.status, p.dataemissao, p.nomecliente, p.placa, p.valorpedido, "
+                 "p.situacao, s.descricao from pedidos p left join situacoes s on s.id = p.situacao "
+                 "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo in ('R', 'X') "
+                 "order by p.numero, p.tipo",
+                 [](Consulta& q, const QString& arquivo) {
+                     std::vector<Linha> cabecalho = CabecalhoResumo(QStringLiteral("Relatório de OS's/Orçamentos"),
+                                                                    Periodo("Período: %1 a %2"));
+                     cabecalho.push_back(Linha{6,
+                                               {Esquerda(0, 16, QStringLiteral("OS/Orç."), true),
+                                                Esquerda(17, 42, QStringLiteral("CLIENTE"), true),
+                                                Esquerda(60, 14, QStringLiteral("PLACA"), true),
+                                                Esquerda(75, 15, QStringLiteral("EMISSÃO"), true),
+                                                Direita(91, 17, QStringLiteral("VR PEND."), true),
+                                                Direita(109, 17, QStringLiteral("VR FATU."), true),
+                                                Direita(127, 17, QStringLiteral("VR CANC."), true),
+                                                Esquerda(145, 5, QStringLiteral("ST"), true),
+                                                Esquerda(151, 39.5, QStringLiteral("SITUAÇÃO"), true)}});
+                     bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                                 QMarginsF(12.7, 12.7, 12.7, 12.7), 7, {}, cabecalho);
+                     // Pending, billed and cancelled values; a state of none of them prints "----" in all three.
+                     double totais[3] = {0, 0, 0};
+                     for (q.Abrir(); q.Proxima();) {
+                         const QString status = q.Texto(2).trimmed();
+                         const int categoria = status == QLatin1String("A") || status == QLatin1String("P")
+                                                       || status == QLatin1String("Y")
+                                                   ? 0
+                                               : status == QLatin1String("B") ? 1
+                                               : status == QLatin1String("C") ? 2
+                                                                              : -1;
+                         const double valor = q.Numero(6);
+                         QString valores[3];
+                         for (int k = 0; k < 3; ++k)
+                             valores[k] = k == categoria ? bench::Valor(valor) : QStringLiteral("----");
+                         if (categoria >= 0)
+                             totais[categoria] += valor;
+                         const bool orcamento = q.Texto(1).trimmed() == QLatin1String("X");
+                         const QString numero = (orcamento ? QStringLiteral("Orç. ") : QStringLiteral("OS "))
+                                                + bench::Zeros(q.Inteiro(0), 5);
+                         const QString situacao = (q.Texto(7) + u' ' + q.Texto(8).left(14)).trimmed();
+                         paginas.Adicionar(Linha{4.5,
+                                                 {Resp(Esquerda(0, 16, numero)), Esquerda(17, 42, q.Texto(4)),
+                                                  Esquerda(60, 14, q.Texto(5)),
+                                                  Resp(Esquerda(75, 15, bench::Data(q.Instante(3)))),
+                                                  Resp(Direita(91, 17, valores[0])), Resp(Direita(109, 17, valores[1])),
+                                                  Resp(Direita(127, 17, valores[2])), Resp(Esquerda(145, 5, status)),
+                                                  Esquerda(151, 39.5, situacao)}});
+                     }
+                     paginas.Adicionar(Linha{7,
+                                             {Esquerda(62, 30, QStringLiteral("TOTAIS:"), true),
+                                              Resp(Direita(97, 19, bench::Valor(totais[0]), true)),
+                                              Resp(Direita(117, 19, bench::Valor(totais[1]), true)),
+                                              Resp(Direita(137, 19, bench::Valor(totais[2]), true))},
+                                             true});
+                     return paginas.Fechar();
+                 }),
+        report);
+}
+
+Comparacao ResumoPorItem(Bare& bare)
+{
+    auto report = std::make_shared<TqrpResumoPedidos3>();
+    TFiltroResumoPedidos3 filtro;
+    filtro.Inicio = gInicio;
+    filtro.Fim = gFim;
+    report->Montar(filtro, Periodo("Período: %1 a %2"));
+    return bench::ReabrindoCadaRodada(
+        Comparar("order-summary-by-item-report", report,
+                 {QStringLiteral("qrdbCliente"), QStringLiteral("qrdbNumero"), QStringLiteral("qrdbEmissao"),
+                  QStringLiteral("qrdbQtde"), QStringLiteral("qrlSubTotal"), QStringLiteral("qrlTotal")},
+                 bare,
+                 "select i.produto_id, i.descr_servico, p.nomecliente, p.numero, p.dataemissao, i.qtde, "
+                 "i.valorunit, i.desconto "
+                 "from pedidos p join itemspedido i on i.pedido_id = p.id "
+                 "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo = 'R' and p.status <> 'C' "
+                 "order by i.descr_servico, p.nomecliente",
+                 [](Consulta& q, const QString& arquivo) {
+                     std::vector<Linha> cabecalho =
+                         CabecalhoResumo(QStringLiteral("Relatório de OS por Item"), Periodo("Período: %1 a %2"));
+                     cabecalho.push_back(Linha{6,
+                                               {Esquerda(0, 25, QStringLiteral("PRODUTO"), true),
+                                                Esquerda(26, 80, QStringLiteral("CLIENTE"), true),
+                                                Esquerda(107, 14, QStringLiteral("OS"), true),
+                                                Esquerda(122, 20, QStringLiteral("EMISSAO"), true),
+                                                Direita(143, 18, QStringLiteral("QTDE"), true)}});
+                     bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                                 QMarginsF(12.7, 12.7, 12.7, 12.7), 7, {}, cabecalho);
+                     Quebras quebras(1);
+                     double subTotal = 0, total = 0;
+                     const auto rodape = [&] {
+                         paginas.Adicionar(Linha{6,
+                                                 {Esquerda(107, 30, QStringLiteral("SUB TOTAL:"), true),
+                                                  Resp(Direita(138, 23, bench::Valor(subTotal), true))}});
+                     };
+                     for (q.Abrir(); q.Proxima();) {
+                         const bool primeira = quebras.Primeira();
+                         if (quebras.Nivel({q.Texto(1)}) == 0) {
+                             if (!primeira)
+                                 rodape();
+                             const Linha item{
+                                 5, {Esquerda(0, 25, q.Texto(0), true), Esquerda(26, 164.5, q.Texto(1), true)}};
+                             paginas.Cabecalho(item);
+                             paginas.Repetir({item});
+                             subTotal = 0;
+                         }
+                         paginas.Adicionar(Linha{4.5,
+                                                 {Resp(Esquerda(26, 80, q.Texto(2))),
+                                                  Resp(Esquerda(107, 14, bench::Zeros(q.Inteiro(3), 5))),
+                                                  Resp(Esquerda(122, 20, bench::Data(q.Instante(4)))),
+                                                  Resp(Direita(143, 18, bench::Quantidade(q.Numero(5))))}});
+                         const double valor = q.Numero(5) * q.Numero(6) * (1 - q.Numero(7) * 0.01);
+                         subTotal += valor;
+                         total += valor;
+                     }
+                     if (!quebras.Primeira())
+                         rodape();
+                     paginas.Repetir({});
+                     paginas.Adicionar(LinhaTotal(107, 30, QStringLiteral("TOTAL:"), 138, 23, total));
+                     return paginas.Fechar();
+                 }),
+        report);
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -1145,6 +1301,8 @@ int main(int argc, char** argv)
         comparacoes.push_back(ComissoesAnalitico(bare));
         comparacoes.push_back(ComissoesSintetico(bare));
         comparacoes.push_back(ComissoesTecnicos(bare));
+        comparacoes.push_back(Resumo(bare));
+        comparacoes.push_back(ResumoPorItem(bare));
         falhas = bench::CompararTodos(comparacoes, rodadas, filtro, QDir(dir.path()));
     }
     bareDatabase.Close();
