@@ -13,7 +13,9 @@
 #include "bench/CompararRelatorio.h"
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
+#include "core/text/Periodo.h"
 #include "orders/relatorios/fmResumoPedidos.h"
+#include "orders/relatorios/fmResumoPedidos2.h"
 #include "orders/relatorios/fmResumoPedidos3.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico_Tesl_Nexo.h"
@@ -25,6 +27,7 @@
 #include "orders/relatorios/repServicosExecNoPeriodoSintetico.h"
 #include "orders/relatorios/repServicosExecutadosNoPeriodoSimplificado.h"
 #include "orders/relatorios/repServicosExecutadosTecnico.h"
+#include "orders/relatorios/repTempoDeServico.h"
 #include "orders/relatorios/uServicosExecutados.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
@@ -36,6 +39,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <algorithm>
 #include <cstdio>
@@ -1104,6 +1108,72 @@ Comparacao ComissoesTecnicos(Bare& bare)
         });
 }
 
+// ------------------------------------------------------------------------------ service time
+
+// "dd/mm/yy hh:mm" of a moment.
+QString DiaHoraCurto(const ISC_TIMESTAMP& momento)
+{
+    Firebird::IUtil* util = Firebird::fb_get_master_interface()->getUtilInterface();
+    unsigned ano = 0, mes = 0, dia = 0, h = 0, m = 0, seg = 0, fracao = 0;
+    util->decodeDate(momento.timestamp_date, &ano, &mes, &dia);
+    util->decodeTime(momento.timestamp_time, &h, &m, &seg, &fracao);
+    char texto[24];
+    std::snprintf(texto, sizeof texto, "%02u/%02u/%02u %02u:%02u", dia, mes, ano % 100, h, m);
+    return QString::fromLatin1(texto);
+}
+
+Comparacao TempoDeServico(Bare& bare)
+{
+    const TPeriodo periodo(gInicio, gFim);
+    auto report = std::shared_ptr<TqrTempoDeServico>(TqrTempoDeServico::Criar(periodo, {}));
+    return Comparar(
+        "service-time-report", report,
+        {QStringLiteral("qrdbnumero"), QStringLiteral("qrdbplaca"), QStringLiteral("qrdbcliente"),
+         QStringLiteral("qrdbdataemissao"), QStringLiteral("qrdbdataconclusao"), QStringLiteral("qrlTempoDecorrido")},
+        bare,
+        "select numero, placa, cliente_id, nomecliente, dataemissao, dataconclusao from pedidos "
+        "where acodempresa = ? and dataemissao between ? and ? and tipo = 'R' and status in ('B', 'P') "
+        "order by numero",
+        [](Consulta& q, const QString& arquivo) {
+            const double largura = 200.9;
+            std::vector<Linha> titulo =
+                TituloComum(QStringLiteral("Tempo de execução do serviço"), Periodo("%1 a %2"), largura);
+            bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, kMargensComuns,
+                                        8, titulo,
+                                        {Linha{5.3,
+                                               {Esquerda(0, 13, QStringLiteral("No. OS"), true),
+                                                Esquerda(13.8, 18.5, QStringLiteral("Placa"), true),
+                                                Esquerda(32.8, 79, QStringLiteral("Cliente"), true),
+                                                Esquerda(112.7, 21, QStringLiteral("Emissão"), true),
+                                                Esquerda(134.4, 21, QStringLiteral("Conclusão"), true),
+                                                Direita(156.1, 44.8, QStringLiteral("Tempo Decorrido"), true)}}});
+            for (q.Abrir(); q.Proxima();) {
+                const ISC_TIMESTAMP emissao = q.Instante(4);
+                QString tempo = QStringLiteral("Data final inválida");
+                if (!q.Nulo(5)) {
+                    const ISC_TIMESTAMP conclusao = q.Instante(5);
+                    const qint64 ms =
+                        (static_cast<qint64>(conclusao.timestamp_date) - emissao.timestamp_date) * 86400000
+                        + (static_cast<qint64>(conclusao.timestamp_time) - emissao.timestamp_time) / 10;
+                    if (ms >= 0)
+                        tempo = QStringLiteral("%1 dia(s) e %2 hs")
+                                    .arg(ms / 86400000)
+                                    .arg(QTime(0, 0).addMSecs(static_cast<int>(ms % 86400000))
+                                             .toString(QStringLiteral("hh:mm:ss")));
+                }
+                paginas.Adicionar(
+                    Linha{4.2,
+                          {Resp(Esquerda(0, 13, bench::Zeros(q.Inteiro(0), 5))), Resp(Esquerda(13.8, 18.5, q.Texto(1))),
+                           Resp(Esquerda(32.8, 79, (bench::Zeros(q.Inteiro(2), 5) + QStringLiteral(" - ") + q.Texto(3))
+                                                       .left(58))),
+                           Resp(Esquerda(112.7, 21, DiaHoraCurto(emissao))),
+                           Resp(Esquerda(134.4, 21, q.Nulo(5) ? QString() : DiaHoraCurto(q.Instante(5)))),
+                           Resp(Direita(156.1, 44.8, tempo))}});
+            }
+            return paginas.Fechar();
+        });
+}
+
 // ------------------------------------------------------------------------------ order summaries
 
 // The heading every summary prints at the top of each page: company, date, title, period, a rule.
@@ -1186,6 +1256,117 @@ Comparacao Resumo(Bare& bare)
                                               Resp(Direita(117, 19, bench::Valor(totais[1]), true)),
                                               Resp(Direita(137, 19, bench::Valor(totais[2]), true))},
                                              true});
+                     return paginas.Fechar();
+                 }),
+        report);
+}
+
+Comparacao ResumoPorVendedor(Bare& bare)
+{
+    auto report = std::make_shared<TqrpResumoPedidos2>();
+    TFiltroResumoPedidos2 filtro;
+    filtro.Inicio = gInicio;
+    filtro.Fim = gFim;
+    filtro.TipoRel = TFiltroResumoPedidos2::Tipo::Ambos;
+    report->Montar(filtro, Periodo("Período: %1 a %2"));
+    return bench::ReabrindoCadaRodada(
+        Comparar("order-summary-by-salesperson-report", report,
+                 {QStringLiteral("qrdb_numero"), QStringLiteral("qrdb_data"), QStringLiteral("qrdb_pend"),
+                  QStringLiteral("qrdb_pago"), QStringLiteral("qrdb_canc"), QStringLiteral("qrdb_status"),
+                  QStringLiteral("qrlQtdeGrupo"), QStringLiteral("qrlSubPend"), QStringLiteral("qrlSubPago"),
+                  QStringLiteral("qrlSubCanc"), QStringLiteral("qrlAberto"), QStringLiteral("qrlPago"),
+                  QStringLiteral("qrlCancelado"), QStringLiteral("qrlSubTotalGeral"),
+                  QStringLiteral("qrlMenosCancelado"), QStringLiteral("qrlTotalGeral"),
+                  QStringLiteral("qrlQtdeTotal")},
+                 bare,
+                 "select v.anome, p.numero, p.status, p.dataemissao, p.nomecliente, p.valorpedido, p.nvaloracres, "
+                 "p.mecanico_id, m.anome from pedidos p left join vendedores v on v.acodvendedor = p.vendedor_id "
+                 "left join mecanicos m on m.acodmecanico = p.mecanico_id "
+                 "where p.acodempresa = ? and p.dataemissao between ? and ? and p.tipo in ('R', 'X') "
+                 "order by v.anome, p.tipo, p.id",
+                 [](Consulta& q, const QString& arquivo) {
+                     bench::PaginasPuras paginas(
+                         arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(12.7, 12.7, 12.7, 12.7),
+                         7, {},
+                         CabecalhoResumo(QStringLiteral("Relatório de OS's/Orçamentos por Vendedor/Recep"),
+                                         Periodo("Período: %1 a %2")));
+                     // Pending, paid and cancelled sums (the order value less its surcharge) and the count.
+                     struct Somas {
+                         double valores[3] = {0, 0, 0};
+                         int quantidade = 0;
+                     } grupo, geral;
+                     const auto rodape = [&] {
+                         paginas.Adicionar(
+                             Linha{7,
+                                   {Resp(Esquerda(0, 40, QStringLiteral("Qtde: %1").arg(grupo.quantidade), true)),
+                                    Esquerda(80, 24, QStringLiteral("SUB TOTAIS:"), true),
+                                    Resp(Direita(105, 17, bench::Valor(grupo.valores[0]), true)),
+                                    Resp(Direita(123, 17, bench::Valor(grupo.valores[1]), true)),
+                                    Resp(Direita(141, 17, bench::Valor(grupo.valores[2]), true))},
+                                   true});
+                     };
+                     Quebras quebras(1);
+                     for (q.Abrir(); q.Proxima();) {
+                         const bool primeira = quebras.Primeira();
+                         if (quebras.Nivel({q.Texto(0)}) == 0) {
+                             if (!primeira)
+                                 rodape();
+                             const std::vector<Linha> cabecalho = {
+                                 Linha{5.5, {Esquerda(0, 190.5, q.Texto(0), true)}},
+                                 Linha{5.5,
+                                       {Esquerda(0, 11, QStringLiteral("OS/Orç."), true),
+                                        Esquerda(12, 42, QStringLiteral("CLIENTE"), true),
+                                        Esquerda(55, 32, QStringLiteral("PROFISSIONAL"), true),
+                                        Esquerda(88, 16, QStringLiteral("EMISSAO"), true),
+                                        Direita(105, 17, QStringLiteral("VR PEND"), true),
+                                        Direita(123, 17, QStringLiteral("VR PAGO"), true),
+                                        Direita(141, 17, QStringLiteral("VR CANC"), true),
+                                        Esquerda(159, 5, QStringLiteral("ST"), true),
+                                        Esquerda(165, 11, QStringLiteral("QTD.OS"), true),
+                                        Esquerda(177, 13.5, QStringLiteral("VISTO"), true)}}};
+                             for (const Linha& linha : cabecalho)
+                                 paginas.Cabecalho(linha);
+                             paginas.Repetir(cabecalho);
+                             grupo = Somas();
+                         }
+                         const QString status = q.Texto(2).trimmed();
+                         const int categoria = status == QLatin1String("A") || status == QLatin1String("P")
+                                                       || status == QLatin1String("Y")
+                                                   ? 0
+                                               : status == QLatin1String("B") ? 1
+                                               : status == QLatin1String("C") ? 2
+                                                                              : -1;
+                         QString valores[3];
+                         for (int k = 0; k < 3; ++k)
+                             valores[k] = k == categoria ? bench::Valor(q.Numero(5)) : QStringLiteral("----");
+                         for (Somas* somas : {&grupo, &geral}) {
+                             if (categoria >= 0)
+                                 somas->valores[categoria] += q.Numero(5) - q.Numero(6);
+                             ++somas->quantidade;
+                         }
+                         const QString mecanico =
+                             q.Nulo(8) ? QString() : bench::Zeros(q.Inteiro(7), 3) + u' ' + q.Texto(8);
+                         paginas.Adicionar(Linha{4.5,
+                                                 {Resp(Esquerda(0, 11, bench::Zeros(q.Inteiro(1), 5))),
+                                                  Esquerda(12, 42, q.Texto(4)), Esquerda(55, 32, mecanico),
+                                                  Resp(Esquerda(88, 16, bench::Data(q.Instante(3)))),
+                                                  Resp(Direita(105, 17, valores[0])), Resp(Direita(123, 17, valores[1])),
+                                                  Resp(Direita(141, 17, valores[2])), Resp(Esquerda(159, 5, status))}});
+                     }
+                     if (!quebras.Primeira())
+                         rodape();
+                     paginas.Repetir({});
+                     const double* v = geral.valores;
+                     const std::pair<const char*, double> resumo[] = {
+                         {"TOTAL EM ABERTO:", v[0]},       {"TOTAL PAGO:", v[1]},      {"TOTAL CANCELADO:", v[2]},
+                         {"SUB TOTAL GERAL:", v[0] + v[1] + v[2]}, {"TOTAL CANCELADO:", v[2]}, {"TOTAL GERAL:", v[0] + v[1]}};
+                     paginas.Adicionar(Linha{5.5, {Esquerda(0, 60, QStringLiteral("RESUMO GERAL:"), true)}});
+                     for (const auto& [rotulo, valor] : resumo)
+                         paginas.Adicionar(Linha{5,
+                                                 {Esquerda(40, 35, QString::fromUtf8(rotulo), true),
+                                                  Resp(Direita(76, 25, bench::Valor(valor), true))}});
+                     paginas.Adicionar(Linha{
+                         5.5, {Resp(Esquerda(40, 60, QStringLiteral("Qtde Total: %1").arg(geral.quantidade), true))}});
                      return paginas.Fechar();
                  }),
         report);
@@ -1301,7 +1482,9 @@ int main(int argc, char** argv)
         comparacoes.push_back(ComissoesAnalitico(bare));
         comparacoes.push_back(ComissoesSintetico(bare));
         comparacoes.push_back(ComissoesTecnicos(bare));
+        comparacoes.push_back(TempoDeServico(bare));
         comparacoes.push_back(Resumo(bare));
+        comparacoes.push_back(ResumoPorVendedor(bare));
         comparacoes.push_back(ResumoPorItem(bare));
         falhas = bench::CompararTodos(comparacoes, rodadas, filtro, QDir(dir.path()));
     }
