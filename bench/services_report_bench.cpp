@@ -17,6 +17,7 @@
 #include "orders/relatorios/fmResumoPedidos.h"
 #include "orders/relatorios/fmResumoPedidos2.h"
 #include "orders/relatorios/fmResumoPedidos3.h"
+#include "orders/relatorios/repComissoes_OS_Orcamentos.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico_Tesl_Nexo.h"
 #include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
@@ -1108,6 +1109,103 @@ Comparacao ComissoesTecnicos(Bare& bare)
         });
 }
 
+// ------------------------------------------------------------------ commissions on whole orders
+
+Comparacao ComissoesPorOS(Bare& bare)
+{
+    TqrComissoes_OS_Orcamentos::Parametros parametros;
+    parametros.inicio = gInicio;
+    parametros.fim = gFim;
+    parametros.textoInicio = gInicio.toString(QStringLiteral("dd/MM/yyyy"));
+    parametros.textoFim = gFim.toString(QStringLiteral("dd/MM/yyyy"));
+    parametros.tecnico = true;
+    parametros.status = 3;
+    parametros.comissoes = 2;
+    auto report = std::shared_ptr<TqrComissoes_OS_Orcamentos>(TqrComissoes_OS_Orcamentos::Criar(parametros));
+    return Comparar(
+        "commission-orders-report", report,
+        {QStringLiteral("qrdbnumero"), QStringLiteral("qrdbplaca"), QStringLiteral("qrdbtipo_veiculo"),
+         QStringLiteral("qrdbmodelo"), QStringLiteral("qrdbcor"), QStringLiteral("qrdbcliente_id"),
+         QStringLiteral("qrdbnomecliente"), QStringLiteral("qrdbdataemissao"), QStringLiteral("qrdbdataconclusao"),
+         QStringLiteral("qrdbvalorpedido"), QStringLiteral("qrdbvr_comissao"), QStringLiteral("qrlSubValor"),
+         QStringLiteral("qrlSubComissao"), QStringLiteral("qrlTotalValor"), QStringLiteral("qrlTotalComissao")},
+        bare,
+        "select m.acodmecanico, m.aapelido, m.ncomissao, o.numero, o.placa, t.adescricao, v.modelo, v.cor, "
+        "o.cliente_id, o.nomecliente, o.dataemissao, o.dataconclusao, o.valorpedido "
+        "from pedidos o left join mecanicos m on m.acodmecanico = o.mecanico_id "
+        "left join veiculos v on v.placa = o.placa left join veiculos_tipos t on t.id = v.tipo_id "
+        "where o.acodempresa = ? and o.dataemissao between ? and ? and o.status <> 'C' and o.tipo = 'R' "
+        "order by 1, o.numero, o.id",
+        [](Consulta& q, const QString& arquivo) {
+            const double largura = 282;
+            bench::PaginasPuras paginas(
+                arquivo, QPageSize(QPageSize::A4), QPageLayout::Landscape, kMargensComuns, 7,
+                TituloComum(QStringLiteral("Relatório de Comissões Por OS / Orçamentos - Status: Todas"),
+                            Periodo("Período de: %1 até %2"), largura),
+                {Linha{4.8, {Esquerda(0, 53, QStringLiteral("Técnico"), true)}}});
+            const double valor = largura - 47.6;
+            const auto somas = [&](const char* rotulo, double pedidos, double comissoes) {
+                paginas.Adicionar(Linha{5.3,
+                                        {Direita(valor - 39, 38.6, QString::fromUtf8(rotulo), true),
+                                         Resp(Direita(valor, 23.3, bench::Valor(pedidos), true)),
+                                         Resp(Direita(valor + 23.8, 23.8, bench::Valor(comissoes), true))}});
+            };
+            Quebras quebras(1);
+            double subValor = 0, subComissao = 0, totalValor = 0, totalComissao = 0;
+            for (q.Abrir(); q.Proxima();) {
+                const bool primeira = quebras.Primeira();
+                if (quebras.Nivel({q.Texto(0)}) == 0) {
+                    if (!primeira)
+                        somas("Sub Total:", subValor, subComissao);
+                    const std::vector<Linha> cabecalho = {
+                        Linha{5.3,
+                              {Esquerda(0, 10.6, bench::Zeros(q.Inteiro(0), 3), true),
+                               Esquerda(11.6, 66, q.Texto(1), true),
+                               Esquerda(79.4, 34.4, QString::fromUtf8("Percentual de Comissão:"), true),
+                               Esquerda(114.3, 15.9, bench::Valor(q.Numero(2)), true)}},
+                        Linha{4.8,
+                              {Esquerda(0, 11.6, QStringLiteral("Número"), true),
+                               Esquerda(12.2, 15.9, QStringLiteral("Placa"), true),
+                               Esquerda(28.6, 23.8, QStringLiteral("Tipo"), true),
+                               Esquerda(52.9, 23.8, QStringLiteral("Modelo"), true),
+                               Esquerda(77.3, 15.9, QStringLiteral("Cor"), true),
+                               Esquerda(93.7, 10.6, QStringLiteral("Cliente"), true),
+                               Esquerda(valor - 39.2, 19, QStringLiteral("Emissão"), true),
+                               Esquerda(valor - 19.6, 19, QStringLiteral("Conclusão"), true),
+                               Direita(valor, 23.3, QStringLiteral("Vr. Contábil"), true),
+                               Direita(valor + 23.8, 23.8, QStringLiteral("Vr. Comissão"), true)},
+                              true}};
+                    for (const Linha& linha : cabecalho)
+                        paginas.Cabecalho(linha);
+                    paginas.Repetir(cabecalho);
+                    subValor = subComissao = 0;
+                }
+                const double pedido = q.Numero(12), comissao = pedido * q.Numero(2) * 0.01;
+                subValor += pedido;
+                subComissao += comissao;
+                totalValor += pedido;
+                totalComissao += comissao;
+                paginas.Adicionar(
+                    Linha{3.7,
+                          {Resp(Esquerda(0, 11.6, bench::Zeros(q.Inteiro(3), 5))),
+                           Resp(Esquerda(12.2, 15.9, q.Texto(4))),
+                           Resp(Esquerda(28.6, 23.8, q.Texto(5))), Resp(Esquerda(52.9, 23.8, q.Texto(6))),
+                           Resp(Esquerda(77.3, 15.9, q.Texto(7))),
+                           Resp(Esquerda(93.7, 10.6, bench::Zeros(q.Inteiro(8), 5))),
+                           Resp(Esquerda(104.8, valor - 144.5, q.Texto(9))),
+                           Resp(Esquerda(valor - 39.2, 19, bench::Data(q.Instante(10)))),
+                           Resp(Esquerda(valor - 19.6, 19, q.Nulo(11) ? QString() : bench::Data(q.Instante(11)))),
+                           Resp(Direita(valor, 23.3, bench::Valor(pedido))),
+                           Resp(Direita(valor + 23.8, 23.8, bench::Valor(comissao)))}});
+            }
+            if (!quebras.Primeira())
+                somas("Sub Total:", subValor, subComissao);
+            paginas.Repetir({});
+            somas("Total:", totalValor, totalComissao);
+            return paginas.Fechar();
+        });
+}
+
 // ------------------------------------------------------------------------------ service time
 
 // "dd/mm/yy hh:mm" of a moment.
@@ -1359,7 +1457,9 @@ Comparacao ResumoPorVendedor(Bare& bare)
                      const double* v = geral.valores;
                      const std::pair<const char*, double> resumo[] = {
                          {"TOTAL EM ABERTO:", v[0]},       {"TOTAL PAGO:", v[1]},      {"TOTAL CANCELADO:", v[2]},
-                         {"SUB TOTAL GERAL:", v[0] + v[1] + v[2]}, {"TOTAL CANCELADO:", v[2]}, {"TOTAL GERAL:", v[0] + v[1]}};
+                         {"SUB TOTAL GERAL:", v[0] + v[1] + v[2]},
+                         {"TOTAL CANCELADO:", v[2]},
+                         {"TOTAL GERAL:", v[0] + v[1]}};
                      paginas.Adicionar(Linha{5.5, {Esquerda(0, 60, QStringLiteral("RESUMO GERAL:"), true)}});
                      for (const auto& [rotulo, valor] : resumo)
                          paginas.Adicionar(Linha{5,
@@ -1482,6 +1582,7 @@ int main(int argc, char** argv)
         comparacoes.push_back(ComissoesAnalitico(bare));
         comparacoes.push_back(ComissoesSintetico(bare));
         comparacoes.push_back(ComissoesTecnicos(bare));
+        comparacoes.push_back(ComissoesPorOS(bare));
         comparacoes.push_back(TempoDeServico(bare));
         comparacoes.push_back(Resumo(bare));
         comparacoes.push_back(ResumoPorVendedor(bare));
