@@ -43,6 +43,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -1286,6 +1287,23 @@ std::vector<Linha> CabecalhoResumo(const QString& titulo, const QString& periodo
             Linha{3, {}, true}};
 }
 
+// The summaries' value column of an order's state: 0 pending, 1 billed, 2 cancelled; -1 none.
+int Categoria(const QString& status)
+{
+    if (status == QLatin1String("A") || status == QLatin1String("P") || status == QLatin1String("Y"))
+        return 0;
+    return status == QLatin1String("B") ? 1 : status == QLatin1String("C") ? 2 : -1;
+}
+
+// The value in its category's column, "----" in the others.
+std::array<QString, 3> NasColunas(int categoria, double valor)
+{
+    std::array<QString, 3> colunas;
+    for (int k = 0; k < 3; ++k)
+        colunas[k] = k == categoria ? bench::Valor(valor) : QStringLiteral("----");
+    return colunas;
+}
+
 Comparacao Resumo(Bare& bare)
 {
     auto report = std::make_shared<TqrpResumoPedidos>();
@@ -1320,20 +1338,12 @@ Comparacao Resumo(Bare& bare)
                                                 Esquerda(151, 39.5, QStringLiteral("SITUAÇÃO"), true)}});
                      bench::PaginasPuras paginas(arquivo, QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                                  QMarginsF(12.7, 12.7, 12.7, 12.7), 7, {}, cabecalho);
-                     // Pending, billed and cancelled values; a state of none of them prints "----" in all three.
                      double totais[3] = {0, 0, 0};
                      for (q.Abrir(); q.Proxima();) {
                          const QString status = q.Texto(2).trimmed();
-                         const int categoria = status == QLatin1String("A") || status == QLatin1String("P")
-                                                       || status == QLatin1String("Y")
-                                                   ? 0
-                                               : status == QLatin1String("B") ? 1
-                                               : status == QLatin1String("C") ? 2
-                                                                              : -1;
+                         const int categoria = Categoria(status);
                          const double valor = q.Numero(6);
-                         QString valores[3];
-                         for (int k = 0; k < 3; ++k)
-                             valores[k] = k == categoria ? bench::Valor(valor) : QStringLiteral("----");
+                         const std::array<QString, 3> valores = NasColunas(categoria, valor);
                          if (categoria >= 0)
                              totais[categoria] += valor;
                          const bool orcamento = q.Texto(1).trimmed() == QLatin1String("X");
@@ -1428,15 +1438,8 @@ Comparacao ResumoPorVendedor(Bare& bare)
                              grupo = Somas();
                          }
                          const QString status = q.Texto(2).trimmed();
-                         const int categoria = status == QLatin1String("A") || status == QLatin1String("P")
-                                                       || status == QLatin1String("Y")
-                                                   ? 0
-                                               : status == QLatin1String("B") ? 1
-                                               : status == QLatin1String("C") ? 2
-                                                                              : -1;
-                         QString valores[3];
-                         for (int k = 0; k < 3; ++k)
-                             valores[k] = k == categoria ? bench::Valor(q.Numero(5)) : QStringLiteral("----");
+                         const int categoria = Categoria(status);
+                         const std::array<QString, 3> valores = NasColunas(categoria, q.Numero(5));
                          for (Somas* somas : {&grupo, &geral}) {
                              if (categoria >= 0)
                                  somas->valores[categoria] += q.Numero(5) - q.Numero(6);
