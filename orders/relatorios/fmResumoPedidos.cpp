@@ -25,12 +25,6 @@
 
 using namespace ResumoPedidos;
 
-namespace {
-
-const char* const kTituloJanela = "Vendaria 12.0 - Sistema de Automação Comercial";
-
-}  // namespace
-
 // ---------------------------------------------------------------------------------------- report
 
 TqrpResumoPedidos::TqrpResumoPedidos() : qryDados(Connection().GetDatabase(), Connection().GetTransaction())
@@ -234,18 +228,8 @@ void TqrpResumoPedidos::Montar(const TFiltroResumoPedidos& filtro, const QString
 
 TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmResumoPedidos"));
-    setWindowTitle(QString::fromUtf8(kTituloJanela));
-    auto* principal = new QVBoxLayout(this);
-    auto* cabecalho = new QLabel(QStringLiteral("Resumo de OS/Orcamentos no Periodo"), this);
-    QFont fonte = cabecalho->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    cabecalho->setFont(fonte);
-    principal->addWidget(cabecalho);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal = IniciarDialogo(*this, QStringLiteral("frmResumoPedidos"),
+                                            QStringLiteral("Resumo de OS/Orcamentos no Periodo"), fmePeriodo);
 
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório"), "rgpTipoRel",

@@ -249,18 +249,9 @@ void TqrpResumoPedidos2::Montar(const TFiltroResumoPedidos2& filtro, const QStri
 
 TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmResumoPedidos2"));
-    setWindowTitle(QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial"));
-    auto* principal = new QVBoxLayout(this);
-    auto* cabecalho = new QLabel(QStringLiteral("Resumo de OS/Orcamentos por vendedor/Recepcionista"), this);
-    QFont fonte = cabecalho->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    cabecalho->setFont(fonte);
-    principal->addWidget(cabecalho);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal =
+        IniciarDialogo(*this, QStringLiteral("frmResumoPedidos2"),
+                       QStringLiteral("Resumo de OS/Orcamentos por vendedor/Recepcionista"), fmePeriodo);
 
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatorio "), "rgpTipo",

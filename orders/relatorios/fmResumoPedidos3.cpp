@@ -167,18 +167,8 @@ void TqrpResumoPedidos3::Montar(const TFiltroResumoPedidos3& filtro, const QStri
 
 TfrmResumoPedidos3::TfrmResumoPedidos3(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmResumoPedidos3"));
-    setWindowTitle(QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial"));
-    auto* principal = new QVBoxLayout(this);
-    auto* cabecalho = new QLabel(QStringLiteral("Resumo de OS por Item"), this);
-    QFont fonte = cabecalho->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    cabecalho->setFont(fonte);
-    principal->addWidget(cabecalho);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal = IniciarDialogo(*this, QStringLiteral("frmResumoPedidos3"),
+                                            QStringLiteral("Resumo de OS por Item"), fmePeriodo);
 
     auto* campos = new QGridLayout;
     const auto novoCampo = [this, campos](int linha, const QString& rotulo, const char* nome, const QString& texto,

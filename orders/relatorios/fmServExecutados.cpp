@@ -33,18 +33,8 @@ using namespace ServicosExecutados;
 
 TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmServExecutados"));
-    setWindowTitle(QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial"));
-    auto* principal = new QVBoxLayout(this);
-    auto* cabecalho = new QLabel(QStringLiteral("Serviços Executados no Período"), this);
-    QFont fonte = cabecalho->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    cabecalho->setFont(fonte);
-    principal->addWidget(cabecalho);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal = ResumoPedidos::IniciarDialogo(
+        *this, QStringLiteral("frmServExecutados"), QStringLiteral("Serviços Executados no Período"), fmePeriodo);
 
     auto* campos = new QGridLayout;
     const auto edit = [this](const char* nome, const QString& texto) {
