@@ -1,13 +1,13 @@
-// The services-performed, service-commission and order-summary reports of one month (December 2026:
-// some 750 service orders of company 1 with 7 to 10 items each) written to PDF as their dialogs print them,
-// each against a bare side written for the bench: its own statement from the schema on the bare
-// client, the lines the report prints built from its rows, and its own pages laid out and drawn with
-// QPdfWriter. The shop: two companies sharing 600 product codes, 30,000 orders over 18 months
-// (quotes and cancelled, open, concluded and billed orders among them), mechanics, receptionists,
-// payment forms and vehicles. Both sides are prepared once, then run in alternating rounds; each
-// prints the checksum of its answer (the lines' texts and the totals) and the bench fails when they
-// differ. "ano" on the command line runs the year 2026 instead of the month, one round; a report's
-// name (or part of it) runs only that one.
+// The order reports of one month (December 2026: some 750 service orders of company 1 with 7 to 10
+// items each): services performed, commissions, service time and the order summaries, written to
+// PDF as their dialogs print them, each against a bare side written for the bench: its own
+// statement from the schema on the bare client, the lines the report prints built from its rows,
+// and its own pages laid out and drawn with QPdfWriter. The shop: two companies sharing 600 product
+// codes, 30,000 orders over 18 months (quotes and cancelled, open, concluded and billed orders among
+// them), situations, mechanics, receptionists, payment forms and vehicles. Both sides are prepared
+// once, then run in alternating rounds; each prints the checksum of its answer (the lines' texts and
+// the totals) and the bench fails when they differ. "ano" on the command line runs the year 2026
+// instead of the month, one round; a report's name (or part of it) runs only that one.
 
 #include "bench/BancoLoja.h"
 #include "bench/CompararRelatorio.h"
