@@ -146,6 +146,14 @@ public:
         }
     }
 
+    // A timestamp column of the fetched row as the engine keeps it (day number and time of day).
+    ISC_TIMESTAMP OutStamp(unsigned i) const
+    {
+        ISC_TIMESTAMP value{};
+        std::memcpy(&value, outBuffer_.data() + out_->getOffset(status_, i), sizeof value);
+        return value;
+    }
+
     unsigned Columns() const { return out_ ? out_->getCount(status_) : 0; }
     bool IsBlob(unsigned i) const { return (out_->getType(status_, i) & ~1u) == SQL_BLOB; }
     bool IsText(unsigned i) const

@@ -2,16 +2,20 @@
 // per order (50 items each) with its subtotal, and the service descriptions as growing texts (every
 // fifth one runs over several lines). Against QPainter on QPdfWriter drawing the same texts at the
 // same places: it measures the rows first to know the number of pages, then draws. The shop holds
-// 30,000 more orders of two companies with 150,000 items; both sides read the same fetched rows.
+// 30,000 more orders of two companies with 150,000 items; both sides read the same fetched rows, and
+// the texts each printed are compared by a checksum (the bench fails when they differ).
 
 #include <QApplication>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -91,7 +95,23 @@ struct Linha {
     double Numero = 0;
 };
 
-void Ours(TIBQuery& query, const QString& file)
+// The answer of a side: the texts it printed for the orders, their lines and sums (whitespace left
+// out, so that a text broken over lines counts as written), summed by hash whatever their order.
+struct Resposta {
+    int Textos = 0;
+    std::uint64_t Soma = 0;
+
+    void Somar(QString texto)
+    {
+        texto.remove(QRegularExpression(QStringLiteral("\\s")));
+        ++Textos;
+        Soma += qHash(texto);
+    }
+    bool operator==(const Resposta& outra) const { return Textos == outra.Textos && Soma == outra.Soma; }
+};
+
+// `resposta`, when given, takes the answer of the pages laid out.
+void Ours(TIBQuery& query, const QString& file, Resposta* resposta = nullptr)
 {
     TReport report;
     report.DataSet = &query;
@@ -125,10 +145,16 @@ void Ours(TIBQuery& query, const QString& file)
         .AddLabel(QStringLiteral("s"), QString(), QRectF(kValorEsquerda, 0, kValorLargura, 5))
         .OnPrint = [&soma](TReportText&, QString& value) { value = FormatFloat(kMascara, soma); };
     WritePdf(report.Prepare(), file);
+    if (!resposta)
+        return;
+    for (const TReportPage& pagina : report.Document().Pages)
+        for (const TReportItem& item : pagina.Items)
+            if (item.Name.size() == 1 && QStringLiteral("gcidvs").contains(item.Name))
+                resposta->Somar(item.Text());
 }
 
 // The plain way: measure every row to break the pages, then draw them knowing the page count.
-void Bare(const std::vector<Linha>& linhas, const QString& file)
+void Bare(const std::vector<Linha>& linhas, const QString& file, Resposta* resposta = nullptr)
 {
     QPdfWriter writer(file);
     writer.setResolution(600);
@@ -202,20 +228,27 @@ void Bare(const std::vector<Linha>& linhas, const QString& file)
             cabecalho(++atual + 1);
         }
         const Linha& linha = linhas[e.Linha];
+        QStringList impressos;
         switch (e.Qual) {
         case Tipo::Grupo:
             texto(0, e.Topo, 30, 5, Qt::AlignLeft, linha.Pedido);
             texto(35, e.Topo, 80, 5, Qt::AlignLeft, linha.Cliente);
+            impressos = {linha.Pedido, linha.Cliente};
             break;
         case Tipo::Linha:
             texto(0, e.Topo, 12, 5, Qt::AlignLeft, linha.Item);
             texto(kDescrEsquerda, e.Topo, kDescrLargura, e.Altura, Qt::AlignLeft | Qt::TextWordWrap, linha.Descr);
             texto(kValorEsquerda, e.Topo, kValorLargura, 5, Qt::AlignLeft, linha.Valor);
+            impressos = {linha.Item, linha.Descr, linha.Valor};
             break;
         case Tipo::Rodape:
-            texto(kValorEsquerda, e.Topo, kValorLargura, 5, Qt::AlignLeft, FormatFloat(kMascara, e.Soma));
+            impressos = {FormatFloat(kMascara, e.Soma)};
+            texto(kValorEsquerda, e.Topo, kValorLargura, 5, Qt::AlignLeft, impressos.front());
             break;
         }
+        if (resposta)
+            for (const QString& impresso : impressos)
+                resposta->Somar(impresso);
     }
     painter.end();
 }
@@ -263,6 +296,17 @@ int main(int argc, char** argv)
     const bench::Sides sides = bench::Alternate(kRounds, [&] { Ours(query, nossa); }, [&] { Bare(linhas, pura); });
     std::printf("report-pdf: %zu rows, %d orders of 50 rows, page header with the page count, growing texts\n",
                 linhas.size(), kPedidosDoRelatorio);
+    // Both sides' answers, from one more run of each outside the rounds.
+    Resposta nossaResposta, puraResposta;
+    Ours(query, nossa, &nossaResposta);
+    Bare(linhas, pura, &puraResposta);
+    std::printf("report-pdf: answer ours %d texts %llx, bare %d texts %llx\n", nossaResposta.Textos,
+                static_cast<unsigned long long>(nossaResposta.Soma), puraResposta.Textos,
+                static_cast<unsigned long long>(puraResposta.Soma));
+    if (!(nossaResposta == puraResposta) || nossaResposta.Textos == 0) {
+        std::fprintf(stderr, "report-pdf: the two sides' answers differ\n");
+        return 1;
+    }
     bench::PrintSpread("report-pdf", sides);
     bench::PrintRatio("report-pdf", sides);
     return 0;

@@ -72,3 +72,34 @@ inline bool PesquisarPlaca(QString& placa)
     placa = consulta->FieldByName(QStringLiteral("PLACA")).AsString().trimmed().toUpper();
     return true;
 }
+
+// The active technician of the code typed in `codigo`: his name in `nome`; an unknown or inactive
+// code says so and goes back to 0.
+inline void BuscarTecnico(QLineEdit& codigo, QLineEdit& nome)
+{
+    IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
+    consulta->SetSQL({QStringLiteral(
+        "select ANOME from MECANICOS where ACODMECANICO = :CODIGO and coalesce(INATIVO, 'F') <> 'T'")});
+    consulta->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo.text().trimmed().toInt());
+    consulta->Open();
+    if (consulta->IsEmpty()) {
+        nome.setText(QStringLiteral("Técnico não cadastrado!"));
+        codigo.setText(QStringLiteral("0"));
+        return;
+    }
+    nome.setText(consulta->FieldByName(QStringLiteral("ANOME")).AsString().trimmed());
+}
+
+// The technician chosen in the mechanics' search; none chosen: 0 and a word that there is none.
+inline void PesquisarTecnico(QLineEdit& codigo, QLineEdit& nome)
+{
+    int escolhido = 0;
+    QString nomeEscolhido;
+    if (DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(escolhido, nomeEscolhido)) {
+        codigo.setText(QString::number(escolhido));
+        nome.setText(nomeEscolhido);
+        return;
+    }
+    codigo.setText(QStringLiteral("0"));
+    nome.setText(QStringLiteral("Técnico não cadastrado, ou Inativo!"));
+}

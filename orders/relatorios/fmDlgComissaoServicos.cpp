@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "core/config/Config.h"
-#include "core/connection/ConsultaFactory.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/PesquisaDialogo.h"
@@ -43,7 +42,7 @@ TfrmComissaoServicos::TfrmComissaoServicos(QWidget* parent) : TfrmDlgGeneric(par
     edtVendedor = new TkwEdit(this);
     edtVendedor->setObjectName(QStringLiteral("edtVendedor"));
     edtVendedor->SetOptions(foNumeric);
-    edtVendedor->setMaxLength(6);
+    SomenteDigitos(*edtVendedor, 6);
     edtVendedor->setText(QStringLiteral("0"));
     edtVendedor->setFixedWidth(60);
     rotulo->setBuddy(edtVendedor);
@@ -102,31 +101,12 @@ TfrmComissaoServicos::TfrmComissaoServicos(QWidget* parent) : TfrmDlgGeneric(par
 
 void TfrmComissaoServicos::edtVendedorExit()
 {
-    const int codigo = edtVendedor->text().trimmed().toInt();
-    IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
-    consulta->SetSQL({QStringLiteral(
-        "select ANOME from MECANICOS where ACODMECANICO = :CODIGO and coalesce(INATIVO, 'F') <> 'T'")});
-    consulta->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
-    consulta->Open();
-    if (consulta->IsEmpty()) {
-        edtNomeVendedor->setText(QStringLiteral("Técnico não cadastrado!"));
-        edtVendedor->setText(QStringLiteral("0"));
-        return;
-    }
-    edtNomeVendedor->setText(consulta->FieldByName(QStringLiteral("ANOME")).AsString());
+    BuscarTecnico(*edtVendedor, *edtNomeVendedor);
 }
 
 void TfrmComissaoServicos::spdPesquisaTecnicoClick()
 {
-    int codigo = 0;
-    QString nome;
-    if (DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome)) {
-        edtVendedor->setText(QString::number(codigo));
-        edtNomeVendedor->setText(nome);
-        return;
-    }
-    edtVendedor->setText(QStringLiteral("0"));
-    edtNomeVendedor->setText(QStringLiteral("Técnico não cadastrado, ou Inativo!"));
+    PesquisarTecnico(*edtVendedor, *edtNomeVendedor);
 }
 
 std::unique_ptr<TqrGenHeader> TfrmComissaoServicos::CriarRelatorio()

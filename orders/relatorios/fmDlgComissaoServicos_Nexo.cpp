@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/config/Config.h"
-#include "core/connection/ConsultaFactory.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico_Tesl_Nexo.h"
@@ -44,7 +44,7 @@ TfrmDlgComissaoServicos_Nexo::TfrmDlgComissaoServicos_Nexo(QWidget* parent) : Tf
     edtVendedor = new TkwEdit(this);
     edtVendedor->setObjectName(QStringLiteral("edtVendedor"));
     edtVendedor->SetOptions(foNumeric);
-    edtVendedor->setMaxLength(6);
+    SomenteDigitos(*edtVendedor, 6);
     edtVendedor->setText(QStringLiteral("0"));
     edtVendedor->setFixedWidth(60);
     rotulo->setBuddy(edtVendedor);
@@ -91,31 +91,12 @@ TfrmDlgComissaoServicos_Nexo::TfrmDlgComissaoServicos_Nexo(QWidget* parent) : Tf
 
 void TfrmDlgComissaoServicos_Nexo::edtVendedorExit()
 {
-    const int codigo = edtVendedor->text().trimmed().toInt();
-    IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
-    consulta->SetSQL({QStringLiteral(
-        "select ANOME from MECANICOS where ACODMECANICO = :CODIGO and coalesce(INATIVO, 'F') <> 'T'")});
-    consulta->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
-    consulta->Open();
-    if (consulta->IsEmpty()) {
-        edtNomeVendedor->setText(QStringLiteral("Técnico não cadastrado!"));
-        edtVendedor->setText(QStringLiteral("0"));
-        return;
-    }
-    edtNomeVendedor->setText(consulta->FieldByName(QStringLiteral("ANOME")).AsString().trimmed());
+    BuscarTecnico(*edtVendedor, *edtNomeVendedor);
 }
 
 void TfrmDlgComissaoServicos_Nexo::spdPesquisaTecnicoClick()
 {
-    int codigo = 0;
-    QString nome;
-    if (DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome)) {
-        edtVendedor->setText(QString::number(codigo));
-        edtNomeVendedor->setText(nome);
-        return;
-    }
-    edtVendedor->setText(QStringLiteral("0"));
-    edtNomeVendedor->setText(QStringLiteral("Técnico não cadastrado, ou Inativo!"));
+    PesquisarTecnico(*edtVendedor, *edtNomeVendedor);
 }
 
 std::unique_ptr<TqrComissoes_Servicos_Analitico_Tesl_Nexo> TfrmDlgComissaoServicos_Nexo::CriarRelatorio()

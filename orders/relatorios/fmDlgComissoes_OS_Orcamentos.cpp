@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/connection/ConsultaFactory.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/repComissoes_OS_Orcamentos.h"
@@ -49,7 +50,7 @@ TfrmDlgComissoes_OS_Orcamentos::TfrmDlgComissoes_OS_Orcamentos(QWidget* parent) 
     edtCodigo = new TkwEdit(this);
     edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
     edtCodigo->SetOptions(foNumeric);
-    edtCodigo->setMaxLength(6);
+    SomenteDigitos(*edtCodigo, 6);
     edtCodigo->setText(QStringLiteral("0"));
     edtCodigo->setFixedWidth(60);
     lblTipoTecnico->setBuddy(edtCodigo);

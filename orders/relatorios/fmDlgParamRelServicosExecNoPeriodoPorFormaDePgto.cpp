@@ -14,6 +14,7 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
@@ -39,6 +40,7 @@ TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::TfrmDlgParamRelServicosExecN
     edtCliente->setObjectName(QStringLiteral("edtCliente"));
     edtCliente->setText(QStringLiteral("000000"));
     edtCliente->setMaximumWidth(100);
+    SomenteDigitos(*edtCliente, 6);
     lblCliente->setBuddy(edtCliente);
     edtNomeCliente = new QLabel(this);
     edtNomeCliente->setObjectName(QStringLiteral("edtNomeCliente"));

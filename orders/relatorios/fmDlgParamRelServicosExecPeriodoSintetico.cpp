@@ -11,6 +11,7 @@
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -45,6 +46,7 @@ TfrmServicosExecPeriodoSintetico::TfrmServicosExecPeriodoSintetico(QWidget* pare
     linha(0, QStringLiteral("&Serviço:"), "edtCodServico", edtCodServico, edtDescricao, "edtDescricao");
     linha(1, QStringLiteral("Mecânico"), "edtCodMecanico", edtCodMecanico, edtNomeMecanico, "edtNomeMecanico");
     edtCodMecanico->setText(QStringLiteral("0"));
+    SomenteDigitos(*edtCodMecanico, 6);
     principal->addLayout(campos);
 
     auto* grupos = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "core/connection/ConsultaFactory.h"
 #include "core/errors/Errors.h"
 #include "core/validators/Validador.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/repTempoDeServico.h"
 #include "platform/ui/ModalResult.h"
@@ -27,9 +28,7 @@ TkwEdit* Codigo(QWidget* parent, const char* name, int digitos)
 {
     auto* edit = new TkwEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->SetEditStyle(esGeneral);
-    edit->SetOptions(foNumeric);
-    edit->setMaxLength(digitos);
+    SomenteDigitos(*edit, digitos);
     edit->setText(QString(digitos, QLatin1Char('0')));
     edit->setEnabled(false);
     edit->setFixedWidth(70);

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/connection/Connection.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
@@ -46,6 +47,7 @@ TfrmDlgServicosExecutadosNoPeriodoSimplificado::TfrmDlgServicosExecutadosNoPerio
     edtVendedor->setObjectName(QStringLiteral("edtVendedor"));
     edtVendedor->setText(QStringLiteral("0"));
     edtVendedor->setMaximumWidth(100);
+    SomenteDigitos(*edtVendedor, 6);
     edtVendedor->setToolTip(QStringLiteral("F3 pesquisa o técnico"));
     rotulo->setBuddy(edtVendedor);
     edtNomeVendedor = new QLabel(this);

@@ -12,6 +12,7 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -63,6 +64,7 @@ TfrmDlgServicosExecutados_Tecnico::TfrmDlgServicosExecutados_Tecnico(QWidget* pa
     edtTecServico = new TkwEdit(this);
     edtTecServico->setObjectName(QStringLiteral("edtTecServico"));
     edtTecServico->setMaximumWidth(100);
+    SomenteDigitos(*edtTecServico, 6);
     edtTecServico->setToolTip(QStringLiteral("F3 pesquisa o técnico"));
     lblTecServico->setBuddy(edtTecServico);
     lblNomeTecnico = new QLabel(this);

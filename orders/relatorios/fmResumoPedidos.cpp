@@ -13,6 +13,7 @@
 
 #include "core/connection/Connection.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -23,12 +24,6 @@
 #include "shell/main/uVD_Dialogs.h"
 
 using namespace ResumoPedidos;
-
-namespace {
-
-const char* const kTituloJanela = "Vendaria 12.0 - Sistema de Automação Comercial";
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------- report
 
@@ -47,16 +42,17 @@ TqrpResumoPedidos::TqrpResumoPedidos() : qryDados(Connection().GetDatabase(), Co
         double left, width;
         bool direita;
     };
+    // The columns fill the printable width; the situation ends at the right margin.
     const Coluna colunas[] = {
-        {"numero", "OS", "NUMERO", 0, 12, false},
-        {"cliente", "CLIENTE", "NOMECLIENTE", 13, 48, false},
-        {"placa", "PLACA", "PLACA", 62, 16, false},
-        {"data", "EMISSÃO", "DATAEMISSAO", 79, 17, false},
-        {"pend", "VR PEND.", "VALORPEDIDO", 97, 19, true},
-        {"fatu", "VR FATU.", "VALORPEDIDO", 117, 19, true},
-        {"canc", "VR CANC.", "VALORPEDIDO", 137, 19, true},
-        {"status", "ST", "STATUS", 158, 5, false},
-        {"situacao", "SITUAÇÃO", "SITUACAO_TEXTO", 164, 40, false},
+        {"numero", "OS", "NUMERO", 0, 16, false},
+        {"cliente", "CLIENTE", "NOMECLIENTE", 17, 42, false},
+        {"placa", "PLACA", "PLACA", 60, 14, false},
+        {"data", "EMISSÃO", "DATAEMISSAO", 75, 15, false},
+        {"pend", "VR PEND.", "VALORPEDIDO", 91, 17, true},
+        {"fatu", "VR FATU.", "VALORPEDIDO", 109, 17, true},
+        {"canc", "VR CANC.", "VALORPEDIDO", 127, 17, true},
+        {"status", "ST", "STATUS", 145, 5, false},
+        {"situacao", "SITUAÇÃO", "SITUACAO_TEXTO", 151, ContentWidth() - 151, false},
     };
     TReportBand& titulos = AddBand(TBandType::ColumnHeader, QStringLiteral("qrbTitulos"), 6);
     Detail().Height = 4.5;
@@ -69,6 +65,7 @@ TqrpResumoPedidos::TqrpResumoPedidos() : qryDados(Connection().GetDatabase(), Co
                                                   QString::fromLatin1(coluna.campo),
                                                   QRectF(coluna.left, 0, coluna.width, 4.5));
         texto.Font = Fonte(Font, 7, false);
+        texto.OnPrint = CortarNaLargura;
         if (coluna.direita) {
             titulo.Alignment = Qt::AlignRight;
             texto.Alignment = Qt::AlignRight;
@@ -80,8 +77,13 @@ TqrpResumoPedidos::TqrpResumoPedidos() : qryDados(Connection().GetDatabase(), Co
     qrdbData_ = &ControlAs<TReportDBText>(QStringLiteral("qrdb_data"));
     qrdbData_->DateFormat = QStringLiteral("dd/MM/yyyy");
 
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_numero")).OnPrint = [](TReportText&, QString& value) {
+    // With both kinds listed each number says whether it is a service order or a quote.
+    ControlAs<TReportDBText>(QStringLiteral("qrdb_numero")).OnPrint = [this](TReportText&, QString& value) {
         value = NumeroPedido(value);
+        if (ambos_)
+            value.prepend(qryDados.FieldByName(QStringLiteral("TIPO")).AsString().trimmed() == QLatin1String("X")
+                              ? QStringLiteral("Orç. ")
+                              : QStringLiteral("OS "));
     };
     const auto valorNaCategoria = [this](TCategoria categoria) {
         return [this, categoria](TReportText&, QString& value) {
@@ -216,8 +218,9 @@ void TqrpResumoPedidos::Montar(const TFiltroResumoPedidos& filtro, const QString
     switch (filtro.TipoRel) {
     case TFiltroResumoPedidos::Tipo::OS: qrlNumero_->Caption = QStringLiteral("OS"); break;
     case TFiltroResumoPedidos::Tipo::Orcamentos: qrlNumero_->Caption = QStringLiteral("Orçam."); break;
-    case TFiltroResumoPedidos::Tipo::Ambos: qrlNumero_->Caption = QStringLiteral("Ambos"); break;
+    case TFiltroResumoPedidos::Tipo::Ambos: qrlNumero_->Caption = QStringLiteral("OS/Orç."); break;
     }
+    ambos_ = filtro.TipoRel == TFiltroResumoPedidos::Tipo::Ambos;
     qryDados.Open();
 }
 
@@ -225,18 +228,8 @@ void TqrpResumoPedidos::Montar(const TFiltroResumoPedidos& filtro, const QString
 
 TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmResumoPedidos"));
-    setWindowTitle(QString::fromUtf8(kTituloJanela));
-    auto* principal = new QVBoxLayout(this);
-    auto* cabecalho = new QLabel(QStringLiteral("Resumo de OS/Orcamentos no Periodo"), this);
-    QFont fonte = cabecalho->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    cabecalho->setFont(fonte);
-    principal->addWidget(cabecalho);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal = IniciarDialogo(*this, QStringLiteral("frmResumoPedidos"),
+                                            QStringLiteral("Resumo de OS/Orcamentos no Periodo"), fmePeriodo);
 
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório"), "rgpTipoRel",
@@ -254,6 +247,7 @@ TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
     edtCliente->setObjectName(QStringLiteral("edtCliente"));
     edtCliente->setText(QStringLiteral("0"));
     edtCliente->setMaximumWidth(90);
+    SomenteDigitos(*edtCliente, 6);
     lblCliente->setBuddy(edtCliente);
     btnCliente = new QPushButton(QStringLiteral("..."), this);
     btnCliente->setObjectName(QStringLiteral("btnCliente"));

@@ -56,6 +56,7 @@ private:
     TReportLabel* qrlNumero_ = nullptr;
     TReportLabel* qrlData_ = nullptr;
     TReportDBText* qrdbData_ = nullptr;
+    bool ambos_ = false;  // service orders and quotes listed together
 };
 
 // "Resumo de OS/Orcamentos no Periodo": the dialog of the summary by client.

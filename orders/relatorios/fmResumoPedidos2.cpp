@@ -10,6 +10,7 @@
 
 #include "core/connection/Connection.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ScreenCatalog.h"
@@ -248,18 +249,9 @@ void TqrpResumoPedidos2::Montar(const TFiltroResumoPedidos2& filtro, const QStri
 
 TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmResumoPedidos2"));
-    setWindowTitle(QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial"));
-    auto* principal = new QVBoxLayout(this);
-    auto* cabecalho = new QLabel(QStringLiteral("Resumo de OS/Orcamentos por vendedor/Recepcionista"), this);
-    QFont fonte = cabecalho->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    cabecalho->setFont(fonte);
-    principal->addWidget(cabecalho);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal =
+        IniciarDialogo(*this, QStringLiteral("frmResumoPedidos2"),
+                       QStringLiteral("Resumo de OS/Orcamentos por vendedor/Recepcionista"), fmePeriodo);
 
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatorio "), "rgpTipo",
@@ -277,6 +269,7 @@ TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
     edtCliente->setObjectName(QStringLiteral("edtCliente"));
     edtCliente->setText(QStringLiteral("000000"));
     edtCliente->setMaximumWidth(90);
+    SomenteDigitos(*edtCliente, 6);
     lblCliente->setBuddy(edtCliente);
     campos->addWidget(lblCliente, 0, 0);
     campos->addWidget(edtCliente, 0, 1);
@@ -285,6 +278,7 @@ TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
     edtVendedor->setObjectName(QStringLiteral("edtVendedor"));
     edtVendedor->setText(QStringLiteral("0"));
     edtVendedor->setMaximumWidth(90);
+    SomenteDigitos(*edtVendedor, 6);
     edtVendedor->setToolTip(QStringLiteral("F3 pesquisa o vendedor"));
     lblVendedor->setBuddy(edtVendedor);
     lblNomeVendedor = new QLabel(this);

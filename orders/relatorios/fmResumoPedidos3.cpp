@@ -11,7 +11,9 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/uResumoPedidos.h"
+#include "orders/relatorios/uServicosExecutados.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
@@ -129,16 +131,17 @@ void TqrpResumoPedidos3::MontarSelecao(TkwIBQuery& query, const TFiltroResumoPed
     query.SelectFields = QStringLiteral(
         "p.cliente_id, p.nomecliente, p.dataemissao, p.id, p.numero, i.descr_servico, i.produto_id, "
         "coalesce(i.qtde, 0) as qtde, coalesce(i.valorunit, 0) as valorunit, coalesce(i.desconto, 0) as desconto");
-    query.Table = QStringLiteral(
-        "pedidos p join itemspedido i on i.pedido_id = p.id "
-        "left join produtos pr on pr.acodproduto = i.produto_id and pr.acodempresa = p.acodempresa");
+    // The product is read only for its class.
+    query.Table = QStringLiteral("pedidos p join itemspedido i on i.pedido_id = p.id");
     query.Where.clear();
     CondicoesComuns(query, QStringLiteral("p.dataemissao"));
     query.Where << QStringLiteral("p.tipo = 'R'") << QStringLiteral("p.status <> 'C'");
     if (filtro.Cliente != 0)
         query.Where << QStringLiteral("p.cliente_id = :cliente_id");
-    if (filtro.Classe != 0)
+    if (filtro.Classe != 0) {
+        query.Table += QStringLiteral(" left ") + ServicosExecutados::ProdutoDoItem();
         query.Where << QStringLiteral("pr.aclasse = :classe");
+    }
     const bool porItem = !SemItem(filtro.Item);
     if (porItem)
         query.Where << QStringLiteral("i.produto_id = :produto_id");
@@ -164,18 +167,8 @@ void TqrpResumoPedidos3::Montar(const TFiltroResumoPedidos3& filtro, const QStri
 
 TfrmResumoPedidos3::TfrmResumoPedidos3(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmResumoPedidos3"));
-    setWindowTitle(QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial"));
-    auto* principal = new QVBoxLayout(this);
-    auto* cabecalho = new QLabel(QStringLiteral("Resumo de OS por Item"), this);
-    QFont fonte = cabecalho->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    cabecalho->setFont(fonte);
-    principal->addWidget(cabecalho);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal = IniciarDialogo(*this, QStringLiteral("frmResumoPedidos3"),
+                                            QStringLiteral("Resumo de OS por Item"), fmePeriodo);
 
     auto* campos = new QGridLayout;
     const auto novoCampo = [this, campos](int linha, const QString& rotulo, const char* nome, const QString& texto,
@@ -198,6 +191,8 @@ TfrmResumoPedidos3::TfrmResumoPedidos3(QWidget* parent) : QDialog(parent)
     edtCliente = novoCampo(0, QStringLiteral("Cliente:"), "edtCliente", QStringLiteral("000000"), nullptr);
     edtClasse = novoCampo(1, QStringLiteral("Classe:"), "edtClasse", QStringLiteral("0"), &lblNomeClasse);
     lblNomeClasse->setObjectName(QStringLiteral("lblNomeClasse"));
+    SomenteDigitos(*edtCliente, 6);
+    SomenteDigitos(*edtClasse, 6);
     edtItem = novoCampo(2, QStringLiteral("Item:"), "edtItem", QString(), &lblNomeItem);
     lblNomeItem->setObjectName(QStringLiteral("lblNomeItem"));
     const int digitos = Config().GetQtdeDigCodProduto();

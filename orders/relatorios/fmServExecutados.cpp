@@ -15,6 +15,7 @@
 #include "core/connection/Connection.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/repServExecNexo.h"
@@ -32,18 +33,8 @@ using namespace ServicosExecutados;
 
 TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmServExecutados"));
-    setWindowTitle(QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial"));
-    auto* principal = new QVBoxLayout(this);
-    auto* cabecalho = new QLabel(QStringLiteral("Serviços Executados no Período"), this);
-    QFont fonte = cabecalho->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    cabecalho->setFont(fonte);
-    principal->addWidget(cabecalho);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal = ResumoPedidos::IniciarDialogo(
+        *this, QStringLiteral("frmServExecutados"), QStringLiteral("Serviços Executados no Período"), fmePeriodo);
 
     auto* campos = new QGridLayout;
     const auto edit = [this](const char* nome, const QString& texto) {
@@ -55,6 +46,7 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
     auto* lblCliente = new QLabel(QStringLiteral("Cliente:"), this);
     edtCliente = edit("edtCliente", QStringLiteral("000000"));
     edtCliente->setMaximumWidth(100);
+    SomenteDigitos(*edtCliente, 6);
     lblCliente->setBuddy(edtCliente);
     lblNomeCliente = new QLabel(this);
     lblNomeCliente->setObjectName(QStringLiteral("lblNomeCliente"));
@@ -90,6 +82,7 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
     lblTecServico->setObjectName(QStringLiteral("lblTecServico"));
     edtTecServico = edit("edtTecServico", QString());
     edtTecServico->setMaximumWidth(100);
+    SomenteDigitos(*edtTecServico, 6);
     edtTecServico->setToolTip(QStringLiteral("F3 pesquisa o técnico"));
     lblTecServico->setBuddy(edtTecServico);
     lblNomeTecnico = new QLabel(this);

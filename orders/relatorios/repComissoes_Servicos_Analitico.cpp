@@ -4,6 +4,7 @@
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
 #include "orders/relatorios/VendedorRestrito.h"
+#include "orders/relatorios/uServicosExecutados.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/base/UtilitariosImpressao.h"
 
@@ -48,8 +49,8 @@ TqrComissoes_Servicos_Analitico::TqrComissoes_Servicos_Analitico()
     };
     const Coluna colunas[] = {
         {"OS No.:", "NUMERO", 0, 40, false},
-        {"DESCRICAO DO SERVICO / PRODUTO", "DESCR_SERVICO", 42, 200, false},
-        {"VEICULO", "TIPO_VEICULO", 244, 80, false},
+        {"DESCRICAO DO SERVICO / PRODUTO", "DESCR_SERVICO", 42, 160, false},
+        {"VEICULO", "TIPO_VEICULO", 204, 120, false},
         {"COR", "COR", 326, 70, false},
         {"PLACA", "PLACA", 398, 56, false},
         {"DT.CONCL.", "DATA", 456, 90, false},
@@ -73,6 +74,9 @@ TqrComissoes_Servicos_Analitico::TqrComissoes_Servicos_Analitico()
         }
     }
     QRGroup1->AddShape(QStringLiteral("QRShape1"), TReportShape::Kind::HorLine, PxRelatorio(0, 36, px, 3));
+    // The texts end at their columns: a long vehicle type never prints over the colour.
+    for (const char* nome : {"qrdbdescr_servico", "qrdbtipo_veiculo", "qrdbcor", "qrdbplaca"})
+        Detail().ControlAs<TReportDBText>(QString::fromLatin1(nome)).OnPrint = CortarNaLargura;
     // The date's title follows the state of the group's first order.
     QRGroup1->BeforePrint = [this](TReportBand& band, bool&) {
         if (!band.Reprinting()) {
@@ -192,11 +196,12 @@ void TqrComissoes_Servicos_Analitico::Preparar(TqrComissoes_Servicos_Analitico& 
                        "M.NCOMISSAO, I.DESCR_SERVICO, %1 as VR_SERVICO, %2 as VR_COMISSAO "
                        "from ITEMSPEDIDO I join PEDIDOS O on O.ID = I.PEDIDO_ID "
                        "join MECANICOS M on M.ACODMECANICO = I.MECANICO_ID "
-                       "join PRODUTOS P on P.ACODPRODUTO = I.PRODUTO_ID and P.ACODEMPRESA = O.ACODEMPRESA "
+                       "%4 "
                        "left join VEICULOS V on V.PLACA = O.PLACA left join VEICULOS_TIPOS T on T.ID = V.TIPO_ID "
                        "where P.TIPOPRODUTO in ('1', '8', '3') and O.TIPO = 'R' %3"
                        "and O.ACODEMPRESA = :ACODEMPRESA and ")
-            .arg(servico, comissao, variante ? QString() : QStringLiteral("and M.NCOMISSAO > 0 "))
+            .arg(servico, comissao, variante ? QString() : QStringLiteral("and M.NCOMISSAO > 0 "),
+                 ServicosExecutados::ProdutoDoItem(QStringLiteral("P"), QStringLiteral("I"), QStringLiteral("O")))
         + situacao + (mecanico != 0 ? QStringLiteral(" and I.MECANICO_ID = :IMECANICO") : QString())
         + (vendedor.isNull() ? QString() : QStringLiteral(" and O.ACODUSUARIO = :CODIGO"))
         + QStringLiteral(" order by I.MECANICO_ID, ") + ordenacao + QStringLiteral(", I.ID"));

@@ -5,6 +5,7 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/repComissoes_Servicos_Sintetico.h"
+#include "orders/relatorios/uServicosExecutados.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/base/UtilitariosImpressao.h"
 
@@ -193,9 +194,10 @@ std::unique_ptr<TqrComissoes_Servicos_Analitico_Tesl_Nexo> TqrComissoes_Servicos
                        "from ITEMSPEDIDO I join PEDIDOS O on O.ID = I.PEDIDO_ID "
                        "join MECANICOS MS on MS.ACODMECANICO = I.MECANICO_ID "
                        "join MECANICOS MO on MO.ACODMECANICO = O.MECANICO_ID "
-                       "join PRODUTOS P on P.ACODPRODUTO = I.PRODUTO_ID and P.ACODEMPRESA = O.ACODEMPRESA "
+                       "%2 "
                        "where P.TIPOPRODUTO in ('2', '3') and O.TIPO = 'R' and O.ACODEMPRESA = :ACODEMPRESA and ")
-            .arg(servico)
+            .arg(servico,
+                 ServicosExecutados::ProdutoDoItem(QStringLiteral("P"), QStringLiteral("I"), QStringLiteral("O")))
         + TqrComissoes_Servicos_Sintetico::CondicaoStatus(status, QStringLiteral("'P'"))
         + (tecnico != 0 ? (porOS ? QStringLiteral(" and O.MECANICO_ID = :IMECANICO")
                                  : QStringLiteral(" and I.MECANICO_ID = :IMECANICO"))

@@ -6,6 +6,7 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/VendedorRestrito.h"
+#include "orders/relatorios/uServicosExecutados.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/base/UtilitariosImpressao.h"
 
@@ -147,10 +148,11 @@ void TqrComissoes_Servicos_Sintetico::Preparar(TqrComissoes_Servicos_Sintetico& 
                        "sum(%1 * M.NCOMISSAO / 100) as NVR_COMISSAO "
                        "from ITEMSPEDIDO I join PEDIDOS O on O.ID = I.PEDIDO_ID "
                        "join MECANICOS M on M.ACODMECANICO = I.MECANICO_ID "
-                       "join PRODUTOS P on P.ACODPRODUTO = I.PRODUTO_ID and P.ACODEMPRESA = O.ACODEMPRESA "
+                       "%3 "
                        "where P.TIPOPRODUTO in (%2) and O.TIPO = 'R' and I.MECANICO_ID is not null "
                        "and M.NCOMISSAO > 0 and O.ACODEMPRESA = :ACODEMPRESA and ")
-            .arg(servico, tipos)
+            .arg(servico, tipos,
+                 ServicosExecutados::ProdutoDoItem(QStringLiteral("P"), QStringLiteral("I"), QStringLiteral("O")))
         + situacao + (mecanico != 0 ? QStringLiteral(" and I.MECANICO_ID = :IMECANICO") : QString())
         + (vendedor.isNull() ? QString() : QStringLiteral(" and O.ACODUSUARIO = :CODIGO"))
         + QStringLiteral(" group by I.MECANICO_ID, M.AAPELIDO order by I.MECANICO_ID"));

@@ -144,6 +144,7 @@ std::unique_ptr<TqrIncidPadrao> TqrIncidPadrao::CriarAjustado(int numero, const 
         TReportLabel& linha = qr->qrbEmpresa->AddLabel(QString::fromLatin1(nomes[i]), linhas.at(i), PxRelatorio(0, 2 + i * 16, px, 16));
         linha.Font = FonteRelatorio(qr->Font, 8, false);
     }
+    qr->QRLabel14->Caption = QStringLiteral("Página:");
     qr->qrgModelo->ReprintOnNewPage = true;
     qr->qrgTipo->ReprintOnNewPage = true;
     SetImpressoraRelatorio(*report, QString());

@@ -94,9 +94,8 @@ void TqrServicosExecutados_Nexo::MontarSelecao(TkwIBQuery& query, const TParamet
         "p.id, p.numero, p.status, cast(p.dataemissao as date) as dia_emissao, p.dataemissao, p.cliente_id, "
         "p.nomecliente, i.produto_id, i.descr_servico, coalesce(i.qtde, 0) as qtde, "
         "coalesce(i.valorunit, 0) as valorunit, coalesce(i.desconto, 0) as desconto, pr.tipoproduto");
-    query.Table = QStringLiteral(
-        "pedidos p join itemspedido i on i.pedido_id = p.id "
-        "join produtos pr on pr.acodproduto = i.produto_id and pr.acodempresa = p.acodempresa");
+    query.Table = QStringLiteral("pedidos p join itemspedido i on i.pedido_id = p.id ")
+                  + ServicosExecutados::ProdutoDoItem();
     query.Where.clear();
     // Cancelled orders are listed too.
     ResumoPedidos::CondicoesComuns(query, QStringLiteral("p.dataemissao"), false);

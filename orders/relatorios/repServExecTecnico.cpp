@@ -148,8 +148,8 @@ void TqrServExec_Tecnico::MontarSelecao(TkwIBQuery& query, const TParametros& pa
                               .arg(id, apelido);
     // The people are outer joins: every item stays listed.
     query.Table = QStringLiteral(
-        "pedidos p join itemspedido i on i.pedido_id = p.id "
-        "join produtos pr on pr.acodproduto = i.produto_id and pr.acodempresa = p.acodempresa "
+        "pedidos p join itemspedido i on i.pedido_id = p.id ")
+        + ServicosExecutados::ProdutoDoItem() + QStringLiteral(" "
         "left join mecanicos mo on mo.acodmecanico = p.mecanico_id "
         "left join mecanicos mi on mi.acodmecanico = i.mecanico_id "
         "left join vendedores v on v.acodvendedor = p.vendedor_id");

@@ -119,9 +119,8 @@ void TqrpServExecutados::MontarSelecao(TkwIBQuery& query, const TParametros& par
         "i.produto_id, coalesce(nullif(trim(i.descricao), ''), i.descr_servico) as texto_item, i.descr_servico, "
         "coalesce(i.qtde, 0) as qtde, coalesce(i.valorunit, 0) as valorunit, "
         "coalesce(i.desconto, 0) as desconto, pr.tipoproduto");
-    query.Table = QStringLiteral(
-        "pedidos p join itemspedido i on i.pedido_id = p.id "
-        "join produtos pr on pr.acodproduto = i.produto_id and pr.acodempresa = p.acodempresa");
+    query.Table = QStringLiteral("pedidos p join itemspedido i on i.pedido_id = p.id ")
+                  + ServicosExecutados::ProdutoDoItem();
     query.Where.clear();
     ResumoPedidos::CondicoesComuns(query, QStringLiteral("p.dataemissao"));
     query.Where << QStringLiteral("p.tipo = 'R'") << QStringLiteral("p.status <> 'C'");

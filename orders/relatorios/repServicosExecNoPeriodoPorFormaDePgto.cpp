@@ -1,8 +1,10 @@
 #include "orders/relatorios/repServicosExecNoPeriodoPorFormaDePgto.h"
 
 #include <QCoreApplication>
+#include <functional>
 
 #include "core/text/kwFunc.h"
+#include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "orders/relatorios/uServicosExecutados.h"
 #include "platform/rtl/SysUtils.h"
@@ -30,29 +32,40 @@ TqrServicosExecNoPeriodoPorFormaDePgto::TqrServicosExecNoPeriodoPorFormaDePgto()
         [campo](TReportText&, QString& value) {
             value = QStringLiteral("FORMA PGTO: %1 %2").arg(campo("COD_PGTO").AsString(), campo("DESCRICAO_PGTO").AsString());
         };
+    // The order line prints each value under its title.
     const struct {
         const char* titulo;
-        double left;
-    } titulos[] = {{"NÚMERO", 0},   {"DT.EMISSAO", 16}, {"CLIENTE", 36},  {"PLACA", 110},
-                   {"VEÍCULO", 128}, {"ANO", 160},       {"MODELO", 172}, {"MECÂNICO", 205}};
+        const char* nome;
+        double left, width;
+        std::function<QString()> valor;
+    } colunas[] = {
+        {"NÚMERO", "Numero", 0, 15, [campo] { return ZeroPad(campo("NUMERO").AsInteger(), 5); }},
+        {"DT.EMISSAO", "Emissao", 16, 19,
+         [campo] { return campo("DATAEMISSAO").AsDateTime().toString(QStringLiteral("dd/MM/yyyy")); }},
+        {"CLIENTE", "Cliente", 36, 73,
+         [campo] { return ZeroPad(campo("CLIENTE_ID").AsInteger(), 5) + u' ' + campo("NOMECLIENTE").AsString(); }},
+        {"PLACA", "Placa", 110, 17, [campo] { return campo("PLACA").AsString(); }},
+        {"VEÍCULO", "Veiculo", 128, 31, [campo] { return campo("VEICULO_DESCR").AsString(); }},
+        {"ANO", "Ano", 160, 11, [campo] { return campo("ANO").AsString(); }},
+        {"MODELO", "Modelo", 172, 32, [campo] { return campo("MODELO").AsString(); }},
+        {"MECÂNICO", "Mecanico", 205, largura - 205,
+         [campo] { return ZeroPad(campo("MECANICO_OS").AsInteger(), 5) + u' ' + campo("APELIDO_OS").AsString(); }},
+    };
     int n = 0;
-    for (const auto& titulo : titulos)
-        Rotulo(forma, QStringLiteral("qrlColForma%1").arg(++n), QString::fromUtf8(titulo.titulo),
-               QRectF(titulo.left, 6, 30, 4.5), true);
+    for (const auto& coluna : colunas)
+        Rotulo(forma, QStringLiteral("qrlColForma%1").arg(++n), QString::fromUtf8(coluna.titulo),
+               QRectF(coluna.left, 6, coluna.width, 4.5), true);
     forma.BeforePrint = zerar(TotalForma);
 
     TReportGroup& pedido = AddGroup(QStringLiteral("qrgPedido"), 11);
     pedido.FieldName = QStringLiteral("NUMERO");
     pedido.AddShape(QStringLiteral("qrsSeparador"), TReportShape::Kind::HorLine, QRectF(0, 0, largura, 0.5));
-    Rotulo(pedido, QStringLiteral("qrlPedido"), QString(), QRectF(0, 1, largura, 4.5), false).OnPrint =
-        [campo](TReportText&, QString& value) {
-            value = QStringLiteral("%1   %2   %3 %4   %5   %6   %7   %8   %9 %10")
-                        .arg(ZeroPad(campo("NUMERO").AsInteger(), 5),
-                             campo("DATAEMISSAO").AsDateTime().toString(QStringLiteral("dd/MM/yyyy")),
-                             ZeroPad(campo("CLIENTE_ID").AsInteger(), 5), campo("NOMECLIENTE").AsString(),
-                             campo("PLACA").AsString(), campo("VEICULO_DESCR").AsString(), campo("ANO").AsString(),
-                             campo("MODELO").AsString(), ZeroPad(campo("MECANICO_OS").AsInteger(), 5))
-                        .arg(campo("APELIDO_OS").AsString());
+    for (const auto& coluna : colunas)
+        Rotulo(pedido, QStringLiteral("qrlPedido") + QLatin1String(coluna.nome), QString(),
+               QRectF(coluna.left, 1, coluna.width, 4.5), false)
+            .OnPrint = [valor = coluna.valor](TReportText& texto, QString& value) {
+            value = valor();
+            CortarNaLargura(texto, value);
         };
     const struct {
         const char* titulo;
@@ -136,8 +149,8 @@ void TqrServicosExecNoPeriodoPorFormaDePgto::MontarSelecao(TkwIBQuery& query, co
         "coalesce(i.desconto, 0) as desconto, coalesce(i.valorunit, 0) as valorunit, "
         "coalesce(i.qtde, 0) * coalesce(i.valorunit, 0) * (1 - coalesce(i.desconto, 0) * 0.01) as sub_total");
     query.Table = QStringLiteral(
-        "pedidos p join itemspedido i on i.pedido_id = p.id "
-        "join produtos pr on pr.acodproduto = i.produto_id and pr.acodempresa = p.acodempresa "
+        "pedidos p join itemspedido i on i.pedido_id = p.id ")
+        + ServicosExecutados::ProdutoDoItem() + QStringLiteral(" "
         "left join mecanicos ms on ms.acodmecanico = i.mecanico_id "
         "left join mecanicos mo on mo.acodmecanico = p.mecanico_id "
         "left join formas_pgto fp on fp.codigo = p.formapgto");

@@ -1,9 +1,12 @@
 #include "orders/relatorios/repServicosExecNoPeriodoSintetico.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
-#include "core/connection/Connection.h"
 #include "orders/relatorios/uResumoPedidos.h"
+#include "orders/relatorios/uServicosExecutados.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/engine/ReportChart.h"
 
@@ -15,12 +18,12 @@ namespace {
 const char* const kMascaraTotal = "###,###,##0.00";
 const int kBarras = 20;
 
-// The tables, conditions and bound values both selections share.
+// The tables, conditions and bound values of the selection.
 void Condicoes(TkwIBQuery& query, const TqrServicosExecNoPeriodoSintetico::TParametros& parametros)
 {
     query.Table = QStringLiteral(
-        "pedidos p join itemspedido i on i.pedido_id = p.id "
-        "join produtos pr on pr.acodproduto = i.produto_id and pr.acodempresa = p.acodempresa "
+        "pedidos p join itemspedido i on i.pedido_id = p.id ")
+        + ServicosExecutados::ProdutoDoItem() + QStringLiteral(" "
         "join mecanicos m on m.acodmecanico = i.mecanico_id");
     query.Where.clear();
     const bool porConclusao = parametros.Status == 1 || parametros.Status == 2;
@@ -62,7 +65,6 @@ const char* const kValor =
 }  // namespace
 
 TqrServicosExecNoPeriodoSintetico::TqrServicosExecNoPeriodoSintetico()
-    : qryGrafico(Connection().GetDatabase(), Connection().GetTransaction())
 {
     Titulo = QStringLiteral("Serviços Executados No Período - Sintético");
     ReportTitle = Titulo;
@@ -131,6 +133,7 @@ TqrServicosExecNoPeriodoSintetico::TqrServicosExecNoPeriodoSintetico()
         const double valor = qryDados.FieldByName(QStringLiteral("SUM_VR_UNIT")).AsFloat();
         SubTotal += valor;
         TotalGeral += valor;
+        totaisMecanicos_[qryDados.FieldByName(QStringLiteral("NOME_MECANICO")).AsString()] += valor;
     };
 
     TReportBand& rodape = AddGroupFooter(mecanico, QStringLiteral("qrbSubTotal"), 5.5);
@@ -157,12 +160,12 @@ TqrServicosExecNoPeriodoSintetico::TqrServicosExecNoPeriodoSintetico()
         TReportChartSeries serie;
         serie.Name = QStringLiteral("bsrSeries1");
         serie.Color = QColor(Qt::gray);
-        MontarGrafico(qryGrafico, parametros_);
-        qryGrafico.Open();
-        for (int n = 0; n < kBarras && !qryGrafico.Eof(); ++n, qryGrafico.Next())
-            serie.Points.push_back({qryGrafico.FieldByName(QStringLiteral("NOME_MECANICO")).AsString().left(25).trimmed(),
-                                    qryGrafico.FieldByName(QStringLiteral("SUM_VR_UNIT")).AsFloat()});
-        qryGrafico.Close();
+        // The mechanics' totals as the lines printed them, largest first (a tie by name).
+        std::vector<std::pair<QString, double>> totais(totaisMecanicos_.begin(), totaisMecanicos_.end());
+        std::stable_sort(totais.begin(), totais.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        for (int n = 0; n < kBarras && n < static_cast<int>(totais.size()); ++n)
+            serie.Points.push_back({totais[n].first.left(25).trimmed(), totais[n].second, QString()});
         // Each bar is marked with its share of the bars' total.
         double total = 0;
         for (const TReportChartPoint& ponto : serie.Points)
@@ -178,6 +181,7 @@ TqrServicosExecNoPeriodoSintetico::TqrServicosExecNoPeriodoSintetico()
 void TqrServicosExecNoPeriodoSintetico::qrGenericoBeforePrint(bool& printReport)
 {
     SubTotal = TotalGeral = 0;
+    totaisMecanicos_.clear();
     TqrGenHeader::qrGenericoBeforePrint(printReport);
 }
 
@@ -191,18 +195,6 @@ void TqrServicosExecNoPeriodoSintetico::MontarSelecao(TkwIBQuery& query, const T
     Condicoes(query, parametros);
     query.GroupBy = QStringLiteral("1, 2, 3, 4");
     query.OrderBy = QStringLiteral("1, 4");
-    query.BuildSQL();
-    Bind(query, parametros);
-}
-
-void TqrServicosExecNoPeriodoSintetico::MontarGrafico(TkwIBQuery& query, const TParametros& parametros)
-{
-    query.Close();
-    query.SelectFields = QStringLiteral("%1 as nome_mecanico, %2 as sum_vr_unit")
-                             .arg(QLatin1String(kNomeMecanico), QLatin1String(kValor));
-    Condicoes(query, parametros);
-    query.GroupBy = QStringLiteral("1");
-    query.OrderBy = QStringLiteral("2 desc, 1");
     query.BuildSQL();
     Bind(query, parametros);
 }

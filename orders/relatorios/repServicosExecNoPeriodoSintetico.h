@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
+#include <map>
 
 #include "reports/base/qrGenHeader.h"
 
@@ -22,12 +24,9 @@ public:
     TqrServicosExecNoPeriodoSintetico();
 
     static void MontarSelecao(TkwIBQuery& query, const TParametros& parametros);
-    // The chart's selection: the mechanics' totals, largest first.
-    static void MontarGrafico(TkwIBQuery& query, const TParametros& parametros);
     void Montar(const TParametros& parametros);
     static void Execute(const TParametros& parametros);
 
-    TkwIBQuery qryGrafico;
     TReportChart* chtDiagramaPareto;
     TReportLabel* qrlFiltros;  // "Filtros Aplicados: ..."
     double SubTotal = 0;
@@ -37,4 +36,5 @@ public:
 
 private:
     TParametros parametros_;
+    std::map<QString, double> totaisMecanicos_;  // the chart's bars: each mechanic's total as printed
 };

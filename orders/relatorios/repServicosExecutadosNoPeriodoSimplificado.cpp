@@ -93,8 +93,8 @@ void TqrServicosExecutadosNoPeriodoSimplificado::MontarSelecao(TkwIBQuery& query
         "p.percentualdesconto, coalesce(i.qtde, 0) as qtde, coalesce(i.valorunit, 0) as valorunit, "
         "coalesce(i.desconto, 0) as desconto, m.aapelido, pr.tipoproduto");
     query.Table = QStringLiteral(
-        "itemspedido i join pedidos p on p.id = i.pedido_id "
-        "join produtos pr on pr.acodproduto = i.produto_id and pr.acodempresa = p.acodempresa "
+        "itemspedido i join pedidos p on p.id = i.pedido_id ")
+        + ServicosExecutados::ProdutoDoItem() + QStringLiteral(" "
         "left join mecanicos m on m.acodmecanico = i.mecanico_id");
     query.Where.clear();
     const bool porConclusao = parametros.Status == 1 || parametros.Status == 2;

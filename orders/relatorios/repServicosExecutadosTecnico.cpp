@@ -152,8 +152,8 @@ void TqrServicosExecutados_Tecnico::MontarSelecao(TkwIBQuery& query, const TPara
                               .arg(id, campoData);
     // The technician of the kind is an inner join: items without one are not listed.
     query.Table = QStringLiteral(
-        "pedidos p join itemspedido i on i.pedido_id = p.id "
-        "join produtos pr on pr.acodproduto = i.produto_id and pr.acodempresa = p.acodempresa "
+        "pedidos p join itemspedido i on i.pedido_id = p.id ")
+        + ServicosExecutados::ProdutoDoItem() + QStringLiteral(" "
         "join mecanicos m on m.acodmecanico = %1").arg(id);
     query.Where.clear();
     ResumoPedidos::CondicoesComuns(query, campoData);

@@ -7,6 +7,7 @@
 #include "core/connection/ConsultaFactory.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "reports/base/UtilitariosImpressao.h"
+#include "shell/controls/kwDialogs.h"
 
 namespace {
 
@@ -183,6 +184,9 @@ void TqrTempoDeServico::Execute(const IPeriodo& periodo, const QVariantList& fil
     {
         std::unique_ptr<TqrTempoDeServico> report = Criar(periodo, filtros);
         report->Preview();
+        // Without orders in the period the report has no page: the clerk is told so.
+        if (report->Document().PageCount() == 0)
+            ShowWarning(QStringLiteral("Nenhum registro localizado para impressão."));
     }
     QCoreApplication::processEvents();
 }

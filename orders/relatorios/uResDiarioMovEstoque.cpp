@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,18 +35,27 @@ struct EntradaMov {
     double valor = 0;
 };
 
+TFieldDef Campo(const QString& nome, TFieldType tipo, int tamanho = 0)
+{
+    TFieldDef campo;
+    campo.Name = nome;
+    campo.DataType = tipo;
+    campo.Size = tamanho;
+    return campo;
+}
+
 std::shared_ptr<TDataPacket> CamposMov()
 {
     auto packet = std::make_shared<TDataPacket>();
-    packet->Fields = {{QStringLiteral("dmovimentacao"), TFieldType::ftDateTime, 0},
-                      {QStringLiteral("acodproduto"), TFieldType::ftString, 14},
-                      {QStringLiteral("adescricao"), TFieldType::ftString, 45},
-                      {QStringLiteral("nqtde_ent"), TFieldType::ftFloat, 0},
-                      {QStringLiteral("nvalor_ent"), TFieldType::ftFloat, 0},
-                      {QStringLiteral("nqtde_sai"), TFieldType::ftFloat, 0},
-                      {QStringLiteral("nvalor_sai"), TFieldType::ftFloat, 0},
-                      {QStringLiteral("cod_os"), TFieldType::ftInteger, 0},
-                      {QStringLiteral("placa"), TFieldType::ftString, 10}};
+    packet->Fields = {Campo(QStringLiteral("dmovimentacao"), TFieldType::ftDateTime),
+                      Campo(QStringLiteral("acodproduto"), TFieldType::ftString, 14),
+                      Campo(QStringLiteral("adescricao"), TFieldType::ftString, 45),
+                      Campo(QStringLiteral("nqtde_ent"), TFieldType::ftFloat),
+                      Campo(QStringLiteral("nvalor_ent"), TFieldType::ftFloat),
+                      Campo(QStringLiteral("nqtde_sai"), TFieldType::ftFloat),
+                      Campo(QStringLiteral("nvalor_sai"), TFieldType::ftFloat),
+                      Campo(QStringLiteral("cod_os"), TFieldType::ftInteger),
+                      Campo(QStringLiteral("placa"), TFieldType::ftString, 10)};
     return packet;
 }
 
@@ -66,50 +76,39 @@ QString ChaveMov(const QString& produto, int os)
 
 QString TResDiarioMovEstoque::SqlMovimentos()
 {
-    // A movement belongs to the company of its service order; one whose order no longer exists
-    // stays listed, without a plate.
+    // Every movement of the period that the report lists, the latest last: the lines sum them by day,
+    // product and order, and the latest of a product in an order gives its unit value. A movement
+    // belongs to the company of its service order; one whose order no longer exists stays listed,
+    // without a plate.
     return QStringLiteral(
-        "select cast(M.DALTERACAO as date) as DIA, M.ACODPRODUTO, P.ADESCRICAO, M.COD_OS, O.PLACA, "
-        "sum(case when M.TIPO = 'S' then M.NQTDE else -M.NQTDE end) as QTDE "
+        "select cast(M.DALTERACAO as date) as DIA, M.ACODPRODUTO, P.ADESCRICAO, M.COD_OS, O.PLACA, M.TIPO, M.NQTDE, "
+        "M.NVALOR "
         "from MOV_ITENS_OS M "
         "join PRODUTOS P on P.ACODPRODUTO = M.ACODPRODUTO and P.ACODEMPRESA = :ACODEMPRESA "
         "left join PEDIDOS O on O.NUMERO = M.COD_OS and O.TIPO = 'R' and O.ACODEMPRESA = :ACODEMPRESA "
         "where M.DALTERACAO between :DT_INI and :DT_FIN and coalesce(P.TIPOPRODUTO, '') not in ('2', '3') "
         "and (O.ID is not null or not exists "
         "(select 1 from PEDIDOS X where X.TIPO = 'R' and X.NUMERO = M.COD_OS)) "
-        "group by 1, 2, 3, 4, 5 order by 1, 2, 4");
+        "order by M.DALTERACAO");
 }
 
 QString TResDiarioMovEstoque::SqlEntradas()
 {
+    // The product is read after the invoice's items, by code and company: through an inner join the
+    // engine may walk the company's whole product list against each invoice instead. Items whose
+    // product the company does not have stay out.
     return QStringLiteral(
         "select cast(N.DENTSAID as date) as DIA, I.ACODPRODUTO, P.ADESCRICAO, I.NQTDE, I.NPRECOCOMPRA "
         "from NOTAS N join NOTAS_ITEMS I on I.NOTA_ID = N.ID "
-        "join PRODUTOS P on P.ACODPRODUTO = I.ACODPRODUTO and P.ACODEMPRESA = N.ACODEMPRESA "
-        "where N.ACODEMPRESA = :ACODEMPRESA and N.TIPO = 'E' and N.ESPECIE = 'N' "
+        "left join PRODUTOS P on P.ACODPRODUTO = I.ACODPRODUTO and P.ACODEMPRESA = N.ACODEMPRESA "
+        "where N.ACODEMPRESA = :ACODEMPRESA and N.TIPO = 'E' and N.ESPECIE = 'N' and P.ID is not null "
         "and N.DENTSAID between :DT_INI and :DT_FIN "
         "order by N.DENTSAID, I.ACODPRODUTO, I.ID");
-}
-
-QString TResDiarioMovEstoque::SqlValores()
-{
-    // Every movement of the period, the latest of each product and order last.
-    return QStringLiteral(
-        "select M.ACODPRODUTO, M.COD_OS, M.NVALOR from MOV_ITENS_OS M "
-        "where M.DALTERACAO between :DT_INI and :DT_FIN order by M.DALTERACAO");
 }
 
 void TResDiarioMovEstoque::Montar(TClientDataSet& cdsDados, const QDate& inicio, const QDate& fim)
 {
     TIBSQL sql(Connection().GetDatabase(), Connection().GetTransaction());
-
-    // Latest unit value of each product in each order.
-    QHash<QString, double> valores;
-    sql.SetSQL(SqlValores());
-    ParametrosMov(sql, inicio, fim);
-    for (sql.ExecQuery(); !sql.Eof(); sql.Next())
-        valores.insert(ChaveMov(sql.Fields()[0].AsTrimString(), sql.Fields()[1].AsInteger()), sql.Fields()[2].AsDouble());
-    sql.Close();
 
     // Receipts of each product per invoice day; every invoice item kept for the never-moved ones.
     struct ItemNota {
@@ -135,20 +134,38 @@ void TResDiarioMovEstoque::Montar(TClientDataSet& cdsDados, const QDate& inicio,
     }
     sql.Close();
 
-    std::vector<LinhaMov> linhas;
-    QHash<QString, QString> movidos;  // product -> description
+    // Deliveries per day, product and order; the latest movement of a product in an order gives
+    // its unit value.
+    struct SaidaMov {
+        QString descricao, placa;
+        double qtde = 0;
+    };
+    std::map<std::tuple<QDate, QString, int>, SaidaMov> saidas;
+    QHash<QString, double> valores;
     sql.SetSQL(SqlMovimentos());
     ParametrosMov(sql, inicio, fim);
+    for (sql.ExecQuery(); !sql.Eof(); sql.Next()) {
+        const QString produto = sql.Fields()[1].AsTrimString();
+        const int os = sql.Fields()[3].AsInteger();
+        SaidaMov& saida = saidas[{sql.Fields()[0].AsDate(), produto, os}];
+        saida.descricao = sql.Fields()[2].AsTrimString();
+        saida.placa = sql.Fields()[4].AsTrimString();
+        const double qtde = sql.Fields()[6].AsDouble();
+        saida.qtde += sql.Fields()[5].AsTrimString() == QLatin1String("S") ? qtde : -qtde;
+        valores.insert(ChaveMov(produto, os), sql.Fields()[7].AsDouble());
+    }
+    sql.Close();
+
+    std::vector<LinhaMov> linhas;
+    QHash<QString, QString> movidos;  // product -> description
     QDate diaAnterior;
     QString produtoAnterior;
-    for (sql.ExecQuery(); !sql.Eof(); sql.Next()) {
+    for (const auto& [chave, saida] : saidas) {
         LinhaMov linha;
-        linha.dia = sql.Fields()[0].AsDate();
-        linha.produto = sql.Fields()[1].AsTrimString();
-        linha.descricao = sql.Fields()[2].AsTrimString();
-        linha.os = sql.Fields()[3].AsInteger();
-        linha.placa = sql.Fields()[4].AsTrimString();
-        linha.qtdeSai = sql.Fields()[5].AsDouble();
+        std::tie(linha.dia, linha.produto, linha.os) = chave;
+        linha.descricao = saida.descricao;
+        linha.placa = saida.placa;
+        linha.qtdeSai = saida.qtde;
         linha.valorSai = linha.qtdeSai * valores.value(ChaveMov(linha.produto, linha.os));
         // The day's receipts go on the product's first line of the day, and leave the map.
         if (linha.dia != diaAnterior || linha.produto != produtoAnterior) {
@@ -167,7 +184,6 @@ void TResDiarioMovEstoque::Montar(TClientDataSet& cdsDados, const QDate& inicio,
         movidos.insert(linha.produto, linha.descricao);
         linhas.push_back(std::move(linha));
     }
-    sql.Close();
 
     // Receipts of moved products on days they did not move: a line of their own on that day.
     for (auto produto = entradas.begin(); produto != entradas.end(); ++produto) {
@@ -214,9 +230,12 @@ void TResDiarioMovEstoque::Montar(TClientDataSet& cdsDados, const QDate& inicio,
     TField& nvalorSai = cdsDados.FieldByName(QStringLiteral("nvalor_sai"));
     TField& codOs = cdsDados.FieldByName(QStringLiteral("cod_os"));
     TField& placa = cdsDados.FieldByName(QStringLiteral("placa"));
+    QDateTime dia;  // made once per day: a local date-time asks the system's time zone each time
     for (const LinhaMov& linha : linhas) {
+        if (dia.date() != linha.dia)
+            dia = QDateTime(linha.dia, QTime(0, 0));
         cdsDados.Append();
-        dmovimentacao.SetValue(QDateTime(linha.dia, QTime(0, 0)));
+        dmovimentacao.SetValue(dia);
         acodproduto.SetAsString(linha.produto);
         adescricao.SetAsString(linha.descricao);
         nqtdeEnt.SetAsFloat(linha.qtdeEnt);

@@ -6,8 +6,8 @@
 class TClientDataSet;
 
 // The lines of the daily stock movement summary: per day, what each product delivered to or got
-// back from each service order, and what purchase invoices brought in. Three set-based reads
-// (movements, receipts, latest unit values) build every line; nothing is read per line.
+// back from each service order, and what purchase invoices brought in. Two set-based reads (the
+// period's movements and its purchase receipts) build every line; nothing is read per line.
 class TResDiarioMovEstoque {
 public:
     // Empties `cdsDados` (giving it its fields the first time) and fills it for the period, ordered
@@ -17,8 +17,7 @@ public:
     // per invoice item.
     static void Montar(TClientDataSet& cdsDados, const QDate& inicio, const QDate& fim);
 
-    // The three reads, with the parameters DT_INI, DT_FIN and (movements, receipts) ACODEMPRESA.
+    // The two reads, with the parameters ACODEMPRESA, DT_INI and DT_FIN.
     static QString SqlMovimentos();
     static QString SqlEntradas();
-    static QString SqlValores();
 };

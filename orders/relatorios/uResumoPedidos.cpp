@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTime>
+#include <QVBoxLayout>
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/kwIBQuery.h"
@@ -127,6 +129,23 @@ QString NumeroPedido(const QString& valor)
     bool numero = false;
     const qint64 n = valor.toLongLong(&numero);
     return numero ? ZeroPad(n, 5) : valor;
+}
+
+QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString& legenda, TfmePeriodo*& periodo)
+{
+    dialogo.setObjectName(nome);
+    dialogo.setWindowTitle(QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial"));
+    auto* principal = new QVBoxLayout(&dialogo);
+    auto* cabecalho = new QLabel(legenda, &dialogo);
+    QFont fonte = cabecalho->font();
+    fonte.setBold(true);
+    fonte.setPointSize(fonte.pointSize() + 2);
+    cabecalho->setFont(fonte);
+    principal->addWidget(cabecalho);
+    periodo = new TfmePeriodo(&dialogo);
+    periodo->setObjectName(QStringLiteral("fmePeriodo"));
+    principal->addWidget(periodo);
+    return principal;
 }
 
 TTeclasDialogo::TTeclasDialogo(QDialog& dialogo, std::function<bool(QWidget*)> pesquisa)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QDialog;
+class QVBoxLayout;
 class QWidget;
 class TReport;
 class TReportBand;
@@ -56,6 +57,10 @@ TReportLabel& Rotulo(TReportBand& banda, const QString& nome, const QString& tex
                      bool negrito, int alinhamento = Qt::AlignLeft);
 // An order number as the summaries print it ("00042"); other texts as they are.
 QString NumeroPedido(const QString& valor);
+
+// The head every summary dialog starts with: its object name and the program's window title, the
+// caption in bold two points larger, then the period frame (`periodo`). Answers the main layout.
+QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString& legenda, TfmePeriodo*& periodo);
 
 // The keys of a summary dialog: Enter moves to the next control (buttons keep it), F3 runs the
 // search of the focused control (`pesquisa` answers false when the control has none).

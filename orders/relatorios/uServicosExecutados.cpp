@@ -4,6 +4,13 @@
 
 namespace ServicosExecutados {
 
+QString ProdutoDoItem(const QString& produto, const QString& item, const QString& pedido)
+{
+    return QStringLiteral("join produtos %1 on %1.acodproduto = %2.produto_id "
+                          "and %1.acodempresa = coalesce(%2.acodempresa, %3.acodempresa)")
+        .arg(produto, item, pedido);
+}
+
 double ValorItem(double qtde, double valorUnit, double desconto)
 {
     return qtde * valorUnit * (1 - desconto * 0.01);

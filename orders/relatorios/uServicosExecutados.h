@@ -29,6 +29,12 @@ struct TParametros {
     bool Crescente = false;   // own report only: order of product kinds
 };
 
+// The join of an item (alias `item`, of the order `pedido`) to its product (alias `produto`): the
+// product of the item's code in the item's own company, or the order's when the item names none. A
+// join through the order's company alone lets the engine read the company's whole product list
+// against every item before it looks at the period.
+QString ProdutoDoItem(const QString& produto = QStringLiteral("pr"), const QString& item = QStringLiteral("i"),
+                      const QString& pedido = QStringLiteral("p"));
 // QTDE x VALORUNIT x (1 - DESCONTO x 0.01).
 double ValorItem(double qtde, double valorUnit, double desconto);
 // "SERVIÇOS" unless the kind is "1" or "8" ("PRODUTOS (PEÇAS)"); spaced out in the edition report.

@@ -4,6 +4,7 @@
 
 #include "core/settings/ImpressoraConfig.h"
 #include "orders/relatorios/repComissoes_Servicos_Analitico.h"
+#include "reports/engine/TextMeasure.h"
 #include "tests/orders/relatorios/RelatorioTexto.h"
 
 namespace {
@@ -76,6 +77,33 @@ TEST_F(Comissoes_Servicos_AnaliticoTest, ItemsOfEachMechanicWithTotals)
         EXPECT_EQ(TextosImpressos(document, QStringLiteral("qrlGeralComissao")),
                   QStringList{QString::fromLatin1(caso.totalComissao)});
     }
+}
+
+TEST_F(Comissoes_Servicos_AnaliticoTest, LongVehicleTypeStopsBeforeTheColour)
+{
+    Exec(QStringLiteral(R"(
+        insert into VEICULOS_TIPOS (ID, ADESCRICAO) values (1, 'AUTOMÓVEL DE PASSEIO - UTILITÁRIO ESPORTIVO');
+        insert into VEICULOS (ID, TIPO_ID, PLACA, MODELO) values (1, 1, 'ABC1D23', 'ONIX');
+        commit;
+    )"));
+    auto report = TqrComissoes_Servicos_Analitico::Criar(QDate(2024, 3, 1), QDate(2024, 3, 31), 1, 7, 0);
+    const TReportDocument& document = report->Prepare();
+    ASSERT_EQ(document.PageCount(), 1);
+    const TReportItem* tipo = nullptr;
+    const TReportItem* cor = nullptr;
+    for (const TReportItem& item : document.Pages[0].Items) {
+        if (item.Name == QStringLiteral("qrdbtipo_veiculo") && !tipo)
+            tipo = &item;
+        if (item.Name == QStringLiteral("qrdbcor") && !cor)
+            cor = &item;
+    }
+    ASSERT_TRUE(tipo && cor);
+    EXPECT_EQ(cor->Text(), QStringLiteral("ONIX"));
+    EXPECT_TRUE(tipo->Text().startsWith(QStringLiteral("AUTOMÓVEL DE PASSEIO"))) << tipo->Text().toStdString();
+    EXPECT_LE(tipo->Rect.left() + TextMeasure::Width(tipo->Font, tipo->Text()), cor->Rect.left());
+    const QString pdf = TextoPdf(*report);
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("ALINHAMENTO\\s+AUTOMÓVEL DE PASSEIO[^\\n]*\\s+ONIX\\s+ABC1D23"))))
+        << pdf.toStdString();
 }
 
 TEST_F(Comissoes_Servicos_AnaliticoTest, PdfHoldsTheItemLines)

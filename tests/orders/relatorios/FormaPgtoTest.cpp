@@ -6,10 +6,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <iterator>
+#include <utility>
+
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "orders/relatorios/fmDlgParamRelServicosExecNoPeriodoPorFormaDePgto.h"
 #include "platform/ui/ScriptedModalSeam.h"
+#include "reports/engine/TextMeasure.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/frPeriodo.h"
 #include "shell/main/uVD_Dialogs.h"
@@ -91,6 +95,55 @@ TEST_F(FormaPgtoTest, TwoProductBlocksInOneOrder)
     const QString pdf = TextoPdf(report);
     EXPECT_TRUE(pdf.contains(QStringLiteral("FORMA PGTO: 01 CARTAO"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("SERVIÇOS EXECUTADOS NO PERÍODO POR FORMA DE PGTO"))) << pdf.toStdString();
+}
+
+TEST_F(FormaPgtoTest, OrderLinePrintsUnderItsTitles)
+{
+    Exec(QStringLiteral("update PEDIDOS set PLACA = 'XYZ9876', VEICULO_DESCR = 'GOL', ANO = '2015', MODELO = 'G5', "
+                        "MECANICO_ID = 7, NOMECLIENTE = 'MARIA SOUZA DE ALBUQUERQUE XAVIER PEREIRA DOS SANTOS FILHA' "
+                        "where ID = 21; commit;"));
+    TqrServicosExecNoPeriodoPorFormaDePgto report;
+    report.Montar(Filtros({QStringLiteral("01")}));
+    const TReportDocument& document = report.Prepare();
+    ASSERT_EQ(document.PageCount(), 1);
+    const auto primeiro = [&document](const QString& nome) -> const TReportItem* {
+        for (const TReportItem& item : document.Pages[0].Items)
+            if (item.Name == nome)
+                return &item;
+        return nullptr;
+    };
+    const struct {
+        const char* valor;
+        const char* texto;
+    } colunas[] = {{"qrlPedidoNumero", "00302"},   {"qrlPedidoEmissao", "01/12/2026"},
+                   {"qrlPedidoCliente", "00013 MARIA SOUZA DE"}, {"qrlPedidoPlaca", "XYZ9876"},
+                   {"qrlPedidoVeiculo", "GOL"},    {"qrlPedidoAno", "2015"},
+                   {"qrlPedidoModelo", "G5"},      {"qrlPedidoMecanico", "00007 PAULO"}};
+    for (int i = 0; i < static_cast<int>(std::size(colunas)); ++i) {
+        SCOPED_TRACE(colunas[i].valor);
+        const TReportItem* titulo = primeiro(QStringLiteral("qrlColForma%1").arg(i + 1));
+        const TReportItem* valor = primeiro(QLatin1String(colunas[i].valor));
+        ASSERT_TRUE(titulo && valor);
+        EXPECT_TRUE(valor->Text().startsWith(QString::fromUtf8(colunas[i].texto))) << valor->Text().toStdString();
+        EXPECT_DOUBLE_EQ(valor->Rect.left(), titulo->Rect.left());
+        // A long value stops before the next column.
+        EXPECT_LE(valor->Rect.left() + TextMeasure::Width(valor->Font, valor->Text()), valor->Rect.right() + 0.01);
+    }
+    // In the PDF each value starts where its title does.
+    const QStringList linhas = TextoPdf(report).split(u'\n');
+    const auto linhaCom = [&linhas](const QString& texto) {
+        for (const QString& linha : linhas)
+            if (linha.contains(texto))
+                return linha;
+        return QString();
+    };
+    const QString titulos = linhaCom(QStringLiteral("DT.EMISSAO"));
+    const QString pedido = linhaCom(QStringLiteral("MARIA SOUZA"));
+    ASSERT_FALSE(titulos.isEmpty());
+    for (const auto& [titulo, valor] : {std::pair{"CLIENTE", "00013"}, std::pair{"VEÍCULO", "GOL"},
+                                        std::pair{"MODELO", "G5"}, std::pair{"MECÂNICO", "00007"}})
+        EXPECT_NEAR(pedido.indexOf(QString::fromUtf8(valor)), titulos.indexOf(QString::fromUtf8(titulo)), 2)
+            << titulos.toStdString() << '\n' << pedido.toStdString();
 }
 
 TEST_F(FormaPgtoTest, DialogNeedsAFormAndAPeriod)

@@ -137,6 +137,39 @@ TEST_F(IncidPadraoTest, EditionsAdjustPricesAndChooseTheKind)
               QStringList({QStringLiteral("00777"), QStringLiteral("00456")}));
 }
 
+TEST_F(IncidPadraoTest, EditionsNumberTheirPages)
+{
+    Exec(QStringLiteral(R"(
+        set term ^ ;
+        execute block as
+        declare i integer = 10;
+        begin
+          while (i < 70) do
+          begin
+            insert into ORCAMENTOS_MODELOS (ID, ADESCRICAO) values (:i, 'REVISAO ' || :i);
+            insert into ORCAMENTOS_MODELOS_ITEMS (ID, ORCAMENTO_MODELO_ID, ACODPRODUTO, NQTDE) values (:i, :i, '456', 1);
+            i = i + 1;
+          end
+        end^
+        set term ; ^
+        commit;
+    )"));
+    TOpcoesIncidPadrao opcoes;
+    opcoes.Titulo = QStringLiteral("INCIDENCIAS");
+    auto report = TqrIncidPadrao::CriarAjustado(0, QString(), opcoes);
+    const TReportDocument& document = report->Prepare();
+    ASSERT_GE(document.PageCount(), 2);
+    QStringList numeros, rotulos;
+    for (int pagina = 1; pagina <= document.PageCount(); ++pagina) {
+        numeros << QString::number(pagina);
+        rotulos << QString::fromUtf8("Página:");
+    }
+    EXPECT_EQ(Todos(document, QStringLiteral("QRLabel14")), rotulos);
+    EXPECT_EQ(Todos(document, QStringLiteral("QRSysData2")), numeros);
+    const QString pdf = TextoPdf(*report);
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QString::fromUtf8("Página:\\s+2\\b")))) << pdf.toStdString();
+}
+
 TEST_F(IncidPadraoTest, PdfHoldsTheTemplates)
 {
     auto report = TqrIncidPadrao::Criar(0, QString());

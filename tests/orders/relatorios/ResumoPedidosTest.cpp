@@ -5,6 +5,10 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
 #include "orders/relatorios/fmResumoPedidos.h"
@@ -12,6 +16,7 @@
 #include "orders/relatorios/fmResumoPedidos3.h"
 #include "orders/relatorios/uRegistroResumoPedidos.h"
 #include "platform/ui/ScriptedModalSeam.h"
+#include "reports/engine/TextMeasure.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/frPeriodo.h"
 #include "shell/main/FormRegistry.h"
@@ -101,6 +106,51 @@ TEST_F(ResumoPedidosTest, FirstSummaryLaysValuesInTheirCategory)
     EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("00302\\s+MARIA SOUZA.*----\\s+200,00\\s+----\\s+B\\s+01 AGUARDANDO PEC"))))
         << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("TOTAIS:\\s+240,00\\s+240,00\\s+30,00"))))
+        << pdf.toStdString();
+}
+
+TEST_F(ResumoPedidosTest, FirstSummaryWithBothKindsTellsThemApartInsideThePage)
+{
+    Exec(QStringLiteral("update PEDIDOS set NOMECLIENTE = 'JOSE DA SILVA XAVIER DE ALBUQUERQUE PEREIRA DOS SANTOS NETO' "
+                        "where ID = 1; commit;"));
+    TqrpResumoPedidos report;
+    report.Montar(Filtro1(TFiltroResumoPedidos::Tipo::Ambos, TFiltroResumoPedidos::Status::Todos),
+                  QStringLiteral("Período de: 01/12/2026 a 07/12/2026"));
+    const TReportDocument& document = report.Prepare();
+    ASSERT_EQ(document.PageCount(), 1);
+    EXPECT_EQ(Textos(document, QStringLiteral("qrlCol_numero")), QStringList{QStringLiteral("OS/Orç.")});
+    const QStringList numeros = Textos(document, QStringLiteral("qrdb_numero"));
+    EXPECT_TRUE(numeros.contains(QStringLiteral("Orç. 00100"))) << numeros.join(u'|').toStdString();
+    EXPECT_TRUE(numeros.contains(QStringLiteral("OS 00200"))) << numeros.join(u'|').toStdString();
+    EXPECT_EQ(Celula(document, QStringLiteral("qrdb_numero"), QStringLiteral("OS 00302"), QStringLiteral("qrdb_situacao")),
+              QStringLiteral("01 AGUARDANDO PEC"));
+    // Every text of a line ends inside the right margin, and no column runs into the next.
+    const double margemDireita = document.Layout().fullRect(QPageLayout::Millimeter).width() - report.Margins.right();
+    std::map<double, std::vector<const TReportItem*>> linhas;
+    for (const TReportItem& item : document.Pages[0].Items)
+        if (item.Type == TReportItem::Kind::Text && (item.Name.startsWith(QStringLiteral("qrdb_"))
+                                                     || item.Name.startsWith(QStringLiteral("qrlCol_")))) {
+            EXPECT_LE(item.Rect.left() + TextMeasure::Width(item.Font, item.Text()), margemDireita + 0.01)
+                << item.Name.toStdString() << ' ' << item.Text().toStdString();
+            EXPECT_LE(item.Rect.right(), margemDireita + 0.01) << item.Name.toStdString();
+            linhas[qRound(item.Rect.top() * 10) / 10.0].push_back(&item);
+        }
+    for (auto& [topo, itens] : linhas) {
+        std::sort(itens.begin(), itens.end(),
+                  [](const TReportItem* a, const TReportItem* b) { return a->Rect.left() < b->Rect.left(); });
+        for (size_t i = 1; i < itens.size(); ++i) {
+            const TReportItem& antes = *itens[i - 1];
+            const double fim = antes.Alignment & Qt::AlignRight
+                                   ? antes.Rect.right()
+                                   : antes.Rect.left() + TextMeasure::Width(antes.Font, antes.Text());
+            EXPECT_LE(fim, itens[i]->Rect.left() + 0.01)
+                << antes.Name.toStdString() << " '" << antes.Text().toStdString() << "' runs into "
+                << itens[i]->Name.toStdString();
+        }
+    }
+    const QString pdf = TextoPdf(report);
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("Orç\\. 00100\\s+JOSE DA SILVA")))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("OS 00302\\s+MARIA SOUZA.*01 AGUARDANDO PEC\\n"))))
         << pdf.toStdString();
 }
 

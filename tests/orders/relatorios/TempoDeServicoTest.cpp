@@ -4,6 +4,7 @@
 
 #include "core/settings/ImpressoraConfig.h"
 #include "orders/relatorios/repTempoDeServico.h"
+#include "platform/ui/ScriptedModalSeam.h"
 #include "tests/orders/relatorios/RelatorioTexto.h"
 
 namespace {
@@ -80,6 +81,19 @@ TEST(TempoDecorrido, DaysAndTimeOfDay)
         EXPECT_EQ(TqrTempoDeServico::FormatTempoDecorrido(caso.emissao, caso.conclusao),
                   QString::fromUtf8(caso.texto));
     }
+}
+
+TEST_F(TempoDeServicoTest, NothingInThePeriodIsSaid)
+{
+    TModalSeamScope seam;
+    seam->ReplyDialog(0);
+    TqrTempoDeServico::Execute(marco_, SemFiltros());
+    ASSERT_EQ(seam->Dialogs().size(), 1u);  // the preview of the month's orders
+    EXPECT_TRUE(seam->Messages().empty());
+    TqrTempoDeServico::Execute(TPeriodo(QDate(2023, 1, 1), QDate(2023, 1, 31)), SemFiltros());
+    EXPECT_EQ(seam->Dialogs().size(), 1u);
+    ASSERT_EQ(seam->Messages().size(), 1u);
+    EXPECT_EQ(seam->Messages().at(0).Text, QString::fromUtf8("Nenhum registro localizado para impressão."));
 }
 
 TEST_F(TempoDeServicoTest, ConcludedOrdersEmittedInThePeriodOfTheCompany)
