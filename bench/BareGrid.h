@@ -51,6 +51,19 @@ struct GridColumn {
     int width;
 };
 
+// The columns a grid shows, in the order on screen: their titles and widths.
+inline std::vector<GridColumn> ColumnsOf(const QTableView& grid)
+{
+    std::vector<GridColumn> columns;
+    const QHeaderView& header = *grid.horizontalHeader();
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (!header.isSectionHidden(logical))
+            columns.push_back({grid.model()->headerData(logical, Qt::Horizontal).toString(), header.sectionSize(logical)});
+    }
+    return columns;
+}
+
 class BareGrid {
 public:
     // `rowHeight`: the grid's, so that both paint the same rows.
@@ -72,6 +85,8 @@ public:
         view_.show();
         QApplication::processEvents();
     }
+
+    int Columns() const { return model_.columnCount(); }
 
     // The rows fitting the view's height, as a grid reads for its first page.
     int PageRows() const { return view_.viewport()->height() / view_.verticalHeader()->defaultSectionSize() + 1; }

@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -224,13 +225,9 @@ double OursOnce(TfrmDlgPesquisaProduto& dialog, bench::PaintWatch& watch, bool t
     return elapsed;
 }
 
-// The grid's columns, in its order; the hidden one left out.
-const std::vector<bench::GridColumn> kColunas = {
-    {"Código", 90},           {"Referência", 100}, {"Descrição", 260},   {"Estoq. Disp.", 80}, {"Preço Venda", 80},
-    {"Ag. Marc. Prç.", 80},   {"Un.", 40},         {"Cód. Barras", 100}, {"Cód. Marca", 70},   {"Descrição Marca", 120},
-    {"Fabricante", 150},      {"Grupo", 120},      {"Subgrupo", 120}};
+// In BareSql's select list, whose first columns are the grid's, in its order.
 constexpr int kColunaPreco = 4;
-constexpr int kColunaTabela = 18;  // in BareSql's select list
+constexpr int kColunaTabela = 18;
 
 // The bare side: the least statement, prepared once as the dialog keeps its own; per search `rows`
 // rows are fetched and every column turned into text, and the end learnt where the result ended; the
@@ -250,7 +247,7 @@ double BareOnce(bench::BarePage& bare, bench::BareGrid& grid, int rows, bool end
                     return;
                 page.pop_front();
             }
-            page.emplace_back(shown.begin(), shown.begin() + static_cast<qsizetype>(kColunas.size()));
+            page.emplace_back(shown.begin(), shown.begin() + grid.Columns());
         },
         ended);
     if (!grid.Show({page.begin(), page.end()}))
@@ -330,7 +327,7 @@ bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench:
         dialog.DBGrid1->viewport()->installEventFilter(&watch);
         QApplication::processEvents();
         bench::BarePage bare(database, BareSql(mode).toLatin1());
-        bench::BareGrid grid(dialog.DBGrid1->size(), dialog.DBGrid1->verticalHeader()->defaultSectionSize(), kColunas);
+        std::optional<bench::BareGrid> grid;  // the columns of the grid once it shows a result
         sides = bench::Alternate(
             mode.readsEveryProduct ? kRoundsReadingEveryProduct : kRounds,
             [&] {
@@ -338,13 +335,16 @@ bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench:
                     painted = false;
             },
             [&] {
-                if (BareOnce(bare, grid, rows, ended, toTheEnd, bareSum) < 0)
+                if (BareOnce(bare, *grid, rows, ended, toTheEnd, bareSum) < 0)
                     painted = false;
             },
             // What a row change starts for a second later (similar products, photos) waits for no side.
             [&](bool) {
                 dialog.tmrSemelhantes->stop();
                 dialog.tmrFotos->stop();
+                if (!grid)
+                    grid.emplace(dialog.DBGrid1->size(), dialog.DBGrid1->verticalHeader()->defaultSectionSize(),
+                                 bench::ColumnsOf(*dialog.DBGrid1));
             });
     }
     if (!painted) {
