@@ -8,11 +8,16 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/data/HeapRelease.h"
 #include "platform/data/Snapshot.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
+
+// A data set that held this much gives the heap it freed back to the system when it closes; a
+// smaller one leaves it for the next, which the allocator serves at once.
+constexpr qint64 kHeldBytesGivenBack = 8 * 1024 * 1024;
 
 void Fire(const TDataSetNotifyEvent& event, TDataSet& dataSet)
 {
@@ -607,12 +612,16 @@ void TDataSet::Close()
     if (!Active())
         return;
     Fire(BeforeClose, *this);
+    const qint64 held = HeldBytes();
     state_ = TDataSetState::dsInactive;
     InternalClose();
     ResetCursor();
     // A closed result of a million rows keeps no bookkeeping for them: the next open grows it again.
     std::vector<TRecord>().swap(records_);
     std::vector<int>().swap(positions_);
+    // What the rows took from the heap goes back to the system too.
+    if (held >= kHeldBytesGivenBack)
+        GiveBackFreedHeap();
     fetchedAll_ = true;
     DataEvent(TDataEvent::deActiveChanged);
     Fire(AfterClose, *this);
