@@ -376,27 +376,57 @@ double ResidentMb()
 }
 
 // A manual measure (--memory): a blank search read to its end holds its rows; closing the result
-// gives them back.
-void MeasureMemory(TIBDatabase& database, TLocalConfig& settings)
+// gives them back. Through the local server, as the program reaches its database, so that the
+// engine's page cache (the database's own setting) stays in the server and what is measured is ours;
+// the database is copied where the server may open it.
+int MeasureMemory(const QString& path, TLocalConfig& settings)
 {
-    TfrmDlgPesquisaProduto dialog(nullptr, &database, &settings);
-    dialog.resize(1180, 800);
-    dialog.show();
-    dialog.SetCampo(cpDescricao);
-    dialog.edtWhat->clear();
-    QApplication::processEvents();
-    const double before = ResidentMb();
-    dialog.Search();
-    QApplication::processEvents();
-    const double page = ResidentMb();
-    dialog.Query1->Last();
-    const double all = ResidentMb();
-    const int rows = dialog.Query1->RecordCount();
-    dialog.Query1->Close();
-    const double closed = ResidentMb();
-    std::printf("product-search-memory: resident %.0f MB before, %.0f MB with the first page, %.0f MB with all %d rows,"
-                " %.0f MB after closing\n",
-                before, page, all, rows, closed);
+    if (qEnvironmentVariableIsEmpty("OFICINEX_TEST_SERVER_USER")) {
+        std::fprintf(stderr, "--memory: no local Firebird server: source scripts/start-firebird.sh first\n");
+        return 1;
+    }
+    QTemporaryDir folder;
+    QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("produtos.fdb"));
+    if (!QFile::copy(path, copy) || !QFile::setPermissions(copy, QFileDevice::Permissions(0x6666))) {
+        std::fprintf(stderr, "--memory: the database could not be copied to %s\n", qPrintable(copy));
+        return 1;
+    }
+    TIBDatabase database;
+    database.DatabaseName = QStringLiteral("localhost:") + copy;
+    database.Params = QStringList{QStringLiteral("user_name=") + qEnvironmentVariable("OFICINEX_TEST_SERVER_USER"),
+                                  QStringLiteral("password=") + qEnvironmentVariable("OFICINEX_TEST_SERVER_PASSWORD"),
+                                  QStringLiteral("lc_ctype=ISO8859_1")};
+    database.Open();
+    {
+        TfrmDlgPesquisaProduto dialog(nullptr, &database, &settings);
+        dialog.resize(1180, 800);
+        dialog.show();
+        dialog.SetCampo(cpDescricao);
+        dialog.edtWhat->clear();
+        QApplication::processEvents();
+        const double before = ResidentMb();
+        double page = 0, all = 0, closed = 0;
+        int rows = 0;
+        // Twice: the second search finds what the first gave back.
+        for (int search = 0; search < 2; ++search) {
+            dialog.Search();
+            QApplication::processEvents();
+            page = ResidentMb();
+            dialog.Query1->Last();
+            QApplication::processEvents();
+            all = ResidentMb();
+            rows = dialog.Query1->RecordCount();
+            dialog.Query1->Close();
+            QApplication::processEvents();
+            closed = ResidentMb();
+            std::printf("product-search-memory: resident %.0f MB before, %.0f MB with the first page, %.0f MB with all "
+                        "%d rows, %.0f MB after closing (search %d)\n",
+                        before, page, all, rows, closed, search + 1);
+        }
+    }
+    database.Close();
+    return 0;
 }
 
 }  // namespace
@@ -414,9 +444,8 @@ int main(int argc, char** argv)
     OpenDatabase(database);
     TLocalConfig settings(dir.filePath(QStringLiteral("vd_config.ini")));
     if (app.arguments().contains(QStringLiteral("--memory"))) {
-        MeasureMemory(database, settings);
         database.Close();
-        return 0;
+        return MeasureMemory(CachedDatabasePath(), settings);
     }
     // Texts near the end of the tables, where a walk in the wrong order costs the most.
     const Mode modes[] = {
