@@ -8,16 +8,17 @@
 #include <unordered_set>
 #include <utility>
 
-#include "platform/data/HeapRelease.h"
+#include "platform/data/MemoryRelease.h"
 #include "platform/data/Snapshot.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
 
-// A data set that held this much gives the heap it freed back to the system when it closes; a
-// smaller one leaves it for the next, which the allocator serves at once.
-constexpr qint64 kHeldBytesGivenBack = 8 * 1024 * 1024;
+// A data set that held this much gives the memory it freed back to the system when it closes. A
+// smaller one leaves it to the chunk pool and the allocator, which serve the next rows from it
+// without asking the system for fresh pages again.
+constexpr qint64 kHeldBytesGivenBack = 64 * 1024 * 1024;
 
 void Fire(const TDataSetNotifyEvent& event, TDataSet& dataSet)
 {
@@ -619,9 +620,8 @@ void TDataSet::Close()
     // A closed result of a million rows keeps no bookkeeping for them: the next open grows it again.
     std::vector<TRecord>().swap(records_);
     std::vector<int>().swap(positions_);
-    // What the rows took from the heap goes back to the system too.
     if (held >= kHeldBytesGivenBack)
-        GiveBackFreedHeap();
+        GiveBackFreedMemory();
     fetchedAll_ = true;
     DataEvent(TDataEvent::deActiveChanged);
     Fire(AfterClose, *this);

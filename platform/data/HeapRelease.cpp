@@ -1,8 +1,0 @@
-#include "platform/data/HeapRelease.h"
-
-#include <malloc.h>
-
-void GiveBackFreedHeap()
-{
-    malloc_trim(0);
-}
