@@ -97,6 +97,15 @@ qint64 RowChecksum(const QString& code, const QString& name)
     return sum;
 }
 
+// The same of every row a data set holds.
+qint64 DataChecksum(TDataSet& data)
+{
+    qint64 checksum = 0;
+    for (int row = 0; row < data.RecordCount(); ++row)
+        checksum += RowChecksum(data.ValueAt(row, data.Field(0)).toString(), data.DisplayTextAt(row, data.Field(1)));
+    return checksum;
+}
+
 // From the click on "Pesquisar" until the event loop has nothing left to paint and the grid has
 // painted the new result: every paint the search causes is counted, the last one shows the page.
 [[gnu::noinline]] double OursOnce(TfrmDlgPesquisaClienteBench& dialog, bench::PaintWatch& watch, int& rows,
@@ -110,10 +119,7 @@ qint64 RowChecksum(const QString& code, const QString& name)
     if (!painted)
         return -1;
     rows = dialog.Query1->RecordCount();
-    TDataSet& data = *dialog.Query1;
-    checksum = 0;
-    for (int row = 0; row < rows; ++row)
-        checksum += RowChecksum(data.ValueAt(row, data.Field(0)).toString(), data.DisplayTextAt(row, data.Field(1)));
+    checksum = DataChecksum(*dialog.Query1);
     return elapsed;
 }
 
@@ -210,7 +216,8 @@ private:
 };
 
 // The dialog's search and the first page read as text from its data set, every column as the grid
-// would show it; nothing is painted while the clock runs.
+// would show it, and summed from those texts as the bare side sums its own; nothing is painted while
+// the clock runs.
 [[gnu::noinline]] double OursDataOnce(TfrmDlgPesquisaClienteBench& dialog, int& rows, qint64& checksum)
 {
     const auto start = Clock::now();
@@ -218,14 +225,12 @@ private:
     TDataSet& data = *dialog.Query1;
     rows = data.RecordCount();
     checksum = 0;
+    const int count = data.FieldCount();
+    std::vector<QString> shown(static_cast<size_t>(count));
     for (int row = 0; row < rows; ++row) {
-        QString name;
-        for (int column = 0; column < data.FieldCount(); ++column) {
-            const QString text = data.DisplayTextAt(row, data.Field(column));
-            if (column == 1)
-                name = text;
-        }
-        checksum += RowChecksum(data.ValueAt(row, data.Field(0)).toString(), name);
+        for (int column = 0; column < count; ++column)
+            shown[static_cast<size_t>(column)] = data.DisplayTextAt(row, data.Field(column));
+        checksum += RowChecksum(shown[0], shown[1]);
     }
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
