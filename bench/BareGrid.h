@@ -7,9 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QEvent>
 #include <QHeaderView>
-#include <QObject>
 #include <QSize>
 #include <QStandardItem>
 #include <QStandardItemModel>
@@ -19,25 +17,13 @@
 
 #include <vector>
 
+#include "tests/support/PaintCounter.h"
+
 namespace bench {
-
-// Counts the paints of a widget.
-class PaintWatch : public QObject {
-public:
-    int Paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
 
 // Handles events until the watched widget has painted since `before` and a pass paints no more;
 // false when it never painted.
-inline bool WaitUntilPainted(const PaintWatch& watch, int before)
+inline bool WaitUntilPainted(const TPaintCounter& watch, int before)
 {
     for (int pass = 0, paints = -1; pass < 20 && (watch.Paints == before || watch.Paints != paints); ++pass) {
         paints = watch.Paints;
@@ -81,7 +67,6 @@ public:
             view_.setColumnWidth(i, columns[static_cast<size_t>(i)].width);
         view_.verticalHeader()->setDefaultSectionSize(rowHeight);
         view_.resize(size);
-        view_.viewport()->installEventFilter(&watch_);
         view_.show();
         QApplication::processEvents();
     }
@@ -115,7 +100,7 @@ public:
 private:
     QStandardItemModel model_;
     QTableView view_;
-    PaintWatch watch_;
+    TPaintCounter watch_{view_.viewport()};
 };
 
 }  // namespace bench

@@ -193,7 +193,7 @@ struct Checksum {
     bool operator==(const Checksum&) const = default;
 };
 
-double OursOnce(TfrmDlgPesquisaProduto& dialog, bench::PaintWatch& watch, bool toTheEnd, int& rows, bool& ended,
+double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintCounter& watch, bool toTheEnd, int& rows, bool& ended,
                 Checksum& checksum)
 {
     const QString text = dialog.edtWhat->text();
@@ -323,8 +323,7 @@ bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench:
         dialog.edtWhat->setText(QString::fromLatin1(mode.texto));
         dialog.edtAplicacao->setText(QString::fromLatin1(mode.aplicacao));
         dialog.chkRefAdicionais->setChecked(mode.referenciasAdicionais);
-        bench::PaintWatch watch;
-        dialog.DBGrid1->viewport()->installEventFilter(&watch);
+        TPaintCounter watch(dialog.DBGrid1->viewport());
         QApplication::processEvents();
         bench::BarePage bare(database, BareSql(mode).toLatin1());
         std::optional<bench::BareGrid> grid;  // the columns of the grid once it shows a result

@@ -108,7 +108,7 @@ qint64 DataChecksum(TDataSet& data)
 
 // From the click on "Pesquisar" until the event loop has nothing left to paint and the grid has
 // painted the new result: every paint the search causes is counted, the last one shows the page.
-[[gnu::noinline]] double OursOnce(TfrmDlgPesquisaClienteBench& dialog, bench::PaintWatch& watch, int& rows,
+[[gnu::noinline]] double OursOnce(TfrmDlgPesquisaClienteBench& dialog, TPaintCounter& watch, int& rows,
                                   qint64& checksum)
 {
     const auto start = Clock::now();
@@ -270,8 +270,7 @@ int main(int argc, char** argv)
         dialog.Settings = &settings;
         dialog.show();
         dialog.SetCampo(1);
-        bench::PaintWatch watch;
-        dialog.DBGrid1->viewport()->installEventFilter(&watch);
+        TPaintCounter watch(dialog.DBGrid1->viewport());
         QApplication::processEvents();
         std::optional<bench::BareGrid> grid;  // the columns of the grid once it shows a result
         // Rounds alternate so that both meet the same cache state; the best round of each counts.

@@ -45,6 +45,16 @@ QStringList ServerLogin()
             QStringLiteral("lc_ctype=ISO8859_1")};
 }
 
+// A started process's environment: offscreen, quiet, its runtime files in `runtime`.
+QProcessEnvironment OffscreenEnvironment(const QString& runtime)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.warning=false"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    return environment;
+}
+
 // As the program's database tool makes it: the page cache in the database's header.
 void CreateDatabase(const QString& name)
 {
@@ -78,11 +88,7 @@ double ProgramToLogon(const QString& binary, const QString& databasePath, QStrin
         .Save(QDir(dir.path()).filePath(TDatabaseLogin::FileName()));
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.warning=false"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(OffscreenEnvironment(dir.path()));
     process.setWorkingDirectory(dir.path());
     QFile log(QDir(dir.path()).filePath(QStringLiteral("oficinex.log")));
     const auto start = Clock::now();
@@ -194,11 +200,7 @@ double BareProcess(const QString& self, const QString& name, QString& read)
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     QTemporaryDir runtime;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.warning=false"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(OffscreenEnvironment(runtime.path()));
     const auto start = Clock::now();
     process.start(self, {QStringLiteral("--bare"), name});
     QByteArray output;
