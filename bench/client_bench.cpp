@@ -5,9 +5,11 @@
 // the contents; and saving a new client with one address, employer, reference, attachment and payment
 // form as the register form does it (its look-ups and checks included), against the bare client
 // reading what the register reads (payment forms, the city's code, city within state, country) and
-// inserting the same rows in one savepoint of one transaction. The bare side of the opening prepares
-// its statements once and reads each detail by the client's index; the two sides open in turn, one
-// open per round.
+// inserting the same rows in one savepoint of one transaction. The bare sides prepare their
+// statements once, as the module keeps its own, and write their statements from the schema; the
+// opening reads each detail by the client's index. The two sides open in turn, one open per round.
+// Both sides' checksums are printed (the rows opened: their ids and a text of each; the rows saved:
+// how many of each kind and the attachments' bytes), and the run fails when they differ.
 
 #include "bench/AllocationCount.h"
 #include "bench/Alternating.h"
@@ -46,20 +48,37 @@ constexpr int kSaves = 20;
 constexpr int kFile = 2 * 1024 * 1024;
 constexpr int kClientes = 200000;
 
+// The client's record as the register shows it, its name first, then each detail in the register's
+// order; each statement's checksum reads its column 0 (a text) and 1 (the id).
+const char* const kCliente = "select c.anome, c.acodcliente, c.* from cliente c where c.acodcliente = ?";
 const char* const kDetalhes[] = {
-    "select id, tipo, descricao, principal, cliente_id, aendereco, nnumero, abairro, acidade, auf, acep, "
+    "select aendereco, id, tipo, descricao, principal, cliente_id, nnumero, abairro, acidade, auf, acep, "
     "cod_municipio, cod_pais, aponto_referencia from clientes_enderecos where cliente_id = ? order by cliente_id, id",
-    "select id, cliente_id, arazaosocial, anomefantasia, aendereco, acep, abairro, acidade, auf, afone, acgc, acgf, "
+    "select arazaosocial, id, cliente_id, anomefantasia, aendereco, acep, abairro, acidade, auf, afone, acgc, acgf, "
     "aemail, aenderecoweb, afax, nnumero, im, cargo, data_hora_atual, usuario_id from cliente_empregador "
     "where cliente_id = ? order by cliente_id, id",
-    "select id, cliente_id, nome_empresa, fone, cliente_desde, limite_credito, data_hora_atual, prazo_pgto, "
+    "select nome_empresa, id, cliente_id, fone, cliente_desde, limite_credito, data_hora_atual, prazo_pgto, "
     "data_ult_compra, vr_maior_compra, contato, observacoes, usuario_id from cliente_ref_comerciais "
     "where cliente_id = ? order by data_hora_atual, id",
-    "select a.id, a.cliente_id, a.usuario_id, u.anomeusuario, a.descricao, a.nome_arquivo, a.data_hora "
+    "select a.descricao, a.id, a.cliente_id, a.usuario_id, u.anomeusuario, a.nome_arquivo, a.data_hora "
     "from cliente_anexos a left join usuarios u on (u.acodusuario = a.usuario_id) where a.cliente_id = ? "
     "order by a.data_hora, a.id",
-    "select fp.id, fp.cliente_id, fp.pgto_id, f.descricao, f.linativo from cliente_formas_pgto fp "
+    "select f.descricao, fp.id, fp.cliente_id, fp.pgto_id, f.linativo from cliente_formas_pgto fp "
     "left join formas_pgto f on (f.codigo = fp.pgto_id) where fp.cliente_id = ? order by fp.pgto_id",
+};
+
+// What an open read: per row, its id (the client's code) and the length of one of its texts.
+struct OpenChecksum {
+    qint64 ids = 0;
+    qint64 letters = 0;
+    long rows = 0;
+    void Add(qint64 id, qsizetype textLength)
+    {
+        ids += id;
+        letters += textLength;
+        ++rows;
+    }
+    bool operator==(const OpenChecksum&) const = default;
 };
 
 void Fill(TIBDatabase& database)
@@ -143,6 +162,24 @@ void Fill(TIBDatabase& database)
            clientes.cdsAnexos.RecordCount() + clientes.cdsFormasPgto.RecordCount();
 }
 
+// Ours' checksum of the client open in the module, read from its data sets.
+OpenChecksum OursChecksum(TClientesMD& clientes)
+{
+    OpenChecksum sum;
+    const auto add = [&sum](TDataSet& data, const char* id, const char* text) {
+        for (int row = 0; row < data.RecordCount(); ++row)
+            sum.Add(data.ValueAt(row, data.FieldByName(QLatin1String(id))).toLongLong(),
+                    data.ValueAt(row, data.FieldByName(QLatin1String(text))).toString().trimmed().size());
+    };
+    add(clientes.cdsDados, "ACODCLIENTE", "ANOME");
+    add(clientes.cdsEnderecos, "ID", "AENDERECO");
+    add(clientes.cdsEmpregador, "ID", "ARAZAOSOCIAL");
+    add(clientes.cdsRefComerciais, "ID", "NOME_EMPRESA");
+    add(clientes.cdsAnexos, "ID", "DESCRICAO");
+    add(clientes.cdsFormasPgto, "ID", "DESCRICAO");
+    return sum;
+}
+
 // The bare side of the opening: its statements prepared once, read again for every open.
 class BareOpener {
 public:
@@ -152,9 +189,7 @@ public:
         transaction_.SetDefaultDatabase(&database);
         transaction_.SetParamsText(QStringLiteral("read_committed,rec_version,nowait,read"));
         transaction_.StartTransaction();
-        const std::string cliente = "select " + TClientes::SelectFields().toStdString() +
-                                    " from cliente c where c.acodempresa = '1' and c.acodcliente = ?";
-        statements_.push_back(std::make_unique<bench::BareStatement>(database, transaction_, cliente.c_str(), &status_));
+        statements_.push_back(std::make_unique<bench::BareStatement>(database, transaction_, kCliente, &status_));
         for (const char* sql : kDetalhes)
             statements_.push_back(std::make_unique<bench::BareStatement>(database, transaction_, sql, &status_));
     }
@@ -165,13 +200,17 @@ public:
         status_.dispose();
     }
 
-    [[gnu::noinline]] long Open()
+    [[gnu::noinline]] long Open(OpenChecksum* checksum = nullptr)
     {
         long rows = 0;
         for (const auto& statement : statements_) {
             statement->Number(0, 1);
-            for (statement->Open(); statement->Fetch();)
+            for (statement->Open(); statement->Fetch();) {
                 ++rows;
+                if (checksum)
+                    checksum->Add(static_cast<qint64>(statement->OutNumber(1)),
+                                  static_cast<qsizetype>(statement->OutText(0).size()));
+            }
         }
         return rows;
     }
@@ -213,90 +252,126 @@ void OursSave(TClientesMD& clientes)
     }
 }
 
-void BareSave(TIBDatabase& database)
-{
-    using namespace Firebird;
-    ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
-    const QByteArray file(20000, 'f');
-    for (int i = 0; i < kSaves; ++i) {
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(&database);
-        transaction.StartTransaction();
-        // What the register reads before it writes: the payment forms a new client gets, the city's
-        // code, the city within its state and the country of the address.
-        {
-            bench::BareStatement formas(database, transaction,
-                                        "select codigo, descricao, linativo from formas_pgto where bin_and(flags, ?) <> 0 "
-                                        "and linativo = 'F' and bin_and(flags, 2) = 0 order by codigo",
-                                        &status);
-            formas.Number(0, 4 | 16);
+// The bare save: what the register reads before it writes (the payment forms a new client gets, the
+// city's code, the city within its state, the country of the address), then the rows in one
+// savepoint, as a provider's apply does, in a transaction per client. Statements prepared once.
+class BareSaver {
+public:
+    explicit BareSaver(TIBDatabase& database)
+        : database_(database), status_(Firebird::fb_get_master_interface()->getStatus())
+    {
+        transaction_.SetDefaultDatabase(&database);
+        transaction_.StartTransaction();
+        const auto prepare = [&](const char* sql) {
+            return std::make_unique<bench::BareStatement>(database, transaction_, sql, &status_);
+        };
+        formas_ = prepare("select codigo, descricao, linativo from formas_pgto where bin_and(flags, ?) <> 0 "
+                          "and linativo = 'F' and bin_and(flags, 2) = 0 order by codigo");
+        municipio_ = prepare("select cidade_cod_ibge from cidade where cidade_descricao = ? and uf_cod_ibge = ?");
+        cidade_ = prepare("select count(*) from regioes r inner join cidade c on (c.uf_cod_ibge = "
+                          "cast(r.acoduf as integer)) where r.auf = ? and c.cidade_descricao = ?");
+        pais_ = prepare("select count(*) from paises where nome = ?");
+        savepoint_ = prepare("savepoint bench_cliente");
+        release_ = prepare("release savepoint bench_cliente only");
+        codigo_ = prepare("select gen_id(clientes_idgen, 1) from rdb$database");
+        cliente_ = prepare("insert into cliente (acodcliente, acodempresa, anome, atipo) values (?, '1', ?, 'F')");
+        for (const char* sql :
+             {"insert into clientes_enderecos (cliente_id, aendereco, auf, acidade, cod_municipio, cod_pais, tipo, "
+              "principal, nnumero) values (?, 'RUA NOVA', 'CE', 'FORTALEZA', '2304400', '1058', 'R', 'F', 0)",
+              "insert into cliente_empregador (cliente_id, arazaosocial, nnumero, usuario_id) values (?, 'PATRAO', 0, 1)",
+              "insert into cliente_ref_comerciais (cliente_id, nome_empresa, limite_credito, vr_maior_compra, usuario_id) "
+              "values (?, 'LOJA', 0, 0, 1)",
+              "insert into cliente_formas_pgto (cliente_id, pgto_id) values (?, '00')"})
+            detalhes_.push_back(prepare(sql));
+        anexo_ = std::make_unique<TIBSQL>(&database, &transaction_);
+        anexo_->SetSQL(QStringLiteral("insert into cliente_anexos (cliente_id, descricao, conteudo) values (:c, 'RG', :b)"));
+        transaction_.Commit();
+    }
+    ~BareSaver()
+    {
+        anexo_.reset();
+        detalhes_.clear();
+        for (auto* statement : {&formas_, &municipio_, &cidade_, &pais_, &savepoint_, &release_, &codigo_, &cliente_})
+            statement->reset();
+        status_.dispose();
+    }
+
+    void Save()
+    {
+        const QByteArray file(20000, 'f');
+        for (int i = 0; i < kSaves; ++i) {
+            transaction_.StartTransaction();
             int lidas = 0;
-            for (formas.Open(); formas.Fetch();)
+            formas_->Number(0, 4 | 16);
+            for (formas_->Open(); formas_->Fetch();)
                 ++lidas;
-            bench::BareStatement municipio(database, transaction,
-                                           "select cidade_cod_ibge from cidade where cidade_descricao = ? and uf_cod_ibge = ?",
-                                           &status);
-            municipio.Text(0, "FORTALEZA");
-            municipio.Number(1, 23);
-            for (municipio.Open(); municipio.Fetch();)
+            municipio_->Text(0, "FORTALEZA");
+            municipio_->Number(1, 23);
+            for (municipio_->Open(); municipio_->Fetch();)
                 ++lidas;
-            bench::BareStatement cidade(database, transaction,
-                                        "select count(*) from regioes r inner join cidade c on (c.uf_cod_ibge = "
-                                        "cast(r.acoduf as integer)) where r.auf = ? and c.cidade_descricao = ?",
-                                        &status);
-            cidade.Text(0, "CE");
-            cidade.Text(1, "FORTALEZA");
-            for (cidade.Open(); cidade.Fetch();)
-                lidas += cidade.OutNumber(0) > 0 ? 1 : 0;
-            bench::BareStatement pais(database, transaction, "select count(*) from paises where nome = ?", &status);
-            pais.Text(0, "BRASIL");
-            for (pais.Open(); pais.Fetch();)
-                lidas += pais.OutNumber(0) > 0 ? 1 : 0;
+            cidade_->Text(0, "CE");
+            cidade_->Text(1, "FORTALEZA");
+            for (cidade_->Open(); cidade_->Fetch();)
+                lidas += cidade_->OutNumber(0) > 0 ? 1 : 0;
+            pais_->Text(0, "BRASIL");
+            for (pais_->Open(); pais_->Fetch();)
+                lidas += pais_->OutNumber(0) > 0 ? 1 : 0;
             if (lidas != 4) {
                 std::fprintf(stderr, "client-save: the bare reads found %d of 4\n", lidas);
                 std::exit(1);
             }
-        }
-        // The rows go in one savepoint, as a provider's apply does.
-        TIBSQL savepoint(&database, &transaction);
-        savepoint.SetSQL(QStringLiteral("savepoint bench_cliente"));
-        savepoint.ExecQuery();
-        TIBSQL gen(&database, &transaction);
-        gen.SetSQL(QStringLiteral("select gen_id(clientes_idgen, 1) from rdb$database"));
-        gen.ExecQuery();
-        const int codigo = gen.Fields()[0].AsInteger();
-        gen.Close();
-        {
-            bench::BareStatement cliente(database, transaction,
-                                         "insert into cliente (acodcliente, acodempresa, anome, atipo) values (?, '1', ?, 'F')",
-                                         &status);
-            cliente.Number(0, codigo);
-            cliente.Text(1, "CLIENTE BARE " + std::to_string(i));
-            cliente.Execute();
-            const char* detalhes[] = {
-                "insert into clientes_enderecos (cliente_id, aendereco, auf, acidade, cod_municipio, cod_pais, tipo, "
-                "principal, nnumero) values (?, 'RUA NOVA', 'CE', 'FORTALEZA', '2304400', '1058', 'R', 'F', 0)",
-                "insert into cliente_empregador (cliente_id, arazaosocial, nnumero, usuario_id) values (?, 'PATRAO', 0, 1)",
-                "insert into cliente_ref_comerciais (cliente_id, nome_empresa, limite_credito, vr_maior_compra, usuario_id) "
-                "values (?, 'LOJA', 0, 0, 1)",
-                "insert into cliente_formas_pgto (cliente_id, pgto_id) values (?, '00')",
-            };
-            for (const char* sql : detalhes) {
-                bench::BareStatement detail(database, transaction, sql, &status);
-                detail.Number(0, codigo);
-                detail.Execute();
+            savepoint_->Execute();
+            int codigo = 0;
+            for (codigo_->Open(); codigo_->Fetch();)
+                codigo = static_cast<int>(codigo_->OutNumber(0));
+            cliente_->Number(0, codigo);
+            cliente_->Text(1, "CLIENTE BARE " + std::to_string(i));
+            cliente_->Execute();
+            for (const auto& detalhe : detalhes_) {
+                detalhe->Number(0, codigo);
+                detalhe->Execute();
             }
+            anexo_->ParamByName(QStringLiteral("c")).SetAsInteger(codigo);
+            anexo_->ParamByName(QStringLiteral("b")).SetAsBytes(file);
+            anexo_->ExecQuery();
+            release_->Execute();
+            transaction_.Commit();
         }
-        TIBSQL anexo(&database, &transaction);
-        anexo.SetSQL(QStringLiteral("insert into cliente_anexos (cliente_id, descricao, conteudo) values (:c, 'RG', :b)"));
-        anexo.ParamByName(QStringLiteral("c")).SetAsInteger(codigo);
-        anexo.ParamByName(QStringLiteral("b")).SetAsBytes(file);
-        anexo.ExecQuery();
-        savepoint.SetSQL(QStringLiteral("release savepoint bench_cliente only"));
-        savepoint.ExecQuery();
-        transaction.Commit();
     }
-    status.dispose();
+
+private:
+    TIBDatabase& database_;
+    Firebird::ThrowStatusWrapper status_;
+    TIBTransaction transaction_;
+    std::unique_ptr<bench::BareStatement> formas_, municipio_, cidade_, pais_, savepoint_, release_, codigo_, cliente_;
+    std::vector<std::unique_ptr<bench::BareStatement>> detalhes_;
+    std::unique_ptr<TIBSQL> anexo_;
+};
+
+// What a side's saves wrote, its clients found by their names' start: clients, addresses,
+// employers, references, payment forms and attachments, and the attachments' bytes.
+QString SavedChecksum(const QString& nome)
+{
+    if (!Connection().GetTransaction()->InTransaction())
+        Connection().GetTransaction()->StartTransaction();
+    TIBSQL count(Connection().GetDatabase(), Connection().GetTransaction());
+    count.SetSQL(QStringLiteral(
+        "select count(*), (select count(*) from clientes_enderecos e where e.cliente_id in (%1)),"
+        " (select count(*) from cliente_empregador e where e.cliente_id in (%1)),"
+        " (select count(*) from cliente_ref_comerciais r where r.cliente_id in (%1)),"
+        " (select count(*) from cliente_formas_pgto f where f.cliente_id in (%1)),"
+        " (select count(*) || '/' || coalesce(sum(octet_length(a.conteudo)), 0) from cliente_anexos a"
+        "   where a.cliente_id in (%1))"
+        " from cliente c where c.anome starting with :nome")
+                     .arg(QStringLiteral("select acodcliente from cliente where anome starting with :nome")));
+    count.ParamByName(QStringLiteral("nome")).SetAsString(nome);
+    count.ExecQuery();
+    QStringList values;
+    for (int i = 0; i < 6; ++i)
+        values << count.Fields()[i].AsString().trimmed();
+    count.Close();
+    Connection().GetTransaction()->Commit();
+    return values.join(u'/');
 }
 
 // The attachments saved by the save rounds (both sides) so far.
@@ -358,12 +433,17 @@ int main(int argc, char** argv)
     bench::Sides open;
     bench::Sides save;
     long oursRows = 0, bareRows = 0;
+    OpenChecksum oursOpened, bareOpened;
     {
         TClientesMD clientes;
         {
             BareOpener bare(database);
             open = bench::Alternate(kOpenRounds, [&] { oursRows += OursOpen(clientes); },
                                     [&] { bareRows += bare.Open(); });
+            // What one open read, once more outside the timed rounds.
+            OursOpen(clientes);
+            oursOpened = OursChecksum(clientes);
+            bare.Open(&bareOpened);
             if (arguments.contains(QStringLiteral("--allocations"))) {
                 constexpr int kCounted = 50;
                 // The memory blocks an open asks for, counted outside the timed rounds.
@@ -382,7 +462,8 @@ int main(int argc, char** argv)
             }
         }
         try {
-            save = bench::Alternate(kRounds, [&] { OursSave(clientes); }, [&] { BareSave(database); });
+            BareSaver bare(database);
+            save = bench::Alternate(kRounds, [&] { OursSave(clientes); }, [&] { bare.Save(); });
         } catch (const std::exception& e) {
             for (const TMessageRequest& message : seam->Messages())
                 std::fprintf(stderr, "message: %s\n", qPrintable(message.Text));
@@ -394,13 +475,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "message: %s\n", qPrintable(message.Text));
     if (!seam->Messages().empty())
         return 1;
-    if (oursRows != bareRows || oursRows != kOpenRounds * 43L) {
-        std::fprintf(stderr, "client-open: ours read %ld rows, bare %ld\n", oursRows, bareRows);
+    std::printf("client-open: checksum of one open (ids/letters/rows) ours %lld/%lld/%ld, bare %lld/%lld/%ld\n",
+                static_cast<long long>(oursOpened.ids), static_cast<long long>(oursOpened.letters), oursOpened.rows,
+                static_cast<long long>(bareOpened.ids), static_cast<long long>(bareOpened.letters), bareOpened.rows);
+    if (oursRows != bareRows || oursRows != kOpenRounds * 43L || !(oursOpened == bareOpened)) {
+        std::fprintf(stderr, "client-open: the two sides read different rows (ours %ld rows, bare %ld)\n", oursRows,
+                     bareRows);
         return 1;
     }
+    const QString oursSaved = SavedChecksum(QStringLiteral("CLIENTE NOVO ")),
+                  bareSaved = SavedChecksum(QStringLiteral("CLIENTE BARE "));
+    std::printf("client-save: checksum of the rows written (clients/addresses/employers/references/payment forms/"
+                "attachments/bytes) ours %s, bare %s\n",
+                qPrintable(oursSaved), qPrintable(bareSaved));
     const int saved = SavedAttachments() - savedBefore;
-    if (saved != 2 * kRounds * kSaves) {
-        std::fprintf(stderr, "client-save: %d attachments written, %d expected\n", saved, 2 * kRounds * kSaves);
+    if (saved != 2 * kRounds * kSaves || oursSaved != bareSaved) {
+        std::fprintf(stderr, "client-save: the two sides wrote different rows (%d attachments, %d expected)\n", saved,
+                     2 * kRounds * kSaves);
         return 1;
     }
     FreeGlobalConfig();

@@ -1,14 +1,14 @@
-// The client situation dialog's statements for a client with 5,000 sale documents and 500
-// receivable titles: the situation module (header, purchase summary and history on a private
-// session, financial page with the overdue titles walked once, payment forms, pending orders,
-// products bought) against the bare client running the same statements with the same values and
-// reading the same rows; the products bought against the least statement that lists them.
+// The client situation dialog's reads for a client with 5,000 sale documents and 500 receivable
+// titles: the situation module (header, purchase summary and history on a private session, financial
+// page with the overdue titles walked once, payment forms, pending orders, products bought) against
+// the bare client running, in one transaction, the least statement for each of those answers, written
+// here from the schema, and reading the same rows. Both sides' checksums of the figures read are
+// printed; the run fails when they differ.
 
 #include "bench/Alternating.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
-#include "registers/clientes/dmClientes.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
@@ -97,14 +97,73 @@ SET TERM ; ^
 commit;
 )";
 
-// The least statement for the products bought: the client's items carry no service text of their
-// own here, so code and price group them, with the product's short description.
-const char* const kProdutosMinimo =
+// The least statements for what the dialog shows; ":name" marks a value. Sales are the documents
+// of movement type "01".
+const char* const kCabecalho =
+    "select acodcliente, anome, aapelido, acgc, acpf, arg, acgf, atipo, afone, afax, acelular, aemail, email_nfe,"
+    " crt, observacoes, dcadastro, dnascimento, lorgao_pub from cliente"
+    " where acodcliente = :acodcliente and acodempresa = :acodempresa";
+const char* const kCredito = "select sum(vr_saldo) from creditos where cpf_cnpj = :cpf_cnpj";
+// The last four months' sales, month by month (the average is their sum over four).
+const char* const kMeses =
+    "select sum(n.valor_contabil) from notas n join tipos_nota t on (t.id = n.tipo_nota_id)"
+    " where n.acodcliente = :acodcliente and t.atipo = '01' and n.tipo = 'S' and n.astatus in ('E', 'T')"
+    " and n.dvenda >= :inicio and n.dvenda < :fim";
+const char* const kMaiorMenor =
+    "select max(n.valor_contabil), min(n.valor_contabil), avg(n.valor_contabil), sum(n.valor_contabil)"
+    " from notas n join tipos_nota t on (t.id = n.tipo_nota_id) where n.acodcliente = :acodcliente and t.atipo = '01'";
+const char* const kHistorico =
+    "select first 10 n.documento, n.dvenda, n.modelo, n.valor_contabil from notas n"
+    " join tipos_nota t on (t.id = n.tipo_nota_id) where n.acodcliente = :acodcliente and t.atipo = '01'"
+    " and (n.astatus is null or n.astatus not in ('C', 'M')) order by n.dvenda desc";
+// Paid on time, paid late and still to fall due (by the real due date).
+const char* const kResumoTitulos =
+    "select count(iif(status = 'B' and data_vencto_real >= data_pgto, 1, null)),"
+    " sum(iif(status = 'B' and data_vencto_real >= data_pgto, valor_pago, 0)),"
+    " count(iif(status = 'B' and data_vencto_real < data_pgto, 1, null)),"
+    " sum(iif(status = 'B' and data_vencto_real < data_pgto, valor_pago, 0)),"
+    " count(iif(status = 'A' and coalesce(data_vencto_real, data_vencto) >= :hoje, 1, null)),"
+    " sum(iif(status = 'A' and coalesce(data_vencto_real, data_vencto) >= :hoje, valor_nominal, 0))"
+    " from contasreceber where cliente_id = :acodcliente";
+const char* const kConta =
+    "select first 1 nome, limite, saldo, check_limite, bloqueada, permite_saldo_negat, motivo, datacriacao, data_ult_mov"
+    " from contas where cliente_id = :acodcliente order by id";
+const char* const kSituacaoFinanceira = "select * from situacao_cliente_cr(:acodcliente)";
+const char* const kTitulosAtraso =
+    "select cr.valor_nominal, cr.id, cr.documento, cr.desdobramento, cr.tipo_doc, cr.data_emissao, cr.data_vencto,"
+    " cr.valor_pago, cr.desconto, cr.observacao, c.anome, n.documento, p.numero from contasreceber cr"
+    " left join cliente c on (c.acodcliente = cr.cliente_id) left join notas n on (n.id = cr.venda_id)"
+    " left join pedidos p on (p.id = cr.pedido_id) where cr.cliente_id = :acodcliente and cr.status = 'A'"
+    " and coalesce(cr.data_vencto_real, cr.data_vencto) < :hoje"
+    " order by cr.data_vencto, cr.documento, cr.desdobramento";
+const char* const kPedidos =
+    "select p.valorpedido, p.id, p.tipo, p.numero, p.nomecliente, v.aapelido, p.dataemissao, p.status, f.descricao,"
+    " p.observacao, p.lfaturado from pedidos p left join vendedores v on (v.acodvendedor = p.vendedor_id)"
+    " left join formas_pgto f on (f.codigo = p.formapgto) where p.cliente_id = :acodcliente"
+    " and p.status in ('A', 'P', 'I') order by p.dataemissao desc";
+const char* const kItensPedido =
+    "select i.qtde, i.produto_id, pr.areferencia, pr.adescricao, coalesce(i.aunidade, pr.aunidade), i.valorunit,"
+    " i.acrescimo_desconto, i.desconto, i.vr_desconto, pr.dultimacompra, pr.tipoproduto, pr.alocalizacao"
+    " from itemspedido i left join produtos pr on (pr.acodproduto = i.produto_id) where i.pedido_id = :id order by i.id";
+// A sale counts for every payment form it was paid with (the shop's own credit aside).
+const char* const kComprasPorFormaPgto =
+    "select f.descricao, sum(n.valor_contabil) from formas_pgto f join notas n on (exists (select 1 from notas_pgtos np"
+    " where np.nota_id = n.id and np.formapgto = f.codigo and np.valor > 0)) join tipos_nota t on (t.id = n.tipo_nota_id)"
+    " where f.codigo <> '80' and n.acodcliente = :acodcliente and t.atipo = '01' and n.astatus in ('E', 'T')"
+    " group by 1 order by 1";
+// The client's items carry no service text of their own here, so code and price group them, with the
+// product's short description.
+const char* const kProdutos =
     "select n.acodcliente, ni.acodproduto, pr.areferencia, pr.acodbarras, pr.adescricao descricao, ni.npreco,"
     " sum(ni.nqtde) qtde from notas n join tipos_nota t on t.id = n.tipo_nota_id"
     " join notas_items ni on ni.nota_id = n.id left join produtos pr on pr.acodproduto = ni.acodproduto"
     " where n.acodcliente = :acodcliente and t.atipo = '01' and n.astatus = 'E' and n.tipo = 'S'"
     " group by 1, 2, 3, 4, 5, 6 order by 7 desc, 2";
+const char* const kDocsProduto =
+    "select first 15 n.dvenda, n.documento, p.numero, n.modelo, ni.npreco, ni.nqtde from notas n"
+    " join tipos_nota t on (t.id = n.tipo_nota_id) join pedidos p on (p.id = n.pedido_id)"
+    " join notas_items ni on (ni.nota_id = n.id) where n.acodcliente = :acodcliente and ni.acodproduto = :acodproduto"
+    " and t.atipo = '01' and n.tipo = 'S' and n.astatus in ('E', 'T') order by n.dvenda desc";
 
 using Clock = std::chrono::steady_clock;
 
@@ -245,7 +304,7 @@ private:
     TIBTransaction& transaction_;
 };
 
-double BareOnce(TIBDatabase& database, const QString& sqlCliente, const QString& primeiroProduto, double& checksum)
+double BareOnce(TIBDatabase& database, const QString& primeiroProduto, double& checksum)
 {
     const auto start = Clock::now();
     TIBTransaction transaction;
@@ -253,32 +312,30 @@ double BareOnce(TIBDatabase& database, const QString& sqlCliente, const QString&
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
     transaction.StartTransaction();
     Bare bare(database, transaction);
+    const auto sql = [](const char* text) { return QString::fromLatin1(text); };
     const std::map<QString, QVariant> cliente = {{QStringLiteral("acodcliente"), 1}};
     checksum = 0;
-    bare.Run(sqlCliente, {{QStringLiteral("acodcliente"), 1}, {QStringLiteral("acodempresa"), QStringLiteral("1")}}, 1, {0});
-    checksum += bare.Run(TdmSituacaoCliente::SqlCredito(), {{QStringLiteral("cpf_cnpj"), QStringLiteral("52998224725")}}, 1, {0});
+    bare.Run(sql(kCabecalho), {{QStringLiteral("acodcliente"), 1}, {QStringLiteral("acodempresa"), QStringLiteral("1")}},
+             1, {0});
+    checksum += bare.Run(sql(kCredito), {{QStringLiteral("cpf_cnpj"), QStringLiteral("52998224725")}}, 1, {0});
     const QDate atual(kHoje.year(), kHoje.month(), 1);
     std::map<QString, QVariant> meses = cliente;
-    for (int i = 0; i < 4; ++i)
-        meses[QStringLiteral("m_0%1").arg(i + 1)] = atual.addMonths(i - 3).toString(QStringLiteral("yyyy-MM"));
     meses[QStringLiteral("inicio")] = atual.addMonths(-3).startOfDay();
     meses[QStringLiteral("fim")] = atual.addMonths(1).startOfDay();
-    checksum += bare.Run(TdmSituacaoCliente::SqlMediaUltimosMeses(), meses, 1, {0, 1, 2, 3}) / 4;
-    checksum += bare.Run(TdmSituacaoCliente::SqlMaiorMenor(), cliente, 1, {3});
-    std::map<QString, QVariant> historico = cliente;
-    historico[QStringLiteral("limite")] = 10;
-    checksum += bare.Run(TdmSituacaoCliente::SqlHistorico(false), historico, 10, {3});
+    checksum += bare.Run(sql(kMeses), meses, 1, {0}) / 4;
+    checksum += bare.Run(sql(kMaiorMenor), cliente, 1, {3});
+    checksum += bare.Run(sql(kHistorico), cliente, 10, {3});
     std::map<QString, QVariant> hoje = cliente;
     hoje[QStringLiteral("hoje")] = kHoje;
-    checksum += bare.Run(TdmSituacaoCliente::SqlResumoTitulos(), hoje, 1, {1, 3, 5});
-    checksum += bare.Run(TdmSituacaoCliente::SqlConta(), cliente, 1, {2});
-    checksum += bare.Run(TdmSituacaoCliente::SqlSituacaoFinanceira(), cliente, 1, {1});
-    checksum += bare.Run(TdmSituacaoCliente::SqlTitulosAtraso(), hoje, 1 << 30, {6});
-    checksum += bare.Run(TdmSituacaoCliente::SqlPedidos(), cliente, 1 << 30, {6});
-    checksum += bare.Run(TdmSituacaoCliente::SqlItensPedido(), {{QStringLiteral("id"), 37}}, 1 << 30, {3});
-    checksum += bare.Run(TdmSituacaoCliente::SqlComprasPorFormaPgto(), cliente, 1 << 30, {1});
-    checksum += bare.Run(QString::fromLatin1(kProdutosMinimo), cliente, 10, {6});
-    checksum += bare.Run(TdmSituacaoCliente::SqlDocsProduto(),
+    checksum += bare.Run(sql(kResumoTitulos), hoje, 1, {1, 3, 5});
+    checksum += bare.Run(sql(kConta), cliente, 1, {2});
+    checksum += bare.Run(sql(kSituacaoFinanceira), cliente, 1, {1});
+    checksum += bare.Run(sql(kTitulosAtraso), hoje, 1 << 30, {0});
+    checksum += bare.Run(sql(kPedidos), cliente, 1 << 30, {0});
+    checksum += bare.Run(sql(kItensPedido), {{QStringLiteral("id"), 37}}, 1 << 30, {0});
+    checksum += bare.Run(sql(kComprasPorFormaPgto), cliente, 1 << 30, {1});
+    checksum += bare.Run(sql(kProdutos), cliente, 10, {6});
+    checksum += bare.Run(sql(kDocsProduto),
                          {{QStringLiteral("acodcliente"), 1}, {QStringLiteral("acodproduto"), primeiroProduto}}, 15, {5});
     transaction.Commit();
     return Ms(start);
@@ -317,13 +374,6 @@ int main(int argc, char** argv)
     bareDatabase.Params = QStringList{QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
     bareDatabase.Open();
 
-    // The clients module's statement of one client.
-    QString sqlCliente;
-    {
-        TClientes clientes;
-        clientes.OpenByKey(1);
-        sqlCliente = clientes.qryDados.SQL();
-    }
     // The product whose documents the page shows first.
     QString primeiroProduto;
     {
@@ -337,19 +387,19 @@ int main(int argc, char** argv)
     for (int round = 0; round < kRounds; ++round) {
         ours.push_back(OursOnce(oursSum));
         Connection().IBTransaction1->Commit();
-        bare.push_back(BareOnce(bareDatabase, sqlCliente, primeiroProduto, bareSum));
+        bare.push_back(BareOnce(bareDatabase, primeiroProduto, bareSum));
     }
     bareDatabase.Close();
     FreeGlobalConfig();
     FreeGlobalConnection();
     // Both sides must have read the same figures: a difference is a fault, not a timing.
+    std::printf("client-situation-open: 5000 documents, 500 titles of the client; checksum ours %.2f, bare %.2f\n",
+                oursSum, bareSum);
     if (oursSum == 0 || std::fabs(oursSum - bareSum) > 1e-6 * std::fabs(bareSum)) {
-        std::fprintf(stderr, "client-situation-open: the two sides read different figures (%.2f / %.2f)\n", oursSum,
-                     bareSum);
+        std::fprintf(stderr, "client-situation-open: the two sides read different figures\n");
         return 1;
     }
     const bench::Sides sides{ours, bare};
-    std::printf("client-situation-open: 5000 documents, 500 titles of the client (checksum %.2f)\n", oursSum);
     bench::PrintSpread("client-situation-open", sides);
     bench::PrintRatio("client-situation-open", sides);
     return 0;

@@ -3,7 +3,9 @@
 // save of a 100-row order in one apply of a client data set. Each against the bare client doing the
 // same work on the same connection and transaction: reading every value into memory, one prepared
 // statement per changed row (and, to drop them, a rollback to the savepoint taken before them), and
-// one prepared insert per new row followed by the same commit.
+// one prepared insert per new row followed by the same commit. Both sides' checksums of what they
+// left (the table after the apply, the rows after the cancel, the order's items) are printed; the run
+// fails when they differ.
 
 #include "bench/Alternating.h"
 #include "bench/BenchSupport.h"
@@ -269,6 +271,25 @@ void BareChanges(TIBDatabase& database, TIBTransaction& transaction)
     status.dispose();
 }
 
+// What a table or an order holds, as one text: "count/sum of quantities/letters of names".
+QString Checksum(TIBDatabase& database, TIBTransaction& transaction, const char* sql, int order = 0)
+{
+    TIBSQL query(&database, &transaction);
+    query.SetSQL(QString::fromLatin1(sql));
+    if (order)
+        query.ParamByName(QStringLiteral("o")).SetAsInteger(order);
+    query.ExecQuery();
+    QStringList values;
+    for (int i = 0; i < query.Fields().Count(); ++i)
+        values << query.Fields()[i].AsString();
+    query.Close();
+    return values.join(u'/');
+}
+
+const char* const kTableChecksum = "select count(*), sum(c_qty), sum(char_length(c_name)) from bench_rows";
+const char* const kOrderChecksum = "select count(*), sum(qty), sum(price), sum(char_length(description)), sum(id - order_id * 1000) "
+                                   "from bench_order_items where order_id = :o";
+
 // The engine's way of dropping changes it holds: back to the savepoint taken before them.
 void BareSql(TIBDatabase& database, TIBTransaction& transaction, const char* sql)
 {
@@ -381,6 +402,7 @@ int main(int argc, char** argv)
     qint64 storeBytes = 0, checksum = 0;
     int cancelled = 0;
     BareRows rows;
+    QString oursApplied, bareApplied, oursCancelled, bareCancelled, oursOrderSum, bareOrderSum;
     for (int round = 0; round < kRounds; ++round) {
         bareOpen.push_back(BareOpen(database, transaction, rows));
         oursOpen.push_back(OursOpen(database, transaction, storeBytes, checksum));
@@ -390,19 +412,31 @@ int main(int argc, char** argv)
             ours.Make();
             cancel.ours.push_back(bench::TimeMs([&] { ours.Query().CancelUpdates(); }));
             cancelled = ours.Query().RecordCount();
+            // The rows the data set holds after the cancel, as the table's checksum counts them.
+            qint64 quantities = 0, letters = 0;
+            for (int row = 0; row < cancelled; ++row) {
+                quantities += ours.Query().ValueAt(row, ours.Query().FieldByName(QStringLiteral("C_QTY"))).toLongLong();
+                letters += ours.Query().ValueAt(row, ours.Query().FieldByName(QStringLiteral("C_NAME"))).toString().size();
+            }
+            oursCancelled = QStringLiteral("%1/%2/%3").arg(cancelled).arg(quantities).arg(letters);
             ours.Make();
             apply.ours.push_back(bench::TimeMs([&] { ours.Query().ApplyUpdates(); }));
+            oursApplied = Checksum(database, transaction, kTableChecksum);
         }
         transaction.RollbackRetaining();
         apply.bare.push_back(bench::TimeMs([&] { BareChanges(database, transaction); }));
+        bareApplied = Checksum(database, transaction, kTableChecksum);
         transaction.RollbackRetaining();
         BareSql(database, transaction, "savepoint before_changes");
         BareChanges(database, transaction);
         cancel.bare.push_back(bench::TimeMs([&] { BareSql(database, transaction, "rollback to savepoint before_changes"); }));
+        bareCancelled = Checksum(database, transaction, kTableChecksum);
         transaction.RollbackRetaining();
 
         bareOrder.push_back(BareOrderSave(database, transaction, 2 * round + 1));
         oursOrder.push_back(OursOrderSave(database, transaction, 2 * round + 2));
+        bareOrderSum = Checksum(database, transaction, kOrderChecksum, 2 * round + 1);
+        oursOrderSum = Checksum(database, transaction, kOrderChecksum, 2 * round + 2);
     }
     transaction.Rollback();
     database.DropDatabase();
@@ -415,6 +449,14 @@ int main(int argc, char** argv)
     const double openBare = bench::Best(bareOpen);
     if (cancelled != kRows) {
         std::fprintf(stderr, "dataset-cancel: %d rows after the cancel, not %d\n", cancelled, kRows);
+        return 1;
+    }
+    std::printf("checksums (rows/quantities/letters): dataset-apply ours %s, bare %s; dataset-cancel ours %s, bare %s; "
+                "order-insert-save ours %s, bare %s\n",
+                qPrintable(oursApplied), qPrintable(bareApplied), qPrintable(oursCancelled), qPrintable(bareCancelled),
+                qPrintable(oursOrderSum), qPrintable(bareOrderSum));
+    if (oursApplied != bareApplied || oursCancelled != bareCancelled || oursOrderSum != bareOrderSum) {
+        std::fprintf(stderr, "dataset: the two sides left different rows\n");
         return 1;
     }
     std::printf("opening the set before the changes (resident memory: bench_dataset_open): %d rows x 20 columns, best of %d: ours %.1f ms, bare %.1f ms\n", kRows, kRounds, open,

@@ -2,11 +2,14 @@
 // client reading the same rows into memory held the same way: fixed-width rows of one 8-byte slot
 // per column plus a null byte each, reserved ahead in large blocks, texts in an arena. Each side
 // runs in a fresh process of its own (this program started again with --ours or --bare), so the
-// resident memory it adds while holding the rows is measured, not bytes counted by the code.
+// resident memory it adds while holding the rows is measured, not bytes counted by the code. Both
+// sides' checksums of the rows held (their count, the quantities summed, the last long text's length)
+// are printed; the run fails when they differ.
 
 #include "bench/Alternating.h"
 #include "bench/BenchSupport.h"
 #include "platform/data/IBQuery.h"
+#include "platform/data/RecordStore.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
 
@@ -72,8 +75,12 @@ qint64 OursOpen(TIBDatabase& database, TIBTransaction& transaction, double& ms, 
     query->Open();
     query->FetchAll();
     ms = Since(start);
-    checksum = query->RecordCount() + query->Store().Text(kRows - 1, 18).size();
-    return ResidentBytes() - before;
+    const qint64 resident = ResidentBytes() - before;
+    const TRecordStore& store = query->Store();
+    checksum = query->RecordCount() + store.Text(kRows - 1, 18).size();
+    for (int row = 0; row < store.RowCount(); ++row)
+        checksum += store.IsNull(row, 16) ? 0 : store.Int(row, 16) * 1000;
+    return resident;
 }
 
 qint64 BareOpen(TIBDatabase& database, TIBTransaction& transaction, double& ms, qint64& checksum)
@@ -138,8 +145,15 @@ qint64 BareOpen(TIBDatabase& database, TIBTransaction& transaction, double& ms, 
     statement->free(&status);
     status.dispose();
     ms = Since(start);
+    const qint64 resident = ResidentBytes() - before;
     checksum = static_cast<qint64>(rows->rows) + lastLong;
-    return ResidentBytes() - before;
+    for (size_t row = 0; row < rows->rows; ++row) {
+        const unsigned char* at = rows->blocks[row / BareRows::kBlockRows].get() + (row % BareRows::kBlockRows) * rows->rowBytes;
+        qint64 quantity = 0;
+        std::memcpy(&quantity, at + 16 * 8, 8);
+        checksum += at[count * 8 + 16] ? 0 : quantity * 1000;
+    }
+    return resident;
 }
 
 // One side in this process: "ms residentBytes checksum" on the standard output.
@@ -211,8 +225,10 @@ int main(int argc, char** argv)
     filled.Database.Open();
     filled.Database.DropDatabase();
 
+    std::printf("dataset-open: checksum of the rows held, ours %lld, bare %lld\n", static_cast<long long>(oursSum),
+                static_cast<long long>(bareSum));
     if (oursSum != bareSum) {
-        std::fprintf(stderr, "dataset-open: the data set did not read every row\n");
+        std::fprintf(stderr, "dataset-open: the two sides hold different rows\n");
         return 1;
     }
     std::printf("dataset-open: %d rows x 20 columns, each side in a fresh process\n", kRows);

@@ -1,5 +1,6 @@
 // Fetching 100,000 rows of 20 mixed columns: our statement class against the bare client loop over
-// the same statement, on the same connection and transaction.
+// the same statement, on the same connection and transaction. Both loops' checksums of every value
+// read are printed; the run fails when they differ.
 
 #include "bench/Alternating.h"
 #include "bench/BenchSupport.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -129,7 +131,11 @@ int main(int argc, char** argv)
     transaction.Commit();
     database.DropDatabase();
 
-    if (oursSum.integers != bareSum.integers || oursSum.texts != bareSum.texts) {
+    std::printf("fb-fetch: checksum (integers/numbers/texts) ours %lld/%.4f/%lld, bare %lld/%.4f/%lld\n",
+                static_cast<long long>(oursSum.integers), oursSum.numbers, static_cast<long long>(oursSum.texts),
+                static_cast<long long>(bareSum.integers), bareSum.numbers, static_cast<long long>(bareSum.texts));
+    if (oursSum.integers != bareSum.integers || oursSum.texts != bareSum.texts
+        || std::abs(oursSum.numbers - bareSum.numbers) > 1e-9 * std::abs(bareSum.numbers)) {
         std::fprintf(stderr, "fb-fetch: the two loops read different values\n");
         return 1;
     }

@@ -1,14 +1,19 @@
 // The product search at a shop's size: 1,000,000 products of company 1 (100,000 of their codes
 // registered again by company 2), stock in two sectors, 100,000 service orders and quotes, 60,000
-// purchase orders with 300,000 items. For every mode a clerk uses: from the click on "Pesquisar"
-// until the grid has painted its first page, against the least statement the bare client needs to
-// answer the same question with the schema's indexes (the product's own columns, its stock, the
-// mode's condition and order), prepared once as the dialog keeps its own, fetching and decoding the
-// same rows and, where the result ends within the grid's first page, asking once more to learn that
-// no row follows, as the grid does before it shows a short result. Then the blank search, and a search of 100,000 products scrolled to its end.
+// purchase orders with 300,000 items, and a price procedure that answers a promotional price for one
+// product in thirteen. For every mode a clerk uses: from the click on "Pesquisar" until the grid has
+// painted its first page, against the least statement the bare client needs to answer the same
+// question with the schema's indexes (the product's own columns, its prices from the price procedure,
+// its stock, the mode's condition and order), prepared once as the dialog keeps its own, fetching and
+// decoding the same rows and, where the result ends within the grid's first page, asking once more to
+// learn that no row follows, as the grid does before it shows a short result; the page then painted
+// by a plain table view of the same size. Then the blank search, and a search of 100,000 products
+// scrolled to its end. Both sides' checksums of the rows shown (codes, prices, promotional flags) are
+// printed, and the run fails when they differ.
 // The database is made once (set-based, a few minutes) and kept in the build's bench-data folder.
 
 #include "bench/Alternating.h"
+#include "bench/BareGrid.h"
 #include "bench/BarePage.h"
 #include "bench/BenchData.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -16,6 +21,7 @@
 #include "core/connection/kwIBQuery.h"
 #include "core/settings/LocalConfig.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
@@ -30,17 +36,23 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kProducts = 1000000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 9;
+constexpr int kRoundsReadingEveryProduct = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -93,6 +105,37 @@ const char* const kFill =
     "insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS, NUNID_TRANS) " NUMEROS
     "select 300001 + k, k / 3 + 1, lpad(cast(mod(k * 104729, 1000000) as varchar(7)), 7, '0'), 1, 'E', 1 from m"
     " where k < 300000;\n"
+    "commit;\n"
+    // The shop's price procedure: the product's own prices, or a promotional table's sale price.
+    "create table bench_precos_promocionais (acodproduto varchar(14) not null, acodempresa varchar(2) not null,"
+    " npreco double precision, primary key (acodproduto, acodempresa));\n"
+    "insert into bench_precos_promocionais (acodproduto, acodempresa, npreco) " NUMEROS
+    "select lpad(cast(k as varchar(7)), 7, '0'), '1', mod(k, 500) * 0.9 from m where mod(k, 13) = 0;\n"
+    "commit;\n"
+    "set term ^ ;\n"
+    "create or alter procedure sp_get_precos_produto (acodproduto varchar(14), acodempresa varchar(2) = null)\n"
+    "returns (nprecovenda double precision, nprecovendaliq double precision, npreco_a double precision,\n"
+    "  npreco_b double precision, nprecoatacado_ap double precision, nprecoatacado_av double precision,\n"
+    "  e_tabela char(1))\n"
+    "as\n"
+    "declare empresa varchar(2);\n"
+    "declare promocional double precision;\n"
+    "begin\n"
+    "  for select first 1 acodempresa, nprecovenda, nprecovendaliq, npreco_a, npreco_b, nprecoatacado_ap,\n"
+    "      nprecoatacado_av from produtos\n"
+    "      where acodproduto = :acodproduto and (acodempresa = :acodempresa or :acodempresa is null)\n"
+    "      order by acodempresa\n"
+    "      into :empresa, :nprecovenda, :nprecovendaliq, :npreco_a, :npreco_b, :nprecoatacado_ap, :nprecoatacado_av\n"
+    "  do begin\n"
+    "    e_tabela = 'F';\n"
+    "    promocional = null;\n"
+    "    select npreco from bench_precos_promocionais where acodproduto = :acodproduto and acodempresa = :empresa\n"
+    "      into :promocional;\n"
+    "    if (promocional is not null) then begin nprecovenda = promocional; e_tabela = 'T'; end\n"
+    "    suspend;\n"
+    "  end\n"
+    "end^\n"
+    "set term ; ^\n"
     "commit;\n";
 
 QString CachedDatabasePath()
@@ -134,37 +177,30 @@ void OpenDatabase(TIBDatabase& database)
     database.Open();
 }
 
-// Counts the paints of the grid's cells.
-class TPaintWatch : public QObject {
-public:
-    int Paints = 0;
+// What the two sides showed: the codes summed as numbers, the sale prices in cents and the rows
+// whose prices come from the promotional table.
+struct Checksum {
+    qint64 codes = 0;
+    qint64 cents = 0;
+    int promotions = 0;
 
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    void Add(const QString& code, double price, const QString& eTabela)
     {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
+        codes += code.trimmed().toLongLong();
+        cents += std::llround(price * 100);
+        promotions += eTabela.trimmed() == u"T" ? 1 : 0;
     }
+    bool operator==(const Checksum&) const = default;
 };
 
-// The codes of the rows read, summed as numbers: the two sides must show the same products.
-qint64 CodeSum(const QString& code)
-{
-    return code.trimmed().toLongLong();
-}
-
-double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, bool toTheEnd, int& rows, bool& ended,
-                qint64& checksum)
+double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintCounter& watch, bool toTheEnd, int& rows, bool& ended,
+                Checksum& checksum)
 {
     const QString text = dialog.edtWhat->text();
     const auto start = Clock::now();
     const int before = watch.Paints;
     dialog.Search();
-    for (int pass = 0, paints = -1; pass < 20 && (watch.Paints == before || watch.Paints != paints); ++pass) {
-        paints = watch.Paints;
-        QApplication::processEvents();
-    }
+    bench::WaitUntilPainted(watch, before);
     if (toTheEnd) {  // Ctrl+End in the grid: the last row shown
         dialog.Query1->Last();
         QApplication::processEvents();
@@ -179,20 +215,43 @@ double OursOnce(TfrmDlgPesquisaProduto& dialog, TPaintWatch& watch, bool toTheEn
     rows = dialog.Query1->RecordCount();
     ended = !dialog.Query1->CanFetchMore();
     TDataSet& data = *dialog.Query1;
-    checksum = 0;
+    TField& code = data.FieldByName(QStringLiteral("ACODPRODUTO"));
+    TField& price = data.FieldByName(QStringLiteral("NPRECOVENDA"));
+    TField& eTabela = data.FieldByName(QStringLiteral("E_TABELA"));
+    checksum = {};
     for (int row = 0; row < rows; ++row)
-        checksum += CodeSum(data.DisplayTextAt(row, data.Field(0)));
+        checksum.Add(data.DisplayTextAt(row, code), data.ValueAt(row, price).toDouble(),
+                     data.ValueAt(row, eTabela).toString());
     return elapsed;
 }
 
+// In BareSql's select list, whose first columns are the grid's, in its order.
+constexpr int kColunaPreco = 4;
+constexpr int kColunaTabela = 18;
+
 // The bare side: the least statement, prepared once as the dialog keeps its own; per search `rows`
-// rows are fetched and every column turned into text, and the end learnt where the result ended.
-double BareOnce(bench::BarePage& bare, int rows, bool ended, qint64& checksum)
+// rows are fetched and every column turned into text, and the end learnt where the result ended; the
+// page shown (the first rows, or the last ones when scrolled to the end) is painted.
+double BareOnce(bench::BarePage& bare, bench::BareGrid& grid, int rows, bool ended, bool toTheEnd, Checksum& checksum)
 {
     const auto start = Clock::now();
-    checksum = 0;
+    checksum = {};
+    const size_t pageRows = static_cast<size_t>(grid.PageRows());
+    std::deque<std::vector<QString>> page;
     bare.Read(
-        rows, [&checksum](const std::vector<QString>& shown) { checksum += CodeSum(shown[0]); }, ended);
+        rows,
+        [&](const std::vector<QString>& shown) {
+            checksum.Add(shown[0], shown[kColunaPreco].toDouble(), shown[kColunaTabela]);
+            if (page.size() == pageRows) {
+                if (!toTheEnd)
+                    return;
+                page.pop_front();
+            }
+            page.emplace_back(shown.begin(), shown.begin() + grid.Columns());
+        },
+        ended);
+    if (!grid.Show({page.begin(), page.end()}))
+        return -1;
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -209,12 +268,14 @@ struct Mode {
     const char* order;
 };
 
-// What the grid shows and colours a row by: the product's columns, its stock in the sector, its
-// brand, manufacturer, group and sub-group names, the supplier's price-update days and what its open
-// purchase orders bring. The parameters row is one for the company (read once, not joined per row).
-// The stock is a left join (its guard in the WHERE), so that the engine keeps the products, or the
-// names searched, first and walks the order's index a page at a time. The company holds nearly every product: checked per row,
-// not marked through an index first (a pass over the company at every search).
+// What the grid shows and colours a row by: the product's columns, its prices from the price
+// procedure, its stock in the sector, its brand, manufacturer, group and sub-group names, the
+// supplier's price-update days and what its open purchase orders bring. The parameters row is one for
+// the company (read once, not joined per row). The stock and the prices are left joins (the stock's
+// guard in the WHERE; the procedure answers every product), so that the engine keeps the products, or
+// the names searched, first and walks the order's index a page at a time, calling the procedure for
+// the rows fetched. The company holds nearly every product: checked per row, not marked through an
+// index first (a pass over the company at every search).
 QString BareSql(const Mode& mode)
 {
     const QString inner = QLatin1String(mode.join);
@@ -232,15 +293,16 @@ QString BareSql(const Mode& mode)
     junta("c", "classes c on (c.acodclasse = p.aclasse)");
     junta("s", "subclasses s on (s.acodsubclasse = p.asubclasse)");
     junta("f", "fornecedor f on (f.acodfornecedor = p.icodforn)");
-    return QStringLiteral("select p.acodproduto, p.areferencia, p.adescricao, e.nestoqatual, p.nprecovenda, p.nestoqbloq, "
+    return QStringLiteral("select p.acodproduto, p.areferencia, p.adescricao, e.nestoqatual, pr.nprecovenda, p.nestoqbloq, "
                           "p.aunidade, p.acodbarras, p.marca_id, case when p.marca_id is not null then m.descricao "
                           "else p.marca end, fb.arazaosocial, c.adescricao, s.adescricao, p.dult_atlz_preco, "
                           "f.dias_atualizacao_precos, p.asituacaotrib, p.tipoproduto, "
                           "(select sum(i.qtde * i.nunid_trans) from itemspedido i join pedidos o on (o.id = i.pedido_id) "
                           "where i.produto_id = p.acodproduto and i.status = 'E' and o.tipo = 'C' and o.status = 'P' "
-                          "and o.acodempresa = p.acodempresa) qtde_ag_chegada "
+                          "and o.acodempresa = p.acodempresa) qtde_ag_chegada, pr.e_tabela "
                           "from produtos p%1 left join produtos_estoque e on (e.acodempresa = p.acodempresa "
-                          "and e.acodproduto = p.acodproduto and e.setor_id = 1)%2 "
+                          "and e.acodproduto = p.acodproduto and e.setor_id = 1) "
+                          "left join sp_get_precos_produto(p.acodproduto, p.acodempresa) pr on (1 = 1)%2 "
                           "where p.acodempresa || '' = '1' and p.linativo = 'F' and e.acodproduto is not null %3 "
                           "order by %4")
         .arg(primeiras, demais, QLatin1String(mode.condition),
@@ -251,7 +313,7 @@ bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench:
 {
     int rows = 0;
     bool ended = false;
-    qint64 oursSum = 0, bareSum = 0;
+    Checksum oursSum, bareSum;
     bool painted = true;
     {
         TfrmDlgPesquisaProduto dialog(nullptr, &database, &settings);
@@ -261,29 +323,41 @@ bool Run(const Mode& mode, TIBDatabase& database, TLocalConfig& settings, bench:
         dialog.edtWhat->setText(QString::fromLatin1(mode.texto));
         dialog.edtAplicacao->setText(QString::fromLatin1(mode.aplicacao));
         dialog.chkRefAdicionais->setChecked(mode.referenciasAdicionais);
-        TPaintWatch watch;
-        dialog.DBGrid1->viewport()->installEventFilter(&watch);
+        TPaintCounter watch(dialog.DBGrid1->viewport());
         QApplication::processEvents();
         bench::BarePage bare(database, BareSql(mode).toLatin1());
+        std::optional<bench::BareGrid> grid;  // the columns of the grid once it shows a result
         sides = bench::Alternate(
-            kRounds,
+            mode.readsEveryProduct ? kRoundsReadingEveryProduct : kRounds,
             [&] {
                 if (OursOnce(dialog, watch, toTheEnd, rows, ended, oursSum) < 0)
                     painted = false;
             },
-            [&] { BareOnce(bare, rows, ended, bareSum); });
+            [&] {
+                if (BareOnce(bare, *grid, rows, ended, toTheEnd, bareSum) < 0)
+                    painted = false;
+            },
+            // What a row change starts for a second later (similar products, photos) waits for no side.
+            [&](bool) {
+                dialog.tmrSemelhantes->stop();
+                dialog.tmrFotos->stop();
+                if (!grid)
+                    grid.emplace(dialog.DBGrid1->size(), dialog.DBGrid1->verticalHeader()->defaultSectionSize(),
+                                 bench::ColumnsOf(*dialog.DBGrid1));
+            });
     }
     if (!painted) {
-        std::fprintf(stderr, "%s: the grid never painted the result\n", mode.name);
+        std::fprintf(stderr, "%s: a grid never painted the result\n", mode.name);
         return false;
     }
-    if (rows == 0 || oursSum != bareSum) {
-        std::fprintf(stderr, "%s: %d rows; the two sides showed different products (%lld, %lld)\n", mode.name, rows,
-                     static_cast<long long>(oursSum), static_cast<long long>(bareSum));
+    std::printf("%s: %d rows%s; checksum ours %lld/%lld/%d, bare %lld/%lld/%d (codes/cents/promotional)\n", mode.name,
+                rows, mode.readsEveryProduct ? ", a condition no index serves: both sides read every product" : "",
+                static_cast<long long>(oursSum.codes), static_cast<long long>(oursSum.cents), oursSum.promotions,
+                static_cast<long long>(bareSum.codes), static_cast<long long>(bareSum.cents), bareSum.promotions);
+    if (rows == 0 || !(oursSum == bareSum)) {
+        std::fprintf(stderr, "%s: the two sides showed different products\n", mode.name);
         return false;
     }
-    std::printf("%s: %d rows%s\n", mode.name, rows,
-                mode.readsEveryProduct ? ", a condition no index serves: both sides read every product" : "");
     bench::PrintSpread(mode.name, sides);
     return true;
 }
@@ -301,27 +375,57 @@ double ResidentMb()
 }
 
 // A manual measure (--memory): a blank search read to its end holds its rows; closing the result
-// gives them back.
-void MeasureMemory(TIBDatabase& database, TLocalConfig& settings)
+// gives them back. Through the local server, as the program reaches its database, so that the
+// engine's page cache (the database's own setting) stays in the server and what is measured is ours;
+// the database is copied where the server may open it.
+int MeasureMemory(const QString& path, TLocalConfig& settings)
 {
-    TfrmDlgPesquisaProduto dialog(nullptr, &database, &settings);
-    dialog.resize(1180, 800);
-    dialog.show();
-    dialog.SetCampo(cpDescricao);
-    dialog.edtWhat->clear();
-    QApplication::processEvents();
-    const double before = ResidentMb();
-    dialog.Search();
-    QApplication::processEvents();
-    const double page = ResidentMb();
-    dialog.Query1->Last();
-    const double all = ResidentMb();
-    const int rows = dialog.Query1->RecordCount();
-    dialog.Query1->Close();
-    const double closed = ResidentMb();
-    std::printf("product-search-memory: resident %.0f MB before, %.0f MB with the first page, %.0f MB with all %d rows,"
-                " %.0f MB after closing\n",
-                before, page, all, rows, closed);
+    if (qEnvironmentVariableIsEmpty("OFICINEX_TEST_SERVER_USER")) {
+        std::fprintf(stderr, "--memory: no local Firebird server: source scripts/start-firebird.sh first\n");
+        return 1;
+    }
+    QTemporaryDir folder;
+    QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("produtos.fdb"));
+    if (!QFile::copy(path, copy) || !QFile::setPermissions(copy, QFileDevice::Permissions(0x6666))) {
+        std::fprintf(stderr, "--memory: the database could not be copied to %s\n", qPrintable(copy));
+        return 1;
+    }
+    TIBDatabase database;
+    database.DatabaseName = QStringLiteral("localhost:") + copy;
+    database.Params = QStringList{QStringLiteral("user_name=") + qEnvironmentVariable("OFICINEX_TEST_SERVER_USER"),
+                                  QStringLiteral("password=") + qEnvironmentVariable("OFICINEX_TEST_SERVER_PASSWORD"),
+                                  QStringLiteral("lc_ctype=ISO8859_1")};
+    database.Open();
+    {
+        TfrmDlgPesquisaProduto dialog(nullptr, &database, &settings);
+        dialog.resize(1180, 800);
+        dialog.show();
+        dialog.SetCampo(cpDescricao);
+        dialog.edtWhat->clear();
+        QApplication::processEvents();
+        const double before = ResidentMb();
+        double page = 0, all = 0, closed = 0;
+        int rows = 0;
+        // Twice: the second search finds what the first gave back.
+        for (int search = 0; search < 2; ++search) {
+            dialog.Search();
+            QApplication::processEvents();
+            page = ResidentMb();
+            dialog.Query1->Last();
+            QApplication::processEvents();
+            all = ResidentMb();
+            rows = dialog.Query1->RecordCount();
+            dialog.Query1->Close();
+            QApplication::processEvents();
+            closed = ResidentMb();
+            std::printf("product-search-memory: resident %.0f MB before, %.0f MB with the first page, %.0f MB with all "
+                        "%d rows, %.0f MB after closing (search %d)\n",
+                        before, page, all, rows, closed, search + 1);
+        }
+    }
+    database.Close();
+    return 0;
 }
 
 }  // namespace
@@ -339,9 +443,8 @@ int main(int argc, char** argv)
     OpenDatabase(database);
     TLocalConfig settings(dir.filePath(QStringLiteral("vd_config.ini")));
     if (app.arguments().contains(QStringLiteral("--memory"))) {
-        MeasureMemory(database, settings);
         database.Close();
-        return 0;
+        return MeasureMemory(CachedDatabasePath(), settings);
     }
     // Texts near the end of the tables, where a walk in the wrong order costs the most.
     const Mode modes[] = {

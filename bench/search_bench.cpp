@@ -3,8 +3,8 @@
 // search dialog (statement built from the criteria with the text as a parameter, so the statement
 // prepared for the first text serves the next, its own read-only transaction, the grid reading the
 // page it shows, the grid painted) against the bare client that prepared one statement with the
-// text as a parameter once and, per text, opens it, fetches the same rows and turns every column
-// into text.
+// text as a parameter once and, per text, opens it, fetches the same rows, turns every column into
+// text and paints them in a plain table view of the grid's size and columns.
 // search-data: the same without painting: the dialog's search and the first page's rows read as
 // text from its data set, against the same bare side.
 // The timed sides stay out of line, so that a profiler (valgrind --tool=callgrind with
@@ -14,6 +14,7 @@
 
 #include "bench/AllocationCount.h"
 #include "bench/Alternating.h"
+#include "bench/BareGrid.h"
 #include "core/connection/kwIBQuery.h"
 #include "core/criteria/Restricoes.h"
 #include "core/settings/LocalConfig.h"
@@ -29,12 +30,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -85,39 +88,38 @@ public:
     }
 };
 
-// Counts the paints of the grid's cells.
-class TPaintWatch : public QObject {
-public:
-    int Paints = 0;
+// What a row shows, to compare: its code and the letters of its name.
+qint64 RowChecksum(const QString& code, const QString& name)
+{
+    qint64 sum = code.toLongLong() * 1000;
+    for (const QChar letter : name)
+        sum += letter.unicode();
+    return sum;
+}
 
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++Paints;
-        return false;
-    }
-};
+// The same of every row a data set holds.
+qint64 DataChecksum(TDataSet& data)
+{
+    qint64 checksum = 0;
+    for (int row = 0; row < data.RecordCount(); ++row)
+        checksum += RowChecksum(data.ValueAt(row, data.Field(0)).toString(), data.DisplayTextAt(row, data.Field(1)));
+    return checksum;
+}
 
 // From the click on "Pesquisar" until the event loop has nothing left to paint and the grid has
 // painted the new result: every paint the search causes is counted, the last one shows the page.
-[[gnu::noinline]] double OursOnce(TfrmDlgPesquisaClienteBench& dialog, TPaintWatch& watch, int& rows, qint64& checksum)
+[[gnu::noinline]] double OursOnce(TfrmDlgPesquisaClienteBench& dialog, TPaintCounter& watch, int& rows,
+                                  qint64& checksum)
 {
     const auto start = Clock::now();
     const int before = watch.Paints;
     dialog.Search();
-    for (int pass = 0, paints = -1; pass < 20 && (watch.Paints == before || watch.Paints != paints); ++pass) {
-        paints = watch.Paints;
-        QApplication::processEvents();
-    }
+    const bool painted = bench::WaitUntilPainted(watch, before);
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (watch.Paints == before)
+    if (!painted)
         return -1;
     rows = dialog.Query1->RecordCount();
-    TDataSet& data = *dialog.Query1;
-    checksum = 0;
-    for (int row = 0; row < rows; ++row)
-        checksum += data.DisplayTextAt(row, data.Field(1)).size();
+    checksum = DataChecksum(*dialog.Query1);
     return elapsed;
 }
 
@@ -161,8 +163,9 @@ public:
         status_.dispose();
     }
 
-    // Open with the text, fetch `rows` rows and turn every column into text, as a grid shows them.
-    [[gnu::noinline]] double Once(const QString& prefix, int rows, qint64& checksum)
+    // Open with the text, fetch `rows` rows and turn every column into text, as a grid shows them;
+    // with a grid, the page painted there.
+    [[gnu::noinline]] double Once(const QString& prefix, int rows, qint64& checksum, bench::BareGrid* grid = nullptr)
     {
         using namespace Firebird;
         const auto start = Clock::now();
@@ -178,6 +181,7 @@ public:
         checksum = 0;
         const unsigned count = static_cast<unsigned>(offsets_.size());
         std::vector<QString> shown(count);
+        std::vector<std::vector<QString>> page;
         for (int row = 0; row < rows && cursor->fetchNext(&status_, buffer_.data()) == IStatus::RESULT_OK; ++row) {
             for (unsigned i = 0; i < count; ++i) {
                 const unsigned char* field = buffer_.data() + offsets_[i];
@@ -189,10 +193,14 @@ public:
                     shown[i] = QString::fromLatin1(reinterpret_cast<const char*>(field) + 2,
                                                    *reinterpret_cast<const quint16*>(field));
             }
-            checksum += shown[1].size();
+            checksum += RowChecksum(shown[0], shown[1]);
+            if (grid && row < grid->PageRows())
+                page.push_back(shown);
         }
         cursor->close(&status_);
         transaction_.Commit();
+        if (grid && !grid->Show(page))
+            return -1;
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
 
@@ -208,7 +216,8 @@ private:
 };
 
 // The dialog's search and the first page read as text from its data set, every column as the grid
-// would show it; nothing is painted while the clock runs.
+// would show it, and summed from those texts as the bare side sums its own; nothing is painted while
+// the clock runs.
 [[gnu::noinline]] double OursDataOnce(TfrmDlgPesquisaClienteBench& dialog, int& rows, qint64& checksum)
 {
     const auto start = Clock::now();
@@ -216,12 +225,12 @@ private:
     TDataSet& data = *dialog.Query1;
     rows = data.RecordCount();
     checksum = 0;
+    const int count = data.FieldCount();
+    std::vector<QString> shown(static_cast<size_t>(count));
     for (int row = 0; row < rows; ++row) {
-        for (int column = 0; column < data.FieldCount(); ++column) {
-            const QString text = data.DisplayTextAt(row, data.Field(column));
-            if (column == 1)
-                checksum += text.size();
-        }
+        for (int column = 0; column < count; ++column)
+            shown[static_cast<size_t>(column)] = data.DisplayTextAt(row, data.Field(column));
+        checksum += RowChecksum(shown[0], shown[1]);
     }
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -254,23 +263,29 @@ int main(int argc, char** argv)
     std::vector<unsigned long long> oursBlocks, bareBlocks;
     int rows = 0, dataRows = 0;
     bool same = true;
+    qint64 oursTotal = 0, bareTotal = 0;
     {
         TBareSearch bareSearch(database, fields);
         TfrmDlgPesquisaClienteBench dialog(&database);
         dialog.Settings = &settings;
         dialog.show();
         dialog.SetCampo(1);
-        TPaintWatch watch;
-        dialog.DBGrid1->viewport()->installEventFilter(&watch);
+        TPaintCounter watch(dialog.DBGrid1->viewport());
         QApplication::processEvents();
+        std::optional<bench::BareGrid> grid;  // the columns of the grid once it shows a result
         // Rounds alternate so that both meet the same cache state; the best round of each counts.
         for (int round = 0; round < kRounds; ++round) {
             qint64 oursSum = 0, bareSum = 0;
             dialog.edtWhat->setText(RoundText(round));
             QApplication::processEvents();  // the typed text is on screen before the click
             ours.push_back(OursOnce(dialog, watch, rows, oursSum));
-            bare.push_back(bareSearch.Once(RoundText(round), rows, bareSum));
+            if (!grid)
+                grid.emplace(dialog.DBGrid1->size(), dialog.DBGrid1->verticalHeader()->defaultSectionSize(),
+                             bench::ColumnsOf(*dialog.DBGrid1));
+            bare.push_back(bareSearch.Once(RoundText(round), rows, bareSum, &*grid));
             same = same && rows > 0 && oursSum == bareSum;
+            oursTotal += oursSum;
+            bareTotal += bareSum;
         }
         for (int round = 0; round < kRounds; ++round) {
             qint64 oursSum = 0, bareSum = 0;
@@ -284,12 +299,16 @@ int main(int argc, char** argv)
             bareData.push_back(bareSearch.Once(RoundText(round + 3), dataRows, bareSum));
             bareBlocks.push_back(bench::ThreadAllocations().blocks - before);
             same = same && dataRows > 0 && oursSum == bareSum;
+            oursTotal += oursSum;
+            bareTotal += bareSum;
         }
     }
     database.DropDatabase();
 
-    if (std::find(ours.begin(), ours.end(), -1.0) != ours.end()) {
-        std::fprintf(stderr, "search-first-page: the grid never painted the result\n");
+    std::printf("search: checksum of the rows read in every round, ours %lld, bare %lld\n", static_cast<long long>(oursTotal),
+                static_cast<long long>(bareTotal));
+    if (std::find(ours.begin(), ours.end(), -1.0) != ours.end() || std::find(bare.begin(), bare.end(), -1.0) != bare.end()) {
+        std::fprintf(stderr, "search-first-page: a grid never painted the result\n");
         return 1;
     }
     if (!same) {

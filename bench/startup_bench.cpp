@@ -1,16 +1,23 @@
-// Start-up of the program: from the process's start to the logon dialog, on a fresh database of
-// the local Firebird server. The bare side is a process too (this one started again with --bare):
-// it starts, loads the client library, and asks of the engine what the start-up asks, through the
-// bare client layer: the theme read over a connection of its own, then the main connection with
-// the instance row, the parameters, the version and the companies; its clock stops when it says
-// it is done. Both sides' times are printed with the ratio.
+// Start-up of the program: from the process's start until the logon window has painted itself, on a
+// shop's database of the local Firebird server (the schema, the demo data, the page cache its tool
+// sets). The bare side is a process too (this one started again with --bare), the least Qt program
+// that answers the same: it starts a widget application, opens one connection, reads through the bare
+// client layer what the start-up needs (the theme, the parameters with the database version, the
+// companies), registers the run in mon_attachments, and shows a window of a logon's size with its
+// fields and buttons; its clock stops when that window has painted. Both sides print what they read
+// (theme, version, companies) and the run fails when it differs; their times are printed with the ratio.
 // Usage: bench_startup [program]   (the server's login comes from scripts/start-firebird.sh)
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
@@ -18,6 +25,7 @@
 #include <cstring>
 
 #include "bench/Alternating.h"
+#include "core/connection/Connection.h"
 #include "platform/ib/DatabaseLogin.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
@@ -37,11 +45,22 @@ QStringList ServerLogin()
             QStringLiteral("lc_ctype=ISO8859_1")};
 }
 
+// A started process's environment: offscreen, quiet, its runtime files in `runtime`.
+QProcessEnvironment OffscreenEnvironment(const QString& runtime)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.warning=false"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    return environment;
+}
+
+// As the program's database tool makes it: the page cache in the database's header.
 void CreateDatabase(const QString& name)
 {
     TIBDatabase database;
     database.DatabaseName = name;
-    database.Params = ServerLogin();
+    database.Params = ServerLogin() << QStringLiteral("page_buffers=%1").arg(kDefaultCachePages);
     database.CreateDatabase();
     TIBScript script(&database);
     for (const char* sub : {"/db/schema", "/db/demo"}) {
@@ -52,8 +71,9 @@ void CreateDatabase(const QString& name)
     database.Close();
 }
 
-// One run of the program until its logon dialog is made; seconds.
-double ProgramToLogon(const QString& binary, const QString& databasePath)
+// One run of the program until its logon window has painted; seconds. `version`: the database's,
+// as the program logged it.
+double ProgramToLogon(const QString& binary, const QString& databasePath, QString& version)
 {
     QTemporaryDir dir;
     const QString program = QDir(dir.path()).filePath(QStringLiteral("oficinex"));
@@ -68,20 +88,18 @@ double ProgramToLogon(const QString& binary, const QString& databasePath)
         .Save(QDir(dir.path()).filePath(TDatabaseLogin::FileName()));
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("default.warning=false"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(OffscreenEnvironment(dir.path()));
     process.setWorkingDirectory(dir.path());
     QFile log(QDir(dir.path()).filePath(QStringLiteral("oficinex.log")));
     const auto start = Clock::now();
     process.start(program, {});
     QDeadlineTimer deadline(std::chrono::minutes(1));
     bool shown = false;
+    QByteArray text;
     while (!shown && !deadline.hasExpired() && process.state() != QProcess::NotRunning) {
         if (log.exists() && log.open(QIODevice::ReadOnly)) {
-            shown = log.readAll().contains("Tela de login inicializada com sucesso");
+            text = log.readAll();
+            shown = text.contains("Tela de login exibida");
             log.close();
         }
         if (!shown)
@@ -94,35 +112,28 @@ double ProgramToLogon(const QString& binary, const QString& databasePath)
         std::fprintf(stderr, "the logon dialog did not show: %s\n", process.readAllStandardError().constData());
         std::exit(1);
     }
+    const QByteArray mark = QByteArrayLiteral("Versão do banco de dados: ");
+    const qsizetype at = text.indexOf(mark);
+    version = at < 0 ? QString() : QString::fromUtf8(text.mid(at + mark.size()).split(' ').value(0));
     return seconds;
 }
 
-void Read(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
+// The first column of every row, as texts joined by commas.
+QString Read(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
 {
     TIBSQL query(&database, &transaction);
     query.SetSQL(sql);
-    query.ExecQuery();
-    while (!query.Eof())
-        query.Next();
+    QStringList values;
+    for (query.ExecQuery(); !query.Eof(); query.Next())
+        values << query.Fields()[0].AsString().trimmed();
     query.Close();
+    return values.join(u',');
 }
 
-// The same reads and writes with the bare client layer; seconds.
-double BareStartup(const QString& name)
+// The bare side: reads and registers on one connection, in one transaction; answers what it read,
+// the database's version first.
+QString BareReads(const QString& name)
 {
-    const auto start = Clock::now();
-    {
-        TIBDatabase theme;
-        theme.DatabaseName = name;
-        theme.Params = ServerLogin();
-        theme.Open();
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(&theme);
-        transaction.StartTransaction();
-        Read(theme, transaction, QStringLiteral("select tema_sistema from tabparam"));
-        transaction.Commit();
-        theme.Close();
-    }
     TIBDatabase database;
     database.DatabaseName = name;
     database.Params = ServerLogin();
@@ -130,30 +141,66 @@ double BareStartup(const QString& name)
     TIBTransaction transaction;
     transaction.SetDefaultDatabase(&database);
     transaction.StartTransaction();
-    TIBSQL gen(&database, &transaction);
-    gen.SetSQL(QStringLiteral("select gen_id(gen_mon_attachments_id, 1) from rdb$database"));
-    gen.ExecQuery();
-    const int id = gen.Fields()[0].AsInteger();
-    gen.Close();
-    TIBSQL insert(&database, &transaction);
-    insert.SetSQL(QStringLiteral("insert into mon_attachments (mon_attachment_id, mon_attachment_timestamp) "
-                                 "values (:id, current_timestamp)"));
-    insert.ParamByName(QStringLiteral("id")).SetAsInteger(id);
-    insert.ExecQuery();
+    const QString read =
+        QStringLiteral("%1 tema %2, empresas %3")
+            .arg(Read(database, transaction,
+                      QStringLiteral("select ver_major || '.' || ver_minor || '.' || ver_build from tabparam")),
+                 Read(database, transaction, QStringLiteral("select tema_sistema from tabparam")),
+                 Read(database, transaction, QStringLiteral("select acodemp from cademp order by 1")));
     Read(database, transaction, QStringLiteral("select * from tabparam"));
-    Read(database, transaction, QStringLiteral("select ver_major, ver_minor, ver_build from tabparam"));
-    Read(database, transaction, QStringLiteral("select * from cademp"));
-    Read(database, transaction, QStringLiteral("select * from empresas_cnae"));
+    TIBSQL insert(&database, &transaction);
+    insert.SetSQL(QStringLiteral("insert into mon_attachments (mon_attachment_id, mon_attachment_timestamp, "
+                                 "mon_remote_pid) values (gen_id(gen_mon_attachments_id, 1), current_timestamp, :pid)"));
+    insert.ParamByName(QStringLiteral("pid")).SetAsInteger(int(QCoreApplication::applicationPid()));
+    insert.ExecQuery();
     transaction.Commit();
-    database.Close();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return read;
 }
 
-// One bare process from its start until it has done the reads; seconds.
-double BareProcess(const QString& self, const QString& name)
+// Says "pronto" at the first paint of the window it watches.
+class FirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !said_) {
+            said_ = true;
+            std::printf("pronto\n");
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool said_ = false;
+};
+
+int BareMain(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::printf("%s\n", qPrintable(BareReads(QString::fromLocal8Bit(argv[2]))));
+    QDialog window;
+    window.setWindowTitle(QStringLiteral("Logon"));
+    window.resize(380, 460);
+    (new QLabel(QStringLiteral("Operador:"), &window))->setGeometry(40, 224, 100, 14);
+    (new QLineEdit(&window))->setGeometry(40, 240, 60, 21);
+    (new QLabel(QStringLiteral("Senha:"), &window))->setGeometry(40, 268, 100, 14);
+    (new QLineEdit(&window))->setGeometry(40, 284, 300, 21);
+    (new QPushButton(QStringLiteral("OK"), &window))->setGeometry(180, 380, 75, 25);
+    (new QPushButton(QStringLiteral("Cancelar"), &window))->setGeometry(265, 380, 75, 25);
+    FirstPaint watch;
+    window.installEventFilter(&watch);
+    window.show();
+    return app.exec();
+}
+
+// One bare process from its start until its window has painted; seconds. `read`: what it read.
+double BareProcess(const QString& self, const QString& name, QString& read)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
+    QTemporaryDir runtime;
+    process.setProcessEnvironment(OffscreenEnvironment(runtime.path()));
     const auto start = Clock::now();
     process.start(self, {QStringLiteral("--bare"), name});
     QByteArray output;
@@ -165,6 +212,7 @@ double BareProcess(const QString& self, const QString& name)
         std::fprintf(stderr, "the bare process failed: %s\n", process.readAllStandardError().constData());
         std::exit(1);
     }
+    read = QString::fromLocal8Bit(output.left(output.indexOf('\n')));
     return seconds;
 }
 
@@ -172,12 +220,8 @@ double BareProcess(const QString& self, const QString& name)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--bare") == 0) {
-        BareStartup(QString::fromLocal8Bit(argv[2]));
-        std::printf("pronto\n");
-        std::fflush(stdout);
-        return 0;
-    }
+    if (argc == 3 && std::strcmp(argv[1], "--bare") == 0)
+        return BareMain(argc, argv);
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("OFICINEX_TEST_SERVER_USER")) {
         std::fprintf(stderr, "no local Firebird server: source scripts/start-firebird.sh first\n");
@@ -190,20 +234,35 @@ int main(int argc, char** argv)
     const QString name = QStringLiteral("localhost:") + path;
     CreateDatabase(name);
 
-    // Each process times itself from its start; the rounds alternate ours, bare...
+    // Each process is timed from its start; the rounds alternate ours, bare...
     bench::Sides sides;
+    QString oursVersion, bareRead;
     for (int i = 0; i < kRuns; ++i) {
-        sides.ours.push_back(1000 * ProgramToLogon(binary, path));
-        sides.bare.push_back(1000 * BareProcess(QCoreApplication::applicationFilePath(), name));
+        sides.ours.push_back(1000 * ProgramToLogon(binary, path, oursVersion));
+        sides.bare.push_back(1000 * BareProcess(QCoreApplication::applicationFilePath(), name, bareRead));
     }
 
     TIBDatabase database;
     database.DatabaseName = name;
     database.Params = ServerLogin();
     database.Open();
+    TIBTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    transaction.StartTransaction();
+    const QString registered = Read(database, transaction, QStringLiteral("select count(*) from mon_attachments"));
+    transaction.Commit();
     database.DropDatabase();
 
-    bench::PrintSpread("startup-to-logon (bare: a process connecting and reading the same)", sides);
+    // Both read the database's version and register each run.
+    std::printf("startup-to-logon: version read, ours %s, bare %s; runs registered %s of %d\n",
+                qPrintable(oursVersion), qPrintable(bareRead), qPrintable(registered), 2 * kRuns);
+    if (oursVersion.isEmpty() || !bareRead.startsWith(oursVersion + u' ') || registered.toInt() != 2 * kRuns) {
+        std::fprintf(stderr, "startup-to-logon: the two sides did not read and register the same\n");
+        return 1;
+    }
+    bench::PrintSpread("startup-to-logon (bare: a widget program connecting once, reading the same and painting a "
+                       "window)",
+                       sides);
     bench::PrintRatio("startup-to-logon", sides);
     return 0;
 }

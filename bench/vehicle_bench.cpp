@@ -1,7 +1,8 @@
 // Vehicles found by plate in a shop's database (the project's schema; 200,000 clients of two
 // companies with one vehicle each, 30,000 orders with their items, products whose codes both
 // companies share): the vehicle module against the bare client running one statement prepared
-// once, the plate as its parameter, fetching the columns the module shows.
+// once, the plate as its parameter, fetching the columns the module shows. Both sides' checksums
+// (the vehicles' ids and their models' letters) are printed; the run fails when they differ.
 // The database is made once (about 100 s) and kept in the build's bench-data folder, named after
 // the schema and the fill.
 
@@ -128,9 +129,10 @@ int main(int argc, char** argv)
     }
     database.Close();
 
+    std::printf("vehicle-by-plate: checksum of a round's vehicles, ours %lld, bare %lld\n", static_cast<long long>(oursSum),
+                static_cast<long long>(bareSum));
     if (oursSum == 0 || oursSum != bareSum) {
-        std::fprintf(stderr, "vehicle-by-plate: the two look-ups found different vehicles (%lld, %lld)\n",
-                     static_cast<long long>(oursSum), static_cast<long long>(bareSum));
+        std::fprintf(stderr, "vehicle-by-plate: the two look-ups found different vehicles\n");
         return 1;
     }
     std::printf("vehicle-by-plate: %d vehicles of 200,000 clients of two companies, 30,000 orders, %d look-ups a round\n",

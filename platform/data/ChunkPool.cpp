@@ -51,6 +51,21 @@ TChunkPool::Chunk TChunkPool::Take()
     return Chunk(NewChunk());
 }
 
+void TChunkPool::Shrink()
+{
+    KeptChunks& kept = Kept();
+    std::vector<unsigned char*> beyond;
+    {
+        std::lock_guard guard(kept.lock);
+        while (kept.chunks.size() > kShrunkKeptChunks) {
+            beyond.push_back(kept.chunks.back());
+            kept.chunks.pop_back();
+        }
+    }
+    for (unsigned char* chunk : beyond)
+        FreeChunk(chunk);
+}
+
 void TChunkPool::Give(unsigned char* chunk)
 {
     if (!chunk)

@@ -8,11 +8,17 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/data/MemoryRelease.h"
 #include "platform/data/Snapshot.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 
 namespace {
+
+// A data set that held this much gives the memory it freed back to the system when it closes. A
+// smaller one leaves it to the chunk pool and the allocator, which serve the next rows from it
+// without asking the system for fresh pages again.
+constexpr qint64 kHeldBytesGivenBack = 64 * 1024 * 1024;
 
 void Fire(const TDataSetNotifyEvent& event, TDataSet& dataSet)
 {
@@ -612,6 +618,7 @@ void TDataSet::Close()
     if (!Active())
         return;
     Fire(BeforeClose, *this);
+    const qint64 held = HeldBytes();
     state_ = TDataSetState::dsInactive;
     InternalClose();
     ResetCursor();
@@ -619,6 +626,8 @@ void TDataSet::Close()
     std::vector<TRecord>().swap(records_);
     std::vector<TRecord>().swap(unfiltered_);
     std::vector<int>().swap(positions_);
+    if (held >= kHeldBytesGivenBack)
+        GiveBackFreedMemory();
     fetchedAll_ = true;
     DataEvent(TDataEvent::deActiveChanged);
     Fire(AfterClose, *this);

@@ -12,20 +12,17 @@ namespace {
 const QString kMarcaProduto = QStringLiteral("cast(p.marca as varchar(60) character set ISO8859_1)");
 
 // What the grid shows and colours a row by, what the detail panel shows and what the dialog answers
-// of the chosen product; nothing else is read per row. The prices with IPI only where the panel
-// shows them: six sums per product read.
+// of the chosen product; nothing else is read per row. The prices are the price procedure's, as
+// everywhere prices are read; with IPI only where the panel shows them.
 QString SelectList(int opcoes, bool comIpi)
 {
     QStringList campos = {
         "p.acodproduto", "p.adescricao", "p.aunidade", "p.product_id", "p.nestoqatual",
         "e.nestoqatual nestoqatual_disp_vendas", "p.tipoproduto", "p.acodbarras", "p.areferencia", "p.marca",
-        "p.alocalizacao", "p.asituacaotrib", "p.aobservacao", "p.nprecoatacado_ap", "p.nprecoatacado_av",
-        "p.nprecovendaliq", "fb.arazaosocial nome_fabricante", "p.npreco_a", "p.npreco_b",
+        "p.alocalizacao", "p.asituacaotrib", "p.aobservacao", "pr.nprecoatacado_ap", "pr.nprecoatacado_av",
+        "pr.nprecovendaliq", "fb.arazaosocial nome_fabricante", "pr.npreco_a", "pr.npreco_b",
         "p.dultimacompra", "p.dult_atlz_preco", "p.nestoqbloq", "0 qtde_solicitada", "p.nipi_venda", "p.marca_id",
-        "case when p.marca_id is not null then m.descricao else p.marca end descr_marca",
-        // No price list applies to a company's own product: the price procedure answers its row's
-        // prices, read here in place, without a call of the procedure per row.
-        "cast('F' as char(1)) e_tabela",
+        "case when p.marca_id is not null then m.descricao else p.marca end descr_marca", "pr.e_tabela",
         // Per product shown: the cost follows the rows fetched, not the open orders of the shop.
         SqlQtdeAgChegada(QStringLiteral("p.acodproduto"), QStringLiteral("p.acodempresa")) +
             QStringLiteral(" qtde_ag_chegada"),
@@ -33,13 +30,13 @@ QString SelectList(int opcoes, bool comIpi)
         "tp.dias_limite_venda_prod_desat) dias_limite_venda_prod_desat",
         "c.adescricao desc_classe", "s.adescricao desc_subclasse"};
     if (comIpi)
-        campos << QStringLiteral("cast(p.nprecovendaliq * (1 + nipi_venda/100) as numeric(15,2)) npreco_vv_ipi")
-               << QStringLiteral("cast(p.nprecovenda * (1 + nipi_venda/100) as numeric(15,2)) npreco_vp_ipi")
-               << QStringLiteral("cast(p.npreco_a * (1 + nipi_venda/100) as numeric(15,2)) npreco_a_ipi")
-               << QStringLiteral("cast(p.npreco_b * (1 + nipi_venda/100) as numeric(15,2)) npreco_b_ipi")
-               << QStringLiteral("cast(p.nprecoatacado_av * (1 + nipi_venda/100) as numeric(15,2)) npreco_av_ipi")
-               << QStringLiteral("cast(p.nprecoatacado_ap * (1 + nipi_venda/100) as numeric(15,2)) npreco_ap_ipi");
-    campos << ((opcoes & opPrecoA) ? QStringLiteral("p.npreco_a as nprecovenda") : QStringLiteral("p.nprecovenda"));
+        campos << QStringLiteral("cast(pr.nprecovendaliq * (1 + nipi_venda/100) as numeric(15,2)) npreco_vv_ipi")
+               << QStringLiteral("cast(pr.nprecovenda * (1 + nipi_venda/100) as numeric(15,2)) npreco_vp_ipi")
+               << QStringLiteral("cast(pr.npreco_a * (1 + nipi_venda/100) as numeric(15,2)) npreco_a_ipi")
+               << QStringLiteral("cast(pr.npreco_b * (1 + nipi_venda/100) as numeric(15,2)) npreco_b_ipi")
+               << QStringLiteral("cast(pr.nprecoatacado_av * (1 + nipi_venda/100) as numeric(15,2)) npreco_av_ipi")
+               << QStringLiteral("cast(pr.nprecoatacado_ap * (1 + nipi_venda/100) as numeric(15,2)) npreco_ap_ipi");
+    campos << ((opcoes & opPrecoA) ? QStringLiteral("pr.npreco_a as nprecovenda") : QStringLiteral("pr.nprecovenda"));
     return campos.join(QStringLiteral(", "));
 }
 
@@ -51,12 +48,14 @@ QString Juncao(bool inner, const QString& resto)
 QString FromText(const TFiltroPesquisaProduto& filtro)
 {
     const int campo = filtro.Campo;
-    // Parameters and stock are left joins so that the engine keeps the products first and
-    // walks the ORDER BY's index, a page at a time: as inner joins it starts from the one-row
-    // TABPARAM or the stock and sorts every product found. The WHERE's guards (MontarPesquisaProdutoSQL)
-    // drop the products an inner join would drop.
+    // Parameters, stock and prices are left joins so that the engine keeps the products first and
+    // walks the ORDER BY's index, a page at a time, calling the price procedure for the rows fetched
+    // only: as inner joins it starts from the one-row TABPARAM or the stock, or reads every product
+    // found with its prices and sorts them. The WHERE's guards (MontarPesquisaProdutoSQL) drop the
+    // products an inner join would drop.
     QStringList juncoes = {
         QStringLiteral(" left join tabparam tp on (p.acodempresa = tp.acodempresa)"),
+        QStringLiteral(" left join sp_get_precos_produto(p.acodproduto, p.acodempresa) pr on (1=1) "),
         QStringLiteral(" left join produtos_estoque e on (p.acodempresa = e.acodempresa and p.acodproduto = e.acodproduto"
                        " and e.setor_id = ") +
             (filtro.SetoresSeparados ? QStringLiteral("1001") : QStringLiteral("1")) + u')',
@@ -196,6 +195,13 @@ TPesquisaProdutoSQL MontarPesquisaProdutoSQL(const TFiltroPesquisaProduto& filtr
         criteria->Add(r.Gt(QStringLiteral("p.nestoqatual"), 0.0001));
     criteria->Add(r.IsNotNull(QStringLiteral("e.acodproduto")));
     criteria->Add(r.IsNotNull(QStringLiteral("tp.acodempresa")));
+    // A product the price procedure gives no row for has no price: not found. A row carries its
+    // values, so one of them is there.
+    IJuncaoPtr comPreco = r.Disjunction();
+    for (const char* coluna : {"pr.nprecovenda", "pr.nprecovendaliq", "pr.npreco_a", "pr.npreco_b", "pr.nprecoatacado_ap",
+                               "pr.nprecoatacado_av", "pr.e_tabela"})
+        comPreco->Add(r.IsNotNull(QLatin1String(coluna)));
+    criteria->Add(comPreco);
     TPesquisaProdutoSQL sql{SelectList(filtro.Opcoes, filtro.PrecosComIpi), FromText(filtro), QString(), TCritParams()};
     sql.Where = criteria->GetParamWhere(sql.Params);
     return sql;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QRegion>
 #include <QToolButton>
@@ -210,6 +211,16 @@ void TfrmDlgLogon::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() & Qt::LeftButton)
         move(event->globalPosition().toPoint() - dragStart_);
     TfrmDlgOkCancelHelp::mouseMoveEvent(event);
+}
+
+// The first paint: the start-up's end as the operator sees it.
+void TfrmDlgLogon::paintEvent(QPaintEvent* event)
+{
+    TfrmDlgOkCancelHelp::paintEvent(event);
+    if (!exibida_) {
+        exibida_ = true;
+        GetLogger()->Debug(QStringLiteral("Tela de login exibida"));
+    }
 }
 
 bool TfrmDlgLogon::eventFilter(QObject* watched, QEvent* event)

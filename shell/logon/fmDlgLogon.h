@@ -61,6 +61,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +74,7 @@ private:
 
     std::unique_ptr<TUsuarios> usuarios_;
     int attachmentId_;
+    bool exibida_ = false;
     int tentativas_ = 1;
     QString teclas_;
     QPoint dragStart_;

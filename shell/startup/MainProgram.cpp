@@ -60,8 +60,9 @@ void ShowStartupError(const std::exception& e)
         ApplicationShowException(EUnexpectedError(e));
 }
 
-// Steps 3 to 6 of the main block: what exists before the first data module.
-void PrepareStation()
+// Steps 3 to 6 of the main block: what exists before the first data module. The theme's connection
+// is left open for the first data module to close once its own is open.
+void PrepareStation(TTemaSistema& temaSistema)
 {
     LoadDataLocation();
     const TLogLevel level =
@@ -71,11 +72,7 @@ void PrepareStation()
     // Before any password is checked or stored.
     SetScrambleRotations(GetLocalConfig().ReadString(QStringLiteral("Seguranca.TabelaSenhas")));
 
-    int tema = 0;
-    {
-        TTemaSistema temaSistema;
-        tema = temaSistema.ReadTema();
-    }
+    const int tema = temaSistema.ReadTema();
     CreateSplash(tema);
     SetSplashApp(QStringLiteral("Serviços"));
     ShowSplash();
@@ -127,10 +124,12 @@ int RunOficinex()
     ResetApplicationTermination();
     // The fiscal-printer drivers the program contains.
     RegistrarEcfDaruma();
+    TTemaSistema temaSistema;
     // The date and number formats are fixed for the whole process (platform/rtl FormatSettings).
     try {
-        PrepareStation();
+        PrepareStation(temaSistema);
     } catch (const std::exception& e) {
+        temaSistema.Close();
         ApplySignalHandlers();
         ShowStartupError(e);
         FinalizeBackgroundTasks();
@@ -140,7 +139,9 @@ int RunOficinex()
     ApplySignalHandlers();
     QCoreApplication::setApplicationName(kTitulo);
 
-    auto* dataModule = new Tdm1();
+    // The database stays open in the server from the theme's connection to the program's own.
+    auto* dataModule = new Tdm1(nullptr, [&temaSistema] { temaSistema.Close(); });
+    temaSistema.Close();  // when the program's connection could not open
     HideSplash();
     FreeSplash();
 

@@ -67,7 +67,7 @@ int AttachmentId()
     return attachmentId;
 }
 
-Tdm1::Tdm1(QObject* owner) : QObject(owner)
+Tdm1::Tdm1(QObject* owner, std::function<void()> conectado) : QObject(owner), conectado_(std::move(conectado))
 {
     setObjectName(QStringLiteral("dm1"));
     dm1 = this;
@@ -90,6 +90,8 @@ void Tdm1::dm1Create()
     SetSplashMessage(QStringLiteral("Conectando ao Banco de Dados... Aguarde."));
     attachmentId = 0;
     CreateGlobalConnection();
+    if (conectado_)
+        conectado_();
     RegistrarInstancia();
 
     SetSplashMessage(QStringLiteral("Configurando os parametros do sistema..."));

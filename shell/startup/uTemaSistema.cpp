@@ -10,22 +10,29 @@
 #include "platform/ib/IBTransaction.h"
 #include "shell/startup/AppTerminate.h"
 
+TTemaSistema::TTemaSistema() = default;
+
+TTemaSistema::~TTemaSistema()
+{
+    Close();
+}
+
 int TTemaSistema::ReadTema()
 {
-    TIBDatabase database;
+    Close();
+    database_ = std::make_unique<TIBDatabase>();
     // The installation's login; its character set is ISO8859_1 like the main connection's.
-    database.Params = TConnection::LoginParams();
-    database.DatabaseName = DatabaseServer + DatabasePath;
-    TIBTransaction transaction;
-    transaction.SetDefaultDatabase(&database);
-    transaction.SetParamsText(QStringLiteral("read_committed\nrec_version\nnowait"));
-
-    database.Open();
+    database_->Params = TConnection::LoginParams();
+    database_->DatabaseName = DatabaseServer + DatabasePath;
+    database_->Open();
     int tema = 0;
     try {
+        TIBTransaction transaction;
+        transaction.SetDefaultDatabase(database_.get());
+        transaction.SetParamsText(QStringLiteral("read_committed\nrec_version\nnowait"));
         transaction.StartTransaction();
         TSaveGuard guard(transaction, TSaveEnd::Ending);
-        TIBSQL query(&database, &transaction);
+        TIBSQL query(database_.get(), &transaction);
         query.SetSQL(QStringLiteral("select tema_sistema from tabparam"));
         query.ExecQuery();
         if (!query.Eof())
@@ -36,8 +43,15 @@ int TTemaSistema::ReadTema()
         GetLogger()->LogException(e);
         ApplicationShowException(e);
         TerminateApplication();
+        Close();
         tema = 0;
     }
-    database.Close();
     return tema;
+}
+
+void TTemaSistema::Close()
+{
+    if (database_ && database_->Connected())
+        database_->Close();
+    database_.reset();
 }

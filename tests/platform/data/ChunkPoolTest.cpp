@@ -1,26 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "ResidentMemory.h"
 #include "platform/data/ChunkPool.h"
 
 namespace {
-
-// The process's resident memory in bytes.
-long long Resident()
-{
-    long long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
 
 std::vector<TChunkPool::Chunk> Take(size_t count)
 {
@@ -45,9 +31,9 @@ TEST(ChunkPool, ChunksBeyondTheKeptOnesGoBackToTheSystem)
     auto after = std::make_unique<unsigned char[]>(TChunkPool::kChunkBytes);
     for (size_t at = 0; at < TChunkPool::kChunkBytes; at += 4096)
         after[at] = 1;
-    const long long open = Resident();
+    const long long open = ResidentBytes();
     result.clear();
-    const long long closed = Resident();
+    const long long closed = ResidentBytes();
     EXPECT_GE(open - closed, static_cast<long long>(beyond * TChunkPool::kChunkBytes * 9 / 10))
         << "resident " << open << " with the result, " << closed << " after closing it";
     EXPECT_EQ(after[0], 1);

@@ -24,6 +24,7 @@
 #include "products/pesquisa/uCoresPesquisaProduto.h"
 #include "products/pesquisa/uPesquisaProdutoConfig.h"
 #include "products/pesquisa/uRegistroPesquisaProduto.h"
+#include "products/produtos/dmBaseProdutos.h"
 #include "products/solicitacoes/uGravacaoSolicitacao.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwButton.h"
@@ -293,6 +294,88 @@ TEST_F(PesquisaProdutoDialog, PricesAreThoseThePriceProcedureAnswersForTheCompan
     }
     EXPECT_EQ(dialog.Query1->FieldByName("E_TABELA").AsString(), precos.FieldByName("E_TABELA").AsString());
     EXPECT_DOUBLE_EQ(dialog.Query1->FieldByName("NPRECOATACADO_AP").AsFloat(), 1.8);
+}
+
+// A shop whose price procedure answers promotional prices: P22's come from a promotional table, P25
+// has no price at all. The grid shows P22's promotional price in navy bold letters, the similar-products
+// list shows the same price for it, and P25 is not found.
+TEST_F(PesquisaProdutoDialog, PromotionalPricesReachTheGridItsColoursAndTheSimilarList)
+{
+    Exec(QStringLiteral(R"(
+        set term ^ ;
+        create or alter procedure SP_GET_PRECOS_PRODUTO (ACODPRODUTO varchar(14), ACODEMPRESA varchar(2) = null)
+        returns (NPRECOVENDA double precision, NPRECOVENDALIQ double precision, NPRECO_A double precision,
+          NPRECO_B double precision, NPRECOATACADO_AP double precision, NPRECOATACADO_AV double precision,
+          E_TABELA char(1))
+        as begin
+          if (ACODPRODUTO = 'P25') then exit;
+          for select NPRECOVENDA, NPRECOVENDALIQ, NPRECO_A, NPRECO_B, NPRECOATACADO_AP, NPRECOATACADO_AV
+              from PRODUTOS where ACODPRODUTO = :ACODPRODUTO and ACODEMPRESA = :ACODEMPRESA
+              into :NPRECOVENDA, :NPRECOVENDALIQ, :NPRECO_A, :NPRECO_B, :NPRECOATACADO_AP, :NPRECOATACADO_AV
+          do begin
+            E_TABELA = 'F';
+            if (ACODPRODUTO = 'P22') then begin NPRECOVENDA = 1.99; NPRECO_A = 1.89; E_TABELA = 'T'; end
+            suspend;
+          end
+        end^
+        set term ; ^
+        insert into PRODUTOS_SEMELHANTES (ACODPRODUTO, ACODPRODUTO_SEMELHANTE) values ('P20', 'P22');
+        commit;)"));
+    SetCarregadorSemelhantes([](TDataSet& destino, const QString& codigo, const IBundlePtr& opcoes,
+                                const QString& empresa) {
+        TBaseProdutos produtos;
+        produtos.CarregarSemelhantes(destino, codigo, nullptr, opcoes, empresa);
+    });
+    TfrmDlgPesquisaProduto dialog;
+    dialog.resize(1180, 800);
+    dialog.show();
+    Pesquisar(dialog, cpDescricao, "%PAR%");
+    QApplication::processEvents();
+    ASSERT_EQ(Codigos(dialog), (QStringList{"P21", "P22", "P20"}));
+    const auto valor = [&dialog](int row, const char* campo) {
+        return dialog.Query1->ValueAt(row, dialog.Query1->FieldByName(QLatin1String(campo)));
+    };
+    EXPECT_DOUBLE_EQ(valor(1, "NPRECOVENDA").toDouble(), 1.99);
+    EXPECT_EQ(valor(1, "E_TABELA").toString(), "T");
+    EXPECT_DOUBLE_EQ(valor(2, "NPRECOVENDA").toDouble(), 2.5);
+    EXPECT_EQ(valor(2, "E_TABELA").toString(), "F");
+
+    // Navy bold on P22's row only, as painted.
+    const int coluna = ColunaDoCampo(dialog, QStringLiteral("ADESCRICAO"));
+    ASSERT_GE(coluna, 0);
+    const QColor marinho(0, 0, 128);
+    const TCoresCelula promocional = dialog.CoresCelulaResultado(1, coluna);
+    EXPECT_EQ(promocional.Fonte, marinho);
+    EXPECT_TRUE(promocional.Negrito);
+    EXPECT_FALSE(dialog.CoresCelulaResultado(2, coluna).Negrito);
+    const QImage grade = dialog.DBGrid1->viewport()->grab().toImage();
+    const auto pixelsMarinho = [&](int row) {
+        const QRect celula = dialog.DBGrid1->visualRect(dialog.DBGrid1->model()->index(row, coluna));
+        int pixels = 0;
+        for (int y = celula.top(); y <= celula.bottom(); ++y)
+            for (int x = celula.left(); x <= celula.right(); ++x)
+                pixels += grade.pixelColor(x, y) == marinho;
+        return pixels;
+    };
+    EXPECT_GT(pixelsMarinho(1), 0);
+    EXPECT_EQ(pixelsMarinho(2), 0);
+
+    // The price option reads price A of the same procedure.
+    TfrmDlgPesquisaProduto precoA;
+    precoA.SetOpcoes(opPrecoA);
+    Pesquisar(precoA, cpCodigo, "P22");
+    ASSERT_EQ(Codigos(precoA), QStringList{"P22"});
+    EXPECT_DOUBLE_EQ(precoA.Query1->FieldByName("NPRECOVENDA").AsFloat(), 1.89);
+
+    // P20's similar product P22 carries the grid's price and flag.
+    dialog.DBGrid1->selectRow(2);
+    ASSERT_EQ(dialog.GetCodProduto(), "P20");
+    dialog.CarregarSemelhantes();
+    ASSERT_EQ(dialog.Semelhantes->RecordCount(), 1);
+    EXPECT_EQ(dialog.Semelhantes->FieldByName("FILHO").AsString().trimmed(), "P22");
+    EXPECT_DOUBLE_EQ(dialog.Semelhantes->FieldByName("NPRECOVENDA").AsFloat(), valor(1, "NPRECOVENDA").toDouble());
+    EXPECT_EQ(dialog.Semelhantes->FieldByName("E_TABELA").AsString(), valor(1, "E_TABELA").toString());
+    SetCarregadorSemelhantes(nullptr);
 }
 
 TEST_F(PesquisaProdutoDialog, HideWithoutStockAndBarcodeClearsForTheNextRead)

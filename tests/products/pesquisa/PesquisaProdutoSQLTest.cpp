@@ -60,6 +60,10 @@ const QString kInativo = QStringLiteral("(p.linativo = 'F')");
 const QString kVendaveis = QStringLiteral("(p.tipoproduto in ('1','2','3','7','8','A'))");
 const QString kListaPrecos = QStringLiteral("(p.lsainalistadeprecos = 'T')");
 const QString kGuardas = QStringLiteral("(e.acodproduto is not null) and (tp.acodempresa is not null)");
+const QString kGuardaPrecos = QStringLiteral(
+    "((pr.nprecovenda is not null) or (pr.nprecovendaliq is not null) or (pr.npreco_a is not null) or "
+    "(pr.npreco_b is not null) or (pr.nprecoatacado_ap is not null) or (pr.nprecoatacado_av is not null) or "
+    "(pr.e_tabela is not null))");
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, PesquisaProdutoSQLTable,
@@ -69,8 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "e.setor_id = 1)"}},
         // Stock, parameters and prices as left joins keep the products the first stream (the ORDER BY's
         // index gives the first page); the guards keep the rows of the inner joins.
-        SqlCase{"GuardsStandForInnerJoins", Filtro(0, cpDescricao, "PAR"), {kGuardas, "(p.adescricao starting with 'PAR')"}, {},
+        SqlCase{"GuardsStandForInnerJoins", Filtro(0, cpDescricao, "PAR"),
+                {kGuardas, kGuardaPrecos, "(p.adescricao starting with 'PAR')"}, {},
                 {" left join tabparam tp on (p.acodempresa = tp.acodempresa)",
+                 " left join sp_get_precos_produto(p.acodproduto, p.acodempresa) pr on (1=1) ",
                  " left join produtos_estoque e on (p.acodempresa = e.acodempresa and p.acodproduto = e.acodproduto"
                  " and e.setor_id = 1)"}},
         // The same code may exist in several companies: the current one's product, price and stock.
@@ -157,7 +163,7 @@ TEST(PesquisaProdutoSQL, InnerJoinsPrecedeLeftJoinsAndPriceOption)
         const TPesquisaProdutoSQL sql = MontarPesquisaProdutoSQL(Filtro(0, campo, "X"));
         ASSERT_TRUE(sql.Table.startsWith("produtos p \r\n"));
         const QStringList linhas = sql.Table.mid(14).split("\r\n", Qt::SkipEmptyParts);
-        ASSERT_EQ(linhas.size(), 7) << campo;
+        ASSERT_EQ(linhas.size(), 8) << campo;
         bool left = false;
         for (const QString& linha : linhas) {
             if (linha.startsWith(" left"))
@@ -166,13 +172,13 @@ TEST(PesquisaProdutoSQL, InnerJoinsPrecedeLeftJoinsAndPriceOption)
                 EXPECT_FALSE(left) << "inner join after a left join for field " << campo;
         }
     }
-    EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(0, 0, "")).SelectFields.endsWith(", p.nprecovenda"));
-    EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(opPrecoA, 0, "")).SelectFields.endsWith(", p.npreco_a as nprecovenda"));
+    EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(0, 0, "")).SelectFields.endsWith(", pr.nprecovenda"));
+    EXPECT_TRUE(MontarPesquisaProdutoSQL(Filtro(opPrecoA, 0, "")).SelectFields.endsWith(", pr.npreco_a as nprecovenda"));
     TFiltroPesquisaProduto industria = Filtro(0, 0, "");
     industria.PrecosComIpi = true;
     const QString comIpi = MontarPesquisaProdutoSQL(industria).SelectFields;
     EXPECT_EQ(comIpi.count(QStringLiteral("(1 + nipi_venda/100)")), 6);
-    EXPECT_TRUE(comIpi.endsWith(", p.nprecovenda"));
+    EXPECT_TRUE(comIpi.endsWith(", pr.nprecovenda"));
     EXPECT_FALSE(MontarPesquisaProdutoSQL(Filtro(0, 0, "")).SelectFields.contains(QStringLiteral("nipi_venda/100")));
 }
 

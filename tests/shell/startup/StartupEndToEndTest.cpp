@@ -153,7 +153,13 @@ TEST(StartupEndToEnd, LogonMainWindowAndOrderlyShutDown)
         janela.FindAction(QStringLiteral("actSair"))->trigger();
     };
 
+    // At the logon, the theme's short-lived connection has ended: the program's own is this
+    // process's only one (besides the one counting).
+    QVariant conexoesNoLogon;
     seam->ReplyDialog([&](QDialog& dialog) {
+        conexoesNoLogon = database.Scalar(QStringLiteral(
+            "select count(*) from mon$attachments where mon$remote_pid = %1 and mon$attachment_id <> current_connection")
+                                              .arg(QCoreApplication::applicationPid()));
         auto& logon = dynamic_cast<TfrmDlgLogon&>(dialog);
         Entrar(logon, QStringLiteral("3"), QStringLiteral("9999"), erros);  // inactive
         Entrar(logon, QStringLiteral("2"), QStringLiteral("errada"), erros);
@@ -169,6 +175,7 @@ TEST(StartupEndToEnd, LogonMainWindowAndOrderlyShutDown)
 
     EXPECT_EQ(codigo, 0);
     EXPECT_TRUE(janelaVista);
+    EXPECT_EQ(conexoesNoLogon.toInt(), 1);
     EXPECT_EQ(splash.messages,
               (QStringList{QStringLiteral("Conectando ao Banco de Dados... Aguarde."),
                            QStringLiteral("Configurando os parametros do sistema..."),
