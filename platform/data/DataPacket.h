@@ -15,13 +15,13 @@ struct TFieldDef {
     bool Required = false;
     bool ReadOnly = false;
     bool Visible = true;
-    QString DisplayLabel;
+    QString DisplayLabel{};
     int DisplayWidth = 0;
-    QString DisplayFormat;
-    QString EditFormat;
-    QString EditMask;
+    QString DisplayFormat{};
+    QString EditFormat{};
+    QString EditMask{};
     TProviderFlags ProviderFlags = pfInUpdate | pfInWhere;
-    QString Origin;
+    QString Origin{};
 };
 
 // Assigns a text unless to already shares it: an assignment touches the text's shared header,

@@ -87,7 +87,10 @@ QTime DecodeTime(ISC_TIME value) { return QTime::fromMSecsSinceStartOfDay(static
 ISC_DATE EncodeDate(const QDate& date) { return static_cast<ISC_DATE>(date.toJulianDay() - kJulianDayOfDateZero); }
 ISC_TIME EncodeTime(const QTime& time) { return static_cast<ISC_TIME>(time.msecsSinceStartOfDay()) * 10; }
 
-// The shape of one input field as it goes to the engine.
+}  // namespace
+
+// The shape of one input field as it goes to the engine (outside the anonymous namespace: the
+// statement's state, which the variables share, holds it).
 struct WireField {
     unsigned type = 0;
     int subType = 0;
@@ -96,8 +99,6 @@ struct WireField {
     unsigned charset = 0;
     bool operator==(const WireField&) const = default;
 };
-
-}  // namespace
 
 // The value of a parameter until the next execution writes it into the input message.
 struct ParamValue {

@@ -7,9 +7,9 @@
 // A chart as the page keeps it: what the series hold, so that tests read them back and every
 // device draws the same chart.
 struct TReportChartPoint {
-    QString Label;  // the category on the bottom axis
+    QString Label{};  // the category on the bottom axis
     double Value = 0;
-    QString Mark;   // the text over the bar when marks show; blank: the value as the chart's format gives it
+    QString Mark{};   // the text over the bar when marks show; blank: the value as the chart's format gives it
 };
 
 struct TReportChartSeries {

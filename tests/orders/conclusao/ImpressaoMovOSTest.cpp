@@ -41,8 +41,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ImpressaoMovOSTest, CategorySummaryOnlyForOrdersNoLongerOpen)
 {
     const struct {
@@ -69,3 +67,5 @@ TEST_F(ImpressaoMovOSTest, CategorySummaryOnlyForOrdersNoLongerOpen)
         }
     }
 }
+
+}  // namespace

@@ -56,8 +56,6 @@ const std::vector<TFormaEdicao>& Formas()
 
 class EdicoesMatrizTest : public CadOrcamentosFixture {};
 
-}  // namespace
-
 TEST_F(EdicoesMatrizTest, EveryEditionFormIsRegisteredUnderItsFormName)
 {
     RegisterEdicoes();
@@ -94,8 +92,6 @@ TEST_F(EdicoesMatrizTest, TheModeFollowsTheClassAfterConstructionLoadingAndNew)
         controller.Pedido.Cancel();
     }
 }
-
-namespace {
 
 // The goods check on and the warehouse server on the loopback, answering a new order.
 class EdicoesArmazemTest : public CadOrcamentosFixture {
@@ -166,8 +162,6 @@ TOSEdicao OS(const char* nome, bool confirma, bool testaEstoque)
 {
     return {nome, [] { return std::make_unique<Controller>(); }, confirma, testaEstoque};
 }
-
-}  // namespace
 
 TEST_F(EdicoesArmazemTest, EachEditionsServiceOrderLoadedThenNewTestsStockAndSendsAfterSaving)
 {
@@ -240,3 +234,5 @@ TEST_F(EdicoesMatrizTest, TheEditionsNameTheStatesOfAServiceOrderTheirWay)
         }
     }
 }
+
+}  // namespace

@@ -38,8 +38,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(MarvesaTest, EveryStoredChangeOfAnItemIsLoggedWithTheOrdersNumber)
 {
     struct TCaso {
@@ -208,3 +206,5 @@ TEST_F(MarvesaTest, TheInvoiceEmailWarningBlinksWhileWanted)
     }
     form.Controller().Pedido.Cancel();
 }
+
+}  // namespace

@@ -69,8 +69,6 @@ QString Texto(TDataSet& pedido, const char* campo)
     return pedido.FieldByName(QLatin1String(campo)).AsString().trimmed();
 }
 
-}  // namespace
-
 // A situation, client or receptionist code typed names what it stands for; a code no row has
 // shows its error box and the order keeps the code and names it had.
 TEST_F(NexoJanelaTest, TheHeaderCodesNameWhatTheyStandForAndAnUnknownOneIsRefused)
@@ -373,3 +371,5 @@ TEST_F(NexoJanelaTest, TabGoesFromTheHeaderToTheMaterialReceivedAndTheDeliveryDa
                                       QStringLiteral("edtCodProduto")}));
     form.Controller().Pedido.Cancel();
 }
+
+}  // namespace

@@ -56,8 +56,6 @@ protected:
     QString Reimpressao() const { return Scalar(QStringLiteral("select REIMPRESSAO from PEDIDOS where ID = 5")).toString(); }
 };
 
-}  // namespace
-
 TEST_F(NexoTest, EveryNewOrderTakesTheFixedPlate)
 {
     TCadOrcamentosNexoController quote;
@@ -175,3 +173,5 @@ TEST_F(NexoTest, TheHeaderDeliversTheClientsPhone)
     ASSERT_TRUE(form.CarregarPedido(300));
     EXPECT_EQ(form.Pedido.FieldByName(QStringLiteral("AFONE")).AsString(), QStringLiteral("(85) 3333-4444"));
 }
+
+}  // namespace

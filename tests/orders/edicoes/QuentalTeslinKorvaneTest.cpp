@@ -31,8 +31,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EdicoesTest, QuentalPlateExitDoesNothingInSomeEditionsAndTheBaseRulesInOthers)
 {
     for (const auto& [edicao, regras] : std::vector<std::pair<int, bool>>{{16, false}, {25, false}, {15, true}}) {
@@ -240,3 +238,5 @@ TEST_F(EdicoesTest, TeslinServiceTakesTheDescriptionTyped)
     }
     GetLocalConfig().WriteBool(QStringLiteral("Dispositivos.UsarCodBarras"), true);
 }
+
+}  // namespace

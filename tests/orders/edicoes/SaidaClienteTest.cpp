@@ -47,8 +47,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // Leaving the client box of a new order: a known client's name and phone, then the standard client
 // rules (the fiscal operation of another state, 6102, in place of the new order's 5102); an
 // unknown code keeps the clerk in the box; no client offers the quick registration, whose client
@@ -143,3 +141,5 @@ TEST_F(SaidaClienteTest, LeavingTheClientBoxOfTheMarvesaNexoAndQuentalEditions)
         form->dbeCliente->blockSignals(true);
     }
 }
+
+}  // namespace

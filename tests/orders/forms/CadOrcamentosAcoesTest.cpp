@@ -51,8 +51,6 @@ protected:
     TEnvioBobina envio_;
 };
 
-}  // namespace
-
 TEST_F(CadOrcamentosAcoesTest, PrintingWaitsForTheSaveAndMarksOnlyAPrintThatWorked)
 {
     const auto impresso = [this] { return Scalar(QStringLiteral("select LIMPRESSO from PEDIDOS where ID = 1")).toString(); };
@@ -199,3 +197,5 @@ TEST_F(CadOrcamentosAcoesTest, OpenTitlesOfTheClient)
     EXPECT_EQ(Avisos(), QStringLiteral("Não há titulos em aberto para este cliente"));
     EXPECT_TRUE(seam_->Dialogs().empty());
 }
+
+}  // namespace

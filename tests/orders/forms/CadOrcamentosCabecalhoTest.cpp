@@ -29,8 +29,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CadOrcamentosCabecalhoTest, NewQuoteDefaultsAndTheSituationTyped)
 {
     TCustomCadOrcamentosController form;
@@ -258,3 +256,5 @@ TEST_F(CadOrcamentosCabecalhoTest, LoadingByNumber)
         EXPECT_EQ(form.FormaPgtoIndex, -1);
     }
 }
+
+}  // namespace

@@ -42,8 +42,6 @@ struct TCasoCheck {
     const char* mensagem;
 };
 
-}  // namespace
-
 TEST_F(CadOrcamentosChecksTest, EachRefusalBeforeSavingWritesNothing)
 {
     const auto campo = [](TCustomCadOrcamentosController& form, const char* nome, const QVariant& valor) {
@@ -257,3 +255,5 @@ TEST_F(CadOrcamentosChecksTest, UnsavedChangesFollowTheHeader)
     EXPECT_EQ(seam_->Messages().back().Text, QStringLiteral("Quer realmente cancelar?"));
     EXPECT_EQ(Scalar(QStringLiteral("select OBSERVACAO from PEDIDOS where ID = 1")).toString(), QStringLiteral("TROCA DE OLEO"));
 }
+
+}  // namespace

@@ -107,8 +107,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // The clerk launches a service only with the keyboard: code, quantity, discount, price, technician
 // (his short name shows), "Serv. Terc." with the space bar (the discount drops to 0) and Enter on
 // "Lançar". The saved item keeps the technician and the outsourced mark.
@@ -396,3 +394,5 @@ TEST_F(CadOrcamentosEntradaTest, TemplatesAreKeptAndLaunchedFromTheEntryLine)
     itens.Cancel();
     form.Controller().Pedido.Cancel();
 }
+
+}  // namespace

@@ -16,8 +16,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CadOrcamentosFinishTest, TheSeparationSlipAfterSavingAServiceOrder)
 {
     struct Caso {
@@ -77,3 +75,5 @@ TEST_F(CadOrcamentosFinishTest, TheWindowShowsTheSavedNumber)
     EXPECT_TRUE(janela.edtOrcamento->isEnabled());
     EXPECT_FALSE(janela.Panel2->isVisible());
 }
+
+}  // namespace

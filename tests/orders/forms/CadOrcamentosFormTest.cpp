@@ -34,8 +34,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CadOrcamentosFormTest, TheServiceOrderFormLoadsOnlyServiceOrders)
 {
     TfrmCadOS form;
@@ -259,3 +257,5 @@ TEST_F(CadOrcamentosFormTest, ALineLaunchedThroughTheFormHasItsDiscountChecked)
         form.Controller().Pedido.Cancel();
     }
 }
+
+}  // namespace

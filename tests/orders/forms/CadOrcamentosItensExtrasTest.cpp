@@ -13,8 +13,6 @@ namespace {
 
 class CadOrcamentosItensExtrasTest : public CadOrcamentosFixture {};
 
-}  // namespace
-
 TEST(CadOrcamentosItensExtras, AlertThresholds)
 {
     struct TCaso {
@@ -141,3 +139,5 @@ TEST_F(CadOrcamentosItensExtrasTest, PhotosNeedAnItem)
     // The other store's product of the same code is not this store's.
     EXPECT_EQ(DadosFotoProduto(QStringLiteral("ABC")).Descricao, QStringLiteral("PASTILHA DE FREIO"));
 }
+
+}  // namespace

@@ -101,8 +101,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CadOrcamentosJanelaTest, TheOrderDiscountTypedInTheFootIsSpreadOverTheItems)
 {
     TfrmCadOrcamentos form;
@@ -859,3 +857,5 @@ TEST_F(CadOrcamentosJanelaTest, EditionsThirtyOneAndThirtyEightTakeATypedClientN
     Exec(QStringLiteral("update TABPARAM set COD_CLIENTE = 0; commit;"));
     Config().Load();
 }
+
+}  // namespace

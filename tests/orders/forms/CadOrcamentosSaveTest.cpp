@@ -5,8 +5,6 @@ namespace {
 
 class CadOrcamentosSaveTest : public CadOrcamentosFixture {};
 
-}  // namespace
-
 TEST_F(CadOrcamentosSaveTest, FirstSaveOfAQuote)
 {
     TCustomCadOrcamentosController form;
@@ -294,3 +292,5 @@ TEST_F(CadOrcamentosSaveTest, DeletingTheWholeOrder)
     EXPECT_EQ(Column(QStringLiteral("select OBSERVACOES from LOG_SYS where TIPO = '03' and OBSERVACOES starting 'Orcamento'")),
               QStringList{QStringLiteral("Orcamento 000100 Excluido / Valor R$:   105,50 / Cliente: 00012 - JOSE DA SILVA")});
 }
+
+}  // namespace

@@ -25,8 +25,6 @@ protected:
     TCustomCadOrcamentosController form_;
 };
 
-}  // namespace
-
 TEST_F(CadOrcamentosServiceTest, TheVehicleOfThePlate)
 {
     struct Caso {
@@ -119,3 +117,5 @@ TEST_F(CadOrcamentosServiceTest, TheHeaderIsReadWithItsUnsavedChanges)
     form_.Pedido.FieldByName(QStringLiteral("OBSERVACAO")).SetAsString(QStringLiteral("NOVA"));
     EXPECT_EQ(form_.Service().GetObservacao(), QStringLiteral("NOVA"));
 }
+
+}  // namespace

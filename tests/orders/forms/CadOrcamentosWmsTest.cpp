@@ -68,8 +68,6 @@ protected:
     LoopbackHttpServer server_;
 };
 
-}  // namespace
-
 TEST_F(CadOrcamentosWmsTest, SavingASentOrderSendsTheChangesThenUnlocks)
 {
     server_.Route("PATCH", "/api/v1/orders/by-number/OS0000000300", HttpScriptedReply{200, "application/json", "{}"});
@@ -130,3 +128,5 @@ TEST_F(CadOrcamentosWmsTest, TheLockFollowsTheServersAnswer)
     EXPECT_TRUE(form.TemPedidoWms(5));
     EXPECT_FALSE(form.TemPedidoWms(1));
 }
+
+}  // namespace

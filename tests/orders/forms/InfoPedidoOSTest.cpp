@@ -54,8 +54,6 @@ protected:
     TModalSeamScope seam_;
 };
 
-}  // namespace
-
 TEST_F(InfoPedidoOSTest, ShowsTheOrderItsCountsAndItsDelivery)
 {
     TfrmDlgInfoPedidoOS dialog;
@@ -209,3 +207,5 @@ TEST_F(InfoPedidoOSTest, AnOrderWithoutPartsAndAMissingOrder)
     }
     EXPECT_TRUE(seam_->Dialogs().empty());
 }
+
+}  // namespace
