@@ -408,7 +408,7 @@ TEST_F(ScreenWalk, TheOrderWindowsWithAnOrderOpen)
         QCoreApplication::processEvents();
         QToolButton* novo = nullptr;
         for (QToolButton* button : window->findChildren<QToolButton*>())
-            if (button->text().startsWith(QStringLiteral("Novo")))
+            if (QString(button->text()).remove(QLatin1Char('&')).startsWith(QStringLiteral("Novo")))
                 novo = button;
         ASSERT_TRUE(novo) << name.toStdString();
         ClickAt(*window, *novo);
