@@ -4,10 +4,12 @@
 # and debug information adds a fifth to it, and more to every link. A build to debug in:
 #   BUILD_TYPE=RelWithDebInfo BUILD_DIR=build-debug bash scripts/build.sh
 # Unity builds compile each module's files together, which more than halves the build on two cores;
-# UNITY_BUILD=OFF builds file by file.
+# UNITY_BUILD=OFF builds file by file. OPTIMIZE sets the program's optimisation (-O2; the test
+# command builds at -O1 in a folder of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+OPTIMIZE="${OPTIMIZE:--O2}"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DCMAKE_CXX_FLAGS_RELEASE="$OPTIMIZE -DNDEBUG" \
   -DCMAKE_UNITY_BUILD="${UNITY_BUILD:-ON}" -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 > /dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)"

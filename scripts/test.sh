@@ -4,10 +4,12 @@
 # cores is to be split or sharded: SHARDS of oficinex_tests, cmake/Oficinex.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The tests build at -O1 in their own folder: a quarter less compile time than the program's -O2,
+# and the demo's build in ./build is not compiled again after a test run.
+export BUILD_DIR="${BUILD_DIR:-build-tests}" OPTIMIZE="${OPTIMIZE:--O1}"
 bash scripts/install-deps.sh
 bash scripts/build.sh
 source scripts/start-firebird.sh
-BUILD_DIR="${BUILD_DIR:-build}"
 log="$BUILD_DIR/Testing/test-run.log"
 mkdir -p "$(dirname "$log")"
 status=0
