@@ -576,6 +576,18 @@ bool TCustomCadOrcamentosController::CheckEstoqueItem(TBaseProdutos&, bool)
     return true;
 }
 
+bool TCustomCadOrcamentosController::IsItemCoringa(TBaseProdutos& produtos) const
+{
+    const QString codigo = produtos.GetCodProduto().trimmed();
+    if (codigo.isEmpty())
+        return false;
+    for (const QString& coringa :
+         {Config().GetServicoCoringa(), Config().GetProdutoCoringa(), Config().GetProdutoTerceirosCoringa()})
+        if (!coringa.trimmed().isEmpty() && coringa.trimmed() == codigo)
+            return true;
+    return false;
+}
+
 QStringList TCustomCadOrcamentosController::GetTextosStatus() const
 {
     return {QStringLiteral("when 'A' then 'Pendente'"), QStringLiteral("when 'P' then 'Aprovado'"),
