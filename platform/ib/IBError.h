@@ -37,3 +37,6 @@ private:
 
 // An error of our own client layer (bad parameter name, statement not prepared...).
 OFICINEX_DECLARE_EXCEPTION(EIBClientError, EDatabaseError);
+// A parameter's value does not fit the column it goes to (a text too long, a number too big): the
+// statement is not run, and the message, in Portuguese, names the parameter.
+OFICINEX_DECLARE_EXCEPTION(EIBValueOutOfRange, EIBClientError);

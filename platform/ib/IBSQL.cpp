@@ -1119,6 +1119,57 @@ static void BuildInput(TIBSQLState& s)
     }
 }
 
+namespace {
+
+unsigned BytesPerCharacter(unsigned charset)
+{
+    switch (charset) {
+    case 3: return 3;  // UNICODE_FSS
+    case 4: return 4;  // UTF8
+    default: return 1;
+    }
+}
+
+// The engine would refuse the value with its own English text, or a NUMERIC column keep a wrapped
+// number: the value is checked against the parameter's type before anything runs.
+void CheckFits(const TIBXSQLVAR::Impl& var)
+{
+    const ParamValue& value = var.value;
+    if (value.kind == ParamValue::Text || value.kind == ParamValue::Bytes) {
+        if (!IsTextType(var.type))
+            return;
+        // Blanks at the end are dropped by the engine without complaint.
+        qsizetype size = value.bytes.size();
+        while (size > 0 && value.bytes[size - 1] == ' ')
+            --size;
+        const qsizetype maximum = var.length / BytesPerCharacter(var.charset);
+        if (size > maximum)
+            throw EIBValueOutOfRange(QStringLiteral("O valor informado para %1 é longo demais: cabem no máximo %2 caracteres.")
+                                         .arg(var.name)
+                                         .arg(maximum));
+        return;
+    }
+    if (value.kind != ParamValue::Int && value.kind != ParamValue::Float)
+        return;
+    long double limit = 0;
+    switch (var.type) {
+    case SQL_SHORT: limit = 32767.0L; break;
+    case SQL_LONG: limit = 2147483647.0L; break;
+    case SQL_INT64: limit = 9223372036854775807.0L; break;
+    default: return;
+    }
+    const long double number = value.kind == ParamValue::Int
+        ? static_cast<long double>(value.integer) * std::pow(10.0L, static_cast<long double>(value.scale))
+        : static_cast<long double>(value.real);
+    // The column keeps the number scaled to its decimals, rounded to the last one; the negative
+    // side holds one unit more.
+    const long double scaled = number * std::pow(10.0L, static_cast<long double>(-var.scale));
+    if (scaled >= limit + 0.5L || scaled <= -limit - 1.5L)
+        throw EIBValueOutOfRange(QStringLiteral("O valor informado para %1 é grande demais para ser gravado.").arg(var.name));
+}
+
+}  // namespace
+
 void TIBSQL::ExecQuery()
 {
     Prepare();
@@ -1129,6 +1180,7 @@ void TIBSQL::ExecQuery()
             if (var->value.bytes.size() > 65533 && var->type != SQL_BLOB)
                 throw EIBClientError(QStringLiteral("Valor longo demais para o parâmetro %1").arg(var->name));
         }
+        CheckFits(*var);
     }
     BuildInput(*d);
     Firebird::IMessageMetadata* inMeta = d->occurrences.empty() ? nullptr : d->wireMeta;
