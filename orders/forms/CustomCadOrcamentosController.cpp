@@ -26,6 +26,7 @@
 #include "registers/clientes/dmClientes.h"
 #include "registers/formaspgto/dmFormasPgto.h"
 #include "core/syslog/LogSys.h"
+#include "core/tasks/ApplicationErrorBox.h"
 #include "shell/auth/SupervisorConsent.h"
 
 namespace {
@@ -723,7 +724,7 @@ void TCustomCadOrcamentosController::PedidoReconcileError(TClientDataSet&, const
 {
     TMessageRequest erro;
     erro.Title = QStringLiteral("Erro aplicando as alterações");
-    erro.Text = error.Message();
+    erro.Text = UserMessage(error);
     erro.Icon = QMessageBox::Critical;
     ShowMessageBox(erro);
     action = TReconcileAction::raAbort;

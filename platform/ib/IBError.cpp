@@ -32,3 +32,25 @@ bool EIBError::IsForeignKeyViolation() const noexcept
 {
     return gdsCode_ == isc_foreign_key;
 }
+
+bool EIBError::IsConnectionLost() const noexcept
+{
+    for (const qint64 code : {static_cast<qint64>(isc_network_error), static_cast<qint64>(isc_net_read_err),
+                              static_cast<qint64>(isc_net_write_err), static_cast<qint64>(isc_conn_lost),
+                              static_cast<qint64>(isc_lost_db_connection), static_cast<qint64>(isc_att_shutdown),
+                              static_cast<qint64>(isc_shutdown), static_cast<qint64>(isc_bad_db_handle)})
+        if (gdsCode_ == code || codes_.contains(code))
+            return true;
+    return false;
+}
+
+bool EIBError::IsValueTooBig() const noexcept
+{
+    return gdsCode_ == isc_arith_except || codes_.contains(isc_string_truncation)
+        || codes_.contains(isc_numeric_out_of_range);
+}
+
+bool EIBError::IsNotNullViolation() const noexcept
+{
+    return gdsCode_ == isc_not_valid;
+}

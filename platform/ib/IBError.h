@@ -27,6 +27,11 @@ public:
     bool IsUpdateConflict() const noexcept;
     bool IsUniqueViolation() const noexcept;   // unique or primary key
     bool IsForeignKeyViolation() const noexcept;
+    // The connection to the server broke or the server ended it: nothing of the transaction stays.
+    bool IsConnectionLost() const noexcept;
+    // A text or number the column cannot hold (truncation, numeric overflow).
+    bool IsValueTooBig() const noexcept;
+    bool IsNotNullViolation() const noexcept;
 
 private:
     int sqlCode_;
