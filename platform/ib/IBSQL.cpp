@@ -135,6 +135,7 @@ struct TIBSQLState {
     QPointer<TIBDatabase> database;
     QPointer<TIBTransaction> transaction;
     QPointer<TIBDatabase> preparedOn;
+    quint64 preparedGeneration = 0;  // of the connection it was prepared on
     QPointer<TIBTransaction> cursorOn;
     QString sql;
 
@@ -843,8 +844,28 @@ std::unique_ptr<TIBXSQLVAR::Impl> Describe(TIBSQLState* owner, Firebird::IMessag
 
 void TIBSQL::Prepare()
 {
-    if (d->statement)
+    if (TIBDatabase* database = Database(); database && database->Lost())
+        database->RestoreIfLost();
+    if (d->statement) {
+        if (!d->preparedOn || d->preparedGeneration == d->preparedOn->Generation())
+            return;
+        // Prepared on a connection that is gone: prepared again on the new one, with the values set.
+        std::vector<std::pair<QString, ParamValue>> values;
+        for (const auto& var : d->paramImpls)
+            values.emplace_back(var->name, var->value);
+        Unprepare();
+        ib::Watched(Database(), [&] { PrepareStatement(); });
+        for (auto& [name, value] : values)
+            for (const auto& var : d->paramImpls)
+                if (var->name == name)
+                    var->value = std::move(value);
         return;
+    }
+    ib::Watched(Database(), [&] { PrepareStatement(); });
+}
+
+void TIBSQL::PrepareStatement()
+{
     if (d->sql.trimmed().isEmpty())
         throw EIBClientError(QStringLiteral("O comando SQL está vazio"));
     Firebird::IAttachment* attachment = d->Attachment();
@@ -863,6 +884,7 @@ void TIBSQL::Prepare()
     static std::atomic<quint64> preparations{0};
     d->preparedSerial = ++preparations;
     d->preparedOn = Database();
+    d->preparedGeneration = d->preparedOn->Generation();
     d->preparedOn->AddSQLObject(this);
 
     try {
@@ -1182,16 +1204,19 @@ void TIBSQL::ExecQuery()
         }
         CheckFits(*var);
     }
-    BuildInput(*d);
+    ib::Watched(Database(), [&] { BuildInput(*d); });
     Firebird::IMessageMetadata* inMeta = d->occurrences.empty() ? nullptr : d->wireMeta;
     void* inBuffer = d->occurrences.empty() ? nullptr : d->inBuffer.data();
     const bool hasOutput = !d->fields.empty();
 
     ib::Status& status = d->status;
     d->rowsAffected = 0;
+    // A statement that writes or locks leaves work the transaction must end.
+    if (d->type != StatementType::Select && d->transaction)
+        d->transaction->MarkWritten();
     if (d->hasCursor) {
         Firebird::IResultSet* cursor = d->statement->openCursor(&status, transaction, inMeta, inBuffer, d->outMeta, 0);
-        status.Check();
+        ib::Watched(Database(), [&] { status.Check(); });
         d->cursor = cursor;
         d->cursorOn = d->transaction;
         d->cursorOn->AddSQLObject(this);
@@ -1203,7 +1228,7 @@ void TIBSQL::ExecQuery()
     }
     d->statement->execute(&status, transaction, inMeta, inBuffer, hasOutput ? d->outMeta : nullptr,
                           hasOutput ? d->outBuffer.data() : nullptr);
-    status.Check();
+    ib::Watched(Database(), [&] { status.Check(); });
     const ISC_UINT64 affected = d->statement->getAffectedRecords(&status);
     d->rowsAffected = status.Failed() ? 0 : static_cast<int>(affected);
     status.Clear();
@@ -1218,7 +1243,7 @@ bool TIBSQL::Next()
         return false;
     ib::Status& status = d->status;
     const int result = d->cursor->fetchNext(&status, d->outBuffer.data());
-    status.Check();
+    ib::Watched(Database(), [&] { status.Check(); });
     d->bof = false;
     if (result != Firebird::IStatus::RESULT_OK) {
         d->eof = true;

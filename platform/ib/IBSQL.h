@@ -145,6 +145,8 @@ public:
     QString Plan() const;
 
 private:
+    void PrepareStatement();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
