@@ -549,9 +549,11 @@ bool TWmsConferenciaMercadoriasServicos::Executar(const std::function<void()>& o
         return true;
     } catch (const EInvalidOperation& error) {
         GetLogger()->Error(error.Message());
+        recusa_ = error.Message();
         return false;
     } catch (const ERecNotFoundError& error) {
         GetLogger()->Error(error.Message());
+        recusa_ = error.Message();
         return false;
     } catch (const Exception& error) {
         GetLogger()->Error(error.Message());
@@ -575,6 +577,6 @@ bool TWmsConferenciaMercadoriasServicos::UnlockOrder(int orderId)
 bool TWmsConferenciaMercadoriasServicos::CancelOrder(int orderId)
 {
     UnlockOrder(orderId);
-    Executar([&] { client_->CancelOrderByNumber(NumeroDoPedido(orderId)); });
-    return true;
+    recusa_.clear();
+    return Executar([&] { client_->CancelOrderByNumber(NumeroDoPedido(orderId)); });
 }
