@@ -1,6 +1,7 @@
 #include "core/tasks/ApplicationErrorBox.h"
 
 #include "core/logger/Logger.h"
+#include "platform/data/IBUpdateSQL.h"
 #include "platform/ib/IBError.h"
 #include "platform/ui/ModalSeam.h"
 
@@ -29,6 +30,9 @@ QString EngineMessage(const EIBError& e)
     if (e.IsConnectionLost())
         return QStringLiteral("A conexão com o banco de dados foi perdida e a operação não foi concluída: nada dela "
                               "foi gravado. Verifique a rede e repita a operação.");
+    // Another station changed the row and committed while this one waited for it.
+    if (e.IsUpdateConflict())
+        return RecordChangedByAnotherUserMessage();
     if (e.IsLockConflict())
         return QStringLiteral("Este registro está sendo alterado em outra estação e a operação não foi concluída. "
                               "Aguarde um instante e repita a operação.");
