@@ -128,15 +128,20 @@ void TIBDatabase::RestoreIfLost()
 {
     if (!d->lost || !d->attachment)
         return;
+    // Work the server dropped is ended (rolled back or committed, which fails) before anything
+    // runs on a new connection: the statements of the interrupted work keep failing until then.
+    for (TIBTransaction* transaction : d->transactions)
+        if (transaction->InTransaction() && transaction->Written())
+            throw EIBError(QStringLiteral("A conexão com o banco de dados foi perdida no meio de uma gravação, que foi "
+                                          "desfeita pelo servidor."),
+                           -902, isc_network_error);
     // The old handles lead nowhere: released without asking the server. Statements let theirs go
     // when they prepare again.
     std::vector<TIBTransaction*> active;
-    bool written = false;
     for (TIBTransaction* transaction : d->transactions) {
         if (!transaction->InTransaction())
             continue;
         active.push_back(transaction);
-        written = written || transaction->Written();
         transaction->Forget();
     }
     d->attachment->release();
@@ -144,10 +149,6 @@ void TIBDatabase::RestoreIfLost()
     Attach(false, 0);
     for (TIBTransaction* transaction : active)
         transaction->StartTransaction();
-    if (written)
-        throw EIBError(QStringLiteral("A conexão com o banco de dados foi perdida no meio de uma gravação, que foi "
-                                      "desfeita pelo servidor."),
-                       -902, isc_network_error);
 }
 
 void TIBDatabase::Close()

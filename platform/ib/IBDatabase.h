@@ -45,9 +45,10 @@ public:
 
     // A connection the engine reported broken (network, server gone, attachment ended) is lost:
     // the next statement prepared or transaction started connects again, the transactions that
-    // were active start anew and statements prepare again with their values. When a transaction
-    // held writes not yet committed or rolled back, the server has dropped them: that first
-    // statement then fails with the loss, so the interrupted work does not go on half-written.
+    // were active start anew and statements prepare again with their values. While a transaction
+    // holds writes not yet committed or rolled back (the server has dropped them), statements fail
+    // with the loss instead, so the interrupted work does not go on half-written; ending it (a save
+    // guard rolls back) lets the next statement connect again.
     bool Lost() const;
     void MarkLost();
     // Connects again when lost; nothing otherwise.

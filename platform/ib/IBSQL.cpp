@@ -1194,6 +1194,23 @@ void CheckFits(const TIBXSQLVAR::Impl& var)
 
 void TIBSQL::ExecQuery()
 {
+    // A connection found broken when the statement starts, with no work of the transaction to
+    // lose, is connected again and the statement runs there: the clerk does not meet a break that
+    // happened while the station stood idle.
+    const bool semTrabalho = !d->transaction || !d->transaction->Written();
+    try {
+        Execute();
+    } catch (const EIBError& error) {
+        TIBDatabase* database = Database();
+        if (!semTrabalho || !error.IsConnectionLost() || !database || !database->Lost())
+            throw;
+        Close();
+        Execute();
+    }
+}
+
+void TIBSQL::Execute()
+{
     Prepare();
     Close();
     Firebird::ITransaction* transaction = d->ActiveTransaction();
@@ -1212,11 +1229,12 @@ void TIBSQL::ExecQuery()
     ib::Status& status = d->status;
     d->rowsAffected = 0;
     // A statement that writes or locks leaves work the transaction must end.
-    if (d->type != StatementType::Select && d->transaction)
-        d->transaction->MarkWritten();
+    const bool escreve = d->type != StatementType::Select && d->transaction;
     if (d->hasCursor) {
         Firebird::IResultSet* cursor = d->statement->openCursor(&status, transaction, inMeta, inBuffer, d->outMeta, 0);
         ib::Watched(Database(), [&] { status.Check(); });
+        if (escreve)
+            d->transaction->MarkWritten();
         d->cursor = cursor;
         d->cursorOn = d->transaction;
         d->cursorOn->AddSQLObject(this);
@@ -1229,6 +1247,8 @@ void TIBSQL::ExecQuery()
     d->statement->execute(&status, transaction, inMeta, inBuffer, hasOutput ? d->outMeta : nullptr,
                           hasOutput ? d->outBuffer.data() : nullptr);
     ib::Watched(Database(), [&] { status.Check(); });
+    if (escreve)
+        d->transaction->MarkWritten();
     const ISC_UINT64 affected = d->statement->getAffectedRecords(&status);
     d->rowsAffected = status.Failed() ? 0 : static_cast<int>(affected);
     status.Clear();

@@ -146,6 +146,7 @@ public:
 
 private:
     void PrepareStatement();
+    void Execute();
 
     struct Impl;
     std::unique_ptr<Impl> d;

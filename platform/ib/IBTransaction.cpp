@@ -106,6 +106,20 @@ void TIBTransaction::StartTransaction()
     d->database->RestoreIfLost();
     if (d->transaction)
         return;  // connecting again started it
+    try {
+        Begin();
+    } catch (const EIBError& error) {
+        // Found broken now: connected again (nothing can be lost before a transaction starts).
+        if (!error.IsConnectionLost() || !d->database->Lost())
+            throw;
+        d->database->RestoreIfLost();
+        if (!d->transaction)
+            Begin();
+    }
+}
+
+void TIBTransaction::Begin()
+{
     // The block is built once for its parameters: a search starts a transaction every time.
     if (!d->tpbBuilt || d->tpbParams != Params) {
         ib::ParamBlock tpb(Firebird::IXpbBuilder::TPB);

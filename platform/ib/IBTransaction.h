@@ -58,6 +58,8 @@ signals:
     void BeforeEnd();
 
 private:
+    void Begin();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -85,7 +85,7 @@ inline int ConexaoAtual()
 // on it, in the middle of its unit of work, until the hold is let go (rolled back).
 class TTravaHistorico {
 public:
-    explicit TTravaHistorico(const TestDatabase& database) : db_(database.Connect())
+    explicit TTravaHistorico(const TestDatabase& database) : db_(database.ConnectDirect())
     {
         transaction_.SetDefaultDatabase(db_.get());
         transaction_.SetParamsText(QStringLiteral("read_committed,rec_version,wait"));
@@ -116,7 +116,7 @@ private:
 // engine's monitoring tables on a connection of its own, so another thread may call it.
 inline bool EsperarComando(const TestDatabase& database, int conexao, const QString& trecho)
 {
-    auto db = database.Connect();
+    auto db = database.ConnectDirect();
     TIBTransaction transaction;
     transaction.SetDefaultDatabase(db.get());
     const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(1);

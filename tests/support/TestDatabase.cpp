@@ -105,6 +105,15 @@ std::unique_ptr<TIBDatabase> TestDatabase::Connect() const
     return database;
 }
 
+std::unique_ptr<TIBDatabase> TestDatabase::ConnectDirect() const
+{
+    auto database = std::make_unique<TIBDatabase>();
+    database->DatabaseName = server_.isEmpty() ? path_ : QStringLiteral("localhost:") + path_;
+    database->Params = Login();
+    database->Open();
+    return database;
+}
+
 QString TestDatabase::SourceDir()
 {
     const QString fromEnvironment = qEnvironmentVariable("OFICINEX_SOURCE_DIR");

@@ -37,6 +37,8 @@ public:
     static QStringList LoginParams();
     // A new connected TIBDatabase on this file.
     std::unique_ptr<TIBDatabase> Connect() const;
+    // The same, past any relay: straight to the local server when served.
+    std::unique_ptr<TIBDatabase> ConnectDirect() const;
 
     // The source tree (for db/schema and test data files).
     static QString SourceDir();

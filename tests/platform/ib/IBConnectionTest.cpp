@@ -165,36 +165,42 @@ TEST(IBConnection, ALostConnectionIsRestoredByTheNextStatement)
         EXPECT_TRUE(e.IsConnectionLost()) << e.what();
     }
     EXPECT_TRUE(database.Lost());
-    // The row written before the cut is gone with the server's transaction: the first statement
-    // after the new connection says so instead of carrying on without it.
-    try {
-        contar.ExecQuery();
-        ADD_FAILURE() << "the interrupted work went on";
-    } catch (const EIBError& e) {
-        EXPECT_TRUE(e.IsConnectionLost()) << e.what();
+    // The row written before the cut is gone with the server's transaction: statements say so
+    // instead of carrying on without it, until the work is ended.
+    for (int vez = 0; vez < 2; ++vez) {
+        try {
+            contar.ExecQuery();
+            ADD_FAILURE() << "the interrupted work went on";
+        } catch (const EIBError& e) {
+            EXPECT_TRUE(e.IsConnectionLost()) << e.what();
+        }
     }
+    EXPECT_TRUE(database.Lost());
+    EXPECT_THROW(transaction.RollbackRetaining(), EIBError);
+    contar.ExecQuery();
     EXPECT_FALSE(database.Lost());
     EXPECT_EQ(rede.Accepted(), 2);
-    contar.ExecQuery();
     EXPECT_EQ(contar.Fields()[0].AsInteger(), 1);
     contar.Close();
     inserir.ExecQuery();
     transaction.Commit();
 
-    // Work that was ended before the loss: the next statement simply runs on the new connection.
+    // Only reads since the last commit: a statement that finds the connection broken connects
+    // again and runs, with the values it was given.
     transaction.StartTransaction();
     contar.ParamByName(QStringLiteral("nome")).SetAsString(QStringLiteral("PERDIDO"));
     rede.Cut();
-    try {
-        inserir.ExecQuery();
-        ADD_FAILURE() << "the statement ran on a cut connection";
-    } catch (const EIBError& e) {
-        EXPECT_TRUE(e.IsConnectionLost()) << e.what();
-    }
-    // What a save guard does with the error: the rollback meets the loss too, and ends the work.
-    EXPECT_THROW(transaction.RollbackRetaining(), EIBError);
     contar.ExecQuery();
     EXPECT_EQ(contar.Fields()[0].AsInteger(), 1);
+    EXPECT_EQ(rede.Accepted(), 3);
+    contar.Close();
+    transaction.Commit();
+    // The same for a transaction started on a broken connection.
+    rede.Cut();
+    transaction.StartTransaction();
+    contar.ExecQuery();
+    EXPECT_EQ(contar.Fields()[0].AsInteger(), 1);
+    EXPECT_EQ(rede.Accepted(), 4);
     contar.Close();
     transaction.Commit();
     database.DropDatabase();
