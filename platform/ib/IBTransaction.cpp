@@ -218,7 +218,6 @@ void TIBTransaction::Forget()
         d->transaction->release();
     d->transaction = nullptr;
     d->written = false;
-    d->savepointDepth = 0;
 }
 
 Firebird::ITransaction* TIBTransaction::Handle() const { return d->transaction; }
