@@ -27,6 +27,8 @@ void ShowDefaultBox(const Exception& e)
 
 QString EngineMessage(const EIBError& e)
 {
+    if (const QString texto = e.UserExceptionText(); !texto.isEmpty())
+        return texto;
     if (e.IsConnectionLost())
         return QStringLiteral("A conexão com o banco de dados foi perdida e a operação não foi concluída: nada dela "
                               "foi gravado. Verifique a rede e repita a operação.");

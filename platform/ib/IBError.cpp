@@ -3,6 +3,8 @@
 #include <ibase.h>
 #include <iberror.h>
 
+#include <QStringList>
+
 EIBError::EIBError(const QString& message, int sqlCode, qint64 gdsCode, QList<qint64> codes,
                    qint64 concurrentTransaction)
     : EDatabaseError(message), sqlCode_(sqlCode), gdsCode_(gdsCode), codes_(std::move(codes)),
@@ -53,4 +55,19 @@ bool EIBError::IsValueTooBig() const noexcept
 bool EIBError::IsNotNullViolation() const noexcept
 {
     return gdsCode_ == isc_not_valid;
+}
+
+QString EIBError::UserExceptionText() const
+{
+    if (gdsCode_ != isc_except && gdsCode_ != isc_except2)
+        return QString();
+    // The engine's lines: "exception N", the exception's name, its text, then where it was raised.
+    QStringList lines = Message().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.startsWith(QLatin1Char('-')))
+            line.remove(0, 1);
+    QStringList text;
+    for (qsizetype index = 2; index < lines.size() && !lines[index].startsWith(QLatin1String("At ")); ++index)
+        text << lines[index];
+    return text.join(QLatin1Char('\n')).trimmed();
 }

@@ -32,6 +32,10 @@ public:
     // A text or number the column cannot hold (truncation, numeric overflow).
     bool IsValueTooBig() const noexcept;
     bool IsNotNullViolation() const noexcept;
+    // The text of an exception the database's own triggers and procedures raise (written by the
+    // shop's developers for the clerk), without the engine's lines around it; empty for any other
+    // error.
+    QString UserExceptionText() const;
 
 private:
     int sqlCode_;

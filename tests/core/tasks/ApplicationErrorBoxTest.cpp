@@ -28,7 +28,11 @@ TEST(ApplicationErrorBox, EngineErrorsAreShownInPortugueseAndLoggedAsTheyCame)
     auto db = database.Connect();
     TIBScript(db.get()).ExecuteScript(QStringLiteral(
         "create table t (id integer not null primary key, nome varchar(3));\ncommit;\n"
-        "insert into t values (1, 'A');\ncommit;\n"));
+        "insert into t values (1, 'A');\ncommit;\n"
+        "create exception e_recusa 'Item bloqueado para venda';\ncommit;\n"
+        "set term ^ ;\n"
+        "create trigger t_recusa for t before insert as begin if (new.id = 9) then exception e_recusa; end^\n"
+        "set term ; ^\ncommit;\n"));
     struct Case {
         const char* script;
         QString message;
@@ -41,6 +45,8 @@ TEST(ApplicationErrorBox, EngineErrorsAreShownInPortugueseAndLoggedAsTheyCame)
          QStringLiteral("Um valor informado é grande demais para ser gravado e a operação não foi concluída. "
                         "Revise os valores e repita a operação.")},
         {"insert into t values (null, 'A');", QStringLiteral("Falta um dado obrigatório e a operação não foi concluída.")},
+        // The database's own refusal, written for the clerk, is shown as written.
+        {"insert into t values (9, 'A');", QStringLiteral("Item bloqueado para venda")},
         {"update tabela_que_nao_existe set x = 1;",
          QStringLiteral("O banco de dados recusou a operação, que não foi concluída. Os detalhes foram registrados "
                         "no log de erros do sistema.")},
