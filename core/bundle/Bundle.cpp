@@ -63,7 +63,8 @@ QByteArray ReadBundleFile(const QString& fileName)
 void WriteBundleFile(const QString& fileName, const QString& text)
 {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2")
                             .arg(fileName, file.errorString()));
 }

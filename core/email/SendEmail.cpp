@@ -55,7 +55,8 @@ bool IsInternetConnected()
 }
 
 bool SendEmail(const TSMTPData& account, const QString& recipients, const QString& subject,
-               bool showConfirmation, const QStringList& attachments, const QString& htmlBody)
+               bool showConfirmation, const QStringList& attachments, const QString& htmlBody,
+               const TEmailProgress& progress)
 {
     const QString host = account.Host.trimmed();
     const QStringList addresses = SplitRecipients(recipients);
@@ -83,8 +84,11 @@ bool SendEmail(const TSMTPData& account, const QString& recipients, const QStrin
     connection.Authenticate = account.RequiresAuth;
     connection.User = account.User;
     connection.Password = account.Password;
+    connection.Progress = progress;
     try {
         TSmtpSender::Send(connection, account.SenderAddress, addresses, message.ToBytes());
+    } catch (const ENetCancelled&) {
+        throw ENetCancelled(QStringLiteral("Envio do e-mail interrompido. A mensagem pode não ter sido entregue."));
     } catch (const ENetError& error) {
         // The clerk reads the Portuguese message; the log keeps what the mail library said.
         GetLogger()->Error(QStringLiteral("Falha no envio de email por %1:%2: %3")

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/errors/Errors.h"
+
 namespace {
 
 // 10^exponent computed in extended precision and then kept as a double, so 10^-2 is the double
@@ -17,7 +19,14 @@ long double PowerOfTen(int exponent)
 long double TruncWithTolerance(long double value, int digits, long double tolerance)
 {
     const long double p = PowerOfTen(digits);
-    const auto units = static_cast<std::int64_t>(std::fabs(value) / p + tolerance);  // cuts toward zero
+    const long double scaled = std::fabs(value) / p + tolerance;
+    // The shop's other programs count the units in 64 bits: an amount beyond that is refused
+    // rather than wrapped into a wrong (even negative) one.
+    constexpr long double kMaxUnits = 9223372036854775807.0L;
+    if (!(scaled < kMaxUnits))
+        throw EValidationError(QStringLiteral("Valor grande demais: o sistema calcula valores de até "
+                                              "92.233.720.368.547,75. Revise a quantidade e o preço informados."));
+    const auto units = static_cast<std::int64_t>(scaled);  // cuts toward zero
     const long double magnitude = static_cast<long double>(units) * p;
     return value < 0 ? -magnitude : magnitude;
 }

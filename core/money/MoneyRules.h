@@ -6,6 +6,7 @@
 
 // Truncates to the decimal position `digits` (-2: cents, -3: thousandths) with a tolerance of
 // 0.05 of the last kept unit: 2.9996 gives 3.00, and 1.15 (a little below in binary) keeps its cent.
+// An amount of 2^63 units or more (or not a number) raises EValidationError; none wraps.
 long double TruncTo(long double value, int digits);
 
 // The same cut with a tolerance of 0.0001 of the last kept unit: 2.9996 gives 2.99.

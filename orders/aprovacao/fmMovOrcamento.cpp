@@ -570,7 +570,11 @@ void TfrmMovOrcamento::btnAprovarClick()
             EnviarParaConferenciaWms(ordem.Id);
         } catch (const Exception& erro) {
             GetLogger()->LogException(erro);
-            ApplicationShowException(erro);
+            // The order stands; its goods stay queued and go with its next save.
+            ApplicationShowException(Exception(
+                QStringLiteral("A OS %1 foi gerada, mas não foi enviada para a conferência no servidor WMS: %2\r\n"
+                               "O envio será feito novamente na próxima gravação da OS.")
+                    .arg(ZeroPad(ordem.Numero, 6), UserMessage(erro))));
         }
     }
     lblOS->setText(ZeroPad(ordem.Numero, 6));
@@ -582,6 +586,8 @@ void TfrmMovOrcamento::btnAprovarClick()
 void TfrmMovOrcamento::EnviarParaConferenciaWms(int pedidoId)
 {
     IConfigurationPtr configuracao = TWmsConferenciaMercadoriasServicos::ConfiguracaoDoSistema();
+    // The approval is already stored: a server that does not answer holds the clerk 10 s at most.
+    configuracao->SetInteger(QStringLiteral("server.read_timeout"), 10);
     IConnectionSessionPtr sessao = Connection().NewSession(QStringLiteral("read_committed\nrec_version\nnowait"));
     sessao->StartTransaction();
     try {

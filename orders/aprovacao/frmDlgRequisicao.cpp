@@ -14,7 +14,9 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/connection/SaveGuard.h"
+#include "core/errors/Errors.h"
 #include "orders/aprovacao/repRequisicaoEmerg.h"
+#include "orders/model/dmBasePedidos.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/SysUtils.h"
@@ -37,6 +39,20 @@ constexpr int kDescricao = 45;
 void MensagemRequisicao(const QString& texto)
 {
     ShowMessageBox({kTituloRequisicao, texto, QMessageBox::Information, QMessageBox::Ok});
+}
+
+// Why an order of that kind and state takes no requisition; empty when it does.
+QString RecusaRequisicao(const QString& tipo, const QString& status)
+{
+    if (tipo != QLatin1String("R"))
+        return QStringLiteral("Por favor informe uma OS!");
+    if (status == QLatin1String("P"))
+        return QStringLiteral("Não é possível concluir uma OS já concluida!");
+    if (status == QLatin1String("C"))
+        return QStringLiteral("Não é possível concluir uma OS cancelada.");
+    if (status == QLatin1String("B"))
+        return QStringLiteral("Não é possível concluir uma OS faturada.");
+    return QString();
 }
 
 QString TextoDataRequisicao(const TIBXSQLVAR& campo)
@@ -237,16 +253,8 @@ void TfrmReqEmergencial::edtPedidoExit()
     if (consulta.Eof()) {
         recusa = QStringLiteral("OS não cadastrada!");
     } else {
-        const QString tipo = consulta.FieldByName(QStringLiteral("tipo")).AsTrimString();
-        const QString status = consulta.FieldByName(QStringLiteral("status")).AsTrimString();
-        if (tipo != QLatin1String("R"))
-            recusa = QStringLiteral("Por favor informe uma OS!");
-        else if (status == QLatin1String("P"))
-            recusa = QStringLiteral("Não é possível concluir uma OS já concluida!");
-        else if (status == QLatin1String("C"))
-            recusa = QStringLiteral("Não é possível concluir uma OS cancelada.");
-        else if (status == QLatin1String("B"))
-            recusa = QStringLiteral("Não é possível concluir uma OS faturada.");
+        recusa = RecusaRequisicao(consulta.FieldByName(QStringLiteral("tipo")).AsTrimString(),
+                                  consulta.FieldByName(QStringLiteral("status")).AsTrimString());
     }
     if (!recusa.isEmpty()) {
         MensagemRequisicao(recusa);
@@ -335,6 +343,14 @@ void TfrmReqEmergencial::Requisitar(const QString& codigo)
     const qint64 numero = codigo.toLongLong();
     const qint64 quantidade = edtQtde->text().toLongLong();
     TSaveGuard guard(*Connection().IBTransaction1);
+    // The order as it stands now, held until the line is written: a station that concluded,
+    // cancelled or billed it since it was loaded makes the requisition refuse.
+    const QString status = TBasePedidos::TravarPedido(
+        *Connection().IBTransaction1, pedidoId_,
+        QStringLiteral("A ordem de serviço está sendo alterada em outra estação. Aguarde um instante e repita a operação."));
+    const QString recusa = status.isEmpty() ? QStringLiteral("OS não cadastrada!") : RecusaRequisicao(QStringLiteral("R"), status);
+    if (!recusa.isEmpty())
+        throw EValidationError(recusa);
     TIBSQL comando(Connection().GetDatabase(), Connection().GetTransaction());
     if (!CodigoLivreRequisicao(numero) && PedidoTemProduto(codigo, nullptr)) {
         comando.SetSQL(QStringLiteral(

@@ -243,15 +243,14 @@ void TConclusaoOS::Gravar(const TDadosConclusao& dados) const
     const QString status = dados.Concluir ? QStringLiteral("P") : QStringLiteral("A");
 
     TSaveGuard guard(transaction);
+    // The order's row is taken first: a second station concluding, cancelling or saving it waits,
+    // then reads the state this conclusion leaves and is refused.
+    const QString naoLocalizado =
+        QStringLiteral("Erro: Ordem de serviço/Orçamento não localizado(a) ou foi alterado por outro usuário");
+    const QString atual = TBasePedidos::TravarPedido(transaction, dados.PedidoId, naoLocalizado);
+    if (atual.isEmpty())
+        throw EValidationError(naoLocalizado);
     TIBSQL query(database, &transaction);
-    query.SetSQL(QStringLiteral("select status from pedidos where id = :pedido_id"));
-    query.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(dados.PedidoId);
-    query.ExecQuery();
-    if (query.Eof())
-        throw EValidationError(
-            QStringLiteral("Erro: Ordem de serviço/Orçamento não localizado(a) ou foi alterado por outro usuário"));
-    const QString atual = query.Fields()[0].AsTrimString();
-    query.Close();
     if (atual == QLatin1String("Y"))
         throw EValidationError(QStringLiteral("Erro: A ordem de serviço está aguardando pagamento dos serviços"));
     if (atual == QLatin1String("B"))

@@ -42,9 +42,12 @@ public:
     // logged (the order is not there, or cannot be locked now).
     virtual bool LockOrder(int orderId) = 0;
     virtual bool UnlockOrder(int orderId) = 0;
-    // Unlocks, then cancels the order on the server; true when done (a refusal that only means the
-    // order is not there or cannot be locked is logged and ignored).
+    // Unlocks, then cancels the order on the server; true when done. A refusal of the cancel that
+    // only means the order is not there or cannot be cancelled now is logged and answers false,
+    // its text kept in LastRefusal for the clerk.
     virtual bool CancelOrder(int orderId) = 0;
+    // The text of the last refusal that lock, unlock or cancel only logged; empty when none.
+    virtual QString LastRefusal() const = 0;
 };
 
 using IWmsConferenciaMercadoriasServicosPtr = std::shared_ptr<IWmsConferenciaMercadoriasServicos>;

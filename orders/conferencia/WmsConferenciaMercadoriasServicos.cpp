@@ -462,7 +462,8 @@ void TWmsConferenciaMercadoriasServicos::SendInboundCheckings(int orderId)
         item.notes = linha.motivo;
         request.items.push_back(item);
         const QString id = client_->CreateOrderChecking(request).id;
-        // A checking the server gave no id cannot be followed: its movement stays queued.
+        // A checking the server gave no id cannot be followed; its movement is marked sent below
+        // with the order's other returns, so the next send does not create it again.
         if (id.trimmed().isEmpty())
             continue;
         IConsultaPtr vinculo = Consulta(QStringLiteral(
@@ -479,6 +480,11 @@ void TWmsConferenciaMercadoriasServicos::SendInboundCheckings(int orderId)
     IConsultaPtr marca = Consulta(QStringLiteral("update pedidos set dh_ult_conferencia = current_timestamp where id = :id"));
     marca->ParamByName(QStringLiteral("id")).SetAsInteger(orderId);
     marca->Execute();
+    // Every return of the order has had its one checking: none is sent again.
+    IConsultaPtr enviados = Consulta(QStringLiteral(
+        "update tbl_itens_separacao set processado = 'T' where pedido_id = :pedido_id and status = 'F'"));
+    enviados->ParamByName(QStringLiteral("pedido_id")).SetAsInteger(orderId);
+    enviados->Execute();
     CommitRetaining();
     Progress(QStringLiteral("Conferências de entrada adicionadas com sucesso no servidor wms"));
     Historico(orderId,
@@ -543,9 +549,11 @@ bool TWmsConferenciaMercadoriasServicos::Executar(const std::function<void()>& o
         return true;
     } catch (const EInvalidOperation& error) {
         GetLogger()->Error(error.Message());
+        recusa_ = error.Message();
         return false;
     } catch (const ERecNotFoundError& error) {
         GetLogger()->Error(error.Message());
+        recusa_ = error.Message();
         return false;
     } catch (const Exception& error) {
         GetLogger()->Error(error.Message());
@@ -569,6 +577,6 @@ bool TWmsConferenciaMercadoriasServicos::UnlockOrder(int orderId)
 bool TWmsConferenciaMercadoriasServicos::CancelOrder(int orderId)
 {
     UnlockOrder(orderId);
-    Executar([&] { client_->CancelOrderByNumber(NumeroDoPedido(orderId)); });
-    return true;
+    recusa_.clear();
+    return Executar([&] { client_->CancelOrderByNumber(NumeroDoPedido(orderId)); });
 }

@@ -45,6 +45,7 @@ public:
     bool LockOrder(int orderId) override;
     bool UnlockOrder(int orderId) override;
     bool CancelOrder(int orderId) override;
+    QString LastRefusal() const override { return recusa_; }
 
 private:
     // The order as the requests describe it.
@@ -81,4 +82,5 @@ private:
     IWmsClientPtr client_;
     TProgress progress_;
     bool commitSteps_ = true;
+    QString recusa_;
 };

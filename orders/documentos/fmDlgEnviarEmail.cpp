@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QStringList>
 #include <QStyle>
 #include <QToolButton>
@@ -115,12 +116,23 @@ void TfrmDlgEnviarEmail::btnOkClick()
     bool enviado = false;
     {
         TCursorEspera espera;
-        TfrmDlgStatus* status = ShowStatusDialog(QStringLiteral("Aguarde. Enviando e-mail..."), false, 100);
+        // The send shows how far it got and may be stopped ("Interromper"); the window waits for it.
+        bool interromper = false;
+        TfrmDlgStatus* status = ShowStatusDialog(QStringLiteral("Aguarde. Enviando e-mail..."), true, 100,
+                                                 [&interromper](TfrmDlgStatus&) { interromper = true; });
+        status->setWindowModality(Qt::ApplicationModal);
+        const TEmailProgress progresso = [&interromper, status](qint64 enviados, qint64 total) {
+            if (total > 0)
+                status->pbStatus->setValue(static_cast<int>(enviados * 100 / total));
+            QCoreApplication::processEvents();
+            return !interromper;
+        };
         try {
             QStringList anexos;
             if (!anexo.isEmpty() && QFile::exists(anexo))
                 anexos << anexo;
-            enviado = SendEmail(conta_, destinatario, edtAssunto->text(), true, anexos, memMensagem->toPlainText());
+            enviado = SendEmail(conta_, destinatario, edtAssunto->text(), true, anexos, memMensagem->toPlainText(),
+                                progresso);
         } catch (...) {
             TfrmDlgStatus::CloseDialog(status);
             throw;

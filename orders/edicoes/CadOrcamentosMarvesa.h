@@ -30,6 +30,8 @@ public:
     // "Confirma a gravação da Ordem de Serviço?": No ends the save with nothing changed.
     bool SavePedido() override;
     bool CheckEstoqueItem(TBaseProdutos& produtos, bool qtdeInalterada) override;
+    // The editions' service orders have no placeholder: every description is the product's.
+    bool IsItemCoringa(TBaseProdutos&) const override { return false; }
     void Aprovar(const QString& numeroDigitado) override;
 
 protected:

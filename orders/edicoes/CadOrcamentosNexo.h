@@ -61,5 +61,7 @@ public:
     bool Salvar() override;
     void AfterSave() override;
     bool CheckEstoqueItem(TBaseProdutos& produtos, bool qtdeInalterada) override;
+    // The editions' service orders have no placeholder: every description is the product's.
+    bool IsItemCoringa(TBaseProdutos&) const override { return false; }
     void Aprovar(const QString& numeroDigitado) override;
 };

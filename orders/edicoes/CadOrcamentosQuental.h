@@ -18,5 +18,7 @@ class TCadOSQuentalController : public TCadOSPolicy<TCadOrcamentosQuentalControl
 public:
     QStringList GetTextosStatus() const override;
     bool CheckEstoqueItem(TBaseProdutos& produtos, bool qtdeInalterada) override;
+    // The editions' service orders have no placeholder: every description is the product's.
+    bool IsItemCoringa(TBaseProdutos&) const override { return false; }
     void Aprovar(const QString& numeroDigitado) override;
 };

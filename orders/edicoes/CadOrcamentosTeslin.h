@@ -16,5 +16,7 @@ public:
     // reservations when the shop says so, then the warehouse send after the commit.
     bool Salvar() override;
     bool CheckEstoqueItem(TBaseProdutos& produtos, bool qtdeInalterada) override;
+    // The editions' service orders have no placeholder: every description is the product's.
+    bool IsItemCoringa(TBaseProdutos&) const override { return false; }
     void Aprovar(const QString& numeroDigitado) override;
 };

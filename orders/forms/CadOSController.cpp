@@ -70,6 +70,12 @@ void Concluir(bool cabecalhoAberto, const QString& numeroDigitado, TDataSet& ped
     conclusao.ShowModal();
 }
 
+bool IsItemCoringa(TBaseProdutos& produtos)
+{
+    const QString terceiros = Config().GetProdutoTerceirosCoringa().trimmed();
+    return !terceiros.isEmpty() && produtos.IsServico() && produtos.GetCodProduto().trimmed() == terceiros;
+}
+
 bool CheckEstoqueItem(TDataSet& items, TBaseProdutos& produtos, bool qtdeInalterada)
 {
     if (!produtos.ControlaEstoque())

@@ -28,6 +28,8 @@ void Imprimir(IService& service);
 // The conclusion of the order of that number, with the loaded order's number handed on.
 void Concluir(bool cabecalhoAberto, const QString& numeroDigitado, TDataSet& pedido, TIBDatabase* database,
               TIBTransaction* transaction);
+// The service order's one placeholder: the outsourced-service code, on a service.
+bool IsItemCoringa(TBaseProdutos& produtos);
 // The stock test of the standard form: ENaoPodeVenderProduto after cancelling the item edit when
 // a changed quantity finds no stock.
 bool CheckEstoqueItem(TDataSet& items, TBaseProdutos& produtos, bool qtdeInalterada);
@@ -64,6 +66,7 @@ public:
     {
         return OrdemServico::CheckEstoqueItem(this->Items, produtos, qtdeInalterada);
     }
+    bool IsItemCoringa(TBaseProdutos& produtos) const override { return OrdemServico::IsItemCoringa(produtos); }
     bool ValidarPlaca(const QString& placa) { return OrdemServico::ValidarPlaca(this->Pedido, placa); }
 };
 

@@ -319,14 +319,7 @@ void TCadOrcamentosItens::ClearItemEntry()
 
 bool TCadOrcamentosItens::IsItemCoringa()
 {
-    const QString codigo = produtos_->GetCodProduto().trimmed();
-    if (codigo.isEmpty())
-        return false;
-    for (const QString& coringa :
-         {Config().GetServicoCoringa(), Config().GetProdutoCoringa(), Config().GetProdutoTerceirosCoringa()})
-        if (!coringa.trimmed().isEmpty() && coringa.trimmed() == codigo)
-            return true;
-    return false;
+    return form_.IsItemCoringa(*produtos_);
 }
 
 namespace {

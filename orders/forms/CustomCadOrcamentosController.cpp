@@ -27,6 +27,7 @@
 #include "registers/clientes/dmClientes.h"
 #include "registers/formaspgto/dmFormasPgto.h"
 #include "core/syslog/LogSys.h"
+#include "core/tasks/ApplicationErrorBox.h"
 #include "shell/auth/SupervisorConsent.h"
 
 namespace {
@@ -588,6 +589,18 @@ bool TCustomCadOrcamentosController::CheckEstoqueItem(TBaseProdutos&, bool)
     return true;
 }
 
+bool TCustomCadOrcamentosController::IsItemCoringa(TBaseProdutos& produtos) const
+{
+    const QString codigo = produtos.GetCodProduto().trimmed();
+    if (codigo.isEmpty())
+        return false;
+    for (const QString& coringa :
+         {Config().GetServicoCoringa(), Config().GetProdutoCoringa(), Config().GetProdutoTerceirosCoringa()})
+        if (!coringa.trimmed().isEmpty() && coringa.trimmed() == codigo)
+            return true;
+    return false;
+}
+
 QStringList TCustomCadOrcamentosController::GetTextosStatus() const
 {
     return {QStringLiteral("when 'A' then 'Pendente'"), QStringLiteral("when 'P' then 'Aprovado'"),
@@ -721,7 +734,7 @@ void TCustomCadOrcamentosController::PedidoReconcileError(TClientDataSet&, const
 {
     TMessageRequest erro;
     erro.Title = QStringLiteral("Erro aplicando as alterações");
-    erro.Text = error.Message();
+    erro.Text = UserMessage(error);
     erro.Icon = QMessageBox::Critical;
     ShowMessageBox(erro);
     action = TReconcileAction::raAbort;

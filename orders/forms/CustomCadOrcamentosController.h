@@ -226,6 +226,9 @@ public:
     virtual void PedidoNewRecord(TDataSet& dataSet);
     // Service orders: the stock test of the item being launched on `produtos`; quotes test nothing.
     virtual bool CheckEstoqueItem(TBaseProdutos& produtos, bool qtdeInalterada);
+    // The product on the entry line is a placeholder whose description the clerk types: in a
+    // quote, any of the shop's placeholder codes.
+    virtual bool IsItemCoringa(TBaseProdutos& produtos) const;
 
     // Every post of the header: a read-only, cancelled, settled or billed order is refused.
     void PedidoBeforePost(TDataSet& dataSet);

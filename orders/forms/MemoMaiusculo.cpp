@@ -1,6 +1,10 @@
 #include "orders/forms/MemoMaiusculo.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
+#include <algorithm>
+#include <limits>
 
 TMemoMaiusculo::TMemoMaiusculo(TRegra regra, QWidget* parent) : QPlainTextEdit(parent), regra_(std::move(regra))
 {
@@ -21,9 +25,20 @@ QString TMemoMaiusculo::Todas(const QString& texto)
     return texto.toUpper();
 }
 
+qsizetype TMemoMaiusculo::Cabem() const
+{
+    if (tamanhoMaximo_ <= 0)
+        return std::numeric_limits<qsizetype>::max();
+    return tamanhoMaximo_ - (toPlainText().size() - textCursor().selectedText().size());
+}
+
 void TMemoMaiusculo::keyPressEvent(QKeyEvent* event)
 {
     const QString texto = event->text();
+    const bool atalho = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool insere = !atalho && !texto.isEmpty() && (texto[0].isPrint() || texto[0] == u'\r');
+    if (insere && texto.size() > Cabem())
+        return;
     const QString convertido = regra_ ? regra_(texto) : texto;
     if (texto.isEmpty() || convertido == texto) {
         QPlainTextEdit::keyPressEvent(event);
@@ -33,4 +48,11 @@ void TMemoMaiusculo::keyPressEvent(QKeyEvent* event)
                         static_cast<ushort>(event->count()));
     QPlainTextEdit::keyPressEvent(&maiusculo);
     event->setAccepted(maiusculo.isAccepted());
+}
+
+void TMemoMaiusculo::insertFromMimeData(const QMimeData* source)
+{
+    if (!source->hasText())
+        return;
+    insertPlainText(source->text().left(std::max<qsizetype>(0, Cabem())));
 }

@@ -270,6 +270,7 @@ void TfrmCadOrcamentos::Montar()
     dlcbMecanico = MontarListaTecnicos();
     por(QStringLiteral("Técnico de Vistoria"), dbeCodMecanico, 1, spdFindMecanico, dlcbMecanico);
     dbeOdometro = Campo(Panel2, QStringLiteral("dbeOdometro"), cab, QStringLiteral("ODOMETRO"));
+    dbeOdometro->SetOptions(foNumeric);  // kilometres: digits only
     por(QStringLiteral("Odômetro(Km):"), dbeOdometro);
     dbeQtdeTanque = Campo(Panel2, QStringLiteral("dbeQtdeTanque"), cab, QStringLiteral("QTDE_TANQUE"));
     por(QStringLiteral("Tanque:"), dbeQtdeTanque);

@@ -37,6 +37,7 @@ TfrmDlgCancelarItem::TfrmDlgCancelarItem(QWidget* parent) : TfrmDlgOkCancelHelpA
     lblMotivo->setObjectName(QStringLiteral("lblMotivo"));
     memMotivo = new TMemoMaiusculo(&TMemoMaiusculo::Todas, this);
     memMotivo->setObjectName(QStringLiteral("memMotivo"));
+    memMotivo->SetTamanhoMaximo(80);  // the longest reason the rule takes
     memMotivo->clear();
     lblMotivo->setBuddy(memMotivo);
 

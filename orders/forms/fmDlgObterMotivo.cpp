@@ -24,6 +24,7 @@ TfrmDlgObterMotivo::TfrmDlgObterMotivo(QWidget* parent) : TfrmDlgOkCancelHelpApp
     lblMotivo->setObjectName(QStringLiteral("lblMotivo"));
     memMotivo = new TMemoMaiusculo(&TMemoMaiusculo::SoLetrasSimples, this);
     memMotivo->setObjectName(QStringLiteral("memMotivo"));
+    memMotivo->SetTamanhoMaximo(80);  // the longest reason the rule takes
     memMotivo->clear();
     lblMotivo->setBuddy(memMotivo);
 

@@ -8,6 +8,7 @@
 #include "core/connection/SaveGuard.h"
 #include "core/errors/Errors.h"
 #include "core/settings/LocalConfig.h"
+#include "core/tasks/ApplicationErrorBox.h"
 #include "platform/data/Field.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
@@ -80,7 +81,7 @@ TLanIncidencias::TLanIncidencias()
     cdsDados.OnReconcileError = [this](TClientDataSet&, const Exception& error, TUpdateKind,
                                        TReconcileAction& action) {
         if (erroGravacao_.isEmpty())
-            erroGravacao_ = error.Message();
+            erroGravacao_ = UserMessage(error);
         action = TReconcileAction::raAbort;
     };
     cdsItens.AfterOpen = [this](TDataSet& dataSet) { qryItensAfterOpen(dataSet); };

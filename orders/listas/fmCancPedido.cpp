@@ -19,7 +19,6 @@
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
-#include "shell/controls/fmDlgStatus.h"
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/main/uVD_Dialogs.h"
@@ -34,19 +33,6 @@ TkwEdit* Mostrador(QWidget* pai, const QString& nome)
     caixa->setFocusPolicy(Qt::NoFocus);
     caixa->setStyleSheet(QStringLiteral("background: silver;"));
     return caixa;
-}
-
-void InstalarStatus(TCancelamentoOS& servico, TfrmDlgStatus*& status)
-{
-    servico.StatusAbrir = [&status](const QString& texto) { status = ShowStatusDialog(texto); };
-    servico.StatusTexto = [&status](const QString& texto) {
-        if (status)
-            status->SetMessage(texto);
-    };
-    servico.StatusFechar = [&status] {
-        TfrmDlgStatus::CloseDialog(status);
-        status = nullptr;
-    };
 }
 
 }  // namespace
@@ -203,8 +189,6 @@ void TfrmCancPedido::btnCancelarClick()
     if (pedidoId_ == 0)
         return;
     TCancelamentoOS servico(TOrigemCancelamento::Dialogo);
-    TfrmDlgStatus* status = nullptr;
-    InstalarStatus(servico, status);
     if (!servico.Cancelar({pedidoId_, numero_, status_}))
         return;
     LimparCampos();

@@ -13,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "products/produtos/dmBaseProdutos.h"
 #include "shell/auth/fmDlgAutorizacao.h"
+#include "shell/controls/kwDialogs.h"
 #include "shell/users/dmUsuarios.h"
 
 namespace {
@@ -61,6 +62,37 @@ void MudarStatus(TIBSQL& sql, int pedidoId, const QString& de, const QString& pa
     throw EOperacaoInvalida(QStringLiteral("Erro: Não foi possível atualizar o status do Pedido/OS."));
 }
 
+void RecusarCancelamento(const QString& status)
+{
+    if (status == QLatin1String("C"))
+        throw EValidationError(QStringLiteral("A ordem de serviço já está cancelada"));
+    if (status == QLatin1String("B"))
+        throw EValidationError(QStringLiteral("Não é possível cancelar um ordem de serviço já baixada"));
+    if (status == QLatin1String("X"))
+        throw EValidationError(QStringLiteral("Não é possível cancelar uma ordem de serviço que está sendo baixada no caixa"));
+}
+
+void RecusarEstorno(const QString& status)
+{
+    if (status != QLatin1String("C") && status != QLatin1String("P"))
+        throw EValidationError(QStringLiteral(
+            "Não é possível estornar uma ordem de serviço que não esteja cancelada ou aguardando pagamento"));
+}
+
+// Inside the unit of work the order's row is taken and its state read again: a station that
+// changed the order since the checks (or is changing it now, and is waited for) makes the command
+// refuse with the state it left.
+QString StatusTravado(TIBTransaction& transaction, int pedidoId, const std::function<void(const QString&)>& recusar)
+{
+    const QString status = TBasePedidos::TravarPedido(
+        transaction, pedidoId,
+        QStringLiteral("A ordem de serviço está sendo alterada em outra estação. Aguarde um instante e repita a operação."));
+    if (status.isEmpty())
+        throw EValidationError(QStringLiteral("Registro não localizado."));
+    recusar(status);
+    return status;
+}
+
 bool DireitoDoUsuario(const QString& direito)
 {
     return UsuariosAssigned() && Usuarios().Permissoes().CanAcessar(direito);
@@ -91,7 +123,7 @@ TCancelamentoOS::TAutorizacao TCancelamentoOS::Autorizar(const QString& direito,
     return autorizacao;
 }
 
-void TCancelamentoOS::CancelarNoWms(int pedidoId)
+QString TCancelamentoOS::CancelarNoWms(int pedidoId)
 {
     if (StatusAbrir)
         StatusAbrir(QStringLiteral("Cancelando a conferência do pedido de mercadorias no servidor WMS..."));
@@ -101,25 +133,20 @@ void TCancelamentoOS::CancelarNoWms(int pedidoId)
         IWmsConferenciaMercadoriasServicosPtr servicos = TWmsConferenciaMercadoriasServicos::Create(
             Connection().GetDefaultSession(), TWmsConferenciaMercadoriasServicos::ConfiguracaoDoSistema(), false);
         servicos->SetOnProgress(StatusTexto);
-        servicos->CancelOrder(pedidoId);
+        const QString recusa = servicos->CancelOrder(pedidoId) ? QString() : servicos->LastRefusal();
+        if (StatusFechar)
+            StatusFechar();
+        return recusa;
     } catch (...) {
         if (StatusFechar)
             StatusFechar();
         throw;
     }
-    if (StatusFechar)
-        StatusFechar();
 }
 
 bool TCancelamentoOS::Cancelar(const TPedidoCancelamento& pedido)
 {
-    const QString status = LerStatusAtual(pedido.Id, pedido.StatusLido);
-    if (status == QLatin1String("C"))
-        throw EValidationError(QStringLiteral("A ordem de serviço já está cancelada"));
-    if (status == QLatin1String("B"))
-        throw EValidationError(QStringLiteral("Não é possível cancelar um ordem de serviço já baixada"));
-    if (status == QLatin1String("X"))
-        throw EValidationError(QStringLiteral("Não é possível cancelar uma ordem de serviço que está sendo baixada no caixa"));
+    RecusarCancelamento(LerStatusAtual(pedido.Id, pedido.StatusLido));
     TIBTransaction& transaction = *Connection().GetTransaction();
     TIBSQL sql(Connection().GetDatabase(), &transaction);
     RecusarRecebiveisFechados(sql, pedido.Id);
@@ -129,6 +156,8 @@ bool TCancelamentoOS::Cancelar(const TPedidoCancelamento& pedido)
         Autorizar(QStringLiteral("S_CANC_OS"), QStringLiteral("Você não tem permissão para cancelar uma ordem de serviço."));
 
     TSaveGuard guard(transaction);
+    const QString status = StatusTravado(transaction, pedido.Id, RecusarCancelamento);
+    RecusarRecebiveisFechados(sql, pedido.Id);
     if (autorizacao.PorOutro)
         WriteLogSysTrans(Format(QStringLiteral("Autorizado cancelamento de ordem de serviço por %.3d-%s. "
                                                "Nº Ordem de serviço = %.10d"),
@@ -143,18 +172,21 @@ bool TCancelamentoOS::Cancelar(const TPedidoCancelamento& pedido)
     TBaseProdutos produtos(nullptr, Connection().GetDatabase(), &transaction, false, 0);
     produtos.CancelarReservasDoPedido(pedido.Id);
     WriteLogSysTrans(Format(QStringLiteral("OS %.6d Cancelada"), {pedido.Numero}), 6, &transaction);
-    if (Config().GetUsaConferenciaWms())
-        CancelarNoWms(pedido.Id);
+    // The cancel at the desk leaves the warehouse alone: only the list sends it there.
+    const QString recusaWms = origem_ == TOrigemCancelamento::Lista && Config().GetUsaConferenciaWms()
+        ? CancelarNoWms(pedido.Id)
+        : QString();
     guard.Commit();
+    if (!recusaWms.isEmpty())
+        ShowWarning(QStringLiteral("A ordem de serviço foi cancelada, mas o servidor WMS não cancelou o seu pedido de "
+                                   "mercadorias: %1\r\nCancele-o também no WMS.")
+                        .arg(recusaWms));
     return true;
 }
 
 bool TCancelamentoOS::Estornar(const TPedidoCancelamento& pedido)
 {
-    const QString status = LerStatusAtual(pedido.Id, pedido.StatusLido);
-    if (status != QLatin1String("C") && status != QLatin1String("P"))
-        throw EValidationError(QStringLiteral(
-            "Não é possível estornar uma ordem de serviço que não esteja cancelada ou aguardando pagamento"));
+    RecusarEstorno(LerStatusAtual(pedido.Id, pedido.StatusLido));
     TIBTransaction& transaction = *Connection().GetTransaction();
     TIBSQL sql(Connection().GetDatabase(), &transaction);
     if (Confirmar && !Confirmar())
@@ -163,6 +195,7 @@ bool TCancelamentoOS::Estornar(const TPedidoCancelamento& pedido)
         Autorizar(QStringLiteral("S_ESTO_OS"), QStringLiteral("Você não tem permissão para estornar uma ordem de serviço."));
 
     TSaveGuard guard(transaction);
+    const QString status = StatusTravado(transaction, pedido.Id, RecusarEstorno);
     if (autorizacao.PorOutro)
         WriteLogSysTrans(Format(QStringLiteral("Autorizado estorno de ordem de serviço por %.3d-%s. "
                                                "Nº Ordem de serviço = %.10d"),

@@ -23,7 +23,8 @@ class TCancelamentoOS {
 public:
     // Asked after the state checks and before the rights; false ends the command quietly.
     std::function<bool()> Confirmar;
-    // Progress texts of the warehouse cancel (a status window); empty: none shown.
+    // Progress texts of the warehouse cancel, which only the list makes (a status window); empty:
+    // none shown.
     std::function<void(const QString&)> StatusAbrir;
     std::function<void(const QString&)> StatusTexto;
     std::function<void()> StatusFechar;
@@ -45,7 +46,8 @@ private:
         QString Nome;
     };
     static TAutorizacao Autorizar(const QString& direito, const QString& mensagem);
-    void CancelarNoWms(int pedidoId);
+    // The server's text when it refused the cancel in a way the service only logs; empty when done.
+    QString CancelarNoWms(int pedidoId);
 
     TOrigemCancelamento origem_;
 };

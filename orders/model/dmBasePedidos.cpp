@@ -12,6 +12,7 @@
 #include "orders/model/dmPedidos_Pgtos.h"
 #include "orders/model/uDigesto.h"
 #include "platform/data/IBUpdateSQL.h"
+#include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
@@ -427,4 +428,28 @@ void TBasePedidos::AddHistorico(bool byId, const QString& tipo, int idOuNumero, 
     query.Close();
     if (linhas == 0)
         throw ERecNotFoundError(QStringLiteral("Pedido/OS não encontrado"));
+}
+
+QString TBasePedidos::TravarPedido(TIBTransaction& transaction, int pedidoId, const QString& emUso)
+{
+    TIBDatabase* database = transaction.DefaultDatabase() ? transaction.DefaultDatabase() : Connection().GetDatabase();
+    TIBSQL query(database, &transaction);
+    query.SetSQL(QStringLiteral("select status from pedidos where id = :pedido_id with lock"));
+    // A waiting transaction meets the other station's commit as a conflict: the next try reads
+    // the state it left. One that does not wait meets the row still held.
+    constexpr int kTentativas = 3;
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            query.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
+            query.ExecQuery();
+            const QString status = query.Eof() ? QString() : query.Fields()[0].AsTrimString();
+            query.Close();
+            return status;
+        } catch (const EIBError& error) {
+            if (!error.IsLockConflict())
+                throw;
+            if (tentativa == kTentativas)
+                throw EValidationError(emUso);
+        }
+    }
 }

@@ -97,6 +97,12 @@ public:
     static void AddHistorico(bool byId, const QString& tipo, int idOuNumero, const QString& observacoes,
                              const QString& status, int usuarioId, TIBTransaction* transaction = nullptr);
 
+    // Takes the order's row for the transaction, so another station's change of it waits until this
+    // one ends, and reads its state as it stands then; empty when the row is gone. A station that
+    // was changing it has ended by then (its change is read), or still holds it after a few tries:
+    // EValidationError `emUso`.
+    static QString TravarPedido(TIBTransaction& transaction, int pedidoId, const QString& emUso);
+
 protected:
     void qryDadosAfterOpen(TDataSet& dataSet) override;
 

@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBError.h"
+
 namespace ib {
 
 Firebird::IMaster* Master();
@@ -52,5 +55,19 @@ private:
     Status status_;
     Firebird::IXpbBuilder* builder_;
 };
+
+// Runs a call of the client library; a broken connection is noted on the database before its
+// error goes on.
+template <class Call>
+void Watched(TIBDatabase* database, Call call)
+{
+    try {
+        call();
+    } catch (const EIBError& error) {
+        if (database && error.IsConnectionLost())
+            database->MarkLost();
+        throw;
+    }
+}
 
 }  // namespace ib

@@ -6,6 +6,7 @@
 #include "platform/ib/IBTransaction.h"
 
 #include <ibase.h>
+#include <iberror.h>
 
 #include <algorithm>
 #include <vector>
@@ -14,6 +15,8 @@ struct TIBDatabase::Impl {
     Firebird::IAttachment* attachment = nullptr;
     std::vector<TIBTransaction*> transactions;
     std::vector<TIBSQL*> statements;
+    bool lost = false;
+    quint64 generation = 0;
 };
 
 TIBDatabase::TIBDatabase(QObject* owner) : QObject(owner), d(std::make_unique<Impl>()) {}
@@ -76,20 +79,28 @@ void FillDpb(ib::ParamBlock& dpb, const QStringList& params, int dialect, bool c
 
 }  // namespace
 
+void TIBDatabase::Attach(bool creating, int pageSize)
+{
+    if (DatabaseName.trimmed().isEmpty())
+        throw EIBClientError(QStringLiteral("Nome do banco de dados não informado"));
+    ib::ParamBlock dpb(Firebird::IXpbBuilder::DPB);
+    FillDpb(dpb, Params, SQLDialect, creating, pageSize);
+    ib::Status status;
+    const QByteArray name = DatabaseName.trimmed().toUtf8();
+    Firebird::IAttachment* attachment =
+        creating ? ib::Dispatcher()->createDatabase(&status, name.constData(), dpb.Length(), dpb.Buffer())
+                 : ib::Dispatcher()->attachDatabase(&status, name.constData(), dpb.Length(), dpb.Buffer());
+    status.Check();
+    d->attachment = attachment;
+    d->lost = false;
+    ++d->generation;
+}
+
 void TIBDatabase::Open()
 {
     if (Connected())
         return;
-    if (DatabaseName.trimmed().isEmpty())
-        throw EIBClientError(QStringLiteral("Nome do banco de dados não informado"));
-    ib::ParamBlock dpb(Firebird::IXpbBuilder::DPB);
-    FillDpb(dpb, Params, SQLDialect, false, 0);
-    ib::Status status;
-    const QByteArray name = DatabaseName.trimmed().toUtf8();
-    Firebird::IAttachment* attachment =
-        ib::Dispatcher()->attachDatabase(&status, name.constData(), dpb.Length(), dpb.Buffer());
-    status.Check();
-    d->attachment = attachment;
+    Attach(false, 0);
     if (AfterConnect)
         AfterConnect();
 }
@@ -98,18 +109,46 @@ void TIBDatabase::CreateDatabase(int pageSize)
 {
     if (Connected())
         throw EIBClientError(QStringLiteral("O banco de dados já está conectado"));
-    if (DatabaseName.trimmed().isEmpty())
-        throw EIBClientError(QStringLiteral("Nome do banco de dados não informado"));
-    ib::ParamBlock dpb(Firebird::IXpbBuilder::DPB);
-    FillDpb(dpb, Params, SQLDialect, true, pageSize);
-    ib::Status status;
-    const QByteArray name = DatabaseName.trimmed().toUtf8();
-    Firebird::IAttachment* attachment =
-        ib::Dispatcher()->createDatabase(&status, name.constData(), dpb.Length(), dpb.Buffer());
-    status.Check();
-    d->attachment = attachment;
+    Attach(true, pageSize);
     if (AfterConnect)
         AfterConnect();
+}
+
+bool TIBDatabase::Lost() const { return d->lost; }
+
+void TIBDatabase::MarkLost()
+{
+    if (d->attachment)
+        d->lost = true;
+}
+
+quint64 TIBDatabase::Generation() const { return d->generation; }
+
+void TIBDatabase::RestoreIfLost()
+{
+    if (!d->lost || !d->attachment)
+        return;
+    // Work the server dropped is ended (rolled back or committed, which fails) before anything
+    // runs on a new connection: the statements of the interrupted work keep failing until then.
+    for (TIBTransaction* transaction : d->transactions)
+        if (transaction->InTransaction() && transaction->Written())
+            throw EIBError(QStringLiteral("A conexão com o banco de dados foi perdida no meio de uma gravação, que foi "
+                                          "desfeita pelo servidor."),
+                           -902, isc_network_error);
+    // The old handles lead nowhere: released without asking the server. Statements let theirs go
+    // when they prepare again.
+    std::vector<TIBTransaction*> active;
+    for (TIBTransaction* transaction : d->transactions) {
+        if (!transaction->InTransaction())
+            continue;
+        active.push_back(transaction);
+        transaction->Forget();
+    }
+    d->attachment->release();
+    d->attachment = nullptr;
+    Attach(false, 0);
+    for (TIBTransaction* transaction : active)
+        transaction->StartTransaction();
 }
 
 void TIBDatabase::Close()

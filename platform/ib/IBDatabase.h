@@ -43,6 +43,20 @@ public:
 
     Firebird::IAttachment* Handle() const;
 
+    // A connection the engine reported broken (network, server gone, attachment ended) is lost:
+    // the next statement prepared or transaction started connects again, the transactions that
+    // were active start anew and statements prepare again with their values. While a transaction
+    // holds writes not yet committed or rolled back (the server has dropped them), statements fail
+    // with the loss instead, so the interrupted work does not go on half-written; ending it (a save
+    // guard rolls back) lets the next statement connect again.
+    bool Lost() const;
+    void MarkLost();
+    // Connects again when lost; nothing otherwise.
+    void RestoreIfLost();
+    // Counts the attachments made by this object: a statement prepared under another number
+    // belongs to a connection that is gone.
+    quint64 Generation() const;
+
     // Transactions and statements register themselves so Close can end them first.
     void AddTransaction(TIBTransaction* transaction);
     void RemoveTransaction(TIBTransaction* transaction);
@@ -54,6 +68,8 @@ signals:
     void BeforeClose();
 
 private:
+    void Attach(bool creating, int pageSize);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -27,6 +27,15 @@ public:
     bool IsUpdateConflict() const noexcept;
     bool IsUniqueViolation() const noexcept;   // unique or primary key
     bool IsForeignKeyViolation() const noexcept;
+    // The connection to the server broke or the server ended it: nothing of the transaction stays.
+    bool IsConnectionLost() const noexcept;
+    // A text or number the column cannot hold (truncation, numeric overflow).
+    bool IsValueTooBig() const noexcept;
+    bool IsNotNullViolation() const noexcept;
+    // The text of an exception the database's own triggers and procedures raise (written by the
+    // shop's developers for the clerk), without the engine's lines around it; empty for any other
+    // error.
+    QString UserExceptionText() const;
 
 private:
     int sqlCode_;
@@ -37,3 +46,6 @@ private:
 
 // An error of our own client layer (bad parameter name, statement not prepared...).
 OFICINEX_DECLARE_EXCEPTION(EIBClientError, EDatabaseError);
+// A parameter's value does not fit the column it goes to (a text too long, a number too big): the
+// statement is not run, and the message, in Portuguese, names the parameter.
+OFICINEX_DECLARE_EXCEPTION(EIBValueOutOfRange, EIBClientError);

@@ -136,6 +136,7 @@ struct TIBSQLState {
     QPointer<TIBDatabase> database;
     QPointer<TIBTransaction> transaction;
     QPointer<TIBDatabase> preparedOn;
+    quint64 preparedGeneration = 0;  // of the connection it was prepared on
     QPointer<TIBTransaction> cursorOn;
     QString sql;
 
@@ -844,8 +845,28 @@ std::unique_ptr<TIBXSQLVAR::Impl> Describe(TIBSQLState* owner, Firebird::IMessag
 
 void TIBSQL::Prepare()
 {
-    if (d->statement)
+    if (TIBDatabase* database = Database(); database && database->Lost())
+        database->RestoreIfLost();
+    if (d->statement) {
+        if (!d->preparedOn || d->preparedGeneration == d->preparedOn->Generation())
+            return;
+        // Prepared on a connection that is gone: prepared again on the new one, with the values set.
+        std::vector<std::pair<QString, ParamValue>> values;
+        for (const auto& var : d->paramImpls)
+            values.emplace_back(var->name, var->value);
+        Unprepare();
+        ib::Watched(Database(), [&] { PrepareStatement(); });
+        for (auto& [name, value] : values)
+            for (const auto& var : d->paramImpls)
+                if (var->name == name)
+                    var->value = std::move(value);
         return;
+    }
+    ib::Watched(Database(), [&] { PrepareStatement(); });
+}
+
+void TIBSQL::PrepareStatement()
+{
     if (d->sql.trimmed().isEmpty())
         throw EIBClientError(QStringLiteral("O comando SQL está vazio"));
     Firebird::IAttachment* attachment = d->Attachment();
@@ -864,6 +885,7 @@ void TIBSQL::Prepare()
     static std::atomic<quint64> preparations{0};
     d->preparedSerial = ++preparations;
     d->preparedOn = Database();
+    d->preparedGeneration = d->preparedOn->Generation();
     d->preparedOn->AddSQLObject(this);
 
     try {
@@ -1120,7 +1142,75 @@ static void BuildInput(TIBSQLState& s)
     }
 }
 
+namespace {
+
+unsigned BytesPerCharacter(unsigned charset)
+{
+    switch (charset) {
+    case 3: return 3;  // UNICODE_FSS
+    case 4: return 4;  // UTF8
+    default: return 1;
+    }
+}
+
+// The engine would refuse the value with its own English text, or a NUMERIC column keep a wrapped
+// number: the value is checked against the parameter's type before anything runs.
+void CheckFits(const TIBXSQLVAR::Impl& var)
+{
+    const ParamValue& value = var.value;
+    if (value.kind == ParamValue::Text || value.kind == ParamValue::Bytes) {
+        if (!IsTextType(var.type))
+            return;
+        // Blanks at the end are dropped by the engine without complaint.
+        qsizetype size = value.bytes.size();
+        while (size > 0 && value.bytes[size - 1] == ' ')
+            --size;
+        const qsizetype maximum = var.length / BytesPerCharacter(var.charset);
+        if (size > maximum)
+            throw EIBValueOutOfRange(QStringLiteral("O valor informado para %1 é longo demais: cabem no máximo %2 caracteres.")
+                                         .arg(var.name)
+                                         .arg(maximum));
+        return;
+    }
+    if (value.kind != ParamValue::Int && value.kind != ParamValue::Float)
+        return;
+    long double limit = 0;
+    switch (var.type) {
+    case SQL_SHORT: limit = 32767.0L; break;
+    case SQL_LONG: limit = 2147483647.0L; break;
+    case SQL_INT64: limit = 9223372036854775807.0L; break;
+    default: return;
+    }
+    const long double number = value.kind == ParamValue::Int
+        ? static_cast<long double>(value.integer) * std::pow(10.0L, static_cast<long double>(value.scale))
+        : static_cast<long double>(value.real);
+    // The column keeps the number scaled to its decimals, rounded to the last one; the negative
+    // side holds one unit more.
+    const long double scaled = number * std::pow(10.0L, static_cast<long double>(-var.scale));
+    if (scaled >= limit + 0.5L || scaled <= -limit - 1.5L)
+        throw EIBValueOutOfRange(QStringLiteral("O valor informado para %1 é grande demais para ser gravado.").arg(var.name));
+}
+
+}  // namespace
+
 void TIBSQL::ExecQuery()
+{
+    // A connection found broken when the statement starts, with no work of the transaction to
+    // lose, is connected again and the statement runs there: the clerk does not meet a break that
+    // happened while the station stood idle.
+    const bool semTrabalho = !d->transaction || !d->transaction->Written();
+    try {
+        Execute();
+    } catch (const EIBError& error) {
+        TIBDatabase* database = Database();
+        if (!semTrabalho || !error.IsConnectionLost() || !database || !database->Lost())
+            throw;
+        Close();
+        Execute();
+    }
+}
+
+void TIBSQL::Execute()
 {
     Prepare();
     Close();
@@ -1130,17 +1220,22 @@ void TIBSQL::ExecQuery()
             if (var->value.bytes.size() > 65533 && var->type != SQL_BLOB)
                 throw EIBClientError(QStringLiteral("Valor longo demais para o parâmetro %1").arg(var->name));
         }
+        CheckFits(*var);
     }
-    BuildInput(*d);
+    ib::Watched(Database(), [&] { BuildInput(*d); });
     Firebird::IMessageMetadata* inMeta = d->occurrences.empty() ? nullptr : d->wireMeta;
     void* inBuffer = d->occurrences.empty() ? nullptr : d->inBuffer.data();
     const bool hasOutput = !d->fields.empty();
 
     ib::Status& status = d->status;
     d->rowsAffected = 0;
+    // A statement that writes or locks leaves work the transaction must end.
+    const bool escreve = d->type != StatementType::Select && d->transaction;
     if (d->hasCursor) {
         Firebird::IResultSet* cursor = d->statement->openCursor(&status, transaction, inMeta, inBuffer, d->outMeta, 0);
-        status.Check();
+        ib::Watched(Database(), [&] { status.Check(); });
+        if (escreve)
+            d->transaction->MarkWritten();
         d->cursor = cursor;
         d->cursorOn = d->transaction;
         d->cursorOn->AddSQLObject(this);
@@ -1152,7 +1247,9 @@ void TIBSQL::ExecQuery()
     }
     d->statement->execute(&status, transaction, inMeta, inBuffer, hasOutput ? d->outMeta : nullptr,
                           hasOutput ? d->outBuffer.data() : nullptr);
-    status.Check();
+    ib::Watched(Database(), [&] { status.Check(); });
+    if (escreve)
+        d->transaction->MarkWritten();
     const ISC_UINT64 affected = d->statement->getAffectedRecords(&status);
     d->rowsAffected = status.Failed() ? 0 : static_cast<int>(affected);
     status.Clear();
@@ -1167,7 +1264,7 @@ bool TIBSQL::Next()
         return false;
     ib::Status& status = d->status;
     const int result = d->cursor->fetchNext(&status, d->outBuffer.data());
-    status.Check();
+    ib::Watched(Database(), [&] { status.Check(); });
     d->bof = false;
     if (result != Firebird::IStatus::RESULT_OK) {
         d->eof = true;

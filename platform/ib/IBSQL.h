@@ -145,6 +145,9 @@ public:
     QString Plan() const;
 
 private:
+    void PrepareStatement();
+    void Execute();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

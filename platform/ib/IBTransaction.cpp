@@ -23,6 +23,7 @@ struct TIBTransaction::Impl {
     std::vector<unsigned char> tpb;  // the parameter block built from tpbParams
     bool tpbBuilt = false;
     int savepointDepth = 0;
+    bool written = false;
     std::map<std::pair<TIBDatabase*, QString>, std::unique_ptr<TIBSQL>> kept;
 };
 
@@ -102,7 +103,23 @@ void TIBTransaction::StartTransaction()
         throw EIBClientError(QStringLiteral("A transação já está ativa"));
     if (!d->database || !d->database->Connected())
         throw EIBClientError(QStringLiteral("O banco de dados da transação não está conectado"));
+    d->database->RestoreIfLost();
+    if (d->transaction)
+        return;  // connecting again started it
+    try {
+        Begin();
+    } catch (const EIBError& error) {
+        // Found broken now: connected again (nothing can be lost before a transaction starts).
+        if (!error.IsConnectionLost() || !d->database->Lost())
+            throw;
+        d->database->RestoreIfLost();
+        if (!d->transaction)
+            Begin();
+    }
+}
 
+void TIBTransaction::Begin()
+{
     // The block is built once for its parameters: a search starts a transaction every time.
     if (!d->tpbBuilt || d->tpbParams != Params) {
         ib::ParamBlock tpb(Firebird::IXpbBuilder::TPB);
@@ -119,8 +136,9 @@ void TIBTransaction::StartTransaction()
     ib::Status status;
     Firebird::ITransaction* transaction =
         d->database->Handle()->startTransaction(&status, static_cast<unsigned>(d->tpb.size()), d->tpb.data());
-    status.Check();
+    ib::Watched(d->database, [&] { status.Check(); });
     d->transaction = transaction;
+    d->written = false;
 }
 
 namespace {
@@ -141,8 +159,9 @@ void TIBTransaction::Commit()
         sql->Close();
     ib::Status status;
     d->transaction->commit(&status);
-    status.Check();  // a failed commit leaves the transaction active, as the engine does
+    ib::Watched(d->database, [&] { status.Check(); });  // a failed commit leaves the transaction active, as the engine does
     d->transaction = nullptr;
+    d->written = false;
 }
 
 void TIBTransaction::CommitRetaining()
@@ -151,7 +170,8 @@ void TIBTransaction::CommitRetaining()
         RaiseNotActive();
     ib::Status status;
     d->transaction->commitRetaining(&status);
-    status.Check();
+    ib::Watched(d->database, [&] { status.Check(); });
+    d->written = false;
 }
 
 void TIBTransaction::Rollback()
@@ -161,13 +181,15 @@ void TIBTransaction::Rollback()
     emit BeforeEnd();
     for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
         sql->Close();
+    // Whatever the server answers, the work is undone: a lost connection's by the server itself.
+    d->written = false;
     ib::Status status;
     d->transaction->rollback(&status);
     if (status.Failed()) {
         // A rollback that fails (connection lost) still ends the transaction on our side.
         d->transaction->release();
         d->transaction = nullptr;
-        status.Raise();
+        ib::Watched(d->database, [&] { status.Raise(); });
     }
     d->transaction = nullptr;
 }
@@ -176,12 +198,27 @@ void TIBTransaction::RollbackRetaining()
 {
     if (!d->transaction)
         RaiseNotActive();
+    d->written = false;
     ib::Status status;
     d->transaction->rollbackRetaining(&status);
-    status.Check();
+    ib::Watched(d->database, [&] { status.Check(); });
 }
 
 bool TIBTransaction::InTransaction() const { return d->transaction != nullptr; }
+
+bool TIBTransaction::Written() const { return d->written; }
+
+void TIBTransaction::MarkWritten() { d->written = true; }
+
+void TIBTransaction::Forget()
+{
+    for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
+        sql->Close();
+    if (d->transaction)
+        d->transaction->release();
+    d->transaction = nullptr;
+    d->written = false;
+}
 
 Firebird::ITransaction* TIBTransaction::Handle() const { return d->transaction; }
 

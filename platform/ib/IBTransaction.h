@@ -36,6 +36,13 @@ public:
 
     Firebird::ITransaction* Handle() const;
 
+    // A statement that writes (or locks) ran since the last commit or rollback.
+    bool Written() const;
+    void MarkWritten();
+    // The connection is lost: the handle is dropped without a call to the server, which has
+    // already ended the transaction.
+    void Forget();
+
     // Statements working on this transaction register themselves: their cursors close when it ends.
     void AddSQLObject(TIBSQL* sql);
     void RemoveSQLObject(TIBSQL* sql);
@@ -51,6 +58,8 @@ signals:
     void BeforeEnd();
 
 private:
+    void Begin();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <mutex>
 
+#include <sys/socket.h>
+
 namespace {
 void GlobalInit()
 {
@@ -33,6 +35,13 @@ TCurlHandle::TCurlHandle()
 TCurlHandle::~TCurlHandle()
 {
     curl_easy_cleanup(curl_);
+}
+
+void TCurlHandle::ShutSocket()
+{
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, SHUT_RDWR);
 }
 
 QString TransferFailureText(CURLcode code, const QString& host)
@@ -74,19 +83,36 @@ QString TransferFailureText(CURLcode code, const QString& host)
     }
 }
 
-void TCurlHandle::SetReadTimeout(long milliseconds)
+void TCurlHandle::WatchProgress()
 {
-    idle_.timeoutMs = milliseconds;
     curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &TCurlHandle::OnProgress);
     curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
 }
 
+void TCurlHandle::SetReadTimeout(long milliseconds)
+{
+    idle_.timeoutMs = milliseconds;
+    WatchProgress();
+}
+
+void TCurlHandle::SetProgressHandler(TProgressHandler handler)
+{
+    progress_ = std::move(handler);
+    WatchProgress();
+}
+
 // Called by libcurl while transferring and about once a second while idle.
-int TCurlHandle::OnProgress(void* handle, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+int TCurlHandle::OnProgress(void* handle, curl_off_t, curl_off_t received, curl_off_t sendTotal, curl_off_t sent)
 {
     auto* self = static_cast<TCurlHandle*>(handle);
+    if (self->progress_ && !self->progress_(qint64(sent), qint64(sendTotal))) {
+        self->cancelled_ = true;
+        return 1;
+    }
     TIdleWatch& idle = self->idle_;
+    if (idle.timeoutMs <= 0)
+        return 0;
     const auto now = std::chrono::steady_clock::now();
     curl_off_t pretransfer = 0;
     curl_easy_getinfo(self->curl_, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
@@ -108,9 +134,13 @@ void TCurlHandle::Perform()
     errorBuffer_[0] = '\0';
     idle_.expired = false;
     idle_.received = idle_.sent = -1;
+    cancelled_ = false;
     CURLcode code = curl_easy_perform(curl_);
     if (code == CURLE_OK)
         return;
+    ShutSocket();
+    if (code == CURLE_ABORTED_BY_CALLBACK && cancelled_)
+        throw ENetCancelled(QStringLiteral("Operação interrompida pelo usuário."), QStringLiteral("cancelled by the user"));
     if (code == CURLE_ABORTED_BY_CALLBACK && idle_.expired) {
         code = CURLE_OPERATION_TIMEDOUT;
         qstrncpy(errorBuffer_, "Operation timed out: nothing received within the read time-out", CURL_ERROR_SIZE);

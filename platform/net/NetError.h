@@ -23,3 +23,10 @@ public:
     using ENetError::ENetError;
     const char* ClassName() const noexcept override { return "ENetUnreachable"; }
 };
+
+// The user stopped the transfer (the progress handler said so).
+class ENetCancelled : public ENetError {
+public:
+    using ENetError::ENetError;
+    const char* ClassName() const noexcept override { return "ENetCancelled"; }
+};

@@ -58,6 +58,10 @@ void TSmtpSender::Send(const TSmtpConnection& connection, const QString& senderA
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(connection.ConnectTimeoutMs));
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
                      std::max(1L, long(connection.ResponseTimeoutMs / 1000)));
+    // A peer that takes the whole message and then says nothing is met by the idle watch too.
+    handle.SetReadTimeout(std::max(1000L, long(connection.ResponseTimeoutMs)));
+    if (connection.Progress)
+        handle.SetProgressHandler(connection.Progress);
     if (connection.UseTLS)
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
 

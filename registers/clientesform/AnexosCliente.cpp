@@ -168,9 +168,12 @@ QString TAnexosCliente::GravarParaAbrir(const std::function<QByteArray()>& conte
     const QString destino = pasta_.Arquivo(anexos_.FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString());
     QFile::remove(destino);
     QFile file(destino);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QByteArray bytes = conteudo ? conteudo() : anexos_.FieldByName(QStringLiteral("CONTEUDO")).AsBytes();
+    // A cut copy (full disk) is not opened as if it were the attachment.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        file.remove();
         throw EAplicacaoLocalError(QStringLiteral("Não foi possível gravar o anexo na pasta temporária"));
-    file.write(conteudo ? conteudo() : anexos_.FieldByName(QStringLiteral("CONTEUDO")).AsBytes());
+    }
     file.close();
     return destino;
 }

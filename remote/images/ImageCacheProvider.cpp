@@ -75,7 +75,8 @@ void TImageCacheProvider::Save(const QString& productKey, int index, bool thumbn
     std::lock_guard guard(lock_);
     // Written beside and renamed over: a reader never meets half a file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(AsciiJson(image)) < 0 || !file.commit())
+    const QByteArray bytes = AsciiJson(image);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(QStringLiteral("Não foi possível gravar a foto em cache %1: %2").arg(path, file.errorString()));
 }
 

@@ -1,6 +1,7 @@
 #include "reports/engine/ReportExport.h"
 
-#include <QFile>
+#include <QDir>
+#include <QSaveFile>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -126,9 +127,18 @@ QString ToHtml(const TReportDocument& document, const QString& title)
 
 void SaveText(const QString& text, const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    // Put in the file's place only when all of it was written.
+    QSaveFile file(fileName);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        RaiseWriteError(fileName);
+}
+
+void RaiseWriteError(const QString& fileName)
+{
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\". Verifique o espaço livre no disco e "
+                                   "a permissão de gravação na pasta.")
+                        .arg(QDir::toNativeSeparators(fileName)));
 }
 
 }  // namespace ReportExport

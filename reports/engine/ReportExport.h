@@ -14,4 +14,6 @@ QString ToCsv(const TReportDocument& document, QChar separator = u',');
 QString ToHtml(const TReportDocument& document, const QString& title = QString());
 // Writes a text to a file in UTF-8; errors raise Exception.
 void SaveText(const QString& text, const QString& fileName);
+// Raises the Exception of a file that could not be written (opened, filled or closed).
+[[noreturn]] void RaiseWriteError(const QString& fileName);
 }  // namespace ReportExport

@@ -1,15 +1,16 @@
 #include "reports/engine/ReportRender.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QSaveFile>
 #include <QTextDocument>
 #include <QPdfWriter>
 #include <QPrinter>
 
 #include "platform/rtl/Exception.h"
 #include "reports/engine/ReportChart.h"
+#include "reports/engine/ReportExport.h"
 #include "reports/engine/ReportPage.h"
 #include "reports/engine/TextMeasure.h"
 
@@ -134,9 +135,11 @@ void PrintDocument(const TReportDocument& document, QPrinter& printer)
 
 void WritePdf(const TReportDocument& document, const QString& fileName, const QString& title)
 {
-    QFile file(fileName);
+    // Written beside the file and put in its place only when complete: a full disk leaves the file
+    // as it was, never a cut PDF.
+    QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+        ReportExport::RaiseWriteError(fileName);
     {
         QPdfWriter writer(&file);
         writer.setTitle(title);
@@ -144,7 +147,7 @@ void WritePdf(const TReportDocument& document, const QString& fileName, const QS
         writer.setPageLayout(document.Layout());
         QPainter painter;
         if (!painter.begin(&writer))
-            throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1").arg(fileName));
+            ReportExport::RaiseWriteError(fileName);
         const double scale = writer.resolution() / 25.4;
         for (int index = 0; index < document.PageCount(); ++index) {
             if (index > 0)
@@ -153,5 +156,6 @@ void WritePdf(const TReportDocument& document, const QString& fileName, const QS
         }
         painter.end();
     }
-    file.close();
+    if (!file.commit())
+        ReportExport::RaiseWriteError(fileName);
 }

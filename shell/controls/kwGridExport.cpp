@@ -99,8 +99,8 @@ QString TextoExportacao(QAbstractItemModel& model, TFormatoExportacao formato)
 void ExportarGrid(QAbstractItemModel& model, TFormatoExportacao formato, const QString& arquivo)
 {
     QSaveFile saida(arquivo);
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(TextoExportacao(model, formato).toUtf8()) < 0
-        || !saida.commit())
+    const QByteArray texto = TextoExportacao(model, formato).toUtf8();
+    if (!saida.open(QIODevice::WriteOnly) || saida.write(texto) != texto.size() || !saida.commit())
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
 }
 

@@ -1,5 +1,6 @@
 #include "shell/forms/RecordAction.h"
 
+#include "core/tasks/ApplicationErrorBox.h"
 #include "platform/ib/IBError.h"
 #include "platform/rtl/Exception.h"
 #include "shell/controls/kwDialogs.h"
@@ -12,7 +13,7 @@ bool TryRecordAction(const std::function<void()>& action, const std::function<bo
         return false;
     } catch (const EIBError& error) {
         if (!explain || !explain(error))
-            ShowError(error.Message());
+            ShowError(UserMessage(error));
         return false;
     } catch (const Exception& error) {
         ShowError(error.Message());

@@ -68,9 +68,8 @@ void SaveColumns(const QString& fileName, const TSearchColumns& columns)
                                 {QStringLiteral("width"), column.Width},
                                 {QStringLiteral("visible"), column.Visible}});
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(QJsonDocument(QJsonObject{{QStringLiteral("columns"), list}}).toJson()) < 0
-        || !file.commit())
+    const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("columns"), list}}).toJson();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
 }
 

@@ -78,11 +78,38 @@ QStringList TestDatabase::LoginParams()
     return {QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=ISO8859_1")};
 }
 
+void TestDatabase::ServeThrough(const QString& server)
+{
+    // The server runs as its own user: the folder and the file must let it in.
+    QFile::setPermissions(dir_.path(), QFileDevice::Permissions(0x7777));
+    QFile::setPermissions(path_, QFileDevice::Permissions(0x6666));
+    server_ = server;
+}
+
+QString TestDatabase::ConnectionName() const
+{
+    return server_.isEmpty() ? path_ : server_ + QLatin1Char(':') + path_;
+}
+
+QStringList TestDatabase::Login() const
+{
+    return server_.isEmpty() ? LoginParams() : ServerLoginParams();
+}
+
 std::unique_ptr<TIBDatabase> TestDatabase::Connect() const
 {
     auto database = std::make_unique<TIBDatabase>();
-    database->DatabaseName = path_;
-    database->Params = LoginParams();
+    database->DatabaseName = ConnectionName();
+    database->Params = Login();
+    database->Open();
+    return database;
+}
+
+std::unique_ptr<TIBDatabase> TestDatabase::ConnectDirect() const
+{
+    auto database = std::make_unique<TIBDatabase>();
+    database->DatabaseName = server_.isEmpty() ? path_ : QStringLiteral("localhost:") + path_;
+    database->Params = Login();
     database->Open();
     return database;
 }

@@ -22,10 +22,23 @@ public:
     QString Path() const { return path_; }
     QString Folder() const { return dir_.path(); }
 
+    // From now on the file is reached through the local Firebird server, as stations share a shop's
+    // database, and no longer with the embedded engine: `server` is "localhost", or
+    // "127.0.0.1/<port>" for a relay in between. Call it before the first connection.
+    void ServeThrough(const QString& server);
+    bool Served() const { return !server_.isEmpty(); }
+    QString Server() const { return server_; }
+    // What a connection opens: the path, or "server:path".
+    QString ConnectionName() const;
+    // LoginParams(), or the server's login when served.
+    QStringList Login() const;
+
     // The login of the embedded engine: user SYSDBA, ISO8859_1.
     static QStringList LoginParams();
     // A new connected TIBDatabase on this file.
     std::unique_ptr<TIBDatabase> Connect() const;
+    // The same, past any relay: straight to the local server when served.
+    std::unique_ptr<TIBDatabase> ConnectDirect() const;
     // Loads the demo shop of db/demo into this database.
     void LoadDemo() const;
 
@@ -34,8 +47,10 @@ public:
 
     // The local Firebird server's login as scripts/start-firebird.sh exports it; empty when no server runs.
     static QStringList ServerLoginParams();
+    static bool ServerAvailable() { return !ServerLoginParams().isEmpty(); }
 
 private:
     QTemporaryDir dir_;
     QString path_;
+    QString server_;
 };

@@ -7,6 +7,7 @@
 #include "platform/net/NetSettings.h"
 #include "tests/platform/net/PeerProcess.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,6 +71,8 @@ protected:
                 args << QStringLiteral("--auth-in-clear");
             } else if (option == QLatin1String("cram")) {
                 args << QStringLiteral("--cram");
+            } else if (option == QLatin1String("silent")) {
+                args << QStringLiteral("--silent-after-data");
             }
         }
         server_ = std::make_unique<PeerProcess>(QStringLiteral("smtp_server.py"), args);
@@ -299,6 +302,45 @@ TEST_F(SendEmailTest, RefusedConnectionIsToldInPortugueseAndLoggedAsTheLibrarySa
         })) << log.join(u'\n').toStdString();
     }
     GetLogger()->SetLevel(level);
+}
+
+// A server that takes the whole message and then says nothing: the send gives up within half a
+// minute with a Portuguese message; stopped by the clerk, it ends at once.
+TEST_F(SendEmailTest, ASilentServerIsGivenUpAndTheClerkMayStopTheSend)
+{
+    StartServer({QStringLiteral("clear-auth"), QStringLiteral("silent")});
+    const QString attachment = WriteFile(QStringLiteral("grande.pdf"), SomeBytes(200000, 3));
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastSent = 0;
+    qint64 total = 0;
+    try {
+        SendEmail(Account(), QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("OS"), false, {attachment},
+                  QStringLiteral("<p>x</p>"), [&](qint64 sent, qint64 all) {
+                      lastSent = sent;
+                      total = all;
+                      return true;
+                  });
+        ADD_FAILURE() << "a silent server was taken for a delivery";
+    } catch (const ENetError& e) {
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("não respondeu a tempo"))) << e.what();
+    }
+    // The progress saw the whole message go out.
+    EXPECT_GT(total, 200000);
+    EXPECT_EQ(lastSent, total);
+
+    clock.restart();
+    int calls = 0;
+    try {
+        SendEmail(Account(), QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("OS"), false, {attachment},
+                  QStringLiteral("<p>x</p>"), [&](qint64, qint64) { return ++calls < 3; });
+        ADD_FAILURE() << "the stopped send went on";
+    } catch (const ENetCancelled& e) {
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_EQ(e.Message(), QStringLiteral("Envio do e-mail interrompido. A mensagem pode não ter sido entregue."));
+    }
+    EXPECT_TRUE(Received().isEmpty());
 }
 
 TEST_F(SendEmailTest, BlankHostOrRecipientSendsNothing)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "core/errors/Errors.h"
+
 namespace {
 
 struct MoneyCase {
@@ -82,6 +86,24 @@ TEST(MoneyRules, AcceptsDoubleAmounts)
     EXPECT_NEAR(static_cast<double>(TruncTo(-2, 2.9996)), 3.00, 1e-9);
     EXPECT_NEAR(static_cast<double>(TruncValue(-2, 2.9996)), 2.99, 1e-9);
     EXPECT_NEAR(static_cast<double>(RoundABNT(2, 2.355)), 2.36, 1e-9);
+}
+
+// An amount whose units do not fit 64 bits is refused with a message; the largest that fits is cut.
+TEST(MoneyRules, AmountsBeyondSixtyFourBitsOfUnitsAreRefusedNotWrapped)
+{
+    EXPECT_NEAR(TruncTo(92233720368547.75L, -2), 92233720368547.75L, 0.02L);
+    for (const long double tooBig : {1e18L, -1e18L, 9.3e16L, std::numeric_limits<long double>::infinity(),
+                                     std::numeric_limits<long double>::quiet_NaN()}) {
+        SCOPED_TRACE(static_cast<double>(tooBig));
+        EXPECT_THROW(TruncTo(tooBig, -2), EValidationError);
+        EXPECT_THROW(TruncValue(tooBig, -2), EValidationError);
+    }
+    try {
+        TruncTo(1e18L, -2);
+    } catch (const EValidationError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Valor grande demais: o sistema calcula valores de até "
+                                             "92.233.720.368.547,75. Revise a quantidade e o preço informados."));
+    }
 }
 
 }  // namespace

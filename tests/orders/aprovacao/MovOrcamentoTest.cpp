@@ -1,5 +1,6 @@
 #include "tests/orders/aprovacao/AprovacaoFixture.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -305,12 +306,39 @@ TEST_F(MovOrcamentoTest, AFailingWarehouseIsShownAndTheApprovalStands)
     dialog.show();
     Aprovar(dialog, 100);
     EXPECT_FALSE(servidor.Requests().isEmpty());
-    EXPECT_EQ(errors_.size(), 1);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].startsWith(QStringLiteral("A OS 000042 foi gerada, mas não foi enviada para a conferência "
+                                                     "no servidor WMS: ")))
+        << errors_[0].toStdString();
     EXPECT_EQ(Mensagens(), QStringList{kSucesso});
     EXPECT_EQ(dialog.lblOS->text(), QStringLiteral("000042"));
     EXPECT_EQ(Linhas(QStringLiteral("select status from pedidos where id = 1")), QStringList{QStringLiteral("P")});
     EXPECT_EQ(Linhas(QStringLiteral("select count(*) from tbl_itens_separacao where pedido_id = 11 and processado = 'F'")),
               QStringList{QStringLiteral("2")});
+}
+
+// A warehouse server that takes the request and never answers: the send gives up and says so, and
+// the approval stands.
+TEST_F(MovOrcamentoTest, ASilentWarehouseIsGivenUpWithinTenSeconds)
+{
+    LoopbackHttpServer servidor;
+    HttpScriptedReply mudo;
+    mudo.Silent = true;
+    servidor.Route("GET", "/api/v1/products", mudo);
+    Exec(QStringLiteral("update TABPARAM set TEM_INTEGRACAO_WMS = 'T', TEM_CONFERENCIA_MERCADORIAS_WMS = 'T',"
+                        " END_POINT_WMS = 'http://127.0.0.1:%1', API_KEY_WMS = 'chave'; commit;")
+             .arg(servidor.Port()));
+    RecarregarParametros();
+    TfrmMovOrcamento dialog;
+    dialog.show();
+    QElapsedTimer relogio;
+    relogio.start();
+    Aprovar(dialog, 100);
+    EXPECT_LT(relogio.elapsed(), 20000);
+    ASSERT_EQ(errors_.size(), 1);
+    EXPECT_TRUE(errors_[0].contains(QStringLiteral("não respondeu a tempo"))) << errors_[0].toStdString();
+    EXPECT_EQ(Mensagens(), QStringList{kSucesso});
+    EXPECT_EQ(Linhas(QStringLiteral("select status from pedidos where id = 1")), QStringList{QStringLiteral("P")});
 }
 
 }  // namespace

@@ -131,6 +131,23 @@ TEST_F(ReqEmergencialTest, RefusedOrdersLoadNothing)
     EXPECT_TRUE(seam_->Dialogs().empty());
 }
 
+// The order is read again when the line is written: concluded at another station after it was
+// loaded, it takes no line and prints no sheet.
+TEST_F(ReqEmergencialTest, AnOrderConcludedElsewhereSinceLoadingTakesNoLine)
+{
+    TfrmReqEmergencial form;
+    form.show();
+    form.edtPedido->setText(QStringLiteral("300"));
+    form.edtPedidoExit();
+    ASSERT_EQ(form.PedidoId(), 40);
+    Exec(QStringLiteral("update PEDIDOS set STATUS = 'P' where ID = 40; commit;"));
+    const QStringList antes = Estado();
+    Requisitar(form, QStringLiteral("10"), 2);
+    EXPECT_EQ(errors_, QStringList{QStringLiteral("Não é possível concluir uma OS já concluida!")});
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_TRUE(seam_->Dialogs().empty());
+}
+
 TEST_F(ReqEmergencialTest, TheSheetListsShortagesOrTheOneProduct)
 {
     // Stock 2 of the filter's 5: 3 to buy, at 25,50 each.

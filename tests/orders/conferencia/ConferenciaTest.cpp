@@ -284,6 +284,9 @@ TEST_F(ConferenciaEntradaTest, EachReturnGetsAnInboundChecking)
         // The second checking comes back without an id.
         return HttpScriptedReply{201, "application/json", checking == 1 ? Data(R"({"id": "c-1"})") : Data(R"({"id": " "})")};
     });
+    // A removal waiting for the check is not sent as a checking, but goes out with the returns.
+    Exec(QStringLiteral("insert into TBL_ITENS_SEPARACAO (PEDIDO_ID, ITEM_ID, ACODPRODUTO, QTDE, TIPO, OP_TYPE, "
+                        "PROCESSADO, STATUS) values (5, 3, 'P3', 1, 'E', 'D', 'F', 'F'); commit;"));
     Servicos()->ProcessOrder(5);
     session_->Commit();
     const auto checkings = Requests("POST", "/api/v1/order-checkings");
@@ -296,12 +299,19 @@ TEST_F(ConferenciaEntradaTest, EachReturnGetsAnInboundChecking)
     EXPECT_EQ(Column(QStringLiteral("select coalesce(CONFERENCIA_ID_ENT_WMS, '-') from ITEMSPEDIDO where PEDIDO_ID = 5 "
                                     "and ITEM_ID in (1, 2) order by ITEM_ID")),
               (QStringList{"c-1", "-"}));
-    // The checking without an id keeps its movement queued.
-    EXPECT_EQ(Column(QStringLiteral("select ITEM_ID || PROCESSADO from TBL_ITENS_SEPARACAO where PEDIDO_ID = 5 "
+    // Every return is marked sent, the one whose checking came back without an id too.
+    EXPECT_EQ(Column(QStringLiteral("select ITEM_ID || OP_TYPE || PROCESSADO from TBL_ITENS_SEPARACAO where PEDIDO_ID = 5 "
                                     "and STATUS = 'F' order by ID")),
-              (QStringList{"1T", "2F"}));
+              (QStringList{"1UT", "2UT", "3DT"}));
     EXPECT_EQ(Column(QStringLiteral("select OBSERVACOES from PEDIDOS_HIST where PEDIDO_ID = 5")),
               QStringList{"ITENS ENVIADOS PARA CONFERÊNCIA DE ENTRADA NO SERVIDOR WMS (PEDIDO No.: OS0000001234)"});
+    // Later sends make no checking again: one per return.
+    session_->StartTransaction();
+    Servicos()->ProcessOrder(5);
+    Servicos()->ProcessOrder(5);
+    session_->Commit();
+    EXPECT_EQ(Requests("POST", "/api/v1/order-checkings").size(), 2);
+    EXPECT_EQ(Journal(), 1);
 }
 
 TEST_F(ConferenciaEntradaTest, FinishingInboundItems)

@@ -4,9 +4,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QElapsedTimer>
+#include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
 
 #include "core/bundle/Bundle.h"
 #include "orders/documentos/fmDlgEnviarEmail.h"
@@ -16,6 +22,7 @@
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "core/tasks/ApplicationErrorBox.h"
+#include "shell/controls/fmDlgStatus.h"
 #include "shell/controls/kwButton.h"
 #include "tests/platform/net/PeerProcess.h"
 #include "tests/support/ErrorMessage.h"
@@ -40,12 +47,15 @@ protected:
         DocumentosFixture::TearDown();
     }
 
-    void IniciarServidor()
+    // silencioso: the server takes the whole message and then never answers.
+    void IniciarServidor(bool silencioso = false)
     {
-        servidor_ = std::make_unique<PeerProcess>(
-            QStringLiteral("smtp_server.py"), QStringList{QStringLiteral("--out"), saida_.path(), QStringLiteral("--user"),
-                                                          kUsuario, QStringLiteral("--password"), kSenha,
-                                                          QStringLiteral("--auth-in-clear"), QStringLiteral("--cram")});
+        QStringList argumentos{QStringLiteral("--out"), saida_.path(), QStringLiteral("--user"), kUsuario,
+                               QStringLiteral("--password"), kSenha, QStringLiteral("--auth-in-clear"),
+                               QStringLiteral("--cram")};
+        if (silencioso)
+            argumentos << QStringLiteral("--silent-after-data");
+        servidor_ = std::make_unique<PeerProcess>(QStringLiteral("smtp_server.py"), argumentos);
     }
 
     TSMTPData Conta(const QString& senha = kSenha) const
@@ -206,6 +216,53 @@ TEST_F(EmailPedidoTest, FailuresKeepTheDialogOpen)
         else
             EXPECT_FALSE(erros_.takeFirst().isEmpty());
     }
+    EXPECT_TRUE(Recebido().isEmpty());
+}
+
+// While the e-mail goes out, a status window shows how far it got and offers "Interromper"; a server
+// that took the message and says nothing more keeps the clerk only until that click. The window
+// stays open with the message, nothing is taken as sent.
+TEST_F(EmailPedidoTest, TheClerkSeesTheSendGoAndMayStopIt)
+{
+    IniciarServidor(true);
+    QFile anexo(anexos_.filePath(QStringLiteral("os.pdf")));
+    ASSERT_TRUE(anexo.open(QIODevice::WriteOnly));
+    anexo.write(QByteArray(300000, 'x'));
+    anexo.close();
+    TModalSeamScope seam;
+    QString status;
+    bool abertoAposOk = false;
+    QElapsedTimer relogio;
+    seam->ReplyDialog([&](QDialog& dialogo) {
+        auto& d = static_cast<TfrmDlgEnviarEmail&>(dialogo);
+        d.edtDestinatario->setText(QStringLiteral("cliente@teste.com.br"));
+        d.edtAnexo->setText(anexo.fileName());
+        // Once the whole message went out, the clerk stops the wait.
+        std::function<void()> olhar = [&] {
+            TfrmDlgStatus* janela = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == QLatin1String("frmDlgStatus") && widget->isVisible())
+                    janela = static_cast<TfrmDlgStatus*>(widget);
+            if (!janela || janela->pbStatus->value() < 100) {
+                QTimer::singleShot(20, olhar);
+                return;
+            }
+            status = QStringLiteral("%1|%2|%3").arg(janela->Label1->text()).arg(janela->btnCancelar->isVisible()).arg(janela->isModal() || janela->windowModality() != Qt::NonModal);
+            janela->btnCancelar->Click();
+        };
+        QTimer::singleShot(0, olhar);
+        relogio.start();
+        d.btnOk->Click();
+        abertoAposOk = d.result() == mrNone;
+        d.btnCancela->Click();
+    });
+    TfrmDlgEnviarEmail dialogo(Conta());
+    EXPECT_EQ(dialogo.ShowModal(), mrCancel);
+    EXPECT_LT(relogio.elapsed(), 20000);
+    EXPECT_EQ(status, QStringLiteral("Aguarde. Enviando e-mail...|1|1"));
+    EXPECT_TRUE(abertoAposOk);
+    EXPECT_EQ(erros_, QStringList{QStringLiteral("Envio do e-mail interrompido. A mensagem pode não ter sido entregue.")});
+    EXPECT_TRUE(seam->Messages().empty());
     EXPECT_TRUE(Recebido().isEmpty());
 }
 

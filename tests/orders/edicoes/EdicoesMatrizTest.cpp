@@ -235,4 +235,47 @@ TEST_F(EdicoesMatrizTest, TheEditionsNameTheStatesOfAServiceOrderTheirWay)
     }
 }
 
+// The placeholder part and service take a typed description in a quote; a service order keeps only
+// the outsourced service's, and the editions' service orders none.
+TEST_F(EdicoesMatrizTest, OnlyTheQuoteAndTheStandardServiceOrderTakeATypedDescription)
+{
+    Exec(QStringLiteral(R"(
+        insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, NPRECOVENDA, TIPOPRODUTO)
+          values (40, 'TERC', 'SERVICO DE TERCEIROS', 'UN', '1', 'TERC', 30, '3');
+        update TABPARAM set SERVICO_CORINGA = 'SRV1', PRODUTO_TERCEIROS_CORINGA = 'TERC', PRODUTO_CORINGA = 'ABC';
+        commit;
+    )"));
+    Config().Load();
+    struct TCaso {
+        const char* Nome;
+        std::function<std::unique_ptr<TCustomCadOrcamentosController>()> Criar;
+        QStringList Editaveis;  // of SRV1, TERC, ABC
+    };
+    const std::vector<TCaso> casos = {
+        {"orçamento", [] { return std::make_unique<TCustomCadOrcamentosController>(); }, {"SRV1", "TERC", "ABC"}},
+        {"OS padrão", [] { return std::make_unique<TCadOSController>(); }, {"TERC"}},
+        {"Marvesa", [] { return std::make_unique<TCadOSMarvesaController>(); }, {}},
+        {"Nexo", [] { return std::make_unique<TCadOSNexoController>(); }, {}},
+        {"Quental", [] { return std::make_unique<TCadOSQuentalController>(); }, {}},
+        {"Teslin", [] { return std::make_unique<TCadOSTeslinController>(); }, {}},
+        {"Korvane", [] { return std::make_unique<TCadOSKorvaneController>(); }, {}},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        std::unique_ptr<TCustomCadOrcamentosController> form = caso.Criar();
+        form->Abrir();
+        form->Novo();
+        TCadOSItens itens(*form);
+        QStringList editaveis;
+        for (const QString& codigo : {QStringLiteral("SRV1"), QStringLiteral("TERC"), QStringLiteral("ABC")}) {
+            itens.Linha.Codigo = codigo;
+            itens.CodigoProdutoSaida();
+            if (itens.Linha.DescricaoEditavel)
+                editaveis << codigo;
+            itens.ClearItemEntry();
+        }
+        EXPECT_EQ(editaveis, caso.Editaveis);
+    }
+}
+
 }  // namespace

@@ -161,6 +161,29 @@ TEST_F(CadOrcamentosEntradaTest, AKeyboardLaunchStoresTheTechnicianAndTheOutsour
               QStringList{QStringLiteral("SRV1:2:60:0:7:1")});
 }
 
+// A line whose total the shop's money cannot hold (a billion at a billion each) is refused in
+// Portuguese: nothing joins the order and nothing is saved.
+TEST_F(CadOrcamentosEntradaTest, ALineTooBigForMoneyIsRefused)
+{
+    TfrmCadOrcamentos form;
+    Abrir(form);
+    Digitar(form.edtCodProduto, QStringLiteral("SRV1"));
+    Teclar(QStringLiteral("1000000000"));
+    Teclar(QString());
+    errors_.clear();
+    form.edtValorUnit->setFocus();
+    form.edtValorUnit->selectAll();
+    QTest::keyClicks(form.edtValorUnit, QStringLiteral("1000000000"));
+    QTest::keyClick(form.edtValorUnit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(errors_.isEmpty());
+    EXPECT_TRUE(errors_.last().startsWith(QStringLiteral("Valor grande demais"))) << errors_.join(u'\n').toStdString();
+    EXPECT_EQ(form.Controller().Items.RecordCount(), 0);
+    QTest::keyClick(&form, Qt::Key_F2);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ITEMSPEDIDO i join PEDIDOS p on p.ID = i.PEDIDO_ID "
+                                    "where p.VALORPEDIDO < 0 or i.QTDE >= 1000000000")).toInt(), 0);
+}
+
 // A technician typed on the line must exist in the company; a service launched without one is
 // asked for him.
 TEST_F(CadOrcamentosEntradaTest, TheItemTechnicianBoxChecksTheTechnician)

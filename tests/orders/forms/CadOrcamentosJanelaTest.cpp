@@ -709,7 +709,7 @@ TEST_F(CadOrcamentosJanelaTest, TheHeaderBoxesAreSavedAndShownAgain)
     };
     const TCaso casos[] = {
         {&TfrmCadOrcamentos::dbeContato, "maria", "CONTATO", "MARIA"},
-        {&TfrmCadOrcamentos::dbeOdometro, "40210", "ODOMETRO", "40210"},
+        {&TfrmCadOrcamentos::dbeOdometro, "40.210 km", "ODOMETRO", "40210"},  // digits only
         {&TfrmCadOrcamentos::dbeQtdeTanque, "1/2", "QTDE_TANQUE", "1/2"},
         {&TfrmCadOrcamentos::dbeLocal, "box 3", "LOCAL", "BOX 3"},
         {&TfrmCadOrcamentos::dbeDocumento, "nf 1234", "DOCUMENTO", "NF 1234"},

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QTest>
@@ -117,7 +118,8 @@ TEST_F(DialogosPedidoTest, ReasonForDeletingAnItem)
     EXPECT_EQ(seam->Dialogs().at(0).Title, QStringLiteral("Informe o Motivo..."));
 }
 
-TEST_F(DialogosPedidoTest, TypedReasonsBecomeCapitals)
+// Typed in capitals, and no further than the 80 characters a reason may have, typed or pasted.
+TEST_F(DialogosPedidoTest, TypedReasonsBecomeCapitalsUpToTheirLimit)
 {
     const auto digitar = [](QWidget* memo, const QString& texto) {
         for (const QChar c : texto) {
@@ -131,6 +133,19 @@ TEST_F(DialogosPedidoTest, TypedReasonsBecomeCapitals)
     TfrmDlgCancelarItem cancelar;
     digitar(cancelar.memMotivo, QString::fromUtf8("peça ok"));
     EXPECT_EQ(cancelar.memMotivo->toPlainText(), QString::fromUtf8("PEÇA OK"));
+
+    for (TMemoMaiusculo* memo : {excluir.memMotivo, cancelar.memMotivo}) {
+        memo->clear();
+        digitar(memo, QString(90, u'a'));
+        EXPECT_EQ(memo->toPlainText(), QString(80, u'A'));
+        QTest::keyClick(memo, Qt::Key_Backspace);
+        QApplication::clipboard()->setText(QStringLiteral("peca trocada"));
+        QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(memo->toPlainText(), QString(79, u'A') + u'p');
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        digitar(memo, QStringLiteral("motivo"));
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("MOTIVO"));
+    }
 }
 
 TEST_F(DialogosPedidoTest, CancellingAnItem)

@@ -239,17 +239,37 @@ TEST_F(CancelamentoWmsTest, AFailingWarehouseCancelChangesNothing)
     EXPECT_TRUE(Log().isEmpty());
 }
 
-TEST_F(CancelamentoWmsTest, TheDialogCancelsOnTheWarehouseToo)
+// The desk's dialog leaves the warehouse to the list: it cancels with the server down, at once.
+TEST_F(CancelamentoWmsTest, TheDialogCancelsWithoutCallingTheWarehouse)
 {
-    server_.Route("POST", "/api/v1/orders/by-number/OS0000000301/cancel", HttpScriptedReply{204, {}, {}});
+    server_.Route("POST", "/api/v1/orders/by-number/OS0000000301/cancel",
+                  HttpScriptedReply{500, "application/json", R"({"message": "Falha interna"})"});
     Direitos({QStringLiteral("S_CANC_OS")});
     TfrmCancPedido dialogo;
     dialogo.edtPedido->SetAsInteger(301);
     dialogo.edtPedidoExit();
     dialogo.btnCancelarClick();
     EXPECT_EQ(Status(31), QStringLiteral("C"));
-    bool cancelado = false;
-    for (const HttpCapturedRequest& pedido : server_.Requests())
-        cancelado = cancelado || pedido.Path.endsWith("/cancel");
-    EXPECT_TRUE(cancelado);
+    EXPECT_TRUE(server_.Requests().isEmpty());
+}
+
+// A cancel the warehouse refuses in a way the service only logs goes ahead here, and the clerk is
+// told the warehouse still has the order.
+TEST_F(CancelamentoWmsTest, AWarehouseThatQuietlyRefusesTheCancelIsToldToTheClerk)
+{
+    server_.Route("POST", "/api/v1/orders/by-number/OS0000000301/cancel",
+                  HttpScriptedReply{422, "application/json", R"({"message": "Pedido em separação"})"});
+    auto lista = ListaCom({QStringLiteral("S_CANC_OS")}, 301);
+    seam_->ReplyMessage(QMessageBox::Yes);
+    const size_t antes = seam_->Messages().size();
+    lista->actCancelarExecute();
+    EXPECT_EQ(Status(31), QStringLiteral("C"));
+    QStringList avisos;
+    for (size_t i = antes; i < seam_->Messages().size(); ++i)
+        avisos << seam_->Messages()[i].Text;
+    ASSERT_FALSE(avisos.isEmpty());
+    EXPECT_TRUE(avisos.last().startsWith(QStringLiteral(
+        "A ordem de serviço foi cancelada, mas o servidor WMS não cancelou o seu pedido de mercadorias: ")))
+        << avisos.last().toStdString();
+    EXPECT_TRUE(avisos.last().contains(QStringLiteral("Pedido em separação")));
 }

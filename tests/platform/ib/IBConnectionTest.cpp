@@ -1,5 +1,7 @@
 #include "IBFixture.h"
 
+#include "tests/support/TcpProxy.h"
+
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBScript.h"
 
@@ -124,6 +126,84 @@ TEST(IBConnection, ServerPathWorks)
     transaction.Commit();
     database.DropDatabase();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("servidor.fdb"))));
+}
+
+// The network breaks under a connection to the server: the statement that meets it fails with a
+// loss, the next one connects again (ending first, with the loss, the work the server dropped) and
+// statements prepared before run again with the values they were given.
+TEST(IBConnection, ALostConnectionIsRestoredByTheNextStatement)
+{
+    const QStringList login = TestDatabase::ServerLoginParams();
+    if (login.isEmpty())
+        GTEST_SKIP() << "no local Firebird server (scripts/start-firebird.sh exports its login)";
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    TcpProxy rede(3050);
+    TIBDatabase database;
+    database.DatabaseName = QStringLiteral("127.0.0.1/%1:").arg(rede.Port()) + dir.filePath(QStringLiteral("rede.fdb"));
+    database.Params = login;
+    database.CreateDatabase();
+    TIBScript(&database).ExecuteScript(QStringLiteral("create table nomes (nome varchar(20));\ncommit;\n"
+                                                      "insert into nomes values ('ANTES');\ncommit;\n"));
+    TIBTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    transaction.StartTransaction();
+    TIBSQL contar(&database, &transaction);
+    contar.SetSQL(QStringLiteral("select count(*) from nomes where nome = :nome"));
+    contar.ParamByName(QStringLiteral("nome")).SetAsString(QStringLiteral("ANTES"));
+    TIBSQL inserir(&database, &transaction);
+    inserir.SetSQL(QStringLiteral("insert into nomes values (:nome)"));
+    inserir.ParamByName(QStringLiteral("nome")).SetAsString(QStringLiteral("PERDIDO"));
+    inserir.ExecQuery();
+    EXPECT_TRUE(transaction.Written());
+
+    rede.Cut();
+    try {
+        inserir.ExecQuery();
+        ADD_FAILURE() << "the statement ran on a cut connection";
+    } catch (const EIBError& e) {
+        EXPECT_TRUE(e.IsConnectionLost()) << e.what();
+    }
+    EXPECT_TRUE(database.Lost());
+    // The row written before the cut is gone with the server's transaction: statements say so
+    // instead of carrying on without it, until the work is ended.
+    for (int vez = 0; vez < 2; ++vez) {
+        try {
+            contar.ExecQuery();
+            ADD_FAILURE() << "the interrupted work went on";
+        } catch (const EIBError& e) {
+            EXPECT_TRUE(e.IsConnectionLost()) << e.what();
+        }
+    }
+    EXPECT_TRUE(database.Lost());
+    EXPECT_THROW(transaction.RollbackRetaining(), EIBError);
+    contar.ExecQuery();
+    EXPECT_FALSE(database.Lost());
+    EXPECT_EQ(rede.Accepted(), 2);
+    EXPECT_EQ(contar.Fields()[0].AsInteger(), 1);
+    contar.Close();
+    inserir.ExecQuery();
+    transaction.Commit();
+
+    // Only reads since the last commit: a statement that finds the connection broken connects
+    // again and runs, with the values it was given.
+    transaction.StartTransaction();
+    contar.ParamByName(QStringLiteral("nome")).SetAsString(QStringLiteral("PERDIDO"));
+    rede.Cut();
+    contar.ExecQuery();
+    EXPECT_EQ(contar.Fields()[0].AsInteger(), 1);
+    EXPECT_EQ(rede.Accepted(), 3);
+    contar.Close();
+    transaction.Commit();
+    // The same for a transaction started on a broken connection.
+    rede.Cut();
+    transaction.StartTransaction();
+    contar.ExecQuery();
+    EXPECT_EQ(contar.Fields()[0].AsInteger(), 1);
+    EXPECT_EQ(rede.Accepted(), 4);
+    contar.Close();
+    transaction.Commit();
+    database.DropDatabase();
 }
 
 class IBScriptTest : public IBFixture {};

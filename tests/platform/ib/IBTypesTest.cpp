@@ -191,4 +191,48 @@ TEST_F(IBTypesTest, NonFiniteNumbersAreRefusedAndNothingIsStored)
     EXPECT_EQ(count.Fields()[0].AsInteger(), 0);
 }
 
+// A value that does not fit its column is refused before the statement runs, in Portuguese and
+// naming the parameter; blanks past the end are dropped as the engine drops them.
+TEST_F(IBTypesTest, ValuesBeyondTheirColumnAreRefusedBeforeTheStatementRuns)
+{
+    struct Case {
+        const char* param;
+        QVariant value;
+        const char* message;  // empty: stored
+    };
+    const Case cases[] = {
+        {"v", QString(61, u'x'), "O valor informado para V é longo demais: cabem no máximo 60 caracteres."},
+        {"v", QString(60, u'x') + QStringLiteral("   "), ""},
+        {"c", QStringLiteral("ABCDEF"), "O valor informado para C é longo demais: cabem no máximo 5 caracteres."},
+        {"s", 32768, "O valor informado para S é grande demais para ser gravado."},
+        {"s", -32768, ""},
+        {"i", qint64(2147483648LL), "O valor informado para I é grande demais para ser gravado."},
+        {"n", 1e17, "O valor informado para N é grande demais para ser gravado."},
+        {"n", -92233720368547758.0 * 1.01, "O valor informado para N é grande demais para ser gravado."},
+        {"n", 9.2e16, ""},
+        {"d", 1e300, ""},
+    };
+    TIBSQL insert(db.get(), tr.get());
+    insert.SetSQL(QStringLiteral(
+        "insert into tipos (id, c_varchar, c_char, c_small, c_int, c_num2, c_double) values (:id, :v, :c, :s, :i, :n, :d)"));
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.param) + " " + c.value.toString().toStdString());
+        for (const char* param : {"v", "c", "s", "i", "n", "d"})
+            insert.ParamByName(QLatin1String(param)).Clear();
+        insert.ParamByName(QStringLiteral("id")).SetAsInteger(++id);
+        insert.ParamByName(QLatin1String(c.param)).SetAsVariant(c.value);
+        try {
+            insert.ExecQuery();
+            EXPECT_STREQ(c.message, "");
+        } catch (const EIBValueOutOfRange& error) {
+            EXPECT_EQ(error.Message(), QString::fromUtf8(c.message));
+        }
+    }
+    TIBSQL count(db.get(), tr.get());
+    count.SetSQL(QStringLiteral("select count(*) from tipos"));
+    count.ExecQuery();
+    EXPECT_EQ(count.Fields()[0].AsInteger(), 4);
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 """SMTP peer for the tests, on aiosmtpd.
 
 Options: --out DIR (where results go), --cert/--key (offer STARTTLS), --user/--password (accepted
-login), --auth-in-clear (offer AUTH before TLS too), --cram (also offer CRAM-MD5).
+login), --auth-in-clear (offer AUTH before TLS too), --cram (also offer CRAM-MD5), --silent-after-data
+(take the whole message, then never answer: the connection stays open and silent).
 Results: DIR/auth.log gets one line per AUTH command ("<mechanism> tls" or "<mechanism> clear");
 each accepted message is written as DIR/message.eml and DIR/message.json (envelope, whether TLS was
 on, and every MIME part decoded by Python's own e-mail parser).
@@ -29,6 +30,7 @@ parser.add_argument("--user", default="")
 parser.add_argument("--password", default="")
 parser.add_argument("--auth-in-clear", action="store_true")
 parser.add_argument("--cram", action="store_true")
+parser.add_argument("--silent-after-data", action="store_true")
 args = parser.parse_args()
 
 
@@ -50,6 +52,10 @@ class Handler:
         return MISSING
 
     async def handle_DATA(self, server, session, envelope):
+        if args.silent_after_data:
+            with open(os.path.join(args.out, "silent.log"), "a") as f:
+                f.write("message taken\n")
+            await asyncio.Event().wait()
         raw = envelope.original_content
         with open(os.path.join(args.out, "message.eml"), "wb") as f:
             f.write(raw)

@@ -282,7 +282,7 @@ TEST_F(DlgEstatisticaProduto, FailedTaskStillEndsTheGauge)
     EXPECT_EQ(dialog->PassosFeitos(), 12);
     EXPECT_FALSE(dialog->pbCarregando->isVisible());
     ASSERT_EQ(errors_.size(), 1);
-    EXPECT_TRUE(errors_.first().contains("PRODUTOS_HIST_PRECOS", Qt::CaseInsensitive)) << errors_.first().toStdString();
+    EXPECT_EQ(errors_.first(), QStringLiteral("O banco de dados recusou a operação, que não foi concluída. Os detalhes foram registrados no log de erros do sistema."));  // the engine's text in the error log
     EXPECT_TRUE(Cinza(dialog->chtHistPrecos));
     EXPECT_FALSE(Cinza(dialog->chtConsumo));
 }

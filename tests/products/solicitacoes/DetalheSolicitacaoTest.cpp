@@ -214,7 +214,8 @@ TEST_F(DetalheSolicitacaoTest, FormAddsShowsRefusalsAndSavesInItsOwnSession)
                         "check (DESCRICAO <> 'PROIBIDO'); commit;"));
     form.btnOk->Click();
     ASSERT_EQ(errors_.size(), 2);
-    EXPECT_TRUE(errors_[1].contains(QStringLiteral("CHK_ANEXO_TESTE"))) << errors_[1].toStdString();
+    // The engine's own text goes to the error log; the clerk reads why in Portuguese.
+    EXPECT_EQ(errors_[1], QStringLiteral("O banco de dados recusou a operação, que não foi concluída. Os detalhes foram registrados no log de erros do sistema."));
     EXPECT_EQ(form.ModalResult(), mrNone);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from SOLICITACOES_COMPRAS_HIST")).toInt(), 0);

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QKeyEvent>
@@ -10,10 +13,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <csignal>
+#include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 #include "platform/data/DataLink.h"
 #include "platform/data/IBQuery.h"
+#include "platform/rtl/Exception.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
@@ -21,6 +28,7 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportChart.h"
 #include "reports/engine/ReportExport.h"
+#include "reports/engine/ReportPage.h"
 #include "reports/engine/ReportRender.h"
 #include "reports/engine/fmReportPreview.h"
 #include "tests/support/TestDatabase.h"
@@ -604,6 +612,63 @@ TEST_F(ReportEngineTest, ChartPrintsItsSeriesAsVectors)
     const QStringList imagens = Poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), arquivo})
                                     .split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(imagens.size(), 2) << imagens.join(u'\n').toStdString();  // the list's two heading lines only
+}
+
+// A disk that fills while the file is written (the process's file-size limit stands in for it):
+// the write is refused in Portuguese and the file keeps what it held, with no cut copy beside it.
+TEST(ReportFileTest, AFileTheDiskCannotHoldIsRefusedAndLeftAsItWas)
+{
+    TReportDocument document;
+    for (int pagina = 1; pagina <= 40; ++pagina) {
+        TReportItem item;
+        item.Name = QStringLiteral("lblLinha");
+        item.Rect = QRectF(10, 10, 180, 250);
+        for (int linha = 1; linha <= 50; ++linha)
+            item.Lines << QStringLiteral("Página %1, linha %2: filtro de óleo, pastilha de freio").arg(pagina).arg(linha);
+        item.LineHeight = 5;
+        document.Pages.push_back(TReportPage{{item}});
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("os.pdf"));
+    WritePdf(document, pdf);  // fonts found and cached before the disk fills
+    ASSERT_GT(QFileInfo(pdf).size(), 16384);
+    EXPECT_TRUE(Poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).contains(QStringLiteral("Página 40, linha 50")));
+
+    const std::vector<std::pair<const char*, std::function<void(const QString&)>>> escritas{
+        {"pdf", [&document](const QString& arquivo) { WritePdf(document, arquivo); }},
+        {"csv", [&document](const QString& arquivo) { ReportExport::SaveText(ReportExport::ToCsv(document), arquivo); }},
+    };
+    for (const auto& [nome, escrever] : escritas) {
+        const QString arquivo = dir.filePath(QStringLiteral("anterior.") + QLatin1String(nome));
+        {
+            QFile anterior(arquivo);
+            ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+            anterior.write("anterior");
+        }
+        QString erro;
+        {
+            rlimit antes{};
+            getrlimit(RLIMIT_FSIZE, &antes);
+            rlimit cheio = antes;
+            cheio.rlim_cur = 8192;
+            const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &cheio);
+            try {
+                escrever(arquivo);
+            } catch (const Exception& e) {
+                erro = e.Message();
+            }
+            setrlimit(RLIMIT_FSIZE, &antes);
+            std::signal(SIGXFSZ, sinal);
+        }
+        EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar o arquivo \"%1\". Verifique o espaço livre no disco e a "
+                                       "permissão de gravação na pasta.").arg(arquivo)) << nome;
+        QFile depois(arquivo);
+        ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+        EXPECT_EQ(depois.readAll(), QByteArray("anterior")) << nome;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("anterior.csv"), QStringLiteral("anterior.pdf"), QStringLiteral("os.pdf")}));
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ protected:
         station.close();
 
         database_ = std::make_unique<TestDatabase>();
+        if (!servidor_.isEmpty())
+            database_->ServeThrough(servidor_);
         Exec(QStringLiteral(R"(
             insert into CADEMP (ACODEMP, ARAZAOSOCIAL, SIGLA, COD_MUNICIPIO) values (1, 'OFICINA UM LTDA', 'OU', '2304400');
             insert into CADEMP (ACODEMP, ARAZAOSOCIAL, SIGLA) values (2, 'OFICINA DOIS LTDA', '  ');
@@ -201,6 +203,9 @@ protected:
     QStringList TakeLog() { return appender_->Take(); }
 
     std::unique_ptr<TestDatabase> database_;
+    // Set by a test's constructor: the shop's database is then reached through the local Firebird
+    // server ("localhost", or a relay's "127.0.0.1/<port>"), as stations of a shop share it.
+    QString servidor_;
     std::shared_ptr<TRecordingAppender> appender_;
     QStringList errors_;  // what the application's error box showed
     TShowExceptionHandler previousErrorBox_;
