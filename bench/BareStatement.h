@@ -109,6 +109,13 @@ public:
         cursor_ = nullptr;
         return false;
     }
+    // Ends a select read before its last row.
+    void Close()
+    {
+        if (cursor_)
+            cursor_->close(status_);
+        cursor_ = nullptr;
+    }
     std::string OutText(unsigned i) const
     {
         const unsigned char* at = outBuffer_.data() + out_->getOffset(status_, i);
@@ -144,6 +151,13 @@ public:
             return v;
         }
         }
+    }
+
+    ISC_TIMESTAMP OutStamp(unsigned i) const
+    {
+        ISC_TIMESTAMP value{};
+        std::memcpy(&value, outBuffer_.data() + out_->getOffset(status_, i), sizeof value);
+        return value;
     }
 
     unsigned Columns() const { return out_ ? out_->getCount(status_) : 0; }
