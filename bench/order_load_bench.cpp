@@ -2,8 +2,9 @@
 // form's controller (header, items and check-list into the form's data sets, totals), against the
 // bare client running three statements of its own (the header row with its names, the items with
 // the mechanic, product and purchase request beside them, the check-list) and keeping every value
-// in its type. Both sides keep their statements prepared across rounds. The shop holds 30,000 orders of two companies with
-// 150,000 items, 20,000 check-lists and 2,000 products whose codes both companies share.
+// in its type. Both sides keep their statements prepared across rounds. The shop holds 30,000
+// orders of two companies with 150,000 items, 20,000 check-lists and 2,000 products whose codes
+// both companies share.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
