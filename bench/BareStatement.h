@@ -109,6 +109,13 @@ public:
         cursor_ = nullptr;
         return false;
     }
+    // Ends a select read before its last row.
+    void Close()
+    {
+        if (cursor_)
+            cursor_->close(status_);
+        cursor_ = nullptr;
+    }
     std::string OutText(unsigned i) const
     {
         const unsigned char* at = outBuffer_.data() + out_->getOffset(status_, i);
@@ -155,6 +162,19 @@ public:
     }
 
     unsigned Columns() const { return out_ ? out_->getCount(status_) : 0; }
+    // The position of the output column of that name or alias (upper case); Columns() when none.
+    unsigned OutIndex(const char* name)
+    {
+        if (!out_) {
+            out_ = statement_->getOutputMetadata(status_);
+            outBuffer_.assign(out_->getMessageLength(status_), 0);
+        }
+        const unsigned count = out_->getCount(status_);
+        for (unsigned i = 0; i < count; ++i)
+            if (std::strcmp(out_->getAlias(status_, i), name) == 0)
+                return i;
+        return count;
+    }
     bool IsBlob(unsigned i) const { return (out_->getType(status_, i) & ~1u) == SQL_BLOB; }
     bool IsText(unsigned i) const
     {

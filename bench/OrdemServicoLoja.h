@@ -2,9 +2,10 @@
 
 // What the service-order save benchmarks add to the shop of bench/LojaPedidos.h: the client,
 // vehicle, mechanic and salesperson of the new order, the order as the clerk leaves it before
-// saving, and the bare client's statements of that save, each prepared once per round.
+// saving, and the bare client's save with statements of its own, prepared once.
 
 #include "bench/BareStatement.h"
+#include "bench/Conferencia.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
 #include "platform/data/DataSet.h"
 #include "platform/ib/IBDatabase.h"
@@ -14,6 +15,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 
 namespace bench::os {
@@ -76,125 +78,134 @@ inline void Preencher(TCustomCadOrcamentosController& form)
     form.AtualizarTotais();
 }
 
-// The save of one new order: the checks' reads, numbering, header, journal, queue and items; the
-// caller commits.
 struct PedidoSalvo {
     int id = 0;
     int numero = 0;
 };
 
-inline PedidoSalvo SalvarBare(TIBDatabase& database, TIBTransaction& transaction)
-{
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    // The checks before saving: the vehicle of the plate and the client.
-    bench::BareStatement veiculo(database, transaction, "select count(*) from veiculos where placa = ?", &status);
-    bench::BareStatement cliente(database, transaction, "select * from cliente where acodcliente = ?", &status);
-    veiculo.Text(0, "ABC1234");
-    cliente.Number(0, 12);
-    for (bench::BareStatement* consulta : {&veiculo, &cliente}) {
-        consulta->Open();
-        while (consulta->Fetch()) {
-        }
+// The bare client's save of one new order, its statements written for the bench and prepared once:
+// the checks' reads (the plate's vehicle, the client), the id and the number, the header, the names
+// the journal's opening line quotes read in one statement, then per item its row, journal line and
+// warehouse queue row. The caller commits.
+class GravacaoBare {
+public:
+    GravacaoBare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
+        : veiculo(database, transaction, "select first 1 1 from veiculos where placa = ?", status),
+          cliente(database, transaction, "select anome from cliente where acodcliente = ?", status),
+          gerador(database, transaction, "select gen_id(pedidos_idgen, 1) from rdb$database", status),
+          subir(database, transaction,
+                "update ultimos_numeros set ult_service_os = coalesce(ult_service_os, 0) + 1 where acodempresa = '1'",
+                status),
+          ler(database, transaction, "select ult_service_os from ultimos_numeros where acodempresa = '1'", status),
+          cabecalho(database, transaction,
+                    "insert into pedidos (id, numero, tipo, status, status_atend, acodempresa, dataemissao, data_entrega,"
+                    " cliente_id, nomecliente, vendedor_id, mecanico_id, situacao, placa, formapgto, acodnatope,"
+                    " tipo_frete, tiponota, tipo_combustivel, faturado, domicilio, estacao_id, ind_intermed, ind_pres,"
+                    " valorpedido, nvalorbruto, nvalordesc, nvalordescit, percentualdesconto, nvalor_ent, nvalorcredito,"
+                    " vr_frete, peso_liq, peso_bruto, volume, bloqueado)"
+                    " values (?, ?, 'R', 'A', 'A', '1', current_timestamp, current_date, 12, 'JOSE DA SILVA', 1, 7,"
+                    " '01', 'ABC1234', '00', '5102', '2', 'N', 'G', 'F', 'F', 1, '0', '1', ?, ?, 0, 0, 0, 0, 0, 0, 0, 0,"
+                    " 0, 'T')",
+                    status),
+          nomes(database, transaction,
+                "select s.descricao, f.descricao, v.anome, m.anome from rdb$database"
+                " left join situacoes s on s.id = '01' left join formas_pgto f on f.codigo = '00'"
+                " left join vendedores v on v.acodvendedor = 1 and v.acodempresa = '1'"
+                " left join mecanicos m on m.acodmecanico = 7 and m.acodempresa = '1'",
+                status),
+          historico(database, transaction,
+                    "insert into pedidos_hist (pedido_id, data_hora, observacoes, status) values (?, current_timestamp, ?, 'A')",
+                    status),
+          fila(database, transaction,
+               "insert into tbl_itens_separacao (pedido_id, item_id, acodproduto, qtde, tipo, op_type) values (?, ?, ?, ?, 'S', ?)",
+               status),
+          item(database, transaction,
+               "insert into itemspedido (pedido_id, item_id, produto_id, qtde, valorunit, desconto, acodempresa,"
+               " descr_servico, vr_desconto, datainclusao, status, aunidade, acrescimo_desconto)"
+               " values (?, ?, ?, 2, 10.5, 0, '1', ?, 0, current_timestamp, 'E', 'UN', 'D')",
+               status)
+    {
     }
-    bench::BareStatement gerador(database, transaction, "select gen_id(pedidos_idgen, 1) from rdb$database", &status);
-    bench::BareStatement contar(database, transaction, "select count(*) as total from ultimos_numeros", &status);
-    bench::BareStatement subir(database, transaction,
-                               "update ultimos_numeros set ult_service_os = coalesce(ult_service_os, 0) + ?", &status);
-    bench::BareStatement ler(database, transaction,
-                             "select first 1 coalesce(ult_service_os, 0) as numero from ultimos_numeros "
-                             "order by char_length(trim(acodempresa)), acodempresa", &status);
-    bench::BareStatement cabecalho(database, transaction,
-        "insert into pedidos (id, numero, tipo, status, status_atend, acodempresa, dataemissao, data_entrega, cliente_id,"
-        " nomecliente, vendedor_id, mecanico_id, situacao, placa, formapgto, acodnatope, tipo_frete, tiponota,"
-        " tipo_combustivel, faturado, domicilio, estacao_id, ind_intermed, ind_pres, valorpedido, nvalorbruto, nvalordesc,"
-        " nvalordescit, percentualdesconto, nvalor_ent, nvalorcredito, vr_frete, peso_liq, peso_bruto, volume)"
-        " values (?, ?, 'R', 'A', 'A', '1', current_timestamp, current_date, 12, 'JOSE DA SILVA', 1, 7, '01', 'ABC1234',"
-        " '00', '5102', '2', 'N', 'G', 'F', 'F', 1, '0', '1', ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0)", &status);
-    bench::BareStatement situacao(database, transaction, "select * from situacoes where id = ?", &status);
-    bench::BareStatement forma(database, transaction, "select * from formas_pgto where codigo = ?", &status);
-    bench::BareStatement vendedor(database, transaction,
-                                  "select * from vendedores where acodvendedor = ? and acodempresa = '1'", &status);
-    bench::BareStatement mecanico(database, transaction,
-                                  "select * from mecanicos where acodmecanico = ? and acodempresa = '1'", &status);
-    bench::BareStatement historico(database, transaction,
-        "insert into pedidos_hist (pedido_id, data_hora, observacoes, status, usuario_id) "
-        "select id, current_timestamp, ?, coalesce(cast(? as char(1)), status), null from pedidos where id = ?", &status);
-    bench::BareStatement bloquear(database, transaction, "update pedidos set bloqueado = 'T' where id = ?", &status);
-    bench::BareStatement fila(database, transaction,
-        "insert into tbl_itens_separacao (pedido_id, item_id, acodproduto, qtde, tipo, op_type, processado, status) "
-        "values (?, ?, ?, ?, ?, ?, 'F', ?)", &status);
-    bench::BareStatement item(database, transaction,
-        "insert into itemspedido (pedido_id, item_id, produto_id, qtde, valorunit, desconto, acodempresa, descr_servico,"
-        " vr_desconto, datainclusao, status, aunidade, acrescimo_desconto) "
-        "values (?, ?, ?, 2, 10.5, 0, '1', ?, 0, current_timestamp, 'E', 'UN', 'D')", &status);
 
-    gerador.Open();
-    gerador.Fetch();
-    const int id = static_cast<int>(gerador.OutNumber(0));
-    while (gerador.Fetch()) {
-    }
-    contar.Open();
-    while (contar.Fetch()) {
-    }
-    subir.Number(0, 1);
-    subir.Execute();
-    ler.Open();
-    ler.Fetch();
-    const int numero = static_cast<int>(ler.OutNumber(0));
-    while (ler.Fetch()) {
-    }
-    cabecalho.Number(0, id);
-    cabecalho.Number(1, numero);
-    cabecalho.Number(2, kItens * 21.0);
-    cabecalho.Number(3, kItens * 21.0);
-    cabecalho.Execute();
-    situacao.Text(0, "01");
-    forma.Text(0, "00");
-    vendedor.Number(0, 1);
-    mecanico.Number(0, 7);
-    for (bench::BareStatement* consulta : {&situacao, &forma, &vendedor, &mecanico}) {
-        consulta->Open();
-        while (consulta->Fetch()) {
+    PedidoSalvo Salvar()
+    {
+        veiculo.Text(0, "ABC1234");
+        for (veiculo.Open(); veiculo.Fetch();) {
         }
-    }
-    historico.Text(0, "LANÇAMENTO DE ORDEM DE SERVIÇO INICIADO\r\nSITUACAO: 001-AGUARDANDO PECAS\r\n"
-                      "FORMA DE PGTO: 00-A VISTA\r\nRECEPCIONISTA: 001-JOAO\r\nTÉCNICO (VISTORIA): 007-PAULO MECANICO");
-    historico.Text(1, "A");
-    historico.Number(2, id);
-    historico.Execute();
-    bloquear.Number(0, id);
-    bloquear.Execute();
-    fila.Number(0, id);
-    fila.Null(1);
-    fila.Null(2);
-    fila.Number(3, 0);
-    fila.Text(4, "S");
-    fila.Text(5, "N");
-    fila.Text(6, "E");
-    fila.Execute();
-    for (int i = 1; i <= kItens; ++i) {
-        const std::string codigo = Codigo(i).toStdString();
-        item.Number(0, id);
-        item.Number(1, i);
-        item.Text(2, codigo);
-        item.Text(3, "PRODUTO " + codigo);
-        item.Execute();
-        historico.Text(0, "INCL. ITEM " + codigo + ": 2 UN x 10,50 - 0,00 = 21,00");
-        historico.Text(1, "A");
-        historico.Number(2, id);
+        cliente.Number(0, 12);
+        for (cliente.Open(); cliente.Fetch();) {
+        }
+        PedidoSalvo pedido;
+        for (gerador.Open(); gerador.Fetch();)
+            pedido.id = static_cast<int>(gerador.OutNumber(0));
+        subir.Execute();
+        for (ler.Open(); ler.Fetch();)
+            pedido.numero = static_cast<int>(ler.OutNumber(0));
+        cabecalho.Number(0, pedido.id);
+        cabecalho.Number(1, pedido.numero);
+        cabecalho.Number(2, kItens * 21.0);
+        cabecalho.Number(3, kItens * 21.0);
+        cabecalho.Execute();
+        std::string abertura;  // in the connection's character set, Latin-1
+        for (nomes.Open(); nomes.Fetch();)
+            abertura = "LAN\xC7" "AMENTO DE ORDEM DE SERVI\xC7" "O INICIADO\r\nSITUACAO: 001-" + nomes.OutText(0)
+                       + "\r\nFORMA DE PGTO: 00-" + nomes.OutText(1) + "\r\nRECEPCIONISTA: 001-" + nomes.OutText(2)
+                       + "\r\nT\xC9" "CNICO (VISTORIA): 007-" + nomes.OutText(3);
+        historico.Number(0, pedido.id);
+        historico.Text(1, abertura);
         historico.Execute();
-        fila.Number(0, id);
-        fila.Number(1, i);
-        fila.Text(2, codigo);
-        fila.Number(3, 2);
-        fila.Text(4, "S");
-        fila.Text(5, "I");
-        fila.Text(6, "E");
+        fila.Number(0, pedido.id);
+        fila.Null(1);
+        fila.Null(2);
+        fila.Number(3, 0);
+        fila.Text(4, "N");
         fila.Execute();
+        for (int i = 1; i <= kItens; ++i) {
+            const std::string codigo = Codigo(i).toStdString();
+            item.Number(0, pedido.id);
+            item.Number(1, i);
+            item.Text(2, codigo);
+            item.Text(3, "PRODUTO " + codigo);
+            item.Execute();
+            historico.Number(0, pedido.id);
+            historico.Text(1, "INCL. ITEM " + codigo + ": 2 UN x 10,50 - 0,00 = 21,00");
+            historico.Execute();
+            fila.Number(0, pedido.id);
+            fila.Number(1, i);
+            fila.Text(2, codigo);
+            fila.Number(3, 2);
+            fila.Text(4, "I");
+            fila.Execute();
+        }
+        return pedido;
     }
-    return {id, numero};
+
+private:
+    bench::BareStatement veiculo, cliente, gerador, subir, ler, cabecalho, nomes, historico, fila, item;
+};
+
+// What a save left of the order `id`, without its id and number (each side saves its own order):
+// the header, the items, the journal's texts and the queue rows.
+inline std::uint64_t SomaDoPedido(TIBDatabase& database, TIBTransaction& transaction, int id)
+{
+    bench::Soma soma;
+    const QString consultas[] = {
+        QStringLiteral("select tipo, status, acodempresa, cliente_id, nomecliente, vendedor_id, mecanico_id, situacao,"
+                       " placa, formapgto, valorpedido, nvalorbruto, bloqueado from pedidos where id = %1"),
+        QStringLiteral("select item_id, produto_id, qtde, valorunit, desconto, vr_desconto, descr_servico, status,"
+                       " aunidade from itemspedido where pedido_id = %1 order by item_id"),
+        QStringLiteral("select observacoes, status from pedidos_hist where pedido_id = %1 order by row_id"),
+        QStringLiteral("select item_id, acodproduto, qtde, tipo, op_type, processado, status from tbl_itens_separacao"
+                       " where pedido_id = %1 order by id")};
+    for (const QString& sql : consultas) {
+        TIBSQL consulta(&database, &transaction);
+        consulta.SetSQL(sql.arg(id));
+        for (consulta.ExecQuery(); !consulta.Eof(); consulta.Next())
+            for (int i = 0; i < consulta.Fields().Count(); ++i)
+                soma.Texto(consulta.Fields()[i].AsTrimString());
+        consulta.Close();
+    }
+    return soma.Valor();
 }
 
 }  // namespace bench::os

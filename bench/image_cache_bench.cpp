@@ -11,10 +11,12 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "bench/Alternating.h"
+#include "bench/Conferencia.h"
 #include "core/tasks/BackgroundTaskRunner.h"
 #include "remote/images/ImageCacheProvider.h"
 #include "remote/images/ProductImagesProvider.h"
@@ -89,10 +91,9 @@ int main(int argc, char** argv)
         }));
 
     FinalizeBackgroundTasks();
-    if (oursSum != bareSum || oursSum == 0) {
-        std::fprintf(stderr, "image-cache-hit: the provider delivered other photos than the files hold\n");
+    if (oursSum == 0
+        || !bench::ConferirSomas("image-cache-hit", static_cast<std::uint64_t>(oursSum), static_cast<std::uint64_t>(bareSum)))
         return 1;
-    }
     const bench::Spread trip = bench::SpreadOf(roundTrips);
     std::printf("task-runner round trip (one empty task): %.3f/%.3f/%.3f ms (min/median/max)\n", trip.min, trip.median, trip.max);
     bench::PrintSpread("image-cache-hit (7 thumbnails)", sides);

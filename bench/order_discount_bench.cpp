@@ -1,13 +1,15 @@
 // An order-wide discount of 5 % applied through the order form's controller to a new quote of 100
 // goods: the largest discount each item allows (its product, its class, the payment form and the
 // client read from the database), then the spreading over the items. Against the bare client
-// running the same look-ups, prepared once per round, and summing the same allowance. The shop
+// reading the same terms with statements of its own, prepared once, summing the allowance and
+// spreading the discount; both sides' allowance and net total compared. The shop
 // holds 30,000 orders of two companies with 150,000 items and 2,000 products in 40 classes whose
 // codes both companies share.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
+#include "bench/Conferencia.h"
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
 #include "core/money/MoneyRules.h"
@@ -23,7 +25,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,48 +118,83 @@ void Preencher(TCustomCadOrcamentosController& form)
     form.AtualizarTotais();
 }
 
-// The same look-ups with the bare client: the payment form and the client once, then per item its
-// product in the current company and the product's class; the allowance summed as ours does.
-double Bare(TIBDatabase& database, TIBTransaction& transaction)
+// The bare side, with statements written for the bench and prepared once: the payment form and the
+// client's price table once, then per item its product in the current company with its class in one
+// look-up; the item's allowance is the smallest limit set (a wholesale quantity not reached gives
+// none), the allowances summed, then 5 % of the subtotal spread over the items in proportion to
+// their totals, the last taking what rounding left. Answers the allowance and the net total.
+double Centavos(double valor)
 {
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    bench::BareStatement forma(database, transaction, "select * from formas_pgto where codigo = ?", &status);
-    bench::BareStatement cliente(database, transaction, "select * from cliente where acodcliente = ?", &status);
-    bench::BareStatement produto(database, transaction,
-                                 "select aclasse, noutros, nqtdeatacado from produtos where acodempresa = ? and "
-                                 "acodproduto = ?", &status);
-    bench::BareStatement classe(database, transaction,
-                                "select ndesconto_max, ndesconto_max_ap from classes where acodclasse = ?", &status);
-    forma.Text(0, "00");
-    forma.Open();
-    const double maximoForma = 15;  // as filled
-    while (forma.Fetch()) {
-    }
-    cliente.Number(0, 12);
-    cliente.Open();
-    while (cliente.Fetch()) {
-    }
-    long double soma = 0;
-    for (int i = 1; i <= kItens; ++i) {
-        produto.Text(0, "1");
-        produto.Text(1, Codigo(i).toStdString());
-        produto.Open();
-        // The product's class and maximum are those the fill gave its code.
-        const int numero = Codigo(i).toInt();
-        while (produto.Fetch()) {
-        }
-        classe.Number(0, numero % 40 + 1);
-        classe.Open();
-        while (classe.Fetch()) {
-        }
-        const double maximoClasse = 10 + numero % 40 % 5;
-        const double maximo = std::min({12.0, maximoClasse, maximoForma});
-        soma = TruncTo(soma + static_cast<long double>(10.5 + i % 7) * (1 + i % 3) * maximo / 100.0L, -2);
-    }
-    return static_cast<double>(soma);
+    return std::round(valor * 100) / 100;
 }
+
+struct Bare {
+    Bare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
+        : forma(database, transaction, "select flags, ndesconto_max from formas_pgto where codigo = ?", status),
+          cliente(database, transaction, "select classe_abc from cliente where acodempresa = ? and acodcliente = ?",
+                  status),
+          produto(database, transaction,
+                  "select p.noutros, p.nqtdeatacado, c.ndesconto_max, c.ndesconto_max_ap from produtos p"
+                  " left join classes c on c.acodclasse = p.aclasse where p.acodempresa = ? and p.acodproduto = ?",
+                  status)
+    {
+    }
+
+    static double Menor(std::initializer_list<double> limites)
+    {
+        double menor = 0;
+        for (const double limite : limites)
+            if (limite > 0.001 && (menor == 0 || limite < menor))
+                menor = limite;
+        return menor;
+    }
+
+    void Aplicar(double& maior, double& liquido)
+    {
+        forma.Text(0, "00");
+        bool aVista = false;
+        double maximoForma = 0;
+        for (forma.Open(); forma.Fetch();) {
+            aVista = (static_cast<int>(forma.OutNumber(0)) & 4) != 0;
+            maximoForma = forma.OutNumber(1);
+        }
+        cliente.Text(0, "1");
+        cliente.Number(1, 12);
+        std::string letra;
+        for (cliente.Open(); cliente.Fetch();)
+            letra = cliente.OutNull(0) ? std::string() : cliente.OutText(0);
+        long double soma = 0, subtotal = 0;
+        totais.clear();
+        for (int i = 1; i <= kItens; ++i) {
+            const double qtde = 1 + i % 3, preco = 10.5 + i % 7;
+            produto.Text(0, "1");
+            produto.Text(1, Codigo(i).toStdString());
+            double maximo = 0;
+            for (produto.Open(); produto.Fetch();) {
+                const double atacado = produto.OutNumber(1);
+                maximo = Menor({produto.OutNumber(0), produto.OutNumber(aVista ? 2 : 3), maximoForma});
+                if (atacado > 0.0001 && qtde < atacado - 0.0001)
+                    maximo = 0;
+            }
+            soma = TruncTo(soma + static_cast<long double>(preco) * qtde * maximo / 100.0L, -2);
+            totais.push_back(preco * qtde);
+            subtotal += preco * qtde;
+        }
+        const double desconto = Centavos(static_cast<double>(subtotal) * 5 / 100);
+        double distribuido = 0;
+        liquido = 0;
+        for (std::size_t i = 0; i < totais.size(); ++i) {
+            const double parte = i + 1 < totais.size() ? Centavos(totais[i] * desconto / static_cast<double>(subtotal))
+                                                       : Centavos(desconto - distribuido);
+            distribuido += parte;
+            liquido += totais[i] - parte;
+        }
+        maior = static_cast<double>(soma);
+    }
+
+    bench::BareStatement forma, cliente, produto;
+    std::vector<double> totais;
+};
 
 }  // namespace
 
@@ -175,32 +214,35 @@ int main(int argc, char** argv)
         transaction.StartTransaction();
 
     bench::Sides sides;
-    double maiorNosso = 0, maiorBare = 0;
+    bench::Soma somaNossa, somaBare;
     try {
         TCustomCadOrcamentosController form;
         form.Abrir();
         TCadOrcamentosItens itens(form);
         TCadOrcamentosTotais totais(form, itens);
         form.SetCodFormaPgto(QStringLiteral("00"));
+        using namespace Firebird;
+        ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
+        Bare bare(database, transaction, &status);
         for (int i = 0; i < kRounds; ++i) {
             Preencher(form);
-            const double bruto = form.GetValorBruto();
             form.TipoDesconto = TCustomCadOrcamentosController::TTipoDesconto::Percentual;
             form.DescontoSubtotal = 5;
             form.CalcValorLiquido();
-            const double esperado = form.GetValorLiquidoBox();
             sides.ours.push_back(bench::TimeMs([&] {
                 if (!totais.AplicarDescontoGlobal()) {
                     std::fprintf(stderr, "order-discount: the discount was refused\n");
                     std::exit(1);
                 }
             }));
-            if (std::fabs(form.GetValorLiquidoBox() - esperado) > 0.001 || bruto <= 0) {
-                std::fprintf(stderr, "order-discount: net %.2f, expected %.2f\n", form.GetValorLiquidoBox(), esperado);
-                return 1;
-            }
-            maiorNosso = totais.CalcMaiorDescontoItens();
-            sides.bare.push_back(bench::TimeMs([&] { maiorBare = Bare(database, transaction); }));
+            somaNossa = bench::Soma();
+            somaNossa.Numero(totais.CalcMaiorDescontoItens());
+            somaNossa.Numero(Centavos(form.GetValorLiquidoBox()));
+            double maior = 0, liquido = 0;
+            sides.bare.push_back(bench::TimeMs([&] { bare.Aplicar(maior, liquido); }));
+            somaBare = bench::Soma();
+            somaBare.Numero(maior);
+            somaBare.Numero(Centavos(liquido));
         }
     } catch (const Firebird::FbException& e) {
         std::fprintf(stderr, "order-discount: %s\n", bench::FbErrorText(e).c_str());
@@ -211,11 +253,8 @@ int main(int argc, char** argv)
     }
     FreeGlobalConfig();
     FreeGlobalConnection();
-    // Both sides found the same allowance.
-    if (std::fabs(maiorNosso - maiorBare) > 0.001) {
-        std::fprintf(stderr, "order-discount: allowance %.2f ours, %.2f bare\n", maiorNosso, maiorBare);
+    if (!bench::ConferirSomas("order-discount", somaNossa.Valor(), somaBare.Valor()))
         return 1;
-    }
     std::printf("order-discount: 5 %% over a quote of %d goods among 30,000 orders and 150,000 items\n", kItens);
     bench::PrintSpread("order-discount", sides);
     bench::PrintRatio("order-discount", sides);

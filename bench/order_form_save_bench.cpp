@@ -1,7 +1,8 @@
 // Saving a new service order of 50 goods through the order form's controller (the checks of the
-// vehicle and client, numbering, header, items, journal rows, warehouse queue rows, commit), against the bare client running the same
-// statements in one transaction, each prepared once per round. The shop holds 30,000 orders of two
-// companies with 150,000 items and 2,000 products whose codes both companies share.
+// vehicle and client, numbering, header, items, journal rows, warehouse queue rows, commit), against
+// the bare client's save with statements of its own, prepared once, in one transaction; the orders
+// both sides saved compared by checksum. The shop holds 30,000 orders of two companies with 150,000
+// items and 2,000 products whose codes both companies share.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -52,12 +54,6 @@ public:
     }
 };
 
-void Bare(TIBDatabase& database, TIBTransaction& transaction)
-{
-    bench::os::SalvarBare(database, transaction);
-    transaction.CommitRetaining();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -78,7 +74,11 @@ int main(int argc, char** argv)
         transaction.StartTransaction();
 
     bench::Sides sides;
+    std::uint64_t somaNossa = 0, somaBare = 0;
     try {
+        using namespace Firebird;
+        ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
+        bench::os::GravacaoBare bare(database, transaction, &status);
         TOrdemServico form;
         form.Abrir();
         for (int i = 0; i < kRounds; ++i) {
@@ -89,7 +89,16 @@ int main(int argc, char** argv)
                     std::exit(1);
                 }
             }));
-            sides.bare.push_back(bench::TimeMs([&] { Bare(database, transaction); }));
+            const int nosso = bench::Escalar(database, transaction, QStringLiteral("select max(id) from pedidos")).toInt();
+            somaNossa = bench::os::SomaDoPedido(database, transaction, nosso);
+            bench::os::PedidoSalvo salvo;
+            sides.bare.push_back(bench::TimeMs([&] {
+                salvo = bare.Salvar();
+                transaction.CommitRetaining();
+            }));
+            somaBare = bench::os::SomaDoPedido(database, transaction, salvo.id);
+            if (somaNossa != somaBare)
+                break;
         }
     } catch (const Firebird::FbException& e) {
         std::fprintf(stderr, "order-form-save: %s\n", bench::FbErrorText(e).c_str());
@@ -98,21 +107,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "order-form-save: %s\n", e.what());
         return 1;
     }
-
-    // Both sides wrote whole orders: every round a header, its items, journal and queue rows.
-    const int pedidos = bench::Escalar(database, transaction, QStringLiteral("select count(*) from pedidos where id > 30000")).toInt();
-    const int itens = bench::Escalar(database, transaction, QStringLiteral("select count(*) from itemspedido where pedido_id > 30000")).toInt();
-    const int historico = bench::Escalar(database, transaction, QStringLiteral("select count(*) from pedidos_hist")).toInt();
-    const int fila = bench::Escalar(database, transaction, QStringLiteral("select count(*) from tbl_itens_separacao")).toInt();
     FreeGlobalConfig();
     FreeGlobalConnection();
-    const int esperados = 2 * kRounds;
-    if (pedidos != esperados || itens != esperados * kItens || historico != esperados * (kItens + 1)
-        || fila != esperados * (kItens + 1)) {
-        std::fprintf(stderr, "order-form-save: %d orders, %d items, %d journal and %d queue rows written\n", pedidos,
-                     itens, historico, fila);
+    if (!bench::ConferirSomas("order-form-save", somaNossa, somaBare))
         return 1;
-    }
 
     std::printf("order-form-save: a new service order of %d goods among 30,000 orders and 150,000 items\n", kItens);
     bench::PrintSpread("order-form-save", sides);

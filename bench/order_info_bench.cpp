@@ -1,13 +1,14 @@
 // Opening the information of one service order (header, items and counts, vehicle, voucher and
 // fiscal document with their items, reservations, journal, delivery) through the order
-// information's reader, against the bare client running the same statements in a read-only
-// transaction of its own, every statement prepared anew each round on both sides. The order has
+// information's reader, against the bare client running statements of its own, prepared once, in a
+// read-only transaction of its own each round; both sides' answers compared by checksum. The order has
 // 20 items, 50 journal rows and 2 documents; the shop holds 30,000 orders of two companies with
 // 150,000 items and 2,000 products whose codes both companies share.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
+#include "bench/Conferencia.h"
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
 #include "orders/forms/InfoPedidoOS.h"
@@ -19,6 +20,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,68 +105,171 @@ const char* const kFill = R"(
     commit;
 )";
 
-std::string Placeholders(QString sql)
-{
-    sql.replace(QStringLiteral(":pedido_id"), QStringLiteral("?"));
-    sql.replace(QStringLiteral(":nota_id"), QStringLiteral("?"));
-    return sql.toStdString();
-}
-
-// Every row read and every value taken, as a reader that shows them does.
-double LerTudo(bench::BareStatement& consulta, double& primeiro)
-{
-    double soma = 0;
-    bool inicio = true;
-    while (consulta.Fetch()) {
-        for (unsigned c = 0; c < consulta.Columns(); ++c) {
-            if (consulta.OutNull(c))
-                continue;
-            if (consulta.IsText(c))
-                soma += static_cast<double>(consulta.OutText(c).size());
-            else
-                soma += consulta.OutNumber(c);
-        }
-        if (inicio)
-            primeiro = consulta.OutNumber(0);
-        inicio = false;
+// The bare side's statements, written for the bench and prepared once; the counts of goods and
+// services come from the items read, and one read of the order's documents gives both kinds.
+struct Bare {
+    Bare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
+        : transaction_(transaction),
+          pedido(database, transaction,
+                 "select p.numero, p.nomecliente, p.valorpedido, p.acodempresa, p.placa, p.tipo, p.status,"
+                 " p.cliente_id, p.dataemissao, p.lfaturado, p.lfaturado_servicos, p.tipo_entrega, p.formapgto,"
+                 " f.descricao from pedidos p join formas_pgto f on f.codigo = p.formapgto where p.id = ?",
+                 status),
+          itens(database, transaction,
+                "select i.item_id, i.produto_id, i.qtde, i.valorunit, m.anome, pr.tipoproduto, i.status, pr.areferencia,"
+                " pr.acodbarras, i.descr_servico, i.vr_desconto, i.mecanico_id, i.servico_terc from itemspedido i"
+                " join produtos pr on pr.acodempresa = ? and pr.acodproduto = i.produto_id"
+                " left join mecanicos m on m.acodmecanico = i.mecanico_id"
+                " where i.pedido_id = ? order by i.item_id",
+                status),
+          veiculo(database, transaction,
+                  "select v.*, t.adescricao from veiculos v left join veiculos_tipos t on t.id = v.tipo_id where v.placa = ?",
+                  status),
+          documentos(database, transaction,
+                     "select id, modelo, tipo, especie, astatus, documento, dvenda, acodcliente, anomecliente,"
+                     " valor_contabil, chave_acesso from notas where pedido_id = ? order by id desc",
+                     status),
+          documentoItens(database, transaction,
+                         "select i.item_id, i.acodproduto, i.nqtde, i.npreco, pr.tipoproduto, i.astatus, pr.areferencia,"
+                         " pr.acodbarras, i.descr_servico, i.nvalordesc, i.mecanico_id, m.anome from notas_items i"
+                         " join produtos pr on pr.acodempresa = ? and pr.acodproduto = i.acodproduto"
+                         " left join mecanicos m on m.acodmecanico = i.mecanico_id"
+                         " where i.nota_id = ? order by i.item_id",
+                         status),
+          reservas(database, transaction,
+                   "select r.acodproduto, r.quant, p.acodbarras, p.areferencia, p.adescricao, p.aunidade"
+                   " from estoq_reserv r join produtos p on p.acodempresa = r.acodempresa and p.acodproduto = r.acodproduto"
+                   " where r.pedido_id = ?",
+                   status),
+          historico(database, transaction,
+                    "select h.row_id, h.observacoes, h.data_hora, h.status, h.usuario_id, u.anomeusuario"
+                    " from pedidos_hist h left join usuarios u on u.acodusuario = h.usuario_id"
+                    " where h.pedido_id = ? order by h.row_id",
+                    status),
+          entrega(database, transaction,
+                  "select e.id, e.numero, e.caixa_id, s.nome_desc, e.entregador_id, d.anome, e.status, e.observacoes,"
+                  " e.vr_troco, e.vr_a_receber, e.comprovante, e.movitra_transacao_id, e.movitra_transacao_canc_id,"
+                  " e.pedido_id, e.dh_criacao, e.dh_saida, e.dh_conclusao from entregas e"
+                  " join estacoes s on s.id = e.caixa_id left join entregadores d on d.acodentregador = e.entregador_id"
+                  " where e.pedido_id = ?",
+                  status)
+    {
     }
-    return soma;
-}
 
-double Bare(TIBDatabase& database, TIBTransaction& transaction)
+    // Opens the order; folds what the reader shows into `soma`.
+    void Abrir(bench::Soma& soma)
+    {
+        soma = bench::Soma();
+        transaction_.StartTransaction();
+        pedido.Number(0, kPedido);
+        std::string empresa, placa;
+        for (pedido.Open(); pedido.Fetch();) {
+            soma.Numero(pedido.OutNumber(0));
+            soma.Texto(pedido.OutText(1));
+            soma.Numero(pedido.OutNumber(2));
+            empresa = pedido.OutText(3);
+            placa = pedido.OutText(4);
+        }
+        itens.Text(0, empresa);
+        itens.Number(1, kPedido);
+        int servicos = 0, produtos = 0;
+        for (itens.Open(); itens.Fetch();) {
+            soma.Numero(itens.OutNumber(0));
+            soma.Texto(itens.OutText(1));
+            soma.Numero(itens.OutNumber(2));
+            soma.Numero(itens.OutNumber(3));
+            soma.Texto(itens.OutNull(4) ? std::string() : itens.OutText(4));
+            const std::string tipo = itens.OutNull(5) ? std::string() : itens.OutText(5);
+            ++(tipo == "2" || tipo == "3" ? servicos : produtos);
+        }
+        soma.Numero(servicos);
+        soma.Numero(produtos);
+        veiculo.Text(0, placa);
+        veiculo.Open();
+        if (veiculo.Fetch())
+            veiculo.Close();  // the first vehicle of the plate
+        documentos.Number(0, kPedido);
+        notas.clear();
+        for (documentos.Open(); documentos.Fetch();)
+            notas.push_back({documentos.OutNumber(0), documentos.OutText(1) == "00"});
+        for (const bool romaneio : {true, false})
+            for (const auto& [nota, ehRomaneio] : notas) {
+                if (ehRomaneio != romaneio)
+                    continue;
+                soma.Numero(nota);
+                documentoItens.Text(0, empresa);
+                documentoItens.Number(1, nota);
+                int linhas = 0;
+                for (documentoItens.Open(); documentoItens.Fetch();)
+                    ++linhas;
+                soma.Numero(linhas);
+            }
+        reservas.Number(0, kPedido);
+        int reservadas = 0;
+        double quant = 0;
+        for (reservas.Open(); reservas.Fetch(); ++reservadas)
+            quant += reservas.OutNumber(1);
+        soma.Numero(reservadas);
+        soma.Numero(quant);
+        historico.Number(0, kPedido);
+        for (historico.Open(); historico.Fetch();) {
+            soma.Numero(historico.OutNumber(0));
+            soma.Texto(historico.OutText(1));
+        }
+        entrega.Number(0, kPedido);
+        for (entrega.Open(); entrega.Fetch();)
+            soma.Numero(entrega.OutNumber(0));
+        transaction_.Commit();
+    }
+
+    TIBTransaction& transaction_;
+    bench::BareStatement pedido, itens, veiculo, documentos, documentoItens, reservas, historico, entrega;
+    std::vector<std::pair<double, bool>> notas;
+};
+
+// What ours' reader holds, folded as the bare side folds it.
+bench::Soma SomaNossa(TInfoPedidoOS& info)
 {
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    transaction.StartTransaction();
-    double total = 0;
-    double primeiro = 0;
-    const auto porPedido = [&](const QString& sql) {
-        const std::string texto = Placeholders(sql);
-        bench::BareStatement consulta(database, transaction, texto.c_str(), &status);
-        consulta.Number(0, kPedido);
-        consulta.Open();
-        total += LerTudo(consulta, primeiro);
-        return primeiro;
+    bench::Soma soma;
+    const auto campo = [](IConsultaPtr& consulta, const char* nome) -> TField& {
+        return consulta->DataSet().FieldByName(QString::fromLatin1(nome));
     };
-    const auto itensDocumento = [&](double notaId) {
-        const std::string texto = Placeholders(TInfoPedidoOS::SqlDocumentoItens());
-        bench::BareStatement consulta(database, transaction, texto.c_str(), &status);
-        consulta.Number(0, notaId);
-        consulta.Open();
-        total += LerTudo(consulta, primeiro);
-    };
-    porPedido(TInfoPedidoOS::SqlPedido());
-    porPedido(TInfoPedidoOS::SqlItens());
-    porPedido(TInfoPedidoOS::SqlContagem());
-    porPedido(TInfoPedidoOS::SqlVeiculo());
-    itensDocumento(porPedido(TInfoPedidoOS::SqlDocumentos(true)));
-    itensDocumento(porPedido(TInfoPedidoOS::SqlDocumentos(false)));
-    porPedido(TInfoPedidoOS::SqlReservas());
-    porPedido(TInfoPedidoOS::SqlHistorico());
-    porPedido(TInfoPedidoOS::SqlEntrega());
-    transaction.Commit();
-    return total;
+    soma.Numero(campo(info.qryPedidoOS, "NUMERO").AsFloat());
+    soma.Texto(campo(info.qryPedidoOS, "NOMECLIENTE").AsString());
+    soma.Numero(campo(info.qryPedidoOS, "VALORPEDIDO").AsFloat());
+    TDataSet& itens = info.qryItensPedidoOS->DataSet();
+    for (itens.First(); !itens.Eof(); itens.Next()) {
+        soma.Numero(itens.FieldByName(QStringLiteral("ITEM_ID")).AsFloat());
+        soma.Texto(itens.FieldByName(QStringLiteral("ACODPRODUTO")).AsString());
+        soma.Numero(itens.FieldByName(QStringLiteral("QTDE")).AsFloat());
+        soma.Numero(itens.FieldByName(QStringLiteral("VALORUNIT")).AsFloat());
+        soma.Texto(itens.FieldByName(QStringLiteral("NOME_MECANICO")).AsString());
+    }
+    soma.Numero(info.QtdeServicos);
+    soma.Numero(info.QtdeProdutos);
+    for (auto [documentos, linhas] : {std::pair{&info.qryRomaneio, &info.qryRomaneioItens},
+                                      std::pair{&info.qryDocFiscal, &info.qryDocFiscalItens}}) {
+        TDataSet& notas = (*documentos)->DataSet();
+        for (notas.First(); !notas.Eof(); notas.Next()) {
+            soma.Numero(notas.FieldByName(QStringLiteral("NOTA_ID")).AsFloat());
+            soma.Numero((*linhas)->DataSet().RecordCount());
+        }
+    }
+    TDataSet& reservas = info.qryReservasPedidoOS->DataSet();
+    double quant = 0;
+    for (reservas.First(); !reservas.Eof(); reservas.Next())
+        quant += reservas.FieldByName(QStringLiteral("QUANT")).AsFloat();
+    soma.Numero(reservas.RecordCount());
+    soma.Numero(quant);
+    TDataSet& historico = info.qryHistPedidoOS->DataSet();
+    for (historico.First(); !historico.Eof(); historico.Next()) {
+        soma.Numero(historico.FieldByName(QStringLiteral("ROW_ID")).AsFloat());
+        soma.Texto(historico.FieldByName(QStringLiteral("OBSERVACOES")).AsString());
+    }
+    TDataSet& entrega = info.qryDadosEntrega->DataSet();
+    for (entrega.First(); !entrega.Eof(); entrega.Next())
+        soma.Numero(entrega.FieldByName(QStringLiteral("ID")).AsFloat());
+    return soma;
 }
 
 }  // namespace
@@ -183,21 +289,24 @@ int main(int argc, char** argv)
     bare.SetDefaultDatabase(&database);
     bare.SetParamsText(QStringLiteral("read\nread_committed\nrec_version\nnowait"));
 
+    bench::Soma somaNossa, somaBare;
     int itens = 0;
-    int historico = 0;
-    int documentos = 0;
     bench::Sides sides;
     try {
+        using namespace Firebird;
+        ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
+        bare.StartTransaction();  // the statements are prepared within one, and outlive it
+        Bare leitor(database, bare, &status);
+        bare.Commit();
         TInfoPedidoOS info;
         sides = bench::Alternate(
-            kRounds,
-            [&] {
-                info.Carregar(kPedido);
-                itens = info.qryItensPedidoOS->DataSet().RecordCount();
-                historico = info.qryHistPedidoOS->DataSet().RecordCount();
-                documentos = info.qryRomaneioItens->DataSet().RecordCount() + info.qryDocFiscalItens->DataSet().RecordCount();
-            },
-            [&] { Bare(database, bare); });
+            kRounds, [&] { info.Carregar(kPedido); }, [&] { leitor.Abrir(somaBare); },
+            [&](bool ours) {
+                if (ours) {
+                    somaNossa = SomaNossa(info);
+                    itens = info.qryItensPedidoOS->DataSet().RecordCount();
+                }
+            });
     } catch (const Firebird::FbException& e) {
         std::fprintf(stderr, "order-info-open: %s\n", bench::FbErrorText(e).c_str());
         return 1;
@@ -207,11 +316,8 @@ int main(int argc, char** argv)
     }
     FreeGlobalConfig();
     FreeGlobalConnection();
-    if (itens != 20 || historico != 50 || documentos != 40) {
-        std::fprintf(stderr, "order-info-open: %d items, %d journal rows, %d document items read\n", itens, historico,
-                     documentos);
+    if (itens != 20 || !bench::ConferirSomas("order-info-open", somaNossa.Valor(), somaBare.Valor()))
         return 1;
-    }
     std::printf("order-info-open: one order of 20 items, 50 journal rows and 2 documents among 30,000 orders\n");
     bench::PrintSpread("order-info-open", sides);
     bench::PrintRatio("order-info-open", sides);

@@ -1,11 +1,13 @@
 // Changing and saving the 100 items of a stored order through the order items module (each post
-// writes the row with its digest) and committing, against the bare client reading the same items
-// and running the same updates, each prepared once, with the same digests, and committing. The shop holds 30,000 orders of two
-// companies with 150,000 items and 2,000 products whose codes both companies share.
+// writes the row with its digest), against the bare client reading the items and updating each with
+// its digest through two statements of its own, prepared once. Each round is rolled back after the
+// rows it left are taken into its checksum. The shop holds 30,000 orders of two companies with
+// 150,000 items and 2,000 products whose codes both companies share.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
+#include "bench/Conferencia.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
@@ -122,62 +124,72 @@ void Ours(TIBDatabase& database, TIBTransaction& transaction, int rodada)
     }
 }
 
-void Bare(TIBDatabase& database, TIBTransaction& transaction, const std::string& prefixo, int rodada)
-{
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    bench::BareStatement ler(database, transaction,
-                             "select ip.produto_id, ip.item_id, ip.status, ip.descr_servico, ip.qtde, ip.desconto,"
-                             " ip.vr_desconto, ip.valorunit, ip.md5, p.acodbarras"
-                             " from itemspedido ip inner join produtos p"
-                             " on (ip.produto_id = p.acodproduto and p.acodempresa = ip.acodempresa)"
-                             " where ip.pedido_id = ? order by ip.item_id",
-                             &status);
-    bench::BareStatement gravar(database, transaction,
-                                "update itemspedido set qtde = ?, desconto = ?, md5 = ?"
-                                " where pedido_id = ? and item_id = ? and qtde = ? and desconto = ? and md5 = ?",
-                                &status);
-    ler.Number(0, kPedido);
-    std::vector<Linha> linhas;
-    for (ler.Open(); ler.Fetch();) {
-        Linha l;
-        l.produto = ler.OutText(0);
-        l.item = static_cast<int>(ler.OutNumber(1));
-        l.status = ler.OutText(2);
-        l.descr = ler.OutText(3);
-        l.qtde = ler.OutNumber(4);
-        l.desconto = ler.OutNumber(5);
-        l.vrDesconto = ler.OutNumber(6);
-        l.valorUnit = ler.OutNumber(7);
-        l.md5 = ler.OutText(8);
-        linhas.push_back(l);
+// The bare side's statements, written for the bench and prepared once.
+struct Bare {
+    Bare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
+        : ler(database, transaction,
+              "select ip.produto_id, ip.item_id, ip.status, ip.descr_servico, ip.qtde, ip.desconto,"
+              " ip.vr_desconto, ip.valorunit, ip.md5"
+              " from itemspedido ip where ip.pedido_id = ? order by ip.item_id",
+              status),
+          gravar(database, transaction,
+                 "update itemspedido set qtde = ?, desconto = ?, md5 = ?"
+                 " where pedido_id = ? and item_id = ? and qtde = ? and desconto = ? and md5 = ?",
+                 status)
+    {
     }
-    for (const Linha& l : linhas) {
-        const double qtde = QtdeDaRodada(rodada), desconto = DescontoDaRodada(rodada);
-        gravar.Number(0, qtde);
-        gravar.Number(1, desconto);
-        gravar.Text(2, Digesto(prefixo, l, qtde, desconto));
-        gravar.Number(3, kPedido);
-        gravar.Number(4, l.item);
-        gravar.Number(5, l.qtde);
-        gravar.Number(6, l.desconto);
-        gravar.Text(7, l.md5);
-        if (gravar.Execute() != 1) {
-            std::fprintf(stderr, "order-items-save: the bare update found no row\n");
-            std::exit(1);
+
+    void Salvar(const std::string& prefixo, int rodada)
+    {
+        ler.Number(0, kPedido);
+        linhas.clear();
+        for (ler.Open(); ler.Fetch();) {
+            Linha& l = linhas.emplace_back();
+            l.produto = ler.OutText(0);
+            l.item = static_cast<int>(ler.OutNumber(1));
+            l.status = ler.OutText(2);
+            l.descr = ler.OutText(3);
+            l.qtde = ler.OutNumber(4);
+            l.desconto = ler.OutNumber(5);
+            l.vrDesconto = ler.OutNumber(6);
+            l.valorUnit = ler.OutNumber(7);
+            l.md5 = ler.OutText(8);
+        }
+        for (const Linha& l : linhas) {
+            const double qtde = QtdeDaRodada(rodada), desconto = DescontoDaRodada(rodada);
+            gravar.Number(0, qtde);
+            gravar.Number(1, desconto);
+            gravar.Text(2, Digesto(prefixo, l, qtde, desconto));
+            gravar.Number(3, kPedido);
+            gravar.Number(4, l.item);
+            gravar.Number(5, l.qtde);
+            gravar.Number(6, l.desconto);
+            gravar.Text(7, l.md5);
+            if (gravar.Execute() != 1) {
+                std::fprintf(stderr, "order-items-save: the bare update found no row\n");
+                std::exit(1);
+            }
         }
     }
-}
 
-QString Scalar(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
+    bench::BareStatement ler, gravar;
+    std::vector<Linha> linhas;
+};
+
+// The order's items as a side left them.
+std::uint64_t Resultado(TIBDatabase& database, TIBTransaction& transaction)
 {
+    bench::Soma soma;
     TIBSQL query(&database, &transaction);
-    query.SetSQL(sql);
-    query.ExecQuery();
-    const QString value = query.Fields()[0].AsTrimString();
+    query.SetSQL(QStringLiteral(
+        "select item_id, qtde, desconto, vr_desconto, md5 from itemspedido where pedido_id = 1 order by item_id"));
+    for (query.ExecQuery(); !query.Eof(); query.Next()) {
+        for (int i = 0; i < 4; ++i)
+            soma.Numero(query.Fields()[i].AsDouble());
+        soma.Texto(query.Fields()[4].AsTrimString());
+    }
     query.Close();
-    return value;
+    return soma.Valor();
 }
 
 }  // namespace
@@ -199,18 +211,20 @@ int main(int argc, char** argv)
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
     transaction.StartTransaction();
 
-    int rodada = 0;
+    // Each round writes the same new values over the stored ones and is rolled back after its
+    // result is taken, so both sides do the same change.
+    constexpr int kRodada = 1;
     bench::Sides sides;
+    std::uint64_t somaNossa = 0, somaBare = 0;
     try {
+        using namespace Firebird;
+        ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
+        Bare bare(database, transaction, &status);
         sides = bench::Alternate(
-            kRounds,
-            [&] {
-                Ours(database, transaction, rodada++);
-                transaction.CommitRetaining();
-            },
-            [&] {
-                Bare(database, transaction, prefixo, rodada++);
-                transaction.CommitRetaining();
+            kRounds, [&] { Ours(database, transaction, kRodada); }, [&] { bare.Salvar(prefixo, kRodada); },
+            [&](bool ours) {
+                (ours ? somaNossa : somaBare) = Resultado(database, transaction);
+                transaction.RollbackRetaining();
             });
     } catch (const Firebird::FbException& e) {
         std::fprintf(stderr, "order-items-save: %s\n", bench::FbErrorText(e).c_str());
@@ -219,28 +233,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "order-items-save: %s\n", e.what());
         return 1;
     }
-
-    // Both sides leave the same rows: one more round of ours, then its digest against the bare rule.
-    Ours(database, transaction, rodada);
-    Linha primeira;
-    primeira.produto = Scalar(database, transaction, QStringLiteral("select produto_id from itemspedido where pedido_id = 1 and item_id = 1")).toStdString();
-    primeira.item = 1;
-    primeira.status = "E";
-    primeira.descr = "ITEM 1";
-    primeira.valorUnit = 10.5;
-    const std::string esperado = Digesto(prefixo, primeira, QtdeDaRodada(rodada), DescontoDaRodada(rodada));
-    const QString gravado = Scalar(database, transaction, QStringLiteral("select md5 from itemspedido where pedido_id = 1 and item_id = 1"));
-    const QString contagem = Scalar(database, transaction,
-                                    QStringLiteral("select count(*) from itemspedido where pedido_id = 1 and qtde = %1")
-                                        .arg(QtdeDaRodada(rodada)));
     transaction.Rollback();
     FreeGlobalConfig();
     FreeGlobalConnection();
-    if (gravado.toStdString() != esperado || contagem.toInt() != kItens) {
-        std::fprintf(stderr, "order-items-save: ours wrote %s and %s rows, the bare rule gives %s\n",
-                     qPrintable(gravado), qPrintable(contagem), esperado.c_str());
+    if (!bench::ConferirSomas("order-items-save", somaNossa, somaBare))
         return 1;
-    }
 
     std::printf("order-items-save: %d items of one order among 30,000 orders and 150,000 items\n", kItens);
     bench::PrintSpread("order-items-save", sides);

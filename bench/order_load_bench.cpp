@@ -1,20 +1,24 @@
 // Loading a stored service order of 200 items with its check-list by number through the order
 // form's controller (header, items and check-list into the form's data sets, totals), against the
-// bare client running the same three queries and reading every value, blobs included. Both sides
-// keep their statements prepared across rounds. The shop holds 30,000 orders of two companies with
-// 150,000 items, 20,000 check-lists and 2,000 products whose codes both companies share.
+// bare client running three statements of its own (the header row with its names, the items with
+// the mechanic, product and purchase request beside them, the check-list) and keeping every value
+// in its type. Both sides keep their statements prepared across rounds. The shop holds 30,000
+// orders of two companies with 150,000 items, 20,000 check-lists and 2,000 products whose codes
+// both companies share.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
+#include "bench/Conferencia.h"
 #include "core/config/Config.h"
 #include "core/connection/Connection.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Field.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -101,31 +105,64 @@ public:
     QString GetTipoPedido() const override { return QStringLiteral("R"); }
 };
 
-// The controller's statement with its named parameters as the bare client takes them.
-std::string Posicional(const QString& sql)
-{
-    QString texto = sql;
-    texto.replace(QRegularExpression(QStringLiteral(":[A-Za-z_]+")), QStringLiteral("?"));
-    return texto.toLatin1().toStdString();
-}
+// The bare side's statements, written for the bench: the whole header row with the client's phone,
+// the situation and the salesperson (then the row: id, numero, tipo, status... nomecliente at 10);
+// each item with what the form shows beside it; the check-list.
+const char* const kSqlCabecalho =
+    "select c.afone, s.descricao, v.anome, p.* from pedidos p"
+    " left join cliente c on c.acodcliente = p.cliente_id"
+    " left join situacoes s on s.id = p.situacao"
+    " left join vendedores v on v.acodvendedor = p.vendedor_id and v.acodempresa = p.acodempresa"
+    " where p.tipo = 'R' and p.numero = ?";
+const char* const kSqlItens =
+    "select i.item_id, i.produto_id, i.qtde, i.valorunit, i.desconto, i.vr_desconto, i.acrescimo_desconto,"
+    " i.status, i.aunidade, i.descr_servico, i.mecanico_id, i.datainclusao, i.pedido_id, i.acodempresa,"
+    " i.quant_atend, i.npercipi, i.descricao, i.qtde_atend, i.acodincidencia, i.servico_terc,"
+    " i.lpeca_original, i.motivo_cancelamento, i.conferencia_id_ent_wms,"
+    " m.aapelido, pr.areferencia, pr.tipoproduto, pr.class_fiscal, sc.id, sc.status, sc.status_aprov"
+    " from itemspedido i"
+    " left join mecanicos m on m.acodmecanico = i.mecanico_id and m.acodempresa = i.acodempresa"
+    " left join produtos pr on pr.acodempresa = i.acodempresa and pr.acodproduto = i.produto_id"
+    " left join solicitacoes_compras sc on sc.pedido_id = i.pedido_id and sc.codigo_produto = i.produto_id"
+    " where i.pedido_id = ? order by i.item_id";
+const char* const kSqlCheckList = "select * from check_list where pedido_id = ?";
 
-// Every value of the fetched row, as a data set keeps it.
-void LerLinha(bench::BareStatement& consulta, Firebird::IAttachment* conexao, std::vector<std::string>& valores)
+// One value as a data set keeps it: text, blob bytes, or a number (dates in their raw form).
+struct Valor {
+    std::string texto;
+    double numero = 0;
+};
+
+void LerLinha(bench::BareStatement& consulta, Firebird::IAttachment* conexao, std::vector<Valor>& valores)
 {
     for (unsigned i = 0; i < consulta.Columns(); ++i) {
+        Valor& valor = valores.emplace_back();
         if (consulta.OutNull(i))
-            valores.emplace_back();
-        else if (consulta.IsBlob(i))
-            valores.push_back(consulta.OutBlob(i, conexao));
+            continue;
+        if (consulta.IsBlob(i))
+            valor.texto = consulta.OutBlob(i, conexao);
         else if (consulta.IsText(i))
-            valores.push_back(consulta.OutText(i));
+            valor.texto = consulta.OutText(i);
         else
-            valores.push_back(std::to_string(consulta.OutNumber(i)));
+            valor.numero = consulta.OutNumber(i);
     }
 }
 
-}  // namespace
+// The state's text as the form shows it.
+const char* TextoStatus(const std::string& status)
+{
+    if (status == "A")
+        return "Pendente";
+    if (status == "P")
+        return "Aprovado";
+    if (status == "C")
+        return "Cancelado";
+    if (status == "B")
+        return "Faturado";
+    return "";
+}
 
+}  // namespace
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -142,17 +179,20 @@ int main(int argc, char** argv)
         transaction.StartTransaction();
 
     bench::Sides sides;
-    int itensNossos = 0, itensPuros = 0, checkListNossos = 0, checkListPuros = 0;
+    bench::Soma somaNossa, somaBare;
     try {
         TOrdemServico form;
         form.Abrir();
         using namespace Firebird;
         ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
         IAttachment* conexao = database.Handle();
-        bench::BareStatement cabecalho(database, transaction, Posicional(form.qryOrcamentos.SQL()).c_str(), &status);
-        bench::BareStatement itens(database, transaction, Posicional(form.qryOrcamentos_Items.SQL()).c_str(), &status);
-        bench::BareStatement checkList(database, transaction, Posicional(form.qryCheck_List.SQL()).c_str(), &status);
-        std::vector<std::vector<std::string>> linhas;
+        bench::BareStatement cabecalho(database, transaction, kSqlCabecalho, &status);
+        bench::BareStatement itens(database, transaction, kSqlItens, &status);
+        bench::BareStatement checkList(database, transaction, kSqlCheckList, &status);
+        const unsigned observacao = checkList.OutIndex("AOBSERVACAO");
+        std::vector<Valor> pedido;
+        std::vector<std::vector<Valor>> linhas;
+        std::vector<Valor> lista;
         sides = bench::Alternate(
             kRounds,
             [&] {
@@ -160,41 +200,66 @@ int main(int argc, char** argv)
                     std::fprintf(stderr, "order-load: the order was not found\n");
                     std::exit(1);
                 }
-                itensNossos = form.Items.RecordCount();
-                checkListNossos = form.Check_List.RecordCount();
             },
             [&] {
+                pedido.clear();
                 linhas.clear();
+                lista.clear();
                 cabecalho.Number(0, kNumero);
                 cabecalho.Open();
-                std::string empresa;
-                int pedidoId = 0;
-                while (cabecalho.Fetch()) {
-                    linhas.emplace_back();
-                    LerLinha(cabecalho, conexao, linhas.back());
-                    pedidoId = static_cast<int>(cabecalho.OutNumber(0));
-                }
-                // The detail queries take the header's company ("1") and id, as the form's do.
-                empresa = "1";
-                itens.Text(0, empresa);
-                itens.Text(1, empresa);
-                itens.Number(2, pedidoId);
-                itens.Open();
-                itensPuros = 0;
-                while (itens.Fetch()) {
-                    linhas.emplace_back();
-                    LerLinha(itens, conexao, linhas.back());
-                    ++itensPuros;
-                }
+                while (cabecalho.Fetch())
+                    LerLinha(cabecalho, conexao, pedido);
+                const int pedidoId = static_cast<int>(pedido.at(3).numero);
+                itens.Number(0, pedidoId);
+                for (itens.Open(); itens.Fetch();)
+                    LerLinha(itens, conexao, linhas.emplace_back());
                 checkList.Number(0, pedidoId);
-                checkList.Open();
-                checkListPuros = 0;
-                while (checkList.Fetch()) {
-                    linhas.emplace_back();
-                    LerLinha(checkList, conexao, linhas.back());
-                    ++checkListPuros;
+                for (checkList.Open(); checkList.Fetch();)
+                    LerLinha(checkList, conexao, lista);
+            },
+            [&](bool ours) {
+                bench::Soma& soma = ours ? somaNossa : somaBare;
+                soma = bench::Soma();
+                if (ours) {
+                    TDataSet& p = form.Pedido;
+                    for (const char* campo : {"PEDIDO_ID", "NUMERO"})
+                        soma.Numero(p.FieldByName(QString::fromLatin1(campo)).AsFloat());
+                    for (const char* campo : {"NOMECLIENTE", "AFONE", "DESC_SITUACAO", "NOME_VEND", "DESC_STATUS"})
+                        soma.Texto(p.FieldByName(QString::fromLatin1(campo)).AsString());
+                    TDataSet& i = form.Items;
+                    for (i.First(); !i.Eof(); i.Next()) {
+                        soma.Numero(i.FieldByName(QStringLiteral("ITEM_ID")).AsFloat());
+                        soma.Texto(i.FieldByName(QStringLiteral("PRODUTO_ID")).AsString());
+                        soma.Numero(i.FieldByName(QStringLiteral("QTDE")).AsFloat());
+                        soma.Numero(i.FieldByName(QStringLiteral("VALORUNIT")).AsFloat());
+                        soma.Texto(i.FieldByName(QStringLiteral("AAPELIDO")).AsString());
+                        soma.Texto(i.FieldByName(QStringLiteral("AREFERENCIA")).AsString());
+                    }
+                    TDataSet& c = form.Check_List;
+                    for (c.First(); !c.Eof(); c.Next())
+                        soma.Texto(c.FieldByName(QStringLiteral("AOBSERVACAO")).AsString());
+                    return;
                 }
+                soma.Numero(pedido.at(3).numero);
+                soma.Numero(pedido.at(4).numero);
+                for (const int coluna : {10, 0, 1, 2})
+                    soma.Texto(pedido.at(coluna).texto);
+                soma.Texto(TextoStatus(pedido.at(6).texto));
+                for (const std::vector<Valor>& item : linhas) {
+                    soma.Numero(item[0].numero);
+                    soma.Texto(item[1].texto);
+                    soma.Numero(item[2].numero);
+                    soma.Numero(item[3].numero);
+                    soma.Texto(item[23].texto);
+                    soma.Texto(item[24].texto);
+                }
+                if (!lista.empty())
+                    soma.Texto(lista.at(observacao).texto);
             });
+        if (form.Items.RecordCount() != kItens || linhas.size() != kItens) {
+            std::fprintf(stderr, "order-load: ours read %d items, bare %zu\n", form.Items.RecordCount(), linhas.size());
+            return 1;
+        }
     } catch (const Firebird::FbException& e) {
         std::fprintf(stderr, "order-load: %s\n", bench::FbErrorText(e).c_str());
         return 1;
@@ -204,11 +269,8 @@ int main(int argc, char** argv)
     }
     FreeGlobalConfig();
     FreeGlobalConnection();
-    if (itensNossos != kItens || itensPuros != kItens || checkListNossos != 1 || checkListPuros != 1) {
-        std::fprintf(stderr, "order-load: ours read %d items and %d check-lists, bare %d and %d\n", itensNossos,
-                     checkListNossos, itensPuros, checkListPuros);
+    if (!bench::ConferirSomas("order-load", somaNossa.Valor(), somaBare.Valor()))
         return 1;
-    }
     std::printf("order-load: a service order of %d items with its check-list among 30,000 orders and 150,000 items\n",
                 kItens);
     bench::PrintSpread("order-load", sides);

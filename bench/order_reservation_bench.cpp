@@ -1,9 +1,11 @@
 // Reserving a 100-item order in one transaction: through the standard stock strategy (the order's
 // items, then per item the sector row, the product row and the order's reservation row), against
-// the bare client executing the same statements, each prepared once, with the same values.
+// the bare client running statements of its own, each prepared once. The shop around the order:
+// 2,000 products and 3,000 other orders of 5 items, each reserved.
 
 #include "bench/Alternating.h"
 #include "bench/BareStatement.h"
+#include "bench/Conferencia.h"
 #include "bench/BenchSupport.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,90 +36,102 @@ void Ours(TIBDatabase& database, TIBTransaction& transaction)
 }
 
 struct Item {
-    std::string produto, empresa, status;
+    std::string produto;
     double quant;
 };
 
-void Bare(TIBDatabase& database, TIBTransaction& transaction)
-{
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    BareStatement itens(database, transaction,
-                        "select i.produto_id acodproduto, p.acodempresa, i.status, i.qtde quant"
-                        " from itemspedido i"
-                        " inner join pedidos p on (i.pedido_id = p.id)"
-                        " inner join produtos prd on (i.produto_id = prd.acodproduto and prd.acodempresa = p.acodempresa)"
-                        " where (p.id = ?) and (p.lfaturado = 'F')"
-                        " and (coalesce(prd.tipoproduto, '') not in ('2', '3'))"
-                        " and (p.status in ('A','P','S','O','F','R','U','B'))",
-                        &status);
-    BareStatement setor(database, transaction,
-                        "update produtos_estoque set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                        " where (acodempresa = ?) and (acodproduto = ?) and (setor_id = ?) and (nestoqatual >= ?)",
-                        &status);
-    BareStatement produto(database, transaction,
-                          "update produtos set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                          " where (acodempresa = ?) and (acodproduto = ?) and (nestoqatual >= ?)",
-                          &status);
-    BareStatement reserva(database, transaction,
-                          "update estoq_reserv set quant = quant + ?"
-                          " where (acodempresa = ?) and (acodproduto = ?) and (pedido_id = ?)",
-                          &status);
-    BareStatement nova(database, transaction,
-                       "insert into estoq_reserv (acodempresa, acodproduto, sestacao, quant, pedido_id)"
-                       " select cast(? as varchar(2)), cast(? as varchar(14)), p.estacao_id,"
-                       " cast(? as numeric(18,3)), p.id from pedidos p where p.id = ?",
-                       &status);
-    itens.Number(0, kPedido);
-    std::vector<Item> lidos;
-    for (itens.Open(); itens.Fetch();)
-        lidos.push_back({itens.OutText(0), itens.OutText(1), itens.OutText(2), itens.OutNumber(3)});
-    for (const Item& item : lidos) {
-        if (item.status != "E" || item.quant <= 0.0001)
-            continue;
-        setor.Number(0, item.quant);
-        setor.Number(1, item.quant);
-        setor.Text(2, item.empresa);
-        setor.Text(3, item.produto);
-        setor.Number(4, 1);
-        setor.Number(5, item.quant);
-        produto.Number(0, item.quant);
-        produto.Number(1, item.quant);
-        produto.Text(2, item.empresa);
-        produto.Text(3, item.produto);
-        produto.Number(4, item.quant);
-        reserva.Number(0, item.quant);
-        reserva.Text(1, item.empresa);
-        reserva.Text(2, item.produto);
-        reserva.Number(3, kPedido);
-        if (setor.Execute() != 1) {
-            std::fprintf(stderr, "order-reservation: the bare reservation failed\n");
-            std::exit(1);
-        }
-        produto.Execute();
-        if (reserva.Execute() == 0) {
-            nova.Text(0, item.empresa);
-            nova.Text(1, item.produto);
-            nova.Number(2, item.quant);
-            nova.Number(3, kPedido);
-            if (nova.Execute() != 1) {
-                std::fprintf(stderr, "order-reservation: the bare reservation row failed\n");
+// The bare side's statements, written for the bench: the order's open header, its goods items
+// (services and kits are not stocked), and per item the guarded sector row, the product row and
+// the order's reservation row, added to or made in one statement.
+struct Bare {
+    explicit Bare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
+        : pedido(database, transaction,
+                 "select acodempresa from pedidos where id = ? and lfaturado = 'F'"
+                 " and status in ('A', 'P', 'S', 'O', 'F', 'R', 'U', 'B')",
+                 status),
+          itens(database, transaction,
+                "select i.produto_id, i.qtde from itemspedido i"
+                " join produtos pr on pr.acodempresa = ? and pr.acodproduto = i.produto_id"
+                " where i.pedido_id = ? and i.status = 'E' and coalesce(pr.tipoproduto, '') not in ('2', '3')",
+                status),
+          setor(database, transaction,
+                "update produtos_estoque set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
+                " where acodempresa = ? and acodproduto = ? and setor_id = 1 and nestoqatual >= ?",
+                status),
+          produto(database, transaction,
+                  "update produtos set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
+                  " where acodempresa = ? and acodproduto = ? and nestoqatual >= ?",
+                  status),
+          reserva(database, transaction,
+                  "merge into estoq_reserv r using (select cast(? as varchar(2)) empresa, cast(? as varchar(14)) produto,"
+                  " cast(? as integer) pedido, cast(? as numeric(18,3)) quant from rdb$database) n"
+                  " on r.acodempresa = n.empresa and r.acodproduto = n.produto and r.pedido_id = n.pedido"
+                  " when matched then update set r.quant = r.quant + n.quant"
+                  " when not matched then insert (acodempresa, acodproduto, pedido_id, sestacao, quant)"
+                  " values (n.empresa, n.produto, n.pedido, (select estacao_id from pedidos where id = n.pedido), n.quant)",
+                  status)
+    {
+    }
+
+    void Reservar()
+    {
+        pedido.Number(0, kPedido);
+        std::string empresa;
+        for (pedido.Open(); pedido.Fetch();)
+            empresa = pedido.OutText(0);
+        if (empresa.empty())
+            return;
+        itens.Text(0, empresa);
+        itens.Number(1, kPedido);
+        lidos.clear();
+        for (itens.Open(); itens.Fetch();)
+            lidos.push_back({itens.OutText(0), itens.OutNumber(1)});
+        for (const Item& item : lidos) {
+            if (item.quant <= 0.0001)
+                continue;
+            for (BareStatement* s : {&setor, &produto}) {
+                s->Number(0, item.quant);
+                s->Number(1, item.quant);
+                s->Text(2, empresa);
+                s->Text(3, item.produto);
+                s->Number(4, item.quant);
+            }
+            if (setor.Execute() != 1) {
+                std::fprintf(stderr, "order-reservation: the bare reservation failed\n");
                 std::exit(1);
             }
+            produto.Execute();
+            reserva.Text(0, empresa);
+            reserva.Text(1, item.produto);
+            reserva.Number(2, kPedido);
+            reserva.Number(3, item.quant);
+            reserva.Execute();
         }
     }
-}
 
-// The reservation rows and the reserved total after a round.
-bool Conferir(TIBDatabase& database, TIBTransaction& transaction)
+    BareStatement pedido, itens, setor, produto, reserva;
+    std::vector<Item> lidos;
+};
+
+// The order's reservation rows and the stock of its products after a round.
+std::uint64_t Resultado(TIBDatabase& database, TIBTransaction& transaction, int& reservas)
 {
     TIBSQL check(&database, &transaction);
-    check.SetSQL(QStringLiteral("select count(*), sum(quant) from estoq_reserv where pedido_id = 1"));
-    check.ExecQuery();
-    const bool ok = check.Fields()[0].AsInteger() == kItens && check.Fields()[1].AsDouble() == 2.0 * kItens;
+    check.SetSQL(QStringLiteral(
+        "select r.acodproduto, r.quant, r.sestacao, pe.nestoqatual, pe.nestoqreserv, p.nestoqatual, p.nestoqreserv"
+        " from estoq_reserv r"
+        " join produtos_estoque pe on pe.acodempresa = r.acodempresa and pe.acodproduto = r.acodproduto and pe.setor_id = 1"
+        " join produtos p on p.acodempresa = r.acodempresa and p.acodproduto = r.acodproduto"
+        " where r.pedido_id = 1 order by r.acodproduto"));
+    bench::Soma soma;
+    reservas = 0;
+    for (check.ExecQuery(); !check.Eof(); check.Next(), ++reservas) {
+        soma.Texto(check.Fields()[0].AsTrimString());
+        for (int i = 1; i < 7; ++i)
+            soma.Numero(check.Fields()[i].AsDouble());
+    }
     check.Close();
-    return ok;
+    return soma.Valor();
 }
 
 }  // namespace
@@ -140,6 +155,7 @@ int main(int argc, char** argv)
             SET TERM ^ ;
             execute block as
             declare i integer = 0;
+            declare j integer;
             declare c varchar(14);
             begin
               while (i < 2000) do
@@ -154,6 +170,21 @@ int main(int argc, char** argv)
                     values (:i + 1, 1, :c, 2, 'E');
                 i = i + 1;
               end
+              i = 2;
+              while (i <= 3001) do
+              begin
+                insert into pedidos (id, numero, tipo, status, acodempresa, estacao_id) values (:i, :i, 'R', 'P', '1', 3);
+                j = 0;
+                while (j < 5) do
+                begin
+                  c = lpad(cast(mod(:i * 7 + :j * 13, 2000) as varchar(6)), 6, '0');
+                  insert into itemspedido (id, pedido_id, produto_id, qtde, status) values (100000 + :i * 10 + :j, :i, :c, 1, 'E');
+                  insert into estoq_reserv (acodempresa, acodproduto, pedido_id, sestacao, quant)
+                    values ('1', :c, :i, 3, 1);
+                  j = j + 1;
+                end
+                i = i + 1;
+              end
             end^
             SET TERM ; ^
             commit;
@@ -165,12 +196,19 @@ int main(int argc, char** argv)
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
     transaction.StartTransaction();
     bench::Sides sides;
+    std::uint64_t somaNossa = 0, somaBare = 0;
     try {
+        using namespace Firebird;
+        ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
+        Bare bare(database, transaction, &status);
         sides = bench::Alternate(
-            kRounds, [&] { Ours(database, transaction); }, [&] { Bare(database, transaction); },
+            kRounds, [&] { Ours(database, transaction); }, [&] { bare.Reservar(); },
             [&](bool ours) {
-                if (!Conferir(database, transaction)) {
-                    std::fprintf(stderr, "order-reservation: the %s did not reserve every item\n", ours ? "strategy" : "bare run");
+                int reservas = 0;
+                (ours ? somaNossa : somaBare) = Resultado(database, transaction, reservas);
+                if (reservas != kItens) {
+                    std::fprintf(stderr, "order-reservation: the %s reserved %d items\n", ours ? "strategy" : "bare run",
+                                 reservas);
                     std::exit(1);
                 }
                 transaction.RollbackRetaining();
@@ -181,6 +219,8 @@ int main(int argc, char** argv)
     }
     transaction.Rollback();
     database.DropDatabase();
+    if (!bench::ConferirSomas("order-reservation", somaNossa, somaBare))
+        return 1;
 
     std::printf("order-reservation: a %d-item order reserved in one transaction\n", kItens);
     bench::PrintSpread("order-reservation", sides);

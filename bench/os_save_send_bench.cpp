@@ -122,9 +122,9 @@ void ReservarBare(TIBDatabase& database, TIBTransaction& transaction, int pedido
     }
 }
 
-void Bare(TIBDatabase& database, TIBTransaction& transaction, bench::BareHttp& http)
+void Bare(TIBDatabase& database, TIBTransaction& transaction, bench::os::GravacaoBare& gravacao, bench::BareHttp& http)
 {
-    const bench::os::PedidoSalvo pedido = bench::os::SalvarBare(database, transaction);
+    const bench::os::PedidoSalvo pedido = gravacao.Salvar();
     ReservarBare(database, transaction, pedido.id);
     transaction.CommitRetaining();
 
@@ -188,6 +188,9 @@ int main(int argc, char** argv)
 
     bench::Sides sides;
     try {
+        using namespace Firebird;
+        ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
+        bench::os::GravacaoBare gravacao(database, transaction, &status);
         TCadOSController form;
         form.Abrir();
         for (int i = 0; i < kRounds; ++i) {
@@ -198,7 +201,7 @@ int main(int argc, char** argv)
                     std::exit(1);
                 }
             }));
-            sides.bare.push_back(bench::TimeMs([&] { Bare(database, transaction, http); }));
+            sides.bare.push_back(bench::TimeMs([&] { Bare(database, transaction, gravacao, http); }));
         }
     } catch (const Firebird::FbException& e) {
         std::fprintf(stderr, "os-save-with-send: %s\n", bench::FbErrorText(e).c_str());

@@ -1,20 +1,26 @@
 // A 200-line thermal-roll receipt (56 columns, bold, condensed and centred lines, a cut) printed
 // through PrintText to a raw queue of a private spooler, against bare libcups sending the same
-// bytes, translated beforehand, as one raw job. Both sides connect to the spooler for each job and
+// bytes, translated by its own loop in the same round, as one raw job. Both sides connect to the spooler for each job and
 // wait for nothing; between rounds, untimed, the spooler finishes the job.
 
 #include "bench/Alternating.h"
+#include "bench/Conferencia.h"
 #include "core/bundle/Configuration.h"
 #include "platform/devices/DeviceSeam.h"
-#include "reports/posprinter/PosPrinter.h"
 #include "reports/posprinter/PrintText.h"
 #include "tests/support/PrivateCups.h"
-#include "tests/support/RecordingPrintingDevice.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QCoreApplication>
+#include <QString>
+#include <QStringView>
 #include <cups/cups.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -36,14 +42,39 @@ QString Recibo()
     return text + QStringLiteral("</c>\r\n\r\n\r\n<gui>");
 }
 
-// The bytes PrintText sends for the text: the start sequence and the translation.
-QByteArray Traduzido(const QString& text)
+// The bare side's translation: the printer's reset, then the text with the receipt's tags turned
+// into their ESC/POS commands and every other character into its byte of the printer's code page.
+QByteArray Traduzir(const QString& text)
 {
-    auto device = std::make_shared<TRecordingPrintingDevice>();
-    device->Open();
-    auto printer = CreatePosPrinter(TPosPrinterModel::Elgin, device);
-    printer->Print(text);
-    return device->AllBytes();
+    struct Comando {
+        QStringView tag;
+        QByteArrayView bytes;
+    };
+    static const Comando comandos[] = {{u"<ac>", "\x1b\x61\x31"}, {u"<ae>", "\x1b\x61\x30"}, {u"<n>", "\x1b\x45\x31"},
+                                       {u"</n>", "\x1b\x45\x30"}, {u"<c>", "\x1b\x0f"},       {u"</c>", "\x12"},
+                                       {u"<gui>", "\x1d\x56\x31"}};
+    QByteArray out("\x1b\x40");
+    out.reserve(text.size() + 64);
+    const QStringView resto(text);
+    for (qsizetype i = 0; i < resto.size();) {
+        const QChar c = resto[i];
+        if (c == u'<') {
+            const Comando* achado = nullptr;
+            for (const Comando& comando : comandos)
+                if (resto.mid(i).startsWith(comando.tag)) {
+                    achado = &comando;
+                    break;
+                }
+            if (achado) {
+                out += achado->bytes;
+                i += achado->tag.size();
+                continue;
+            }
+        }
+        out += c.unicode() < 256 ? static_cast<char>(c.unicode()) : '?';
+        ++i;
+    }
+    return out;
 }
 
 bool BarePrint(const QByteArray& queue, const QByteArray& bytes)
@@ -71,7 +102,7 @@ int main(int argc, char** argv)
     }
     TPrintingDeviceSeamScope waitsOff({[](int) {}, nullptr});
     const QString text = Recibo();
-    const QByteArray bytes = Traduzido(text);
+    const QByteArray bytes = Traduzir(text);
     const QByteArray queue = cups.QueueName().toUtf8();
 
     IConfigurationPtr config = TConfiguration::Create();
@@ -80,18 +111,23 @@ int main(int argc, char** argv)
     config->SetString(QStringLiteral("printer.escpos.model"), QStringLiteral("ELGIN"));
 
     bool same = true;
+    std::uint64_t somaNossa = 0, somaBare = 0;
     const bench::Sides sides = bench::Alternate(
         kRounds, [&] { PrintText(config, text); },
         [&] {
-            if (!BarePrint(queue, bytes))
+            if (!BarePrint(queue, Traduzir(text)))
                 std::fprintf(stderr, "bare print failed\n");
         },
-        [&](bool) {
+        [&](bool ours) {
             cups.WaitJobsDone();
-            same = same && cups.QueueBytes() == bytes;
+            const QByteArray enviados = cups.QueueBytes();
+            bench::Soma soma;
+            soma.Texto(std::string_view(enviados.constData(), static_cast<std::size_t>(enviados.size())));
+            (ours ? somaNossa : somaBare) = soma.Valor();
+            same = same && somaNossa == somaBare;
         });
-    std::printf("receipt: %d lines, %lld bytes, both sides sent the same bytes: %s\n", kLinhas,
-                static_cast<long long>(bytes.size()), same ? "yes" : "NO");
+    std::printf("receipt: %d lines, %lld bytes\n", kLinhas, static_cast<long long>(bytes.size()));
+    same = bench::ConferirSomas("roll-print", somaNossa, somaBare) && same;
     bench::PrintSpread("roll-print", sides);
     bench::PrintRatio("roll-print", sides);
     return same ? 0 : 1;

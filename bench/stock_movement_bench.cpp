@@ -1,9 +1,11 @@
 // 1,000 guarded stock exits in one transaction: through the standard stock strategy (sector row,
-// product row and movement record per exit), against the bare client executing the same three
-// statements, each prepared once, with the same values.
+// product row and movement record per exit), against the bare client running three statements of
+// its own, each prepared once. The movements and the stock both sides leave are compared. The shop
+// holds 2,000 products with 50,000 earlier movements.
 
 #include "bench/Alternating.h"
 #include "bench/BareStatement.h"
+#include "bench/Conferencia.h"
 #include "bench/BenchSupport.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
@@ -18,8 +20,8 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ namespace {
 
 using bench::BareStatement;
 constexpr int kMovimentos = 1000;
-constexpr int kProdutos = 200;
+constexpr int kProdutos = 2000;
 constexpr int kRounds = 9;
 
 QString Codigo(int i)
@@ -44,62 +46,78 @@ void Ours(TIBDatabase& database, TIBTransaction& transaction)
                                    QVariant(), QVariant(), QStringLiteral("VENDA BALCAO"), 2, false, 0);
 }
 
-void Bare(TIBDatabase& database, TIBTransaction& transaction)
-{
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    BareStatement setor(database, transaction,
-                        "update produtos_estoque set nestoqatual = nestoqatual + ? where (acodproduto = ?)"
-                        " and (acodempresa = ?) and (setor_id = ?) and (nestoqatual >= -?)",
-                        &status);
-    BareStatement produto(database, transaction,
-                          "update produtos set nestoqatual = nestoqatual + ? where (acodproduto = ?) and (acodempresa = ?)",
-                          &status);
-    BareStatement movimento(database, transaction,
-                            "insert into movestoq (dimplantacao, acodempresa, acodproduto, nqtdemov, aobservacao,"
-                            " acodusuario, acodcliente, acodfornecedor, anumnota, atipomov, estoqueatual, setor_id,"
-                            " devolucao_id, ajuste) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?)",
-                            &status);
-    ISC_TIMESTAMP agora;
-    IUtil* util = master->getUtilInterface();
-    agora.timestamp_date = util->encodeDate(2026, 3, 6);
-    agora.timestamp_time = util->encodeTime(10, 0, 0, 0);
-    for (int i = 0; i < kMovimentos; ++i) {
-        const std::string codigo = Codigo(i).toStdString();
-        setor.Number(0, -1);
-        setor.Text(1, codigo);
-        setor.Text(2, "1");
-        setor.Number(3, 1);
-        setor.Number(4, -1);
-        produto.Number(0, -1);
-        produto.Text(1, codigo);
-        produto.Text(2, "1");
-        movimento.Stamp(0, agora);
-        movimento.Text(1, "1");
-        movimento.Text(2, codigo);
-        movimento.Number(3, -1);
-        movimento.Text(4, "VENDA BALCAO");
-        movimento.Number(5, 2);
-        for (unsigned n : {6u, 7u, 8u, 11u})
-            movimento.Null(n);
-        movimento.Text(9, "S");
-        movimento.Number(10, 1);
-        movimento.Text(12, "F");
-        if (setor.Execute() != 1 || produto.Execute() != 1 || movimento.Execute() != 1 || status.getState() != 0) {
-            std::fprintf(stderr, "stock-movement: the bare exit failed\n");
-            std::exit(1);
+// The bare side's statements, written for the bench: the sector row lowered where it holds the
+// quantity, the product row lowered, and the movement with the values it carries.
+struct Bare {
+    Bare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
+        : setor(database, transaction,
+                "update produtos_estoque set nestoqatual = nestoqatual - ?"
+                " where acodempresa = '1' and acodproduto = ? and setor_id = 1 and nestoqatual >= ?",
+                status),
+          produto(database, transaction,
+                  "update produtos set nestoqatual = nestoqatual - ? where acodempresa = '1' and acodproduto = ?",
+                  status),
+          movimento(database, transaction,
+                    "insert into movestoq (acodempresa, setor_id, atipomov, ajuste, estoqueatual, acodproduto,"
+                    " dimplantacao, nqtdemov, aobservacao, acodusuario)"
+                    " values ('1', 1, 'S', 'F', 0, ?, ?, ?, ?, ?)",
+                    status)
+    {
+        Firebird::IUtil* util = Firebird::fb_get_master_interface()->getUtilInterface();
+        agora.timestamp_date = util->encodeDate(2026, 3, 6);
+        agora.timestamp_time = util->encodeTime(10, 0, 0, 0);
+    }
+
+    void Movimentar()
+    {
+        for (int i = 0; i < kMovimentos; ++i) {
+            const std::string codigo = Codigo(i).toStdString();
+            setor.Number(0, 1);
+            setor.Text(1, codigo);
+            setor.Number(2, 1);
+            produto.Number(0, 1);
+            produto.Text(1, codigo);
+            movimento.Text(0, codigo);
+            movimento.Stamp(1, agora);
+            movimento.Number(2, -1);
+            movimento.Text(3, "VENDA BALCAO");
+            movimento.Number(4, 2);
+            if (setor.Execute() != 1 || produto.Execute() != 1 || movimento.Execute() != 1) {
+                std::fprintf(stderr, "stock-movement: the bare exit failed\n");
+                std::exit(1);
+            }
         }
     }
-}
 
-// Every exit recorded once in the round's transaction.
-bool Recorded(TIBDatabase& database, TIBTransaction& transaction)
+    BareStatement setor, produto, movimento;
+    ISC_TIMESTAMP agora;
+};
+
+// The movements and the stock of every product after a round.
+std::uint64_t Resultado(TIBDatabase& database, TIBTransaction& transaction, int& movimentos)
 {
+    bench::Soma soma;
     TIBSQL check(&database, &transaction);
-    check.SetSQL(QStringLiteral("select count(*), sum(nqtdemov) from movestoq"));
-    check.ExecQuery();
-    return check.Fields()[0].AsInteger() == kMovimentos && check.Fields()[1].AsDouble() == -kMovimentos;
+    check.SetSQL(QStringLiteral(
+        "select m.acodproduto, m.nqtdemov, m.atipomov, m.setor_id, m.aobservacao, m.acodusuario, m.dimplantacao,"
+        " m.acodcliente, m.anumnota, m.ajuste"
+        " from movestoq m where m.dimplantacao = '2026-03-06 10:00' order by m.acodproduto"));
+    movimentos = 0;
+    for (check.ExecQuery(); !check.Eof(); check.Next(), ++movimentos)
+        for (int i = 0; i < 10; ++i)
+            soma.Texto(check.Fields()[i].AsString());
+    check.Close();
+    check.SetSQL(QStringLiteral(
+        "select p.acodproduto, p.nestoqatual, e.nestoqatual from produtos p"
+        " join produtos_estoque e on e.acodempresa = p.acodempresa and e.acodproduto = p.acodproduto"
+        " order by p.acodproduto"));
+    for (check.ExecQuery(); !check.Eof(); check.Next()) {
+        soma.Texto(check.Fields()[0].AsTrimString());
+        soma.Numero(check.Fields()[1].AsDouble());
+        soma.Numero(check.Fields()[2].AsDouble());
+    }
+    check.Close();
+    return soma.Valor();
 }
 
 }  // namespace
@@ -121,6 +139,7 @@ int main(int argc, char** argv)
             SET TERM ^ ;
             execute block as
             declare i integer = 0;
+            declare j integer;
             declare c varchar(14);
             begin
               while (i < %1) do
@@ -130,6 +149,14 @@ int main(int argc, char** argv)
                   values (:i + 1, :c, 'PRODUTO ' || :c, 'UN', '1', 100000);
                 insert into produtos_estoque (acodempresa, acodproduto, setor_id, nestoqatual)
                   values ('1', :c, 1, 100000);
+                j = 0;
+                while (j < 25) do
+                begin
+                  insert into movestoq (dimplantacao, acodempresa, acodproduto, setor_id, atipomov, nqtdemov, aobservacao)
+                    values (dateadd(-:j day to timestamp '2026-03-01 09:00'), '1', :c, 1, iif(mod(:j, 5) = 0, 'E', 'S'),
+                            iif(mod(:j, 5) = 0, 20, -1), 'VENDA ' || :j);
+                  j = j + 1;
+                end
                 i = i + 1;
               end
             end^
@@ -143,12 +170,19 @@ int main(int argc, char** argv)
     transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
     transaction.StartTransaction();
     bench::Sides sides;
+    std::uint64_t somaNossa = 0, somaBare = 0;
     try {
+        using namespace Firebird;
+        ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
+        Bare bare(database, transaction, &status);
         sides = bench::Alternate(
-            kRounds, [&] { Ours(database, transaction); }, [&] { Bare(database, transaction); },
+            kRounds, [&] { Ours(database, transaction); }, [&] { bare.Movimentar(); },
             [&](bool ours) {
-                if (!Recorded(database, transaction)) {
-                    std::fprintf(stderr, "stock-movement: the %s did not record every exit\n", ours ? "strategy" : "bare run");
+                int movimentos = 0;
+                (ours ? somaNossa : somaBare) = Resultado(database, transaction, movimentos);
+                if (movimentos != kMovimentos) {
+                    std::fprintf(stderr, "stock-movement: the %s recorded %d exits\n", ours ? "strategy" : "bare run",
+                                 movimentos);
                     std::exit(1);
                 }
                 transaction.RollbackRetaining();
@@ -159,6 +193,8 @@ int main(int argc, char** argv)
     }
     transaction.Rollback();
     database.DropDatabase();
+    if (!bench::ConferirSomas("stock-movement", somaNossa, somaBare))
+        return 1;
 
     std::printf("stock-movement: %d guarded exits in one transaction\n", kMovimentos);
     bench::PrintSpread("stock-movement", sides);

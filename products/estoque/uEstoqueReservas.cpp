@@ -145,17 +145,18 @@ void TEstrategiaEstoquePadrao::ReservarPeloPedido(int pedidoId, bool exigirDispo
         throw EArgumentoInvalido(QStringLiteral("pPedidoId não pode ser zero"));
     const int setorPadrao = GetSetorPadrao();
     // Items join the products and the stock of the order's own company: a code kept by two
-    // companies must not be reserved twice.
+    // companies must not be reserved twice. The product is an outer join kept only where found:
+    // as an inner join the engine walked every product of the company for each order.
     QString sql;
     if (limitarAoDisponivel && pedidoId > 0)
         sql = kComentarioPedido + QStringLiteral(
             "select i.produto_id acodproduto, p.acodempresa, i.status, minvalue(i.qtde, pe.nestoqatual) quant\n"
             "from itemspedido i\n"
             "inner join pedidos p on (i.pedido_id = p.id)\n"
-            "inner join produtos prd on (i.produto_id = prd.acodproduto and prd.acodempresa = p.acodempresa)\n"
+            "left join produtos prd on (i.produto_id = prd.acodproduto and prd.acodempresa = p.acodempresa)\n"
             "inner join produtos_estoque pe on (i.produto_id = pe.acodproduto and pe.acodempresa = p.acodempresa\n"
             " and pe.setor_id = :setor_id)\n"
-            "where (p.id = :pedido_id)\n") + kCondicaoPedido;
+            "where (p.id = :pedido_id) and (prd.id is not null)\n") + kCondicaoPedido;
     else if (pedidoId < 0)
         sql = kComentarioPedido + QStringLiteral(
             "select i.acodproduto, r.acodempresa, 'E' status, i.qtde_atendida quant\n"
@@ -169,8 +170,8 @@ void TEstrategiaEstoquePadrao::ReservarPeloPedido(int pedidoId, bool exigirDispo
             "select i.produto_id acodproduto, p.acodempresa, i.status, i.qtde quant\n"
             "from itemspedido i\n"
             "inner join pedidos p on (i.pedido_id = p.id)\n"
-            "inner join produtos prd on (i.produto_id = prd.acodproduto and prd.acodempresa = p.acodempresa)\n"
-            "where (p.id = :pedido_id)\n") + kCondicaoPedido;
+            "left join produtos prd on (i.produto_id = prd.acodproduto and prd.acodempresa = p.acodempresa)\n"
+            "where (p.id = :pedido_id) and (prd.id is not null)\n") + kCondicaoPedido;
     TIBSQL& itens = Statement(sql);
     itens.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
     if (limitarAoDisponivel && pedidoId > 0)
