@@ -78,7 +78,7 @@ const char* const kFill = R"(
     SET TERM ; ^
     insert into cliente (acodcliente, anome, acodempresa, classe_abc) values (12, 'JOSE DA SILVA', '1', 'C');
     insert into formas_pgto (codigo, descricao, flags, ndesconto_max) values ('00', 'A VISTA', 4, 15);
-    update tabparam set nmaiordescglobal = 0, nmaiordescunit = 0, metodo_arred = 'T';
+    insert into tabparam (acodempresa, cod_cliente, nmaiordescglobal, nmaiordescunit, metodo_arred) values ('1', 0, 10, 0, 'T');
     set generator pedidos_idgen to 30000;
     commit;
 )";

@@ -19,7 +19,12 @@
 
 namespace {
 
-void Print(const QString& text) { std::fprintf(stdout, "%s\n", text.toUtf8().constData()); }
+// Each line shows at once, also through a pipe: a script's progress is read while it runs.
+void Print(const QString& text)
+{
+    std::fprintf(stdout, "%s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
 void PrintError(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
 
 int Usage()

@@ -5,6 +5,7 @@
 
 #include "core/codes/TiposProduto.h"
 #include "core/money/MoneyRules.h"
+#include "core/money/ValorBruto.h"
 #include "shell/auth/SupervisorConsent.h"
 #include "shell/controls/kwDialogs.h"
 
@@ -28,6 +29,11 @@ bool Zero(double valor)
 }
 
 }  // namespace
+
+double VrDescontoConclusao(double vrDesconto, const QString& acrescimoDesconto)
+{
+    return acrescimoDesconto.trimmed() == QLatin1String("A") ? -vrDesconto : vrDesconto;
+}
 
 TCalculoConclusaoOS::TCalculoConclusaoOS(const TRegrasDesconto& regras) : regras_(regras) {}
 
@@ -61,8 +67,7 @@ TCategoriaOS TCalculoConclusaoOS::CategoriaDoItem(const TItemConclusao& item, in
 
 double TCalculoConclusaoOS::ValorBrutoItem(double qtde, double valorUnit) const
 {
-    const long double bruto = static_cast<long double>(qtde) * valorUnit;
-    return regras_.TruncarValorItem ? CortarCentavos(bruto) : Centavos(bruto);
+    return static_cast<double>(CalcValorBruto(qtde, valorUnit, regras_.TruncarValorItem));
 }
 
 void TCalculoConclusaoOS::Limpar()

@@ -10,6 +10,10 @@
 enum class TCategoriaOS { Pecas, OutrosProdutos, Servicos, OutrosServicos, PecasOriginais };
 constexpr int kCategoriasOS = 5;
 
+// What an item takes off its category: VR_DESCONTO, or minus it on a surcharge line ("A"), whose
+// VR_DESCONTO holds the surcharge.
+double VrDescontoConclusao(double vrDesconto, const QString& acrescimoDesconto);
+
 // One item as the conclusion sees it: its product's type and tax legend and its own flags.
 struct TItemConclusao {
     double Qtde = 0;

@@ -137,7 +137,7 @@ std::vector<TConclusaoOS::TItemRateio> TConclusaoOS::LerItens(TIBTransaction& tr
     TIBSQL query(transaction.DefaultDatabase() ? transaction.DefaultDatabase() : Connection().GetDatabase(), &transaction);
     query.SetSQL(QStringLiteral(
         "select i.item_id, i.produto_id, i.qtde, i.valorunit, i.vr_desconto, i.servico_terc, i.lpeca_original,\n"
-        " p.acodproduto, p.tipoproduto, p.alegendaaliquota\n"
+        " p.acodproduto, p.tipoproduto, p.alegendaaliquota, i.acrescimo_desconto\n"
         "from itemspedido i\n"
         " inner join pedidos o on (o.id = i.pedido_id)\n"
         " left join produtos p on (p.acodproduto = i.produto_id and p.acodempresa = o.acodempresa)\n"
@@ -159,7 +159,7 @@ std::vector<TConclusaoOS::TItemRateio> TConclusaoOS::LerItens(TIBTransaction& tr
         lido.ProdutoExiste = !query.Fields()[7].IsNull();
         lido.Categoria = TCalculoConclusaoOS::CategoriaDoItem(item, codCliente_);
         lido.Bruto = static_cast<long double>(item.Qtde) * item.ValorUnit;
-        lido.VrDesconto = query.Fields()[4].AsDouble();
+        lido.VrDesconto = VrDescontoConclusao(query.Fields()[4].AsDouble(), query.Fields()[10].AsTrimString());
         itens.push_back(lido);
     }
     query.Close();

@@ -46,8 +46,8 @@ std::unique_ptr<TqrOrcamento> MontarImpressaoOS(const TResumoImpressaoOS& resumo
         tabela.BeforePrint = [antes = tabela.BeforePrint](TReportBand& band, bool& imprimir) {
             if (antes)
                 antes(band, imprimir);
-            for (const char* nome : {"qrlCatPecasOriginais", "qrlValorPecasOriginais", "qrlDescPercPecasOriginais",
-                                     "qrlDescVrPecasOriginais", "qrlSubTotalPecasOriginais"})
+            for (const char* nome : {"qrlTituloPecasOriginais", "qrlValPecasOriginais", "qrlDescPecasOriginais",
+                                     "qrlRealPecasOriginais", "qrlSubTotalPecasOriginais"})
                 if (TReportControl* controle = band.Control(QString::fromLatin1(nome)))
                     controle->Enabled = false;
         };

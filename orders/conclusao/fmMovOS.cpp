@@ -21,6 +21,7 @@
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
+#include "core/money/ValorBruto.h"
 #include "core/permissions/Permissoes.h"
 #include "orders/conclusao/ImpressaoMovOS.h"
 #include "platform/ib/IBSQL.h"
@@ -62,7 +63,7 @@ TfrmMovOS::TfrmMovOS(QWidget* parent) : TfrmDlgGeneric(parent)
     SetKeyPreview(true);
     TRegrasDesconto regras;
     regras.CodCliente = Config().GetCodCliente();
-    regras.TruncarValorItem = Config().GetMetodoArred().trimmed() == QLatin1String("T");
+    regras.TruncarValorItem = MetodoArredTrunca();
     regras.MaiorDescUnit = Config().GetMaiorDescUnit();
     regras.MaiorDescGlobal = Config().GetMaiorDescGlobal();
     regras.DescUnitLiberado = PodeDar(QStringLiteral("DARDESCUNIT"));
@@ -82,7 +83,9 @@ TkwEdit* TfrmMovOS::CaixaValor(const char* nome, bool somenteLeitura)
 {
     auto* caixa = new TkwEdit(this);
     caixa->setObjectName(QString::fromLatin1(nome));
-    caixa->SetEditStyle(esFloat);
+    // Money always shows its cents: "119,00", not "119".
+    caixa->SetEditStyle(esCurrency);
+    caixa->SetDisplaySymbol(false);
     caixa->SetDecimalPlaces(2);
     caixa->setAlignment(Qt::AlignRight);
     caixa->setMinimumWidth(90);
@@ -97,6 +100,7 @@ TkwEdit* TfrmMovOS::CaixaValor(const char* nome, bool somenteLeitura)
 TkwEdit* TfrmMovOS::CaixaPercentual(const char* nome)
 {
     auto* caixa = CaixaValor(nome, false);
+    caixa->SetEditStyle(esFloat);
     caixa->SetDecimalPlaces(6);
     caixa->SetAsFloat(0);
     return caixa;
@@ -651,7 +655,8 @@ std::vector<TItemConclusao> LerItensPedido(int pedidoId)
 {
     TIBSQL query(Connection().GetDatabase(), Connection().GetTransaction());
     query.SetSQL(QStringLiteral(
-        "select p.tipoproduto, p.alegendaaliquota, i.qtde, i.valorunit, i.vr_desconto, i.servico_terc, i.lpeca_original "
+        "select p.tipoproduto, p.alegendaaliquota, i.qtde, i.valorunit, i.vr_desconto, i.servico_terc, i.lpeca_original, "
+        "i.acrescimo_desconto "
         "from itemspedido i "
         " inner join pedidos o on (o.id = i.pedido_id)"
         " inner join produtos p on (i.Produto_id = p.acodproduto and p.acodempresa = o.acodempresa)"
@@ -664,7 +669,7 @@ std::vector<TItemConclusao> LerItensPedido(int pedidoId)
         item.LegendaAliquota = query.Fields()[1].AsTrimString();
         item.Qtde = query.Fields()[2].AsDouble();
         item.ValorUnit = query.Fields()[3].AsDouble();
-        item.VrDesconto = query.Fields()[4].AsDouble();
+        item.VrDesconto = VrDescontoConclusao(query.Fields()[4].AsDouble(), query.Fields()[7].AsTrimString());
         item.ServicoTerc = query.Fields()[5].AsTrimString();
         item.LPecaOriginal = query.Fields()[6].AsTrimString();
         itens.push_back(item);

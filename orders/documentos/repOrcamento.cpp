@@ -359,12 +359,12 @@ void TqrOrcamento::MontarCategorias(double largura)
         titulo.Font = FonteOrc(Font, 7, true);
         titulo.Alignment = Qt::AlignRight;
     }
-    const char* const linhas[][2] = {{"Pecas", "Peças:"}, {"OutrosProdutos", "Outros Produtos:"}, {"Servicos", "Serviços:"},
-                                     {"OutrosServicos", "Outros Serviços:"}, {"PecasOriginais", "Peças Originais:"}};
-    const char* const prefixos[] = {"qrlValor", "qrlDescPerc", "qrlDescVr", "qrlSubTotal"};
+    const char* const linhas[][2] = {{"Pecas", "Peças:"}, {"Outros", "Outros Produtos:"}, {"Servicos", "Serviços:"},
+                                     {"ServTerc", "Outros Serviços:"}, {"PecasOriginais", "Peças Originais:"}};
+    const char* const prefixos[] = {"qrlVal", "qrlDesc", "qrlReal", "qrlSubTotal"};
     for (int l = 0; l < 5; ++l) {
         const double y = 17 + l * 15;
-        TReportLabel& rotulo = tabela.AddLabel(QStringLiteral("qrlCat") + QString::fromLatin1(linhas[l][0]),
+        TReportLabel& rotulo = tabela.AddLabel(QStringLiteral("qrlTitulo") + QString::fromLatin1(linhas[l][0]),
                                                QString::fromUtf8(linhas[l][1]), PxOrc(x0, y, 115, 14));
         rotulo.Font = FonteOrc(Font, 7, true);
         for (int c = 0; c < 4; ++c) {
@@ -374,7 +374,7 @@ void TqrOrcamento::MontarCategorias(double largura)
             valor.Alignment = Qt::AlignRight;
         }
     }
-    const char* const gerais[][2] = {{"qrlDescPercGeral", "Desc. Geral(%):"}, {"qrlDescGeral", "Desc. Geral(R$):"},
+    const char* const gerais[][2] = {{"qrlDescPercGeral", "Desc. Geral(%):"}, {"qrlDescRealGeral", "Desc. Geral(R$):"},
                                      {"qrlTotalGeral", "Total Geral:"}};
     for (int g = 0; g < 3; ++g) {
         const double y = 94 + g * 12;
@@ -407,19 +407,22 @@ void TqrOrcamento::MontarCategorias(double largura)
 void TqrOrcamento::PreencherCategorias(const TCategoriasOrcamento& valores)
 {
     const std::pair<const char*, const TCategoriasOrcamento::Linha*> linhas[] = {
-        {"Pecas", &valores.Pecas}, {"OutrosProdutos", &valores.OutrosProdutos}, {"Servicos", &valores.Servicos},
-        {"OutrosServicos", &valores.OutrosServicos}, {"PecasOriginais", &valores.PecasOriginais}};
+        {"Pecas", &valores.Pecas}, {"Outros", &valores.OutrosProdutos}, {"Servicos", &valores.Servicos},
+        {"ServTerc", &valores.OutrosServicos}, {"PecasOriginais", &valores.PecasOriginais}};
     for (const auto& [nome, linha] : linhas) {
         const QString sufixo = QString::fromLatin1(nome);
-        ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlValor") + sufixo).Caption = FormatNumber(linha->Valor, 2);
-        ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlDescPerc") + sufixo).Caption = FormatNumber(linha->DescontoPerc, 2);
-        ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlDescVr") + sufixo).Caption = FormatNumber(linha->DescontoValor, 2);
+        ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlVal") + sufixo).Caption = FormatNumber(linha->Valor, 2);
+        ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlDesc") + sufixo).Caption = FormatNumber(linha->DescontoPerc, 2);
+        ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlReal") + sufixo).Caption = FormatNumber(linha->DescontoValor, 2);
         ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlSubTotal") + sufixo).Caption = FormatNumber(linha->SubTotal, 2);
     }
-    // The percentage as the clerk sees it in the box: 10 for 10 %.
-    ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlDescPercGeral")).Caption = FormatNumber(valores.DescGeralPerc, 2);
-    ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlDescGeral")).Caption = FormatNumber(valores.DescGeralValor, 2);
-    ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlTotalGeral")).Caption = FormatNumber(valores.TotalGeral, 2);
+    // The percentage as the clerk sees it in the box, without trailing zeros: 10 for 10 %.
+    ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlDescPercGeral")).Caption =
+        FormatFloat(QStringLiteral("###,###,##0.####"), valores.DescGeralPerc);
+    ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlDescRealGeral")).Caption =
+        FormatFloat(QStringLiteral("###,###,##0.00"), valores.DescGeralValor);
+    ChildBand2->ControlAs<TReportLabel>(QStringLiteral("qrlTotalGeral")).Caption =
+        FormatFloat(QStringLiteral("###,###,##0.00"), valores.TotalGeral);
     ChildBand2->Enabled = true;
 }
 
@@ -443,6 +446,7 @@ void TqrOrcamento::qrGenericoBeforePrint(bool& printReport)
     qryItems.Open();
     const QString tipo = Tipo(qryDados);
     const QString status = qryDados.FieldByName(QStringLiteral("STATUS")).AsString().trimmed();
+    ReportTitle = NomeDocumento(tipo);
     Titulo = TituloOrcamentoPadrao(tipo, status);
     qrlSecaoOrdem->Caption = tipo == QLatin1String("R") ? QStringLiteral("Informações da Ordem de Serviço")
                                                         : QStringLiteral("Informações do Orçamento");

@@ -324,6 +324,7 @@ void TqrOrcamento_Nexo::qrGenericoBeforePrint(bool& printReport)
     }
     qryItems.Open();
     Titulo = TituloNexo(Tipo(qryDados), qryDados.FieldByName(QStringLiteral("STATUS")).AsString().trimmed());
+    ReportTitle = NomeDocumento(Tipo(qryDados));
     qrlReimpressao->Enabled = qryDados.FieldByName(QStringLiteral("REIMPRESSAO")).AsString().trimmed() == QLatin1String("S");
     servicos_ = 0;
     produtos_ = 0;

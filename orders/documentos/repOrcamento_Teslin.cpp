@@ -375,6 +375,7 @@ void TqrOrcamento_Teslin::qrGenericoBeforePrint(bool& printReport)
         control->Enabled = grade;
     qrbGroupFooter->Enabled = edicao == 5 || edicao == 31 || edicao == 37 || edicao == 38;
     Titulo = TituloTeslin(Tipo(qryDados), qryDados.FieldByName(QStringLiteral("STATUS")).AsString().trimmed());
+    ReportTitle = NomeDocumento(Tipo(qryDados));
     qrlReimpressao->Enabled = qryDados.FieldByName(QStringLiteral("REIMPRESSAO")).AsString().trimmed() == QLatin1String("S");
     brutoGrupo_ = 0;
     brutoPedido_ = 0;

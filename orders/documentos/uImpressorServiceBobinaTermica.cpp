@@ -20,6 +20,7 @@
 #include "platform/data/Field.h"
 #include "platform/data/MaskText.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Variants.h"
 #include "registers/clientes/dmClientes.h"
 #include "reports/posprinter/PosText.h"
 #include "shell/empresas/dmEmpresas.h"
@@ -148,6 +149,18 @@ QString Agora()
     return FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), QDateTime::currentDateTime());
 }
 
+// The issue date as the shop writes dates: the editing form hands a date-time, the stored order a
+// text already written.
+QString DataEmissao(IService& service)
+{
+    const QVariant data = service.GetDataEmissao();
+    if (data.typeId() == QMetaType::QDateTime)
+        return FormatDateTime(QStringLiteral("dd/mm/yyyy"), data.toDateTime());
+    if (data.typeId() == QMetaType::QDate)
+        return FormatDateTime(QStringLiteral("dd/mm/yyyy"), data.toDate());
+    return VarIsClear(data) ? QString() : data.toString();
+}
+
 QString Veiculo(const IBundlePtr& veiculo, const QString& chave)
 {
     return veiculo && veiculo->Contains(chave) ? veiculo->GetString(chave) : QString();
@@ -236,7 +249,10 @@ void TCustomImpressorServiceBobinaTermica::ImprimirItens(TPosText& texto, bool t
             item.Unidade = campo("aunidade").AsString();
             item.Referencia = campo("areferencia").AsString();
             item.ValorUnit = campo("valorunit").AsFloat();
-            item.Desconto = campo("vr_desconto").AsFloat();
+            // A surcharge line ("A") holds its surcharge in VR_DESCONTO: it adds to the line.
+            const TField* tipoDesconto = itens.FindField(QStringLiteral("acrescimo_desconto"));
+            const bool acrescimo = tipoDesconto && tipoDesconto->AsString().trimmed() == QLatin1String("A");
+            item.Desconto = acrescimo ? -campo("vr_desconto").AsFloat() : campo("vr_desconto").AsFloat();
             item.Total = campo("total").AsFloat();
             item.Bruto = TServiceUtils::CalcValorBrutoItem(itens);
         }
@@ -308,7 +324,7 @@ void TCustomImpressorServiceBobinaTermica::Render(bool, bool, const QString&)
     Linha(texto, Format(QStringLiteral("<ac><n>%s No.: %.6d</n><fb><c>"), {GetTitulo(), service.GetNumero()}));
     Linha(texto, Separador());
     LinhaDados(texto, QStringLiteral("<ae>"), Format(QStringLiteral("Data/Hora    : %s"), {Agora()}));
-    LinhaDados(texto, QStringLiteral("<ae>"), Format(QStringLiteral("Data Emissao : %s"), {service.GetDataEmissao().toString()}));
+    LinhaDados(texto, QStringLiteral("<ae>"), Format(QStringLiteral("Data Emissao : %s"), {DataEmissao(service)}));
     LinhaDados(texto, QStringLiteral("<ae>"),
                Format(QStringLiteral("Recepcionista: %.3d-%s"), {IdOuZero(service.GetVendedorId()), service.GetNomeVendedor()}));
     LinhaDados(texto, QStringLiteral("<ae>"),
@@ -426,7 +442,7 @@ void TImpressorServiceOsTecnicaBobinaTermica::Render(bool, bool, const QString&)
             LinhaDados(texto, QStringLiteral("<ae>"), Format(QStringLiteral("Cliente      : %s"), {service.GetNomeCliente()}));
     }
     LinhaDados(texto, QStringLiteral("<ae>"), Format(QStringLiteral("Data/Hora    : %s"), {Agora()}));
-    LinhaDados(texto, QStringLiteral("<ae>"), Format(QStringLiteral("Data Emissao : %s"), {service.GetDataEmissao().toString()}));
+    LinhaDados(texto, QStringLiteral("<ae>"), Format(QStringLiteral("Data Emissao : %s"), {DataEmissao(service)}));
     LinhaDados(texto, QStringLiteral("<ae>"),
                Format(QStringLiteral("Recepcionista: %.3d-%s"), {IdOuZero(service.GetVendedorId()), service.GetNomeVendedor()}));
     LinhaDados(texto, QStringLiteral("<ae>"),

@@ -2,9 +2,8 @@
 
 #include <QDate>
 
-#include "core/config/Config.h"
 #include "core/connection/Connection.h"
-#include "core/money/MoneyRules.h"
+#include "core/money/ValorBruto.h"
 #include "core/text/kwFunc.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
@@ -90,6 +89,11 @@ QString SqlItensOrcamento()
 QString Tipo(TDataSet& dados)
 {
     return dados.FieldByName(QStringLiteral("TIPO")).AsString().trimmed();
+}
+
+QString NomeDocumento(const QString& tipo)
+{
+    return tipo == QLatin1String("R") ? QStringLiteral("Ordem de Serviço") : QStringLiteral("Orçamento");
 }
 
 QString TituloOrcamentoPadrao(const QString& tipo, const QString& status)
@@ -196,8 +200,7 @@ bool ProdutoPeca(const QString& tipoProduto)
 
 long double ValorBrutoItemOrc(double qtde, double valorUnit)
 {
-    const long double bruto = static_cast<long double>(qtde) * valorUnit;
-    return Config().GetMetodoArred().trimmed() == QLatin1String("T") ? TruncValue(bruto, -2) : RoundABNT(bruto, 2);
+    return CalcValorBruto(qtde, valorUnit);
 }
 
 double AjusteItemOrc(TDataSet& item)

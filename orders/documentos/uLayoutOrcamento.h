@@ -33,6 +33,8 @@ QString SqlDadosOrcamento(bool completo);
 QString SqlItensOrcamento();
 
 QString Tipo(TDataSet& dados);
+// The document's name in its preview window and PDF: "Ordem de Serviço" for a service order.
+QString NomeDocumento(const QString& tipo);
 // "Ordem de Serviço Pendente"... as the standard layout titles an order.
 QString TituloOrcamentoPadrao(const QString& tipo, const QString& status);
 // The date as "dd/mm/yyyy", meses months later; empty for no date.

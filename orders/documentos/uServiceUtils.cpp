@@ -11,6 +11,7 @@
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "core/money/MoneyRules.h"
+#include "core/money/ValorBruto.h"
 #include "core/validators/Validador.h"
 #include "orders/documentos/uDadosMemoria.h"
 #include "orders/documentos/uImpressorService.h"
@@ -75,7 +76,7 @@ long double Centavos(long double valor)
 
 double Bruto(double qtde, double valorUnit)
 {
-    return static_cast<double>(Centavos(static_cast<long double>(qtde) * valorUnit));
+    return static_cast<double>(CalcValorBruto(qtde, valorUnit));
 }
 
 double Ipi(double qtde, double valorUnit, double desconto, double percIpi)
@@ -150,7 +151,9 @@ void TServiceUtils::CarregarItens()
         const double qtde = items.GetQtde();
         const double valorUnit = items.GetValorUnit();
         const double desconto = items.GetDesconto();
-        linha[cTotal] = Bruto(qtde, valorUnit) - items.GetVr_Desconto();
+        // A surcharge line ("A") holds its surcharge in VR_DESCONTO: it adds to the line.
+        const bool acrescimo = items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO")).AsString().trimmed() == QLatin1String("A");
+        linha[cTotal] = Bruto(qtde, valorUnit) + (acrescimo ? items.GetVr_Desconto() : -items.GetVr_Desconto());
         linha[cVrIpi] = Ipi(qtde, valorUnit, desconto, items.GetNPercIpi());
         linha[cValorLiq] = static_cast<double>(Centavos(static_cast<long double>(valorUnit) * (1.0L - desconto / 100.0L)));
         linhas.push_back(std::move(linha));
@@ -161,7 +164,7 @@ void TServiceUtils::CarregarItens()
 
 double TServiceUtils::CalcValorBrutoItem(TDataSet& itens)
 {
-    return Bruto(itens.FieldByName(QStringLiteral("QTDE")).AsFloat(), itens.FieldByName(QStringLiteral("VALORUNIT")).AsFloat());
+    return ::CalcValorBrutoItem(itens);
 }
 
 double TServiceUtils::CalcValorIpiItem(TDataSet& itens)

@@ -552,9 +552,6 @@ bool TCadOrcamentosCabecalho::CarregarPorNumero(int numero)
             && !DireitosSituacao::PodeAcessar(QStringLiteral("VER_OS_CLI_INAT")))
             throw EValidationError(QStringLiteral("Acesso negado, cliente inativo"));
     }
-    form_.TipoDesconto = TCustomCadOrcamentosController::TTipoDesconto::Valor;
-    form_.DescontoSubtotal = pedido.FieldByName(QStringLiteral("NVALORDESC")).AsFloat();
-    form_.AtualizarTotais();
     const TField& formaPgto = pedido.FieldByName(QStringLiteral("FORMAPGTO"));
     if (formaPgto.IsNull()) {
         AvisarCabecalho(QStringLiteral("Ocorreu um erro ao carregar a forma de pagamento. \rPor favor, escolha novamente uma "

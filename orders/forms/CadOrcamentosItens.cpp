@@ -50,12 +50,6 @@ bool Igual(double a, double b)
     return qAbs(a - b) <= 1e-12 * std::max({1.0, qAbs(a), qAbs(b)});
 }
 
-// A limit of the shop's parameters counts as set when it differs from 0 by more than 0.001.
-bool LimiteDefinido(double limite)
-{
-    return qAbs(limite) > 0.001;
-}
-
 void Avisar(const QString& texto, const QString& titulo = QStringLiteral("Atenção"))
 {
     TMessageRequest aviso;
@@ -527,8 +521,6 @@ double TCadOrcamentosItens::GetDescontoMaximo(const QString& produtoCodigo, bool
     const double sistema = Config().GetMaiorDescUnit();
     double maximo = static_cast<double>(
         TDesconto::CalcDescontoMaximo(maximoProduto, maximoClasse, maximoForma, sistema, qtde, atacado));
-    ultimoSemLimite_ = !LimiteDefinido(maximoProduto) && !LimiteDefinido(maximoClasse) && !LimiteDefinido(maximoForma)
-                       && !LimiteDefinido(sistema);
 
     if (temProduto && !passo_.LetraCliente.isEmpty()) {
         const QString letra = passo_.LetraCliente;
@@ -545,7 +537,6 @@ double TCadOrcamentosItens::GetDescontoMaximo(const QString& produtoCodigo, bool
                 && ((letra == QLatin1String("A") && Igual(tabela->GetPrecoA(), tabela->GetPrecoVenda()))
                     || (letra == QLatin1String("B") && Igual(tabela->GetPrecoB(), tabela->GetPrecoVenda())))) {
                 maximo = 0;
-                ultimoSemLimite_ = false;
             }
         }
     }
@@ -572,7 +563,8 @@ void TCadOrcamentosItens::DescontoSaida()
         return;
     const double limite = Config().GetMaiorDescUnit();
     const double precoVenda = TabelaPrecos->GetPrecoVenda();
-    if (!LimiteDefinido(limite) || Linha.Desconto <= limite) {
+    // A limit of 0 is a limit: without one set, every discount asks the supervisor.
+    if (Linha.Desconto <= limite) {
         if (Linha.Desconto > 0 && Linha.PrecoUnit < precoVenda)
             RestaurarPrecoVenda();
         return;
@@ -605,7 +597,7 @@ void TCadOrcamentosItens::PrecoUnitSaida()
     const double implicito = precoVenda > 0 ? (precoVenda - Linha.PrecoUnit) / precoVenda * 100.0
                                             : precoVenda - Linha.PrecoUnit;
     const double limite = Config().GetMaiorDescUnit();
-    if (!LimiteDefinido(limite) || implicito <= limite)
+    if (implicito <= limite)
         return;
     if (Supervisor()) {
         Linha.Desconto = 0;
@@ -757,12 +749,9 @@ bool TCadOrcamentosItens::Lancar()
     }
 
     double limite = 100;
-    bool semLimite = false;
-    if (qAbs(Linha.Desconto) > 1e-12) {
+    if (qAbs(Linha.Desconto) > 1e-12)
         limite = GetDescontoMaximo(codigoProduto, false, Linha.Qtde);
-        semLimite = ultimoSemLimite_;
-    }
-    if (!semLimite && Linha.Desconto > limite + 1e-9 && !Supervisor()) {
+    if (Linha.Desconto > limite + 1e-9 && !Supervisor()) {
         QString supervisor;
         if (!CheckSupervisor(supervisor))
             Linha.Desconto = 0;
@@ -786,7 +775,7 @@ bool TCadOrcamentosItens::Lancar()
     if (!Linha.Tecnico.trimmed().isEmpty())
         items.FieldByName(QStringLiteral("MECANICO_ID")).SetAsInteger(StrToIntDef(Linha.Tecnico.trimmed(), 0));
     const int itemId = items.FieldByName(QStringLiteral("ITEM_ID")).AsInteger();
-    if (qAbs(Linha.Desconto) > 1e-12 && !semLimite)
+    if (qAbs(Linha.Desconto) > 1e-12)
         GuardarDescontoMax(itemId, codigoProduto, limite);
 
     if (!CreditoPermite(valorAnterior, tinhaLinha)) {

@@ -78,11 +78,9 @@ public:
     // The product search; on OK the line takes the product chosen.
     bool PesquisarProduto();
 
-    // The largest discount percentage of a product for the payment form chosen and the client.
+    // The largest discount percentage of a product for the payment form chosen and the client; 0
+    // when no limit is set anywhere (any discount then needs the supervisor).
     virtual double GetDescontoMaximo(const QString& produtoCodigo, bool abrirProduto, double qtde);
-    // The last maximum came from no limit at all: nothing set in the product, its class, the
-    // payment form or the shop, and no price rule of the client.
-    bool UltimoSemLimite() const { return ultimoSemLimite_; }
     // A pass over every row begins (AlterandoItens set): the payment form and the client are read
     // once more, then kept for the pass.
     void NovoPasso() { passo_.Valido = false; }
@@ -118,8 +116,7 @@ public:
     // "Carregar...": the products of a template chosen are launched; false when nothing was chosen.
     bool Carregar();
 
-    // The maximum discount a row was given when its discount was set, kept per item number; a
-    // negative maximum stands for no limit.
+    // The maximum discount a row was given when its discount was set, kept per item number.
     bool DescontoMaxDoItem(int itemId, const QString& produto, double& maximo) const;
     void GuardarDescontoMax(int itemId, const QString& produto, double maximo);
 
@@ -170,8 +167,6 @@ private:
         double MaximoForma = 0;
         QString LetraCliente;
     } passo_;
-    // The last maximum came from no limit at all (nothing set, no client price rule).
-    bool ultimoSemLimite_ = false;
     bool qtdeZeroExclui_ = false;
     // The code of the line is the product's own (a template), not what the station reads.
     bool codigoInterno_ = false;

@@ -34,23 +34,38 @@ struct TLinhaOrdem {
     double Liquido = 0;
 };
 
+// A pass that rewrites the item rows: the totals wait (AlterandoItens) and the grid stays still
+// until it ends; an edit an error left open is undone.
+class TPassoItens {
+public:
+    explicit TPassoItens(TCustomCadOrcamentosController& form) : form_(form), alterando_(form.AlterandoItens)
+    {
+        form_.AlterandoItens = true;
+        form_.Items.DisableControls();
+    }
+    ~TPassoItens()
+    {
+        try {
+            if (form_.Items.State() != TDataSetState::dsBrowse)
+                form_.Items.Cancel();
+        } catch (...) {
+        }
+        form_.AlterandoItens = alterando_;
+        form_.Items.EnableControls();
+    }
+    TPassoItens(const TPassoItens&) = delete;
+    TPassoItens& operator=(const TPassoItens&) = delete;
+
+private:
+    TCustomCadOrcamentosController& form_;
+    bool alterando_;
+};
+
 }  // namespace
 
 TCadOrcamentosTotais::TCadOrcamentosTotais(TCustomCadOrcamentosController& form, TCadOrcamentosItens& itens)
     : form_(form), itens_(itens)
 {
-}
-
-bool TCadOrcamentosTotais::EdicaoSemDescontoServicos() const
-{
-    const int edicao = Config().GetCodCliente();
-    return edicao == 15 || edicao == 16 || edicao == 25 || edicao == 30 || edicao == 32;
-}
-
-bool TCadOrcamentosTotais::Servico(TDataSet& items) const
-{
-    const QString tipo = items.FieldByName(QStringLiteral("TIPOPRODUTO")).AsString().trimmed();
-    return tipo == QLatin1String("2") || tipo == QLatin1String("3");
 }
 
 void TCadOrcamentosTotais::SetVrDescontoItem(TDataSet& itens)
@@ -122,31 +137,21 @@ double TCadOrcamentosTotais::CalcMaiorDescontoItens()
     TClientDataSet& items = form_.Items;
     items.CheckBrowseMode();
     long double soma = 0;
-    const bool alterando = form_.AlterandoItens;
     itens_.NovoPasso();
-    form_.AlterandoItens = true;
-    items.DisableControls();
+    const TPassoItens passo(form_);
     TField& produto = items.FieldByName(QStringLiteral("PRODUTO_ID"));
     TField& qtde = items.FieldByName(QStringLiteral("QTDE"));
     TField& valor = items.FieldByName(QStringLiteral("VALORUNIT"));
     TField& item = items.FieldByName(QStringLiteral("ITEM_ID"));
-    try {
-        for (int row = 0; row < items.RecordCount(); ++row) {
-            const QString codigo = items.ValueAt(row, produto).toString().trimmed();
-            const double quantidade = items.ValueAt(row, qtde).toDouble();
-            double maximo = itens_.GetDescontoMaximo(codigo, true, quantidade);
-            if (maximo < 0)
-                maximo = 0;
-            itens_.GuardarDescontoMax(items.ValueAt(row, item).toInt(), codigo, itens_.UltimoSemLimite() ? -1.0 : maximo);
-            soma = TruncTo(soma + static_cast<long double>(items.ValueAt(row, valor).toDouble()) * quantidade * maximo / 100.0L, -2);
-        }
-    } catch (...) {
-        form_.AlterandoItens = alterando;
-        items.EnableControls();
-        throw;
+    for (int row = 0; row < items.RecordCount(); ++row) {
+        const QString codigo = items.ValueAt(row, produto).toString().trimmed();
+        const double quantidade = items.ValueAt(row, qtde).toDouble();
+        double maximo = itens_.GetDescontoMaximo(codigo, true, quantidade);
+        if (maximo < 0)
+            maximo = 0;
+        itens_.GuardarDescontoMax(items.ValueAt(row, item).toInt(), codigo, maximo);
+        soma = TruncTo(soma + static_cast<long double>(items.ValueAt(row, valor).toDouble()) * quantidade * maximo / 100.0L, -2);
     }
-    form_.AlterandoItens = alterando;
-    items.EnableControls();
     return static_cast<double>(soma);
 }
 
@@ -165,25 +170,22 @@ bool TCadOrcamentosTotais::AplicarDescontoGlobal()
     }
     const double valor = subtotal - liquidoMostrado;
 
+    const bool semServicos = TCustomCadOrcamentosController::EdicaoSemDescontoServicos();
     double divisor = subtotal;
-    if (EdicaoSemDescontoServicos())
+    if (semServicos)
         divisor -= form_.GetValorServicos();
     double percentual = form_.TipoDesconto == TTipo::Percentual ? digitado
                         : qAbs(divisor) < 1e-9                  ? 0.0
                                                                 : digitado / divisor * 100.0;
-    const double limiteGlobal = Config().GetMaiorDescGlobal();
-    if (qAbs(limiteGlobal) > 0.001 && percentual > limiteGlobal + 1e-9) {
-        // Above the shop's limit only with a supervisor.
-        QString supervisor;
-        if (!CheckSupervisor(supervisor)) {
-            Recusar(QStringLiteral("Desconto maior que o máx. permitido"));
-            return false;
-        }
+    // The shop's largest order discount binds everyone; at 0 no order discount is given.
+    if (percentual > Config().GetMaiorDescGlobal() + 1e-9) {
+        Recusar(QStringLiteral("Desconto maior que o máx. permitido"));
+        return false;
     }
 
     const double maior = CalcMaiorDescontoItens();
     double base = form_.GetValorBruto();
-    if (EdicaoSemDescontoServicos())
+    if (semServicos)
         base -= form_.GetValorServicos();
     const double pedido = form_.GetValorDescontoItens() + valor;
     if (maior > 1e-9 && maior < pedido - 1e-9) {
@@ -193,9 +195,10 @@ bool TCadOrcamentosTotais::AplicarDescontoGlobal()
                 + FormatFloat(QStringLiteral("0.00"), maiorPercentual) + QStringLiteral("%"));
         return false;
     }
-    (void)percentual;
-
-    DistribuirDesconto(valor);
+    if (form_.TipoDesconto == TTipo::Percentual)
+        DistribuirPercentual(digitado);
+    else
+        DistribuirDesconto(valor);
     form_.DescontoSubtotal = 0;
     Bloquear();
     form_.AtualizarTotais();
@@ -206,20 +209,12 @@ void TCadOrcamentosTotais::DistribuirDesconto(double valor)
 {
     TClientDataSet& items = form_.Items;
     items.CheckBrowseMode();
-    TField& status = items.FieldByName(QStringLiteral("STATUS"));
-    TField& tipoDesconto = items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO"));
     TField& preco = items.FieldByName(QStringLiteral("VALORUNIT"));
     TField& item = items.FieldByName(QStringLiteral("ITEM_ID"));
-    TField& tipoProduto = items.FieldByName(QStringLiteral("TIPOPRODUTO"));
-    const bool semServicos = EdicaoSemDescontoServicos();
     std::vector<TLinhaOrdem> linhas;
     for (int row = 0; row < items.RecordCount(); ++row) {
-        if (items.ValueAt(row, status).toString().trimmed() != QLatin1String("E")
-            || items.ValueAt(row, tipoDesconto).toString().trimmed() == QLatin1String("A"))
-            continue;
-        const QString tipo = items.ValueAt(row, tipoProduto).toString().trimmed();
         // Where services take no order discount they take no share of it either.
-        if (semServicos && (tipo == QLatin1String("2") || tipo == QLatin1String("3")))
+        if (!form_.RecebeDescontoPedido(row))
             continue;
         linhas.push_back({items.ValueAt(row, preco).toDouble(), items.ValueAt(row, item).toInt(), row});
     }
@@ -238,49 +233,56 @@ void TCadOrcamentosTotais::DistribuirDesconto(double valor)
         return;
     // Each share compounds with the row's own discount, as the foot's preview does.
     const long double fracao = valor / base;
-    const bool alterando = form_.AlterandoItens;
-    form_.AlterandoItens = true;
-    items.DisableControls();
+    const TPassoItens passo(form_);
     TField& desconto = items.FieldByName(QStringLiteral("DESCONTO"));
     TField& qtde = items.FieldByName(QStringLiteral("QTDE"));
     long double distribuido = 0;
-    try {
-        for (size_t i = 0; i < linhas.size(); ++i) {
-            // Rows keep their places while edited: no search per row.
-            items.SetRecNo(linhas[i].Row + 1);
-            // Nothing changed the row since its value was counted above.
-            const double liquidoAntes = linhas[i].Liquido;
-            const double proprio = desconto.AsFloat();
-            items.Edit();
-            if (i + 1 < linhas.size()) {
-                const long double novo = 100.0L * (1.0L - (1.0L - proprio / 100.0L) * (1.0L - fracao));
-                desconto.SetAsFloat(static_cast<double>(novo));
-            } else {
-                // The last row takes what is left, so that the amounts add up to the whole discount.
-                const long double alvo = liquidoAntes - (valor - distribuido);
-                const double bruto = qtde.AsFloat() * preco.AsFloat();
-                double percentual = bruto > 0 ? static_cast<double>((bruto - alvo) / bruto * 100.0L) : 0.0;
-                for (int tentativa = 0; tentativa < 4; ++tentativa) {
-                    desconto.SetAsFloat(percentual);
-                    const double diferenca = TCustomCadOrcamentosController::CalcTotalItem(items) - static_cast<double>(alvo);
-                    if (qAbs(diferenca) < 0.005 || bruto <= 0)
-                        break;
-                    percentual += diferenca / bruto * 100.0;
-                }
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        // Rows keep their places while edited: no search per row.
+        items.SetRecNo(linhas[i].Row + 1);
+        // Nothing changed the row since its value was counted above.
+        const double liquidoAntes = linhas[i].Liquido;
+        const double proprio = desconto.AsFloat();
+        items.Edit();
+        if (i + 1 < linhas.size()) {
+            const long double novo = 100.0L * (1.0L - (1.0L - proprio / 100.0L) * (1.0L - fracao));
+            desconto.SetAsFloat(static_cast<double>(novo));
+        } else {
+            // The last row takes what is left, so that the amounts add up to the whole discount.
+            const long double alvo = liquidoAntes - (valor - distribuido);
+            const double bruto = qtde.AsFloat() * preco.AsFloat();
+            double percentual = bruto > 0 ? static_cast<double>((bruto - alvo) / bruto * 100.0L) : 0.0;
+            for (int tentativa = 0; tentativa < 4; ++tentativa) {
+                desconto.SetAsFloat(percentual);
+                const double diferenca = TCustomCadOrcamentosController::CalcTotalItem(items) - static_cast<double>(alvo);
+                if (qAbs(diferenca) < 0.005 || bruto <= 0)
+                    break;
+                percentual += diferenca / bruto * 100.0;
             }
-            SetVrDescontoItem(items);
-            items.Post();
-            distribuido += liquidoAntes - TCustomCadOrcamentosController::CalcTotalItem(items);
         }
-    } catch (...) {
-        if (items.State() != TDataSetState::dsBrowse)
-            items.Cancel();
-        form_.AlterandoItens = alterando;
-        items.EnableControls();
-        throw;
+        SetVrDescontoItem(items);
+        items.Post();
+        distribuido += liquidoAntes - TCustomCadOrcamentosController::CalcTotalItem(items);
     }
-    form_.AlterandoItens = alterando;
-    items.EnableControls();
+}
+
+void TCadOrcamentosTotais::DistribuirPercentual(double percentual)
+{
+    TClientDataSet& items = form_.Items;
+    items.CheckBrowseMode();
+    std::vector<int> linhas;
+    for (int row = 0; row < items.RecordCount(); ++row)
+        if (form_.RecebeDescontoPedido(row))
+            linhas.push_back(row);
+    const TPassoItens passo(form_);
+    TField& desconto = items.FieldByName(QStringLiteral("DESCONTO"));
+    for (int row : linhas) {
+        items.SetRecNo(row + 1);
+        items.Edit();
+        desconto.SetAsFloat(percentual);
+        SetVrDescontoItem(items);
+        items.Post();
+    }
 }
 
 void TCadOrcamentosTotais::DescontoSubtotalSaida()
@@ -359,11 +361,9 @@ void TCadOrcamentosTotais::MudarFormaPgto(int indice)
     TField& qtde = items.FieldByName(QStringLiteral("QTDE"));
     TField& item = items.FieldByName(QStringLiteral("ITEM_ID"));
     TField& desconto = items.FieldByName(QStringLiteral("DESCONTO"));
-    const bool alterando = form_.AlterandoItens;
     itens_.NovoPasso();
-    form_.AlterandoItens = true;
-    items.DisableControls();
-    try {
+    {
+        const TPassoItens passo(form_);
         // Rows read from the database never had their maximum kept: it is the one of the
         // payment form they were given under.
         for (int row = 0; row < items.RecordCount(); ++row) {
@@ -373,26 +373,19 @@ void TCadOrcamentosTotais::MudarFormaPgto(int indice)
                 || itens_.DescontoMaxDoItem(items.ValueAt(row, item).toInt(), codigo, guardado))
                 continue;
             const double maximo = itens_.GetDescontoMaximo(codigo, true, items.ValueAt(row, qtde).toDouble());
-            itens_.GuardarDescontoMax(items.ValueAt(row, item).toInt(), codigo,
-                                      itens_.UltimoSemLimite() ? -1.0 : std::max(0.0, maximo));
+            itens_.GuardarDescontoMax(items.ValueAt(row, item).toInt(), codigo, std::max(0.0, maximo));
         }
         form_.FormaPgtoIndex = indice;
         for (items.First(); !items.Eof(); items.Next()) {
             const QString codigo = items.FieldByName(QStringLiteral("PRODUTO_ID")).AsString().trimmed();
             const int itemId = items.FieldByName(QStringLiteral("ITEM_ID")).AsInteger();
-            double maximo = std::max(0.0, itens_.GetDescontoMaximo(codigo, true, Campo(items, "QTDE")));
-            const bool semLimite = itens_.UltimoSemLimite();
+            const double maximo = std::max(0.0, itens_.GetDescontoMaximo(codigo, true, Campo(items, "QTDE")));
             const double atual = Campo(items, "DESCONTO");
             if (atual > 0) {
+                // The same share of the new maximum as of the one before; none without a maximum before.
                 double anterior = 0;
                 itens_.DescontoMaxDoItem(itemId, codigo, anterior);
-                double novo = 0;
-                if (semLimite)
-                    novo = atual;  // nothing limits the new payment form: the discount stays
-                else if (anterior < 0)
-                    novo = std::min(atual, maximo);  // no limit before: cut to the new maximum
-                else if (anterior > 0)
-                    novo = maximo * (atual / anterior * 100.0) / 100.0;
+                const double novo = anterior > 0 ? maximo * (atual / anterior * 100.0) / 100.0 : 0.0;
                 if (qAbs(novo - atual) > 1e-12) {
                     items.Edit();
                     items.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(novo);
@@ -400,17 +393,9 @@ void TCadOrcamentosTotais::MudarFormaPgto(int indice)
                     items.Post();
                 }
             }
-            itens_.GuardarDescontoMax(itemId, codigo, semLimite ? -1.0 : maximo);
+            itens_.GuardarDescontoMax(itemId, codigo, maximo);
         }
-    } catch (...) {
-        if (items.State() != TDataSetState::dsBrowse)
-            items.Cancel();
-        form_.AlterandoItens = alterando;
-        items.EnableControls();
-        throw;
     }
-    form_.AlterandoItens = alterando;
-    items.EnableControls();
     items.First();
     form_.DescontoSubtotal = 0;
     form_.AtualizarTotais();

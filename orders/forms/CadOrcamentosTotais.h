@@ -9,9 +9,10 @@ class TDataSet;
 
 // The order-wide discount of the quote and service-order form without its widgets: its kind and
 // box live in the controller (TipoDesconto, DescontoSubtotal); applying it checks the shop's and
-// the items' limits and spreads it over the regular items, so that the net value the clerk saw
-// in the foot is the one the items then hold. A change of the payment form rescales each item's
-// discount to the new maximum.
+// the items' limits and gives it to the regular items (a percentage to each row, an amount spread
+// with its remainder on the last row), so that the net value the clerk saw in the foot is the one
+// the items then hold. A change of the payment form rescales each item's discount to the new
+// maximum.
 class TCadOrcamentosTotais {
 public:
     TCadOrcamentosTotais(TCustomCadOrcamentosController& form, TCadOrcamentosItens& itens);
@@ -33,6 +34,8 @@ public:
     bool AplicarDescontoGlobal();
     // Spreads an amount over the regular items, the dearest (then the highest item number) last.
     void DistribuirDesconto(double valor);
+    // Every regular item takes the percentage as its own discount.
+    void DistribuirPercentual(double percentual);
     // Leaving the order discount box.
     void DescontoSubtotalSaida();
     // Ctrl+Shift+D and Ctrl+Shift+V.
@@ -45,8 +48,6 @@ public:
     double CalcMaiorDescontoItens();
 
 private:
-    bool EdicaoSemDescontoServicos() const;
-    bool Servico(TDataSet& items) const;
     void Bloquear();
     void Recusar(const QString& texto);
     bool AplicarDigitado(double valor, int tipo);

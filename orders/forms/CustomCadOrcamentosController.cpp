@@ -10,6 +10,7 @@
 #include "core/connection/Connection.h"
 #include "core/connection/SaveGuard.h"
 #include "core/money/MoneyRules.h"
+#include "core/money/ValorBruto.h"
 #include "core/numbering/Sequencias.h"
 #include "core/settings/LocalConfig.h"
 #include "orders/forms/CadOrcamentosCabecalho.h"
@@ -97,13 +98,6 @@ const QStringList kCheckListFlags = {
 bool IsDataField(const TField& field)
 {
     return field.FieldKind == TFieldKind::fkData && field.DataType != TFieldType::ftDataSet;
-}
-
-// The gross value is cut or rounded as the discount calculator of the company does, so that a
-// line without discount shows none.
-double ValorBruto(long double bruto, bool abnt)
-{
-    return static_cast<double>(abnt ? RoundABNT(bruto, 2) : TruncTo(bruto, -2));
 }
 
 // A row's value as TField::AsFloat and AsString read the current row.
@@ -278,6 +272,9 @@ void TCustomCadOrcamentosController::EsvaziarPedido()
     Pedido.ParamByName(QStringLiteral("numero")).Clear();
     Pedido.Open();
     Pedido.MergeChangeLog();
+    // No discount of the order shown before passes to the next one.
+    TipoDesconto = TTipoDesconto::Valor;
+    DescontoSubtotal = 0;
     AtualizarTotais();
 }
 
@@ -398,6 +395,10 @@ bool TCustomCadOrcamentosController::CarregarPedido(int numero)
     Pedido.ParamByName(QStringLiteral("numero")).SetAsInteger(numero);
     Pedido.Open();
     Gravado = true;
+    // The order's own discount, stored as an amount (the conclusion's general discount), comes back
+    // in the foot whatever window opens the order.
+    TipoDesconto = TTipoDesconto::Valor;
+    DescontoSubtotal = Pedido.IsEmpty() ? 0.0 : Pedido.FieldByName(QStringLiteral("NVALORDESC")).AsFloat();
     AtualizarTotais();
     return !Pedido.IsEmpty();
 }
@@ -646,9 +647,7 @@ double TCustomCadOrcamentosController::CalcTotalItem(TDataSet& itens)
 
 double TCustomCadOrcamentosController::CalcValorBrutoItem(TDataSet& itens)
 {
-    const long double bruto = static_cast<long double>(itens.FieldByName(QStringLiteral("QTDE")).AsFloat())
-                              * itens.FieldByName(QStringLiteral("VALORUNIT")).AsFloat();
-    return ValorBruto(bruto, Config().GetMetodoArred().trimmed() == QLatin1String("A"));
+    return ::CalcValorBrutoItem(itens);
 }
 
 // --- provider
@@ -746,12 +745,12 @@ void TCustomCadOrcamentosController::AtualizarTotais()
         TField& campoDesconto = Items.FieldByName(QStringLiteral("DESCONTO"));
         TField& campoTipoDesconto = Items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO"));
         TField& campoTipo = Items.FieldByName(QStringLiteral("TIPOPRODUTO"));
-        const bool abnt = Config().GetMetodoArred().trimmed() == QLatin1String("A");
+        const bool truncar = MetodoArredTrunca();
         for (int row = 0; row < Items.RecordCount(); ++row) {
             ++qtde;
             const long double quantidade = NumeroNaLinha(Items, row, campoQtde);
             const long double preco = NumeroNaLinha(Items, row, campoPreco);
-            const double brutoItem = ValorBruto(quantidade * preco, abnt);
+            const double brutoItem = static_cast<double>(CalcValorBruto(quantidade, preco, truncar));
             const double liquido = CalcValorLiquidoItem(
                 quantidade, preco, NumeroNaLinha(Items, row, campoDesconto),
                 TextoNaLinha(Items, row, campoTipoDesconto).trimmed() == QLatin1String("A"));
@@ -769,12 +768,46 @@ void TCustomCadOrcamentosController::AtualizarTotais()
     CalcValorLiquido();
 }
 
+bool TCustomCadOrcamentosController::EdicaoSemDescontoServicos()
+{
+    const int edicao = Config().GetCodCliente();
+    return edicao == 15 || edicao == 16 || edicao == 25 || edicao == 30 || edicao == 32;
+}
+
+bool TCustomCadOrcamentosController::RecebeDescontoPedido(int row) const
+{
+    if (TextoNaLinha(Items, row, Items.FieldByName(QStringLiteral("STATUS"))).trimmed() != QLatin1String("E")
+        || TextoNaLinha(Items, row, Items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO"))).trimmed() == QLatin1String("A"))
+        return false;
+    const QString tipo = TextoNaLinha(Items, row, Items.FieldByName(QStringLiteral("TIPOPRODUTO"))).trimmed();
+    return !(EdicaoSemDescontoServicos() && (tipo == QLatin1String("2") || tipo == QLatin1String("3")));
+}
+
+double TCustomCadOrcamentosController::LiquidoComPercentual(double percentual) const
+{
+    if (qAbs(percentual) < 1e-9 || !Items.Active())
+        return subtotal_;
+    TField& campoQtde = Items.FieldByName(QStringLiteral("QTDE"));
+    TField& campoPreco = Items.FieldByName(QStringLiteral("VALORUNIT"));
+    TField& campoDesconto = Items.FieldByName(QStringLiteral("DESCONTO"));
+    TField& campoTipoDesconto = Items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO"));
+    long double liquido = 0;
+    for (int row = 0; row < Items.RecordCount(); ++row) {
+        const bool recebe = RecebeDescontoPedido(row);
+        liquido += CalcValorLiquidoItem(NumeroNaLinha(Items, row, campoQtde), NumeroNaLinha(Items, row, campoPreco),
+                                        recebe ? percentual : NumeroNaLinha(Items, row, campoDesconto),
+                                        !recebe && TextoNaLinha(Items, row, campoTipoDesconto).trimmed() == QLatin1String("A"));
+    }
+    return static_cast<double>(RoundABNT(liquido, 2));
+}
+
 double TCustomCadOrcamentosController::CalcValorLiquido()
 {
     subtotal_ = valorBruto_ - valorDescontoItens_;
-    double liquido = TipoDesconto == TTipoDesconto::Valor
-                         ? subtotal_ - DescontoSubtotal
-                         : static_cast<double>(TruncTo((1.0L - DescontoSubtotal / 100.0L) * subtotal_, -2));
+    // A percentage is previewed as the rows will hold it: each regular row takes it, to the cent
+    // of its own calculator, so that the net the clerk sees is the one stored.
+    double liquido = TipoDesconto == TTipoDesconto::Valor ? subtotal_ - DescontoSubtotal
+                                                          : LiquidoComPercentual(DescontoSubtotal);
     if (liquido < -1e-4) {
         TipoDesconto = TTipoDesconto::Valor;
         DescontoSubtotal = 0;

@@ -111,7 +111,8 @@ public:
     // the form, never a typed value.
     virtual QStringList GetTextosStatus() const;
 
-    // Loads the order of that number (the highest id when several share it); false when none.
+    // Loads the order of that number (the highest id when several share it) with its stored order
+    // discount in the foot; false when none. Every window loads an order through it.
     bool CarregarPedido(int numero);
     // A new order with its defaults.
     void Novo();
@@ -128,8 +129,8 @@ public:
 
     // The item's net value on any data set holding an item row.
     static double CalcTotalItem(TDataSet& itens);
-    // The item's gross value: quantity x unit price rounded to cents under the ABNT method ("A"),
-    // cut to cents under any other.
+    // The item's gross value: quantity x unit price cut to cents under the rounding method "T",
+    // rounded half to even under any other (the order's one gross rule, CalcValorBruto).
     static double CalcValorBrutoItem(TDataSet& itens);
 
     // --- the foot: totals over every item row, and the order-wide discount
@@ -154,6 +155,10 @@ public:
     double GetValorLiquidoBox() const { return valorLiquido_; }
     double GetValorDesconto() const;
     double GetPercentualDesconto();
+    // The rows an order discount is given on: regular items ("E") that are no surcharge, the
+    // services left out in the editions whose services take no order discount.
+    bool RecebeDescontoPedido(int row) const;
+    static bool EdicaoSemDescontoServicos();
 
     // --- the payment-form list and the technicians of inspection
     std::vector<TItemLista> FormasPgto;
@@ -274,6 +279,9 @@ private:
     std::unique_ptr<TClientes> clientes_;
     std::unique_ptr<IService> service_;
     bool aberto_ = false;
+
+    // The net value once every row that takes the order discount holds that percentage.
+    double LiquidoComPercentual(double percentual) const;
 
     double valorBruto_ = 0;
     double valorDescontoItens_ = 0;

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "core/bundle/Bundle.h"
 #include "core/config/Config.h"
@@ -42,6 +43,7 @@
 #include "shell/auth/fmDlgPedeSenhaVendedor.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/controls/KeyboardRules.h"
 #include "shell/controls/dmImageLists.h"
 #include "shell/controls/fmDlgStatus.h"
 #include "shell/controls/kwButton.h"
@@ -521,6 +523,9 @@ TfrmCustomListaOSOrcamento::TfrmCustomListaOSOrcamento(QWidget* parent)
             guardado(&TfrmCustomListaOSOrcamento::actProcessarConferenciasEntradaExecute, this));
     connect(btnProcessarConferencias, &QAbstractButton::clicked, actProcessarConferenciasEntrada, &QAction::trigger);
     connect(btnAtualizar, &QAbstractButton::clicked, this, guardado(&TfrmCustomListaOSOrcamento::btnAtualizarClick, this));
+    // Enter in the box of the chosen field searches (from the first date it moves to the second).
+    for (QWidget* caixa : std::initializer_list<QWidget*>{edtNome, edtPedido_ID, edtDataFin, edtStatus, edtPlaca})
+        ClaimEnter(caixa, [this] { btnAtualizar->Click(); });
     connect(btnOk, &QAbstractButton::clicked, this, guardado(&TfrmCustomListaOSOrcamento::btnOkClick, this));
     connect(btnVerTodos, &QAbstractButton::clicked, this, guardado(&TfrmCustomListaOSOrcamento::btnVerTodosClick, this));
     connect(btnFechar, &QAbstractButton::clicked, this, &QWidget::close);

@@ -2,7 +2,14 @@
 
 #include "core/money/Descontos.h"
 #include "core/money/MoneyRules.h"
+#include "core/money/ValorBruto.h"
 #include "platform/data/DataSet.h"
+
+double CalcValorBrutoItem(TDataSet& itens)
+{
+    return static_cast<double>(CalcValorBruto(itens.FieldByName(QStringLiteral("QTDE")).AsFloat(),
+                                              itens.FieldByName(QStringLiteral("VALORUNIT")).AsFloat()));
+}
 
 double CalcValorLiquidoItem(TDataSet& itens)
 {
@@ -16,11 +23,14 @@ double CalcValorLiquidoItem(TDataSet& itens)
 
 double CalcValorLiquidoItem(long double quantidade, long double preco, long double percentual, bool acrescimo)
 {
-    if (acrescimo)
-        return static_cast<double>(
-            TAcrescimoFactory::GetInstance()->CreateAcrescimo()->CalcValorTotal(quantidade, preco, percentual));
-    return static_cast<double>(
-        TDescontoFactory::GetInstance()->CreateDesconto()->CalcValorLiquido(quantidade, preco, percentual));
+    // Under "T" and "A" this is the calculator's own net value; under the other letters the gross is
+    // rounded where the standard calculator would cut it, and the line keeps that gross.
+    const long double bruto = CalcValorBruto(quantidade, preco);
+    const long double ajuste =
+        acrescimo ? -TAcrescimoFactory::GetInstance()->CreateAcrescimo()->CalcValorAcrescimo(quantidade, preco, percentual)
+                  : TDescontoFactory::GetInstance()->CreateDesconto()->CalcValorDesconto(quantidade, preco, percentual);
+    // Both are whole cents: the rounding only drops the binary noise of the subtraction.
+    return static_cast<double>(RoundABNT(bruto - ajuste, 2));
 }
 
 double CalcValorTotalPedido(double valorPedido, double valorFrete, double valorIpi)

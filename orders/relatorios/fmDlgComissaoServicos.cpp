@@ -31,6 +31,8 @@ TfrmComissaoServicos::TfrmComissaoServicos(QWidget* parent) : TfrmDlgGeneric(par
 {
     setObjectName(QStringLiteral("frmComissaoServicos"));
     setWindowTitle(QStringLiteral("Relatório de Comissões sobre os Serviços"));
+    // Enter moves between the boxes, as in every dialog of the reports.
+    SetKeyPreview(true);
     auto* cabecalho = new QLabel(QStringLiteral("Relatório de Comissões sobre os Serviços"), this);
     QFont negrito = cabecalho->font();
     negrito.setBold(true);

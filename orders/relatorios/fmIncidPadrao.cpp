@@ -29,6 +29,8 @@ TfrmIncidPadrao::TfrmIncidPadrao(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmIncidPadrao"));
     setWindowTitle(QStringLiteral("Relatório de Incidências Padrão"));
+    // Enter moves to the next control.
+    SetKeyPreview(true);
     auto* rotuloCodigo = new QLabel(QStringLiteral("*Codigo:"), this);
     edtIncidencia = new TkwEdit(this);
     edtIncidencia->setObjectName(QStringLiteral("edtIncidencia"));

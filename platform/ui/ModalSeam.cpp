@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 
@@ -31,6 +33,43 @@ void TranslateButtons(QMessageBox& box)
         if (QAbstractButton* b = box.button(t.button))
             b->setText(QString::fromUtf8(t.text));
 }
+
+// What the clerk was working in when a box or a dialog opened: the active window, the control with
+// the focus and the window of the main window's area around it.
+class TFocusKeeper {
+public:
+    TFocusKeeper() : active_(QApplication::activeWindow()), focus_(QApplication::focusWidget())
+    {
+        for (QWidget* w = focus_; w && !w->isWindow(); w = w->parentWidget())
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(w)) {
+                frame_ = frame;
+                break;
+            }
+    }
+
+    // When the box closes, the window system may hand the activation to no window, and the keys of
+    // the window that opened it (its shortcuts, Ctrl+S) would reach nothing; and the main window gives
+    // the focus to whatever was last given it meanwhile, which may lie in another window of its area,
+    // which would come to the front. The control takes the focus back (or else its window comes to the
+    // front again) before the window that was active is active again.
+    void Restore(const QWidget* closed) const
+    {
+        if (focus_ && focus_->isVisible() && focus_->isEnabled())
+            focus_->setFocus(Qt::OtherFocusReason);
+        else if (frame_ && frame_->isVisible() && frame_->mdiArea())
+            frame_->mdiArea()->setActiveSubWindow(frame_);
+        if (active_ && active_ != closed && active_->isVisible() && QApplication::activeWindow() != active_) {
+            active_->activateWindow();
+            if (QApplication::activeWindow() != active_)
+                QApplication::setActiveWindow(active_);
+        }
+    }
+
+private:
+    QPointer<QWidget> active_;
+    QPointer<QWidget> focus_;
+    QPointer<QMdiSubWindow> frame_;
+};
 
 }  // namespace
 
@@ -63,21 +102,18 @@ IModalSeam& ModalSeam()
 QMessageBox::StandardButton ShowMessageBox(const TMessageRequest& request)
 {
     std::shared_ptr<IModalSeam> seam = CurrentSeam();  // kept alive while the box is up
-    return seam->ShowMessage(request);
+    const TFocusKeeper keeper;
+    const QMessageBox::StandardButton answer = seam->ShowMessage(request);
+    keeper.Restore(nullptr);
+    return answer;
 }
 
 int ExecModal(QDialog& dialog)
 {
     SetModalResult(&dialog, mrNone);
     std::shared_ptr<IModalSeam> seam = CurrentSeam();
-    QPointer<QWidget> ativa = QApplication::activeWindow();
+    const TFocusKeeper keeper;
     const int result = seam->ExecDialog(dialog);
-    // A dialog without a parent hands the activation to no window when it closes, and the keys of
-    // the window that opened it (its shortcuts, Ctrl+S) would reach nothing: it takes them back.
-    if (ativa && ativa != &dialog && ativa->isVisible() && QApplication::activeWindow() != ativa) {
-        ativa->activateWindow();
-        if (QApplication::activeWindow() != ativa)
-            QApplication::setActiveWindow(ativa);
-    }
+    keeper.Restore(&dialog);
     return result;
 }

@@ -100,6 +100,8 @@ TfrmDlgConsultaSituacaoCliente::TfrmDlgConsultaSituacaoCliente(int codCliente, Q
 {
     setObjectName(QStringLiteral("frmDlgConsultaSituacaoCliente"));
     setWindowTitle(QStringLiteral("Consulta Situação do Cliente"));
+    // Enter moves to the next control, as in the program's other dialogs.
+    SetKeyPreview(true);
     resize(980, 720);
 
     auto* layout = new QVBoxLayout(this);

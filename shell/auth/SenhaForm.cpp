@@ -2,6 +2,7 @@
 
 #include "platform/ui/ScreenCatalog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,7 +34,6 @@ TfrmSenha::TfrmSenha(QWidget* parent) : QDialog(parent)
     btnOk = new TkwButton(QStringLiteral("Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setGeometry(118, 98, 75, 25);
-    btnOk->SetDefault(true);
     btnCancela = new TkwButton(QStringLiteral("Cancela"), this);
     btnCancela->setObjectName(QStringLiteral("btnCancela"));
     btnCancela->setGeometry(199, 98, 75, 25);
@@ -41,6 +41,10 @@ TfrmSenha::TfrmSenha(QWidget* parent) : QDialog(parent)
     btnCancela->SetModalResult(mrCancel);
     for (QWidget* control : std::initializer_list<QWidget*>{cboUsuarios, edtSenha, btnOk, btnCancela})
         control->installEventFilter(this);
+    // The name comes chosen: typing starts at the password, and Enter there confirms.
+    edtSenha->setFocus();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { btnOk->SetDefault(now == edtSenha); });
 }
 
 void TfrmSenha::reject()
@@ -48,20 +52,21 @@ void TfrmSenha::reject()
     done(mrCancel);
 }
 
-// Key preview: Enter moves to the next control (on key up) and is swallowed; Esc cancels.
+// Key preview: Enter presses a focused button, confirms from the password (Ok is the default
+// button there) and moves on from the list; Esc cancels.
 bool TfrmSenha::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        if (IsEnterKey(key))
+        if (IsEnterKey(key)) {
+            if (!DispatchDialogKey(this, key))
+                FocusNextControl(this, qobject_cast<QWidget*>(watched));
             return true;
+        }
         if (key.key() == Qt::Key_Escape) {
             btnCancela->Click();
             return true;
         }
-    } else if (event->type() == QEvent::KeyRelease && IsEnterKey(static_cast<const QKeyEvent&>(*event))) {
-        FocusNextControl(this, qobject_cast<QWidget*>(watched));
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

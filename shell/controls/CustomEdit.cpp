@@ -7,6 +7,7 @@
 
 #include "core/tasks/ApplicationErrorBox.h"
 #include "core/text/kwFunc.h"
+#include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/CachedPanelStyle.h"
 #include "shell/controls/KeyboardRules.h"
@@ -32,6 +33,13 @@ QString CurrencyText(double value, int decimals)
 }
 
 bool IsControl(QChar ch) { return ch.unicode() < 0x20 || ch.unicode() == 0x7f; }
+
+// A display format with hours, minutes or seconds ("dd/mm/yyyy hh:nn", "c", "t"); a date alone has none.
+bool ShowsTime(const QString& format)
+{
+    static const QRegularExpression time(QStringLiteral("[hnstcz]"), QRegularExpression::CaseInsensitiveOption);
+    return format.contains(time);
+}
 
 }  // namespace
 
@@ -144,6 +152,12 @@ void TkwCustomEdit::SetAsInteger(qint64 value)
 
 QDateTime TkwCustomEdit::GetAsDateTime() const
 {
+    QDateTime value;
+    if (TryStrToDateTime(text(), value))
+        return value;
+    // A box that shows only the date speaks of a date to the clerk.
+    if (!ShowsTime(dateFormat_))
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(text()));
     return StrToDateTime(text());
 }
 

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
 
 #include "shell/controls/kwButton.h"
@@ -18,6 +19,30 @@ std::function<bool()>& TabEnterSource()
 }
 
 constexpr char kFormMark[] = "kwKeyForm";
+
+// The action a window gave for Enter in one box; a child of the box, so it goes with it.
+class TEnterClaim : public QObject {
+public:
+    TEnterClaim(QWidget* box, std::function<void()> action) : QObject(box), Action(std::move(action)) {}
+    std::function<void()> Action;
+};
+
+TEnterClaim* ClaimOf(QWidget* widget)
+{
+    for (QObject* child : widget->children())
+        if (auto* claim = dynamic_cast<TEnterClaim*>(child))
+            return claim;
+    return nullptr;
+}
+
+// The claim of the focused control or of a box holding it, up to its window.
+TEnterClaim* ClaimAround(QWidget* focused)
+{
+    for (QWidget* w = focused; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (TEnterClaim* claim = ClaimOf(w))
+            return claim;
+    return nullptr;
+}
 
 // The nearest form base holding the widget (a frame inside an MDI child belongs to the child).
 QWidget* OwnerForm(QWidget* widget)
@@ -66,7 +91,9 @@ bool FocusNextControl(QWidget* form, QWidget* current)
     if (!form || !current)
         return false;
     for (QWidget* w = current->nextInFocusChain(); w && w != current; w = w->nextInFocusChain()) {
-        const bool tabStop = (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+        // The flat tool buttons ("...", "<", ">") beside a box are pressed with the mouse or a key of
+        // the box (F3): Enter goes on from box to box past them.
+        const bool tabStop = (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !qobject_cast<QToolButton*>(w);
         if (tabStop && form->isAncestorOf(w) && w->isEnabled() && w->isVisible() && !w->focusProxy()
             && OwnerForm(w) == OwnerForm(current)) {
             w->setFocus(Qt::TabFocusReason);
@@ -74,6 +101,31 @@ bool FocusNextControl(QWidget* form, QWidget* current)
         }
     }
     return false;
+}
+
+void ClaimEnter(QWidget* box, std::function<void()> action)
+{
+    if (TEnterClaim* claim = ClaimOf(box))
+        claim->Action = std::move(action);
+    else
+        new TEnterClaim(box, std::move(action));
+}
+
+bool RunEnterClaim(QWidget* focused)
+{
+    TEnterClaim* claim = ClaimAround(focused);
+    if (!claim)
+        return false;
+    // The action may close the window and the box with it.
+    const std::function<void()> action = claim->Action;
+    if (action)
+        action();
+    return true;
+}
+
+bool HasEnterClaim(QWidget* focused)
+{
+    return ClaimAround(focused) != nullptr;
 }
 
 TFormKeyFilter::TFormKeyFilter(QWidget* form, IFormKeys& keys) : QObject(form), form_(form), keys_(keys)
@@ -103,6 +155,9 @@ bool TFormKeyFilter::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto& key = static_cast<QKeyEvent&>(*event);
     auto* focused = static_cast<QWidget*>(watched);
+    const bool plainEnter = IsEnterKey(key) && (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plainEnter && RunEnterClaim(focused))
+        return true;
     const bool memoKeepsEnter = IsEnterKey(key) && IsMemo(focused);
     if (!memoKeepsEnter && DispatchDialogKey(form_, key))
         return true;

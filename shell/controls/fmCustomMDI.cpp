@@ -24,8 +24,8 @@ bool TfrmCustomMDI::FormKeyDown(QKeyEvent& event)
     QWidget* focused = focusWidget();
     if (!focused || IsMemoOrGrid(focused))
         return false;
-    FocusNextControl(this, focused);
-    return true;
+    // With no other control to go to, Enter keeps its own meaning for the box.
+    return FocusNextControl(this, focused);
 }
 
 void TfrmCustomMDI::closeEvent(QCloseEvent* event)

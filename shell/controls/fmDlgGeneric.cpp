@@ -37,8 +37,8 @@ bool TfrmDlgGeneric::FormKeyDown(QKeyEvent& event)
     QWidget* focused = focusWidget();
     if (!focused || IsMemoOrGrid(focused))
         return false;
-    FocusNextControl(this, focused);
-    return true;
+    // With no other control to go to, Enter keeps its own meaning for the box.
+    return FocusNextControl(this, focused);
 }
 
 void TfrmDlgGeneric::reject()
@@ -48,9 +48,18 @@ void TfrmDlgGeneric::reject()
 
 void TfrmDlgGeneric::keyPressEvent(QKeyEvent* event)
 {
-    // Enter and Esc were offered to the buttons already; QDialog's own meaning does not apply.
-    if (IsEnterKey(*event) || event->key() == Qt::Key_Escape) {
+    // Enter was offered to the buttons already; QDialog's own meaning does not apply.
+    if (IsEnterKey(*event)) {
         event->ignore();
+        return;
+    }
+    // Esc that no cancel button took still leaves the dialog, as Cancel does: a dialog whose only
+    // way out is "Ok" or "Fechar" is left with Esc too.
+    if (event->key() == Qt::Key_Escape) {
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+            reject();
+        else
+            event->ignore();
         return;
     }
     QDialog::keyPressEvent(event);

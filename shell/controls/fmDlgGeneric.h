@@ -6,7 +6,7 @@
 
 // The base of every dialog: dialog border, centred, Tahoma 8 pt, 428 x 255. Its buttons answer
 // Enter and Esc (TkwButton's default and cancel rules); with key preview on, Enter moves to the
-// next control when the shop enables it.
+// next control when the shop enables it. Esc leaves as Cancel also when no cancel button shows.
 class TfrmDlgGeneric : public QDialog, public IFormKeys {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ScreenCatalog.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -46,6 +47,15 @@ TfrmDlgStatus::TfrmDlgStatus(QWidget* parent) : TfrmDlgGeneric(parent)
         if (onCancel_)
             onCancel_(*this);
     });
+}
+
+void TfrmDlgStatus::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    TfrmDlgGeneric::keyPressEvent(event);
 }
 
 void TfrmDlgStatus::SetMessage(const QString& text)

@@ -28,6 +28,10 @@ public:
     QProgressBar* pbStatus;
     TkwButton* btnCancelar;
 
+protected:
+    // Esc does not hide the window: it ends with the work it stands for.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     friend TfrmDlgStatus* ShowStatusDialog(const QString&, bool, int, TStatusCancelHandler);
     TStatusCancelHandler onCancel_;

@@ -6,8 +6,10 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QToolButton>
 
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/GradientFill.h"
@@ -322,8 +324,15 @@ bool DispatchDialogKey(QWidget* form, const QKeyEvent& event)
     if (!enter && !escape)
         return false;
     if (enter) {
-        if (auto* focused = qobject_cast<TkwButton*>(form->focusWidget()); focused && focused->CanFocus()) {
+        QWidget* focus = form->focusWidget();
+        if (auto* focused = qobject_cast<TkwButton*>(focus); focused && focused->CanFocus()) {
             focused->Click();
+            return true;
+        }
+        // Qt's own push and tool buttons are pressed by Enter as well, not passed over.
+        if (auto* button = qobject_cast<QAbstractButton*>(focus);
+            button && (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) && button->isEnabled()) {
+            button->click();
             return true;
         }
     }

@@ -83,6 +83,7 @@ private:
 // The caption without its first "&", and the position of the underlined letter (-1: none).
 QString StripAccelerator(const QString& caption, int* underlined = nullptr);
 
-// The form's answer to Enter and Esc: Enter clicks the focused button or else the default one,
-// Esc without modifiers clicks the cancel button. True when a button was clicked.
+// The form's answer to Enter and Esc: Enter clicks the focused button (ours, or a push or tool
+// button of Qt's) or else the default one, Esc without modifiers clicks the cancel button. True
+// when a button was clicked.
 bool DispatchDialogKey(QWidget* form, const QKeyEvent& event);

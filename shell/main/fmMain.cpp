@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -388,12 +389,19 @@ void TfrmMain::OpenForm(char code, TFormLocateRequest* locator)
     mdiArea_->setUpdatesEnabled(false);
     auto restore = qScopeGuard([this] {
         QMdiSubWindow* active = mdiArea_->activeSubWindow();
+        // Hiding the form sends its focus to the next control of the main window: it comes back, so
+        // the clerk types where the form starts.
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        if (active && !(focus && active->isAncestorOf(focus)))
+            focus = active->widget() ? active->widget()->focusWidget() : nullptr;
         if (active)
             active->hide();
         mdiArea_->setUpdatesEnabled(true);
         mdiArea_->viewport()->update();
         if (active)
             active->show();
+        if (focus && focus->isVisible())
+            focus->setFocus(Qt::OtherFocusReason);
     });
 
     QMdiSubWindow* target = nullptr;

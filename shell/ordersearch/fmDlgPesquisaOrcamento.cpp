@@ -180,6 +180,19 @@ void TfrmDlgPesquisaOrcamento::SetRadioItems(const QStringList& captions, const 
     campoItems_->button(0)->setChecked(true);
 }
 
+QString TfrmDlgPesquisaOrcamento::FieldHint() const
+{
+    QString hint = QStringLiteral("Campo de Pesquisa. Use as teclas:");
+    for (QAbstractButton* item : campoItems_->buttons()) {
+        // "F3 - Placa": the key, then the field.
+        const QString caption = item->text();
+        const qsizetype dash = caption.indexOf(QStringLiteral(" - "));
+        hint += dash < 0 ? QStringLiteral("\n") + caption
+                         : QStringLiteral("\n<%1> - %2").arg(caption.left(dash), caption.mid(dash + 3));
+    }
+    return hint;
+}
+
 // The two radio groups under the header band, the search text under them, then the grid.
 void TfrmDlgPesquisaOrcamento::resizeEvent(QResizeEvent* event)
 {

@@ -78,6 +78,8 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The radio items name their own keys (F3 the first).
+    QString FieldHint() const override;
 
 private:
     void CheckAccess();

@@ -331,12 +331,17 @@ void TfrmDlgPesquisa::showEvent(QShowEvent* event)
     edtWhat->selectAll();
 }
 
-void TfrmDlgPesquisa::RebuildFieldHint()
+QString TfrmDlgPesquisa::FieldHint() const
 {
     QString hint = QStringLiteral("Campo de Pesquisa. Use as teclas:");
     for (int i = 0; i < cboCampo->count(); ++i)
         hint += QStringLiteral("\n<F%1> - %2").arg(i + 2).arg(cboCampo->itemText(i));
-    PresentFieldHint(hint);
+    return hint;
+}
+
+void TfrmDlgPesquisa::RebuildFieldHint()
+{
+    PresentFieldHint(FieldHint());
 }
 
 // Any focus change or window activation closes a hint: it shows once the dialog's window has the

@@ -103,6 +103,8 @@ protected:
 
     // Sets the hint of the field list and shows it as soon as the dialog is active.
     void PresentFieldHint(const QString& hint);
+    // The hint shown on opening: the key that chooses each search field (F2 the first...).
+    virtual QString FieldHint() const;
 
     // For BuildSQL: the criteria of the typed text join the result's conditions with their values as
     // parameters, so a new text of the same shape opens the statement prepared for the last one.

@@ -2,7 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -50,6 +57,16 @@ TScreenEnvironment::~TScreenEnvironment()
 
 namespace {
 
+// The walk sees the windows on a station's screen, 1366x768, whatever platform the run was given:
+// the offscreen platform is told so before the application starts (main() keeps what is set).
+const bool screenAsked = [] {
+    std::filesystem::create_directories(OFICINEX_ARTIFACTS_DIR);
+    const std::string config = std::string(OFICINEX_ARTIFACTS_DIR) + "/tela-1366x768.json";
+    std::ofstream(config) << R"({"screens": [{"name": "Estacao", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                             R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    return setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1) == 0;
+}();
+
 // Frees the shared environment after the last test of the run.
 class TSharedEnvironmentOwner : public ::testing::Environment {
 public:
@@ -68,6 +85,8 @@ private:
 
 TScreenEnvironment& SharedScreenEnvironment()
 {
+    EXPECT_TRUE(screenAsked);
+    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(QPoint(0, 0), kStationScreen));
     static TScreenEnvironment* shared = [] {
         auto* environment = new TScreenEnvironment();
         ::testing::AddGlobalTestEnvironment(new TSharedEnvironmentOwner(environment));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -18,6 +19,9 @@ private:
     QTemporaryDir folder_;
     std::unique_ptr<TestDatabase> database_;
 };
+
+// The screen of the station the walk sees the windows on.
+inline constexpr QSize kStationScreen(1366, 768);
 
 // One environment for every test of the run: the station settings stay on the first file made.
 TScreenEnvironment& SharedScreenEnvironment();

@@ -58,11 +58,11 @@ TEST_F(ImpressaoMovOSTest, CategorySummaryOnlyForOrdersNoLongerOpen)
         ASSERT_FALSE(document.Pages.empty());
         if (caso.resumo) {
             EXPECT_EQ(Textos(document, QStringLiteral("qrlTotalGeral")), QStringList{QStringLiteral("220,00")});
-            EXPECT_EQ(Textos(document, QStringLiteral("qrlDescVrPecas")), QStringList{QStringLiteral("30,00")});
+            EXPECT_EQ(Textos(document, QStringLiteral("qrlRealPecas")), QStringList{QStringLiteral("30,00")});
             EXPECT_EQ(Textos(document, QStringLiteral("qrlSubTotalPecas")), QStringList{QStringLiteral("170,00")});
             // The hand-written grid gives its place to the summary.
             EXPECT_TRUE(Textos(document, QStringLiteral("qrlCodigo")).isEmpty());
-            EXPECT_EQ(Textos(document, QStringLiteral("qrlCatPecasOriginais")).size(), caso.edicao == 5 ? 1 : 0);
+            EXPECT_EQ(Textos(document, QStringLiteral("qrlTituloPecasOriginais")).size(), caso.edicao == 5 ? 1 : 0);
         } else {
             EXPECT_TRUE(Textos(document, QStringLiteral("qrlTotalGeral")).isEmpty());
             EXPECT_EQ(Textos(document, QStringLiteral("qrlCodigo")).size(), 1);

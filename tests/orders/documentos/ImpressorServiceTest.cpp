@@ -1,5 +1,6 @@
 #include "tests/orders/documentos/DocumentosFixture.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <typeinfo>
 
@@ -107,6 +108,44 @@ TEST_F(ImpressorServiceTest, PrintExportsShowsOrOpensAsAsked)
     // After the document, condensed print off goes to the printer.
     ASSERT_FALSE(blocos_.isEmpty());
     EXPECT_EQ(Bytes(blocos_.last()), QByteArray("\x1B\x50\x12"));
+}
+
+// A service order's preview window and PDF carry its name, a quote's the quote's, in every layout.
+TEST_F(ImpressorServiceTest, ThePreviewAndThePdfAreNamedAfterTheKind)
+{
+    const auto tituloPdf = [](const QString& arquivo) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {arquivo});
+        info.waitForFinished();
+        for (const QString& linha : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n'))
+            if (linha.startsWith(QStringLiteral("Title:")))
+                return linha.mid(6).trimmed();
+        return QString();
+    };
+    const struct {
+        const char* tipo;
+        int modelo;
+        const char* nome;
+    } casos[] = {
+        {"R", 0, "Ordem de Serviço"}, {"R", 1, "Ordem de Serviço"}, {"R", 2, "Ordem de Serviço"},
+        {"X", 0, "Orçamento"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.tipo) + " " + std::to_string(caso.modelo));
+        Exec(QStringLiteral("update PEDIDOS set TIPO = '%1' where ID = 30; commit;").arg(QLatin1String(caso.tipo)));
+        TServiceUtils service(30);
+        const auto impressor = [&] {
+            return caso.tipo == std::string("R") ? TImpressorServiceOSFactory::CreateImpressor(caso.modelo, service)
+                                                 : TImpressorServiceOrcamentoFactory::CreateImpressor(caso.modelo, service);
+        };
+        TModalSeamScope modal;
+        impressor()->Print(true, false, QString());
+        ASSERT_EQ(modal->Dialogs().size(), 1u);
+        EXPECT_EQ(modal->Dialogs()[0].Title, QStringLiteral("Visualização de impressão - ") + QString::fromUtf8(caso.nome));
+        const QString pdf = dir_.filePath(QStringLiteral("titulo.pdf"));
+        impressor()->Print(false, true, pdf);
+        EXPECT_EQ(tituloPdf(pdf), QString::fromUtf8(caso.nome));
+    }
 }
 
 TEST_F(ImpressorServiceTest, ADirectPrintLandsInTheQueue)

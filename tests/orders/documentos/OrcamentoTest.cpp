@@ -134,12 +134,14 @@ TEST_F(OrcamentoTest, TheWarrantyNoteAndTheCategoryTable)
 
     TCategoriasOrcamento categorias;
     categorias.Pecas = {100, 10, 10, 90};
-    categorias.DescGeralPerc = 10;
+    categorias.DescGeralPerc = 12.5;
     categorias.DescGeralValor = 9;
     categorias.TotalGeral = 81;
     com.PreencherCategorias(categorias);
     const TReportDocument& preenchido = com.Prepare();
-    EXPECT_EQ(Textos(preenchido, QStringLiteral("qrlDescPercGeral")), QStringList{QStringLiteral("10,00")});
+    // The general percentage without trailing zeros, the amounts with their cents.
+    EXPECT_EQ(Textos(preenchido, QStringLiteral("qrlDescPercGeral")), QStringList{QStringLiteral("12,5")});
+    EXPECT_EQ(Textos(preenchido, QStringLiteral("qrlDescRealGeral")), QStringList{QStringLiteral("9,00")});
     EXPECT_EQ(Textos(preenchido, QStringLiteral("qrlTotalGeral")), QStringList{QStringLiteral("81,00")});
     EXPECT_EQ(Textos(preenchido, QStringLiteral("qrlSubTotalPecas")), QStringList{QStringLiteral("90,00")});
     EXPECT_EQ(Textos(preenchido, QStringLiteral("qrmGarantia")).size(), 1);

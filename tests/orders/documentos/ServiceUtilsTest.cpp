@@ -75,6 +75,8 @@ TEST_F(ServiceUtilsTest, TheStoredOrderAnswersFromItsRows)
     EXPECT_EQ(itens.FieldByName(QStringLiteral("STATUS")).AsString(), QStringLiteral("C"));
     itens.Next();
     EXPECT_DOUBLE_EQ(service.CalcValorLiquidoItem(itens), 110);
+    // The surcharge line's total adds what its VR_DESCONTO holds.
+    EXPECT_DOUBLE_EQ(itens.FieldByName(QStringLiteral("TOTAL")).AsFloat(), 110);
 }
 
 TEST_F(ServiceUtilsTest, AnOrderWithoutItemsDateOrKnownPaymentForm)

@@ -211,10 +211,13 @@ TEST_F(CadOrcamentosFormTest, AQuoteAndAServiceOrderFromStartToPrint)
 }
 
 // The entry line hands the line to the item entry: a discount over the product's maximum of 10 %
-// typed by a clerk is launched only with a supervisor's consent, else at 0.
+// (within the shop's 20 % for the box) typed by a clerk is launched only with a supervisor's
+// consent, else at 0.
 TEST_F(CadOrcamentosFormTest, ALineLaunchedThroughTheFormHasItsDiscountChecked)
 {
-    Exec(QStringLiteral("update PRODUTOS set NOUTROS = 10 where ACODPRODUTO = '000010'; commit;"));
+    Exec(QStringLiteral("update PRODUTOS set NOUTROS = 10 where ACODPRODUTO = '000010'; "
+                        "update TABPARAM set NMAIORDESCUNIT = 20; commit;"));
+    Config().Load();
     ASSERT_TRUE(Usuarios().OpenByKey(2));
     for (const auto& [concede, desconto] : {std::pair{true, 15.0}, std::pair{false, 0.0}}) {
         SCOPED_TRACE(concede);

@@ -179,20 +179,24 @@ TEST_F(CadOrcamentosItensTest, LinesNeedTheRightsOfItemsInTheMarvesaEdition)
 TEST_F(CadOrcamentosItensTest, ADiscountAboveTheMaximumNeedsASupervisor)
 {
     LogarBalconista();
+    // A limit set at 10 %, and no limit set anywhere, which is a limit of 0.
     const struct {
+        double maximoProduto;
         bool concede;
         double desconto;
-    } casos[] = {{true, 15}, {false, 0}};
+    } casos[] = {{10, true, 15}, {10, false, 0}, {0, true, 15}, {0, false, 0}};
     for (const auto& caso : casos) {
-        SCOPED_TRACE(caso.concede);
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(caso.maximoProduto).arg(caso.concede).toStdString());
+        Exec(QStringLiteral("update PRODUTOS set NOUTROS = %1 where ACODPRODUTO = '000010'; commit;").arg(caso.maximoProduto));
         TCustomCadOrcamentosController form;
         form.Abrir();
         TCadOrcamentosItens itens(form);
         form.Novo();
         PreencherCabecalho(form);
         Digitar(itens, QStringLiteral("000010"), 1, 15);
-        EXPECT_DOUBLE_EQ(itens.GetDescontoMaximo(QStringLiteral("000010"), true, 1), 10);
-        EXPECT_EQ(itens.TextoDescontoMaximo(), QStringLiteral("Qtde Atacado: 0,00\r\nDesc Máx: 10,000"));
+        EXPECT_DOUBLE_EQ(itens.GetDescontoMaximo(QStringLiteral("000010"), true, 1), caso.maximoProduto);
+        EXPECT_EQ(itens.TextoDescontoMaximo(),
+                  QStringLiteral("Qtde Atacado: 0,00\r\nDesc Máx: %1,000").arg(static_cast<int>(caso.maximoProduto)));
         if (caso.concede)
             SupervisorConcede();
         ASSERT_TRUE(itens.Lancar());
@@ -201,6 +205,40 @@ TEST_F(CadOrcamentosItensTest, ADiscountAboveTheMaximumNeedsASupervisor)
         form.Items.First();
         EXPECT_DOUBLE_EQ(form.Items.FieldByName(QStringLiteral("VR_DESCONTO")).AsFloat(),
                          caso.concede ? 3.82 : 0.0);  // 15 % of 25,50 cut to cents
+    }
+}
+
+// Leaving the discount or the price box: the shop's unit limit binds at 0 too, so any discount a
+// clerk types, or a lower price, asks the supervisor; refused, it goes and the sale price is back.
+TEST_F(CadOrcamentosItensTest, TheShopsUnitLimitAtZeroStillAsksTheSupervisor)
+{
+    Permitir(2, QStringLiteral("PRC_PRA_MENOS"));
+    LogarBalconista();
+    const struct {
+        double limite;
+        bool preco;  // a lower price typed, else a discount
+        bool pergunta;
+        double desconto, precoFinal;
+    } casos[] = {{0, false, true, 0, 25.5}, {10, false, false, 5, 25.5}, {0, true, true, 0, 25.5}, {10, true, false, 0, 24}};
+    TCustomCadOrcamentosController form;
+    form.Abrir();
+    TCadOrcamentosItens itens(form);
+    form.Novo();
+    PreencherCabecalho(form);
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(caso.limite).arg(caso.preco).toStdString());
+        Parametros(QStringLiteral("NMAIORDESCUNIT = %1").arg(caso.limite));
+        Digitar(itens, QStringLiteral("000010"), 1, caso.preco ? 0 : 5);
+        const size_t dialogos = seam_->Dialogs().size();
+        if (caso.preco) {
+            itens.Linha.PrecoUnit = 24;  // 5,88 % under the sale price
+            itens.PrecoUnitSaida();
+        } else {
+            itens.DescontoSaida();
+        }
+        EXPECT_EQ(seam_->Dialogs().size() > dialogos, caso.pergunta);
+        EXPECT_DOUBLE_EQ(itens.Linha.Desconto, caso.desconto);
+        EXPECT_DOUBLE_EQ(itens.Linha.PrecoUnit, caso.precoFinal);
     }
 }
 

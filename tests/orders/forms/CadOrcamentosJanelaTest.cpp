@@ -39,8 +39,8 @@
 
 namespace {
 
-// The quote window over the orders' shop with two parts of 10,00 and 20,00, no maximum discount
-// unless a case sets one, and codes typed as codes (no bar-code reader).
+// The quote window over the orders' shop with two parts of 10,00 and 20,00, order discounts up to
+// 50 %, no item maximum unless a case sets one, and codes typed as codes (no bar-code reader).
 class CadOrcamentosJanelaTest : public CadOrcamentosJanelaFixture {
 protected:
     void SetUp() override
@@ -54,7 +54,7 @@ protected:
             insert into PRODUTOS (ID, ACODPRODUTO, ADESCRICAO, AUNIDADE, ACODEMPRESA, ACODBARRAS, NPRECOVENDA, TIPOPRODUTO)
               values (8, 'P20', 'PECA DE VINTE', 'UN', '1', 'P20', 20, '1');
             update PRODUTOS set NOUTROS = 0;
-            update TABPARAM set COD_CLIENTE = 0, METODO_ARRED = 'T', NMAIORDESCGLOBAL = 0, NMAIORDESCUNIT = 0;
+            update TABPARAM set COD_CLIENTE = 0, METODO_ARRED = 'T', NMAIORDESCGLOBAL = 50, NMAIORDESCUNIT = 0;
             commit;
         )"));
         Config().Load();
@@ -98,19 +98,6 @@ protected:
                           .arg(items.FieldByName(QStringLiteral("PRODUTO_ID")).AsString().trimmed())
                           .arg(items.FieldByName(QStringLiteral("DESCONTO")).AsFloat(), 0, 'f', 2);
         return linhas;
-    }
-
-    // The "Input" dialog answered with a number typed and Ok clicked.
-    void ResponderNumero(const QString& valor)
-    {
-        seam_->ReplyDialog([valor](QDialog& dialog) {
-            auto* edit = dialog.findChild<TkwEdit*>(QStringLiteral("edtValor"));
-            ASSERT_TRUE(edit);
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, valor);
-            QTest::mouseClick(dialog.findChild<TkwButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
-        });
     }
 };
 
@@ -201,19 +188,20 @@ TEST_F(CadOrcamentosJanelaTest, ChoosingAnotherPaymentFormRescalesTheItemDiscoun
     ASSERT_EQ(form.cboFormasPgto->count(), 2);
     ASSERT_EQ(form.cboFormasPgto->currentIndex(), 0);
     Lancar(form, QStringLiteral("P20"), QStringLiteral("1"), QStringLiteral("8"));  // 80 % of its maximum
-    Lancar(form, QStringLiteral("P10"), QStringLiteral("1"), QStringLiteral("3"));  // no limit: kept
+    // A maximum of 0: the supervisor's own discount, no share of a maximum to carry over.
+    Lancar(form, QStringLiteral("P10"), QStringLiteral("1"), QStringLiteral("3"));
     ASSERT_EQ(Linhas(form), (QStringList{"P20:8.00", "P10:3.00"}));
     form.cboFormasPgto->setFocus();
     QTest::keyClick(form.cboFormasPgto, Qt::Key_Down);
     EXPECT_EQ(form.Controller().GetCodFormaPgto(), QStringLiteral("05"));
-    EXPECT_EQ(Linhas(form), (QStringList{"P20:4.00", "P10:3.00"}));
-    // The foot follows: 20,00 - 0,80 and 10,00 - 0,30.
-    EXPECT_DOUBLE_EQ(form.edtDescontoItems->GetAsFloat(), 1.1);
-    EXPECT_DOUBLE_EQ(form.edtValorLiquido->GetAsFloat(), 28.9);
+    EXPECT_EQ(Linhas(form), (QStringList{"P20:4.00", "P10:0.00"}));
+    // The foot follows: 20,00 - 0,80 and 10,00.
+    EXPECT_DOUBLE_EQ(form.edtDescontoItems->GetAsFloat(), 0.8);
+    EXPECT_DOUBLE_EQ(form.edtValorLiquido->GetAsFloat(), 29.2);
     QTest::keyClick(form.cboFormasPgto, Qt::Key_Up);
     EXPECT_EQ(form.Controller().GetCodFormaPgto(), QStringLiteral("00"));
-    EXPECT_EQ(Linhas(form), (QStringList{"P20:8.00", "P10:3.00"}));
-    EXPECT_DOUBLE_EQ(form.edtValorLiquido->GetAsFloat(), 28.1);
+    EXPECT_EQ(Linhas(form), (QStringList{"P20:8.00", "P10:0.00"}));
+    EXPECT_DOUBLE_EQ(form.edtValorLiquido->GetAsFloat(), 28.4);
     form.Controller().Pedido.Cancel();
 }
 

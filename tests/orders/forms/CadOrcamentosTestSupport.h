@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QString>
@@ -9,6 +10,8 @@
 #include "core/numbering/Sequencias.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
 #include "platform/ui/ScriptedModalSeam.h"
+#include "shell/controls/CustomEdit.h"
+#include "shell/controls/kwButton.h"
 #include "tests/orders/OrdersFixture.h"
 
 // A service-order variant as the service-order forms make it: kind "R", its own counter and
@@ -155,5 +158,17 @@ protected:
         QTest::keyClicks(campo, texto);
         QTest::keyClick(campo, Qt::Key_Tab);
         QCoreApplication::processEvents();
+    }
+    // The next "Input" dialog answered with a number typed and Ok clicked.
+    void ResponderNumero(const QString& valor)
+    {
+        seam_->ReplyDialog([valor](QDialog& dialog) {
+            auto* edit = dialog.findChild<TkwEdit*>(QStringLiteral("edtValor"));
+            ASSERT_TRUE(edit);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, valor);
+            QTest::mouseClick(dialog.findChild<TkwButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+        });
     }
 };

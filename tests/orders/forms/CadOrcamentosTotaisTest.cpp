@@ -11,8 +11,8 @@ namespace {
 
 using TTipo = TCustomCadOrcamentosController::TTipoDesconto;
 
-// The foot of a new quote: items launched as the item entry does, on the order shop with no
-// maximum discount anywhere unless a case sets one.
+// The foot of a new quote: items launched as the item entry does (by the supervisor), on the order
+// shop with order discounts up to 50 % and no item maximum unless a case sets one.
 class CadOrcamentosTotaisTest : public CadOrcamentosFixture {
 protected:
     void SetUp() override
@@ -30,7 +30,7 @@ protected:
             update PRODUTOS set NOUTROS = 0;
             commit;
         )"));
-        Parametros(QStringLiteral("COD_CLIENTE = 0, METODO_ARRED = 'T', NMAIORDESCGLOBAL = 0, NMAIORDESCUNIT = 0"));
+        Parametros(QStringLiteral("COD_CLIENTE = 0, METODO_ARRED = 'T', NMAIORDESCGLOBAL = 50, NMAIORDESCUNIT = 0"));
         GetLocalConfig().WriteBool(QStringLiteral("Dispositivos.UsarCodBarras"), false);
         form_.Abrir();
         itens_ = std::make_unique<TCadOrcamentosItens>(form_);
@@ -103,25 +103,40 @@ TEST_F(CadOrcamentosTotaisTest, AMoneyDiscountIsSpreadToTheCentTheDearestRowLast
     EXPECT_DOUBLE_EQ(form_.GetValorDesconto(), 0);
 }
 
-TEST_F(CadOrcamentosTotaisTest, WhatTheFootShowsIsWhatIsApplied)
+TEST_F(CadOrcamentosTotaisTest, APercentageIsEachRegularRowsOwnAndTheFootShowsItBeforehand)
 {
-    // A line with a discount of its own and a cancelled line: the percentage shown over the
-    // subtotal is the net the items end with.
-    Lancar(QStringLiteral("P20"), 5, 5);  // 100,00 - 5,00
+    // Three rows of 3,33 at 10 % under "T": each 3,33 - 0,33, where 10 % of the subtotal would cut
+    // 9,99 to 8,99. A row with a discount of its own takes the typed one instead; a cancelled row
+    // keeps its value, stays counted and takes nothing.
+    Exec(QStringLiteral("update PRODUTOS set NPRECOVENDA = 3.33 where ACODPRODUTO in ('P10', 'P20', 'P3'); commit;"));
     Lancar(QStringLiteral("P10"), 1);
+    Lancar(QStringLiteral("P20"), 1, 5);
+    Lancar(QStringLiteral("P3"), 1);
+    Lancar(QStringLiteral("SRV1"), 1);
     form_.Items.Last();
     form_.Items.Edit();
     form_.Items.FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("C"));
     form_.Items.Post();
+    form_.AtualizarTotais();
+    const double servico = form_.Items.FieldByName(QStringLiteral("VALORUNIT")).AsFloat();
     Digitar(TTipo::Percentual, 10);
     const double mostrado = form_.GetValorLiquidoBox();
-    EXPECT_DOUBLE_EQ(mostrado, 94.5);  // (95 + 10) x 0,9
+    EXPECT_DOUBLE_EQ(mostrado, 9 + servico);
     ASSERT_TRUE(totais_->AplicarDescontoGlobal());
     EXPECT_DOUBLE_EQ(form_.GetValorLiquidoBox(), mostrado);
-    // The cancelled line keeps its value, stays counted and takes no share.
-    EXPECT_EQ(form_.GetQtdeItens(), 2);
-    EXPECT_DOUBLE_EQ(form_.GetValorBruto(), 110);
-    EXPECT_EQ(Linhas().last(), QStringLiteral("P10:0.0000:0.00"));
+    EXPECT_EQ(Linhas(), (QStringList{"P10:10.0000:0.33", "P20:10.0000:0.33", "P3:10.0000:0.33",
+                                     "SRV1:0.0000:0.00"}));
+    EXPECT_EQ(form_.GetQtdeItens(), 4);
+    EXPECT_DOUBLE_EQ(form_.GetValorBruto(), 9.99 + servico);
+    // 99,99 at 19 %: the row's 18,99 off, 81,00 left, not the subtotal's 80,99.
+    form_.Novo();
+    PreencherCabecalho(form_);
+    Exec(QStringLiteral("update PRODUTOS set NPRECOVENDA = 99.99 where ACODPRODUTO = 'P10'; commit;"));
+    Lancar(QStringLiteral("P10"), 1);
+    Digitar(TTipo::Percentual, 19);
+    EXPECT_DOUBLE_EQ(form_.GetValorLiquidoBox(), 81);
+    ASSERT_TRUE(totais_->AplicarDescontoGlobal());
+    EXPECT_DOUBLE_EQ(form_.GetValorLiquidoBox(), 81);
 }
 
 TEST_F(CadOrcamentosTotaisTest, TotalsLeaveTheGridOnItsRowAndFollowTheRounding)
@@ -177,14 +192,14 @@ TEST_F(CadOrcamentosTotaisTest, LimitsOfTheOrderDiscount)
         // No item maximum: up to the shop's limit.
         {"global", 20, 0, 15, true, ""},
         {"acima do global", 20, 0, 25, false, "Desconto maior que o máx. permitido"},
-        // A limit of 0 is no limit.
-        {"sem limites", 0, 0, 40, true, ""},
-        {"maximo dos itens", 0, 10, 15, false,
+        // A limit of 0 is a limit: no order discount at all.
+        {"global zero", 0, 0, 5, false, "Desconto maior que o máx. permitido"},
+        {"maximo dos itens", 20, 10, 15, false,
          "Desconto maior que o máx. permitido para os itens, essa negociação não é autorizada! \r\n"
          "Desconto Máximo Permitido: 10,00%"},
-        {"dentro do maximo", 0, 10, 10, true, ""},
+        {"dentro do maximo", 20, 10, 10, true, ""},
     };
-    ASSERT_TRUE(Usuarios().OpenByKey(2));  // a clerk: nothing passes by the supervisor's right
+    ASSERT_TRUE(Usuarios().OpenByKey(2));  // a clerk; the shop's limit binds the supervisor too
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
         Parametros(QStringLiteral("NMAIORDESCGLOBAL = %1").arg(caso.global));
@@ -215,7 +230,7 @@ TEST_F(CadOrcamentosTotaisTest, NoDiscountWhereNoneWasGivenWhateverTheRounding)
     const struct {
         const char* metodo;
         double bruto;
-    } casos[] = {{"T", 9.99}, {"A", 10.00}, {"P", 9.99}, {"", 9.99}};
+    } casos[] = {{"T", 9.99}, {"A", 10.00}, {"P", 10.00}, {"", 10.00}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.metodo);
         Parametros(QStringLiteral("METODO_ARRED = '%1'").arg(QLatin1String(caso.metodo)));
@@ -247,7 +262,7 @@ TEST_F(CadOrcamentosTotaisTest, AChangeOfPaymentFormRescalesEachDiscountToTheNew
                         "update FORMAS_PGTO set NDESCONTO_MAX = 5 where CODIGO = '05'; commit;"));
     form_.SetCodFormaPgto(QStringLiteral("00"));
     Lancar(QStringLiteral("P20"), 1, 8);  // 80 % of its maximum of 10
-    Lancar(QStringLiteral("P10"), 1, 3);  // no limit anywhere: kept as it is
+    Lancar(QStringLiteral("P10"), 1, 3);  // a maximum of 0: the supervisor's discount, no share to keep
     form_.SetCodFormaPgto(QStringLiteral("00"));
     int cartao = -1;
     for (int i = 0; i < static_cast<int>(form_.FormasPgto.size()); ++i)
@@ -256,14 +271,14 @@ TEST_F(CadOrcamentosTotaisTest, AChangeOfPaymentFormRescalesEachDiscountToTheNew
     ASSERT_GE(cartao, 0);
     totais_->MudarFormaPgto(cartao);
     EXPECT_EQ(form_.GetCodFormaPgto(), QStringLiteral("05"));
-    EXPECT_EQ(Linhas(), (QStringList{"P20:4.0000:0.80", "P10:3.0000:0.30"}));
+    EXPECT_EQ(Linhas(), (QStringList{"P20:4.0000:0.80", "P10:0.0000:0.00"}));
     // Back to cash: the same share of the old maximum again.
     int vista = -1;
     for (int i = 0; i < static_cast<int>(form_.FormasPgto.size()); ++i)
         if (form_.FormasPgto[i].Codigo == 0)
             vista = i;
     totais_->MudarFormaPgto(vista);
-    EXPECT_EQ(Linhas(), (QStringList{"P20:8.0000:1.60", "P10:3.0000:0.30"}));
+    EXPECT_EQ(Linhas(), (QStringList{"P20:8.0000:1.60", "P10:0.0000:0.00"}));
 }
 
 TEST_F(CadOrcamentosTotaisTest, RowsReadFromTheDatabaseAreRescaledToo)
@@ -289,10 +304,10 @@ TEST_F(CadOrcamentosTotaisTest, ChangingTheKindConvertsTheBox)
     Digitar(TTipo::Valor, 10);
     totais_->MudarTipoDesconto(static_cast<int>(TTipo::Percentual));
     EXPECT_DOUBLE_EQ(form_.DescontoSubtotal, 33.333);
-    // 66,667 % of 30,00 is cut to 20,00 within the money rule's tolerance.
-    EXPECT_DOUBLE_EQ(form_.GetValorLiquidoBox(), 20);
+    // Each row at 33,333 %: 20,00 - 6,66 and 10,00 - 3,33.
+    EXPECT_DOUBLE_EQ(form_.GetValorLiquidoBox(), 20.01);
     totais_->MudarTipoDesconto(static_cast<int>(TTipo::Valor));
-    EXPECT_NEAR(form_.DescontoSubtotal, 10, 1e-9);
+    EXPECT_NEAR(form_.DescontoSubtotal, 9.99, 1e-9);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <iterator>
 
@@ -27,6 +29,7 @@
 #include "platform/data/DataSetTableModel.h"
 #include "platform/rtl/Exception.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/KeyboardRules.h"
 #include "shell/controls/kwGridExport.h"
 #include "shell/main/FormRegistry.h"
 #include "tests/orders/listas/ListasFixture.h"
@@ -121,6 +124,41 @@ TEST_F(ListaTest, CriteriaByFieldWithRightsPatternsAndSeeAll)
         EXPECT_EQ(lista->DBGrid1->model()->rowCount(), c.esperados.size());
         EXPECT_EQ(Numeros(*lista), c.esperados);
     }
+    EXPECT_TRUE(seam_->Messages().empty());
+}
+
+// The clerk searches by keys: F8 chooses the plate, the typed text goes into its box and Enter
+// there searches, as "Pesquisar" does; from the first date Enter moves to the second, and Enter
+// there searches.
+TEST_F(ListaTest, EnterInTheSearchBoxSearches)
+{
+    Direitos({QStringLiteral("S_PESQ_DATA"), QStringLiteral("P_VER_TODOS_F11")});
+    // Enter moves on as the shop's parameter says, as after the start-up.
+    SetTabEnterSource([] { return Config().GetTabEnter(); });
+    auto semRegra = qScopeGuard([] { SetTabEnterSource(nullptr); });
+    const auto focada = [](QWidget* caixa) {
+        QWidget* foco = QApplication::focusWidget();
+        return foco && (foco == caixa || caixa->isAncestorOf(foco));
+    };
+    auto lista = Lista();
+    lista->show();
+    QApplication::setActiveWindow(lista.get());
+    lista->edtNome->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    ASSERT_EQ(QApplication::focusWidget(), lista->edtPlaca);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ABC"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Numeros(*lista), (QStringList{QStringLiteral("301")}));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    ASSERT_TRUE(focada(lista->edtDataIni));
+    lista->qryPedidos.Close();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(focada(lista->edtDataFin));
+    EXPECT_FALSE(lista->qryPedidos.Active());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Numeros(*lista), (QStringList{QStringLiteral("301"), QStringLiteral("302"), QStringLiteral("303"),
+                                            QStringLiteral("304"), QStringLiteral("306")}));
     EXPECT_TRUE(seam_->Messages().empty());
 }
 

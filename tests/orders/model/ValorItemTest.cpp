@@ -1,3 +1,4 @@
+#include "core/config/Config.h"
 #include "orders/model/dmPedidos.h"
 #include "orders/model/dmPedidos_Items.h"
 #include "orders/model/uPlacas.h"
@@ -24,11 +25,25 @@ TEST_F(ValorItemTest, SurchargeOrDiscountByTheRowsLetter)
         items.FieldByName(QStringLiteral("ACRESCIMO_DESCONTO")).SetAsString(QString::fromUtf8(caso.letra));
         EXPECT_DOUBLE_EQ(CalcValorLiquidoItem(items.GetDataSet()), caso.liquido) << caso.letra;
     }
-    // Cut to cents by the company's rounding: 3 x 3,333 with no discount.
+    // The gross to the cent by the company's rounding, less the calculator's discount: 3 x 3,333 is
+    // cut under "T" and rounded under any other letter; 10 % of 9,999 is 1,00 within the cut's tolerance.
     items.FieldByName(QStringLiteral("QTDE")).SetAsFloat(3);
     items.FieldByName(QStringLiteral("VALORUNIT")).SetAsFloat(3.333);
+    struct Metodo {
+        const char* letra;
+        double bruto, liquidoSem, liquidoDez;
+    };
+    for (const Metodo& metodo : {Metodo{"T", 9.99, 9.99, 8.99}, Metodo{"A", 10.00, 10.00, 9.00}, Metodo{"N", 10.00, 10.00, 9.00}}) {
+        SCOPED_TRACE(metodo.letra);
+        Exec(QStringLiteral("update TABPARAM set METODO_ARRED = '%1'; commit;").arg(QLatin1String(metodo.letra)));
+        Config().Load();
+        items.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(0);
+        EXPECT_DOUBLE_EQ(CalcValorBrutoItem(items.GetDataSet()), metodo.bruto);
+        EXPECT_DOUBLE_EQ(CalcValorLiquidoItem(items.GetDataSet()), metodo.liquidoSem);
+        items.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(10);
+        EXPECT_DOUBLE_EQ(CalcValorLiquidoItem(items.GetDataSet()), metodo.liquidoDez);
+    }
     items.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(0);
-    EXPECT_DOUBLE_EQ(CalcValorLiquidoItem(items.GetDataSet()), 9.99);
     // 0,75 x 1,333 is 0,99975: one cent rule for every place an order shows, 1,00.
     items.FieldByName(QStringLiteral("QTDE")).SetAsFloat(0.75);
     items.FieldByName(QStringLiteral("VALORUNIT")).SetAsFloat(1.333);

@@ -1,8 +1,13 @@
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
-#include <memory>
 #include <QPushButton>
+#include <memory>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "platform/ui/ModalResult.h"
@@ -91,6 +96,59 @@ TEST(ModalSeam, TheOpeningWindowIsActiveAgainAfterADialog)
         EXPECT_EQ(ExecModal(dialog), QDialog::Rejected);
         EXPECT_EQ(QApplication::activeWindow(), &window) << (scripted ? "scripted" : "exec");
     }
+}
+
+// Two windows in the main window's area, the second in front with the focus in its box; while a
+// message box or a dialog is up, the first window's box takes the focus (a timer or a handler of
+// that window). After Ok the clerk is back in the box of the window in front, which stays in
+// front; and when that box went away meanwhile, its window still stays in front.
+TEST(ModalSeam, TheWindowInFrontStaysThereAfterABoxOrADialog)
+{
+    for (const bool dialog : {false, true})
+        for (const bool boxGone : {false, true}) {
+            SCOPED_TRACE(std::string(dialog ? "dialog" : "box") + (boxGone ? ", box gone" : ""));
+            QMainWindow main;
+            auto* area = new QMdiArea(&main);
+            main.setCentralWidget(area);
+            QLineEdit* boxes[2];
+            QMdiSubWindow* frames[2];
+            for (int i = 0; i < 2; ++i) {
+                auto* form = new QWidget;
+                boxes[i] = new QLineEdit(form);
+                new QLineEdit(form);
+                frames[i] = area->addSubWindow(form);
+                frames[i]->show();
+            }
+            main.resize(800, 600);
+            main.show();
+            QApplication::setActiveWindow(&main);
+            area->setActiveSubWindow(frames[1]);
+            boxes[1]->setFocus();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), boxes[1]);
+
+            QDialog shown;
+            QTimer::singleShot(0, &main, [&] {
+                boxes[0]->setFocus();
+                if (boxGone)
+                    boxes[1]->hide();
+                QWidget* modal = QApplication::activeModalWidget();
+                ASSERT_TRUE(modal);
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    box->button(QMessageBox::Ok)->click();
+                else
+                    static_cast<QDialog*>(modal)->accept();
+            });
+            if (dialog)
+                ExecModal(shown);
+            else
+                ShowMessageBox({QStringLiteral("Erro"), QStringLiteral("Não foi possível"), QMessageBox::Critical});
+            for (int pass = 0; pass < 3; ++pass)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(area->activeSubWindow(), frames[1]);
+            if (!boxGone)
+                EXPECT_EQ(QApplication::focusWidget(), boxes[1]);
+        }
 }
 
 TEST(ModalResult, ClosesADialogOnlyWhenSet)

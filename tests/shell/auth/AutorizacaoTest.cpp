@@ -1,11 +1,13 @@
 #include "tests/shell/users/ShellFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include "core/errors/Errors.h"
+#include "platform/ui/ModalResult.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "registers/vendedores/VendedorSenha.h"
 #include "shell/auth/SenhaForm.h"
@@ -253,6 +255,41 @@ TEST_F(AutorizacaoTest, CheckSupervisorAsksOnlyWhenTheUserIsNoSupervisor)
         lista.sort();
         EXPECT_EQ(lista, (QStringList{"CAIXA", "SUPERVISOR"}));
     }
+}
+
+// The supervisor's consent as a clerk gives it by keys: typing starts in the password, Enter in the
+// list moves to the password and Enter there confirms; Enter on "Cancela" presses it.
+TEST_F(AutorizacaoTest, SupervisorConsentByKeys)
+{
+    ASSERT_TRUE(Usuarios().OpenByKey(2));
+    TModalSeamScope seam;
+    QString primeiro;
+    seam->ReplyDialog([&](QDialog& dialog) {
+        auto& form = static_cast<TfrmSenha&>(dialog);
+        primeiro = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), form.cboUsuarios);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), form.edtSenha);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1234"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    QString supervisor;
+    EXPECT_TRUE(CheckSupervisor(supervisor));
+    EXPECT_EQ(supervisor, QStringLiteral("SUPERVISOR"));
+    EXPECT_EQ(primeiro, QStringLiteral("edtSenha"));
+
+    seam->ReplyDialog([&](QDialog& dialog) {
+        auto& form = static_cast<TfrmSenha&>(dialog);
+        form.btnCancela->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_FALSE(CheckSupervisor(supervisor));
+    ASSERT_EQ(seam->Dialogs().size(), 2u);
+    EXPECT_EQ(seam->Dialogs()[1].Result, mrCancel);
+    EXPECT_TRUE(seam->Messages().empty());
 }
 
 }  // namespace

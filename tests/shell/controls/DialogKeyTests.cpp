@@ -1,9 +1,12 @@
+#include <QComboBox>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -84,6 +87,26 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, EnterAsTab,
                                            EnterCase{true, Kind::Grid, false},
                                            EnterCase{false, Kind::Memo, false}));
 
+// A box with no other control to go to keeps Enter for itself (a number box that loads on Enter).
+TEST(EnterAsTab, TheOnlyBoxKeepsEnter)
+{
+    TabEnter flag(true);
+    QMdiArea area;
+    auto* child = new TfrmCustomMDI();
+    auto* only = new QLineEdit(child);
+    auto* flat = new QToolButton(child);
+    flat->move(0, 30);
+    int returned = 0;
+    QObject::connect(only, &QLineEdit::returnPressed, [&] { ++returned; });
+    area.addSubWindow(child);
+    ShowActive(area);
+    child->show();
+    only->setFocus();
+    PressEnter();
+    EXPECT_EQ(returned, 1);
+    EXPECT_EQ(QApplication::focusWidget(), only);
+}
+
 TEST(EnterAsTab, GenericDialogWithoutKeyPreviewKeepsEnter)
 {
     TabEnter flag(true);
@@ -118,6 +141,129 @@ TEST(EnterAsTab, MdiChildMovesToItsOwnNextControl)
     child->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
+}
+
+// Enter on a focused button presses it, whichever kind of button it is, also where Enter moves
+// between boxes; the next control is not reached. Enter from a box goes past a flat "..." button
+// beside it to the next box.
+TEST(EnterAsTab, FocusedButtonOfAnyKindIsPressed)
+{
+    TabEnter flag(true);
+    const std::function<QAbstractButton*(QWidget*)> makers[] = {
+        [](QWidget* parent) -> QAbstractButton* { return new TkwButton(QStringLiteral("Lançar"), parent); },
+        [](QWidget* parent) -> QAbstractButton* { return new QPushButton(QStringLiteral("Lançar"), parent); },
+        [](QWidget* parent) -> QAbstractButton* {
+            auto* tool = new QToolButton(parent);
+            tool->setText(QStringLiteral("..."));
+            tool->setFocusPolicy(Qt::StrongFocus);
+            return tool;
+        },
+    };
+    for (const auto& make : makers) {
+        QMdiArea area;
+        auto* child = new TfrmCustomMDI();
+        auto* edit = new TkwEdit(child);
+        QAbstractButton* button = make(child);
+        button->move(0, 30);
+        auto* next = new TkwEdit(child);
+        next->move(0, 60);
+        int clicks = 0;
+        QObject::connect(button, &QAbstractButton::clicked, [&] { ++clicks; });
+        area.addSubWindow(child);
+        ShowActive(area);
+        child->show();
+        edit->setFocus();
+        PressEnter();
+        if (qobject_cast<QToolButton*>(button)) {
+            ASSERT_EQ(QApplication::focusWidget(), next);
+            button->setFocus(Qt::MouseFocusReason);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), button) << button->metaObject()->className();
+        PressEnter();
+        EXPECT_EQ(clicks, 1) << button->metaObject()->className();
+        EXPECT_EQ(QApplication::focusWidget(), button) << button->metaObject()->className();
+    }
+}
+
+// A window claims Enter for a box: Enter there runs its action in place of moving on or of the
+// default button, with the shop's flag on or off, also from a control inside the box; Ctrl+Enter
+// still confirms the dialog.
+TEST(EnterAsTab, AClaimedBoxRunsItsActionInstead)
+{
+    for (const bool tabEnter : {true, false}) {
+        TabEnter flag(tabEnter);
+        TModalSeamScope seam;
+        TfrmDlgOkCancelHelp dialog;
+        auto* first = new TkwEdit(&dialog);
+        auto* panel = new QWidget(&dialog);
+        panel->setGeometry(0, 30, 200, 25);
+        auto* inner = new QComboBox(panel);
+        inner->setEditable(true);
+        auto* last = new TkwEdit(&dialog);
+        last->move(0, 60);
+        dialog.btnOk->SetDefault(true);
+        QStringList ran;
+        ClaimEnter(panel, [&] { ran << QStringLiteral("panel"); });
+        ClaimEnter(last, [&] { ran << QStringLiteral("first claim"); });
+        ClaimEnter(last, [&] { ran << QStringLiteral("last"); });
+        int oks = 0;
+        QObject::connect(dialog.btnOk, &TkwButton::clicked, [&] { ++oks; });
+        seam->ReplyDialog([&](QDialog& shown) {
+            inner->setFocus();
+            PressEnter();
+            last->setFocus();
+            PressEnter();
+            EXPECT_TRUE(shown.isVisible());
+            // The unclaimed box keeps the program's rule: the default button.
+            first->setFocus();
+            PressEnter();
+        });
+        EXPECT_EQ(dialog.ShowModal(), mrOk) << tabEnter;
+        EXPECT_EQ(ran, (QStringList{QStringLiteral("panel"), QStringLiteral("last")})) << tabEnter;
+        EXPECT_EQ(oks, 1) << tabEnter;
+
+        seam->ReplyDialog([&](QDialog&) {
+            last->setFocus();
+            PressEnter(Qt::ControlModifier);
+        });
+        EXPECT_EQ(dialog.ShowModal(), mrOk) << "Ctrl+Enter confirms from a claimed box too";
+    }
+}
+
+// Esc leaves a dialog whose only way out is "Ok" or "Fechar" (no cancel button, or a hidden
+// one), as Cancel; with Shift it does nothing, and a please-wait window stays.
+TEST(DialogKeys, EscLeavesADialogWithoutACancelButton)
+{
+    TModalSeamScope seam;
+    {
+        TfrmDlgOkCancelHelp dialog;
+        dialog.btnCancela->hide();
+        auto* edit = new TkwEdit(&dialog);
+        seam->ReplyDialog([&](QDialog&) {
+            edit->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape, Qt::ShiftModifier);
+            EXPECT_TRUE(dialog.isVisible()) << "Shift+Esc";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    }
+    {
+        TfrmDlgGeneric dialog;
+        auto* fechar = new TkwButton(QStringLiteral("&Fechar"), &dialog);
+        fechar->SetModalResult(mrCancel);
+        seam->ReplyDialog([&](QDialog&) {
+            fechar->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(dialog.isVisible());
+        });
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    }
+    QPointer<TfrmDlgStatus> status(ShowStatusDialog("Aguarde..."));
+    QApplication::setActiveWindow(status);
+    QTest::keyClick(status, Qt::Key_Escape);
+    EXPECT_TRUE(status->isVisible());
+    TfrmDlgStatus::CloseDialog(status);
 }
 
 TEST(DialogKeys, CtrlEnterConfirmsAndEscCancels)

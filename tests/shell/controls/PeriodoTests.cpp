@@ -12,6 +12,7 @@
 #include "shell/controls/RangeCalendar.h"
 #include "shell/controls/frPeriodo.h"
 #include "ActiveWindow.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
@@ -159,6 +160,24 @@ TEST_F(PeriodoFrame, BlankDateFailsAndLeavesTheDates)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(Start(), "");
     EXPECT_EQ(End(), "31/03/2024");
+}
+
+// A date box shows dates only: a day that does not exist, typed and stepped with the arrow key,
+// is refused as a date, not as a "date and time"; a box that shows the time too says so.
+TEST_F(PeriodoFrame, AWrongDateIsCalledADate)
+{
+    frame.edtDataIni->setFocus();
+    frame.edtDataIni->clear();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("31/02/2024"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("'31/02/2024' não é uma data válida")});
+
+    TkwEdit comHora;
+    comHora.SetEditStyle(esDateTime);
+    comHora.SetDateFormat(QStringLiteral("dd/mm/yyyy hh:nn"));
+    comHora.setText(QStringLiteral("31/02/2024 10:00"));
+    EXPECT_EQ(MessageOf([&] { comHora.GetAsDateTime(); }),
+              QStringLiteral("'31/02/2024 10:00' não é uma data e hora válida"));
 }
 
 TEST_F(PeriodoFrame, PickersSetTheDatesOfTheirSide)

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 #include "core/config/Config.h"
@@ -28,16 +33,13 @@
 #include "tests/support/GlobalConnection.h"
 #include "tests/support/TestDatabase.h"
 
-namespace {
-
-// A clock the test sets: the seconds the user has been idle.
+// A clock the test sets: the seconds the user has been idle. Outside an unnamed namespace, as the
+// fixture that holds it.
 class TTestIdleClock : public IIdleClock {
 public:
     int Seconds = 0;
     int IdleSeconds() const override { return Seconds; }
 };
-
-}  // namespace
 
 // Quotes ("X") and service orders ("R") of two salespeople in every status, users with and
 // without the search rights, the parameters of company 1 and the global user and parameters.
@@ -439,4 +441,31 @@ TEST_F(OrderSearchTest, FunctionKeysChooseTheField)
     QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     nexo->FormKeyDown(f9);
     EXPECT_EQ(nexo->ItemIndex(), 2);  // beyond the last item: the last
+}
+
+// The hint shown on opening names, for each field, the key that chooses it: pressed, that key picks
+// the field whose item shows the same key and name.
+TEST_F(OrderSearchTest, TheFieldHintNamesTheKeyOfEachField)
+{
+    const auto check = [](TfrmDlgPesquisaOrcamento& dialog, int fields) {
+        QStringList lines = dialog.cboCampo->toolTip().split(u'\n');
+        ASSERT_EQ(lines.size(), fields + 1) << dialog.cboCampo->toolTip().toStdString();
+        EXPECT_EQ(lines.takeFirst(), QStringLiteral("Campo de Pesquisa. Use as teclas:"));
+        const QRegularExpression line(QStringLiteral("^<F(\\d+)> - (.+)$"));
+        for (const QString& text : lines) {
+            const QRegularExpressionMatch match = line.match(text);
+            ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+            const int number = match.captured(1).toInt();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(Qt::Key_F1 + number - 1));
+            QString chosen;
+            for (QRadioButton* item : dialog.rgCampo->findChildren<QRadioButton*>())
+                if (item->isChecked())
+                    chosen = item->text();
+            EXPECT_EQ(chosen, QStringLiteral("F%1 - %2").arg(number).arg(match.captured(2))) << text.toStdString();
+        }
+    };
+    auto dialog = Shown();
+    check(*dialog, 9);
+    auto nexo = Shown<TfrmDlgPesquisaOrcamento_Nexo>();
+    check(*nexo, 3);
 }
