@@ -61,15 +61,7 @@ void TqrOrcamento::MontarCabecalho(double largura)
     AddSecao(cab, "qrlSecaoOrdem", QStringLiteral("Informações da Ordem de Serviço"), "QRShapeOrdem", 0, largura);
     qrlSecaoOrdem = &cab.ControlAs<TReportLabel>(QStringLiteral("qrlSecaoOrdem"));
     const double resto = largura;
-    LinhaCelulas(cab, &qryDados, Font, 17,
-                 {{"qrlNumeroLabel", "No Ordem", "qrdbNumero", "NUMERO", 70},
-                  {"qrlDataEmissaoLabel", "Data Emissão", "qrdbDataEmissao", "DATAEMISSAO", 80},
-                  {"qrlValidoAteLabel", "Valido até", "qrlValidoAte", "DATAEMISSAO", 80},
-                  {"qrlPlacaLabel", "Placa", "qrdbPlaca", "PLACA", 80},
-                  {"qrlAnoLabel", "Ano", "qrdbAno", "ANO", 50},
-                  {"qrlModeloLabel", "Modelo", "qrdbModelo", "MODELO", 150},
-                  {"qrlCorLabel", "Cor", "qrdbCor", "COR", 100},
-                  {"qrlLocalLabel", "Local", "qrdbLocal", "LOCAL", resto - 610}});
+    AddLinhaOrdem(cab, 17, largura);
     LinhaCelulas(cab, &qryDados, Font, 45,
                  {{"qrlDescrVeiculoLabel", "Descrição Veiculo", "qrdbDescrVeiculo", "DESCR_VEICULO", 200},
                   {"qrlTipoVeiculoLabel", "Tipo Veiculo", "qrdbTipoVeiculo", "DESCR_TIPO", 150},

@@ -43,6 +43,19 @@ void TqrOrcamentoBase::AddSecao(TReportBand& band, const char* nome, const QStri
     band.AddShape(QString::fromLatin1(nomeLinha), TReportShape::Kind::HorLine, PxOrc(0, y + 14, largura, 2));
 }
 
+void TqrOrcamentoBase::AddLinhaOrdem(TReportBand& band, double y, double largura)
+{
+    LinhaCelulas(band, &qryDados, Font, y,
+                 {{"qrlNumeroLabel", "No Ordem", "qrdbNumero", "NUMERO", 70},
+                  {"qrlDataEmissaoLabel", "Data Emissão", "qrdbDataEmissao", "DATAEMISSAO", 80},
+                  {"qrlValidoAteLabel", "Valido até", "qrlValidoAte", "DATAEMISSAO", 80},
+                  {"qrlPlacaLabel", "Placa", "qrdbPlaca", "PLACA", 80},
+                  {"qrlAnoLabel", "Ano", "qrdbAno", "ANO", 50},
+                  {"qrlModeloLabel", "Modelo", "qrdbModelo", "MODELO", 150},
+                  {"qrlCorLabel", "Cor", "qrdbCor", "COR", 100},
+                  {"qrlLocalLabel", "Local", "qrdbLocal", "LOCAL", largura - 610}});
+}
+
 void TqrOrcamentoBase::FormatarCelulasPedido(TReportBand& band, const QString& numeroOrcamento)
 {
     band.ControlAs<TReportLabel>(QStringLiteral("qrlNumeroLabel")).OnPrint = [this, numeroOrcamento](TReportText&,

@@ -37,6 +37,8 @@ protected:
     // A bold section title with a line under it.
     void AddSecao(TReportBand& band, const char* nome, const QString& texto, const char* nomeLinha, double y,
                   double largura);
+    // The row of the order's cells: number, issue and validity dates, plate, year, model, colour, place.
+    void AddLinhaOrdem(TReportBand& band, double y, double largura);
     // The order's number, issue and validity dates, fuel and CPF/CNPJ cells as the page prints them;
     // the number's caption reads "No Ordem" for a service order and numeroOrcamento for a quote.
     void FormatarCelulasPedido(TReportBand& band, const QString& numeroOrcamento);

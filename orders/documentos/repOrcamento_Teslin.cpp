@@ -72,15 +72,7 @@ void TqrOrcamento_Teslin::MontarCabecalho(double largura)
     qrbColumnHeader = &AddBand(TBandType::ColumnHeader, QStringLiteral("qrbColumnHeader"), PxToMm(218));
     TReportBand& cab = *qrbColumnHeader;
     AddSecao(cab, "qrlSecaoOrdem", QStringLiteral("Informações da Ordem de Serviço"), "QRShapeOrdem", 0, largura);
-    LinhaCelulas(cab, &qryDados, Font, 17,
-                 {{"qrlNumeroLabel", "No Ordem", "qrdbNumero", "NUMERO", 70},
-                  {"qrlDataEmissaoLabel", "Data Emissão", "qrdbDataEmissao", "DATAEMISSAO", 80},
-                  {"qrlValidoAteLabel", "Valido até", "qrlValidoAte", "DATAEMISSAO", 80},
-                  {"qrlPlacaLabel", "Placa", "qrdbPlaca", "PLACA", 80},
-                  {"qrlAnoLabel", "Ano", "qrdbAno", "ANO", 50},
-                  {"qrlModeloLabel", "Modelo", "qrdbModelo", "MODELO", 150},
-                  {"qrlCorLabel", "Cor", "qrdbCor", "COR", 100},
-                  {"qrlLocalLabel", "Local", "qrdbLocal", "LOCAL", largura - 610}});
+    AddLinhaOrdem(cab, 17, largura);
     LinhaCelulas(cab, &qryDados, Font, 45,
                  {{"qrlDescrVeiculoLabel", "Descrição VeÍculo", "qrdbDescrVeiculo", "DESCR_VEICULO", 200},
                   {"qrlTipoVeiculoLabel", "Tipo Veiculo", "qrdbTipoVeiculo", "DESCR_TIPO", 150},
