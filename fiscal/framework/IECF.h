@@ -66,6 +66,128 @@ public:
 };
 using IDadosConsumidorPtr = std::shared_ptr<IDadosConsumidor>;
 
+// The operations of IECF, one entry each: OPERACAO(return type, name, (parameters)). IECF declares
+// them abstract (ECF_OPERACAO_ABSTRATA); TCustomECF writes every one (ECF_OPERACAO_SOBRESCRITA).
+#define ECF_OPERACOES(OPERACAO) \
+    OPERACAO(int, ObterCodigoFabricante, ()) \
+    OPERACAO(void, ObterNomeFabricante, (QString& nome)) \
+    OPERACAO(void, ObterDescricaoDriver, (QString& descricao)) \
+    OPERACAO(void, AbrirPortaSerial, (const QString& porta)) \
+    OPERACAO(void, FecharPortaSerial, ()) \
+    OPERACAO(void, AbrirCupom, (const IDadosConsumidorPtr& consumidor, QString& coo)) \
+    /* The last argument is accepted and not passed on: the driver always receives false. */ \
+    OPERACAO(void, VenderItem, (const QString& codigo, const QString& descricao, TTributacaoItem tributacao, \
+        int aliquota, double quantidade, const QString& unidade, double precoUnitario, \
+        TDescontoAcrescimo tipoDescontoAcrescimo, double valorDescontoAcrescimo, bool opcao)) \
+    OPERACAO(void, VenderItemCodAliquota, (const QString& codigo, const QString& descricao, \
+        TTributacaoItem tributacao, const QString& aliquota, double quantidade, const QString& unidade, \
+        double precoUnitario, TDescontoAcrescimo tipoDescontoAcrescimo, double valorDescontoAcrescimo, bool opcao)) \
+    OPERACAO(void, CancelarItem, (int item)) \
+    OPERACAO(void, CancelarUltimoItem, ()) \
+    OPERACAO(void, CancelarCupom, ()) \
+    OPERACAO(void, EstornarVinculado, (const QString& texto1, const QString& texto2, const QString& texto3, \
+        const QString& texto4, const QString& texto5, const QString& texto6, const QString& texto7)) \
+    OPERACAO(void, AplicarDescontoAcrescimoItem, (int item, TDescontoAcrescimo tipo, double valor)) \
+    OPERACAO(void, EfetuarPagamento, (const QString& formaPgto, double valor, const QString& descricaoAdicional)) \
+    OPERACAO(void, TotalizarCupom, (TDescontoAcrescimo tipo, double valor)) \
+    OPERACAO(void, FecharCupom, (const QString& mensagem)) \
+    OPERACAO(void, EstornarPagamento, (const QString& formaOrigem, const QString& formaDestino, double valor)) \
+    OPERACAO(void, LeituraX, (bool viaSerial)) \
+    OPERACAO(void, ReducaoZ, ()) \
+    OPERACAO(void, ReducaoZAjusteRelogio, (const QDateTime& dataHora)) \
+    OPERACAO(void, LeituraMFData, (bool completa, bool viaSerial, const QDateTime& dataInicial, \
+        const QDateTime& dataFinal)) \
+    OPERACAO(void, LeituraMFReducao, (const QString& reducaoInicial, const QString& reducaoFinal, bool completa, \
+        bool viaSerial)) \
+    OPERACAO(void, Sangria, (double valor, const QString& observacao)) \
+    OPERACAO(void, Suprimento, (const QString& formaPgto, double valor)) \
+    OPERACAO(void, AbrirRelatorioGerencial, (int indice)) \
+    /* Sends the text in blocks of five lines. */ \
+    OPERACAO(void, ImprimirRelatorioGerencial, (const QString& texto)) \
+    OPERACAO(void, FecharRelatorioGerencial, ()) \
+    OPERACAO(void, AbrirComprovanteVinculado, (const QString& formaPgto, int numeroParcelas, double valor, \
+        const QString& coo)) \
+    OPERACAO(void, ImprimirComprovanteVinculado, (const QString& texto)) \
+    OPERACAO(void, FecharComprovanteVinculado, ()) \
+    OPERACAO(void, SegundaViaComprovanteVinculado, ()) \
+    OPERACAO(void, RecebimentoNaoFiscal, (const QString& texto1, const QString& texto2, double valor)) \
+    OPERACAO(void, AbrirRecebimentoNaoFiscal, (const QString& cpf, const QString& nome, const QString& endereco)) \
+    OPERACAO(void, EfetuarRecebimentoNaoFiscal, (int indice, double valor)) \
+    OPERACAO(void, IniciarFechamentoRecebimento, (TDescontoAcrescimo tipo, double valor)) \
+    OPERACAO(void, EfetuarPagamentoRecebimento, (const QString& formaPgto, double valor, const QString& mensagem, \
+        const QString& complemento)) \
+    OPERACAO(void, FecharRecebimentoNaoFiscal, (const QString& mensagem)) \
+    OPERACAO(void, CancelarRecebimentoNaoFiscal, (const QString& cpf, const QString& nome, \
+        const QString& endereco)) \
+    OPERACAO(QDateTime, ObterDataMudancaSBUsuario, ()) \
+    OPERACAO(QDateTime, ObterDataSB, ()) \
+    OPERACAO(void, ObterMFAdicional, (QString& mfAdicional)) \
+    OPERACAO(void, ObterMarca, (QString& marca)) \
+    OPERACAO(void, ObterModelo, (QString& modelo)) \
+    OPERACAO(void, ObterTipo, (QString& tipo)) \
+    OPERACAO(void, ObterNumeroCOO, (QString& coo)) \
+    OPERACAO(void, ObterNumeroSerie, (QString& numeroSerie)) \
+    OPERACAO(void, ObterNumeroSerieMFD, (QString& numeroSerie)) \
+    OPERACAO(void, ObterNumeroECF, (QString& numero)) \
+    OPERACAO(void, ObterNumeroLoja, (QString& numero)) \
+    OPERACAO(void, ObterVersaoFirmware, (QString& versao)) \
+    OPERACAO(void, ObterNumeroUsuario, (QString& numero)) \
+    OPERACAO(void, ObterCodigoNacionalECF, (QString& codigo)) \
+    OPERACAO(void, ObterNumeroCCF, (QVariant& ccf)) \
+    OPERACAO(void, ObterNumeroCDC, (QVariant& cdc)) \
+    OPERACAO(void, ObterNumeroCRG, (QVariant& crg)) \
+    OPERACAO(void, ObterNumeroCNF, (QVariant& cnf)) \
+    OPERACAO(void, ObterNumeroCRZ, (QString& crz)) \
+    OPERACAO(void, ObterNumeroCRO, (QString& cro)) \
+    OPERACAO(double, ObterGT, ()) \
+    OPERACAO(bool, VerificarRZPendente, ()) \
+    OPERACAO(QDateTime, ObterDataHoraECF, ()) \
+    OPERACAO(QDateTime, ObterDataMovimento, ()) \
+    OPERACAO(bool, VerificarLigada, ()) \
+    /* The fiscal flags, with flgImpressoraDesligada when the printer is off. */ \
+    OPERACAO(TFlagsFiscais, ObterStatus, ()) \
+    OPERACAO(TFlagsFiscais, ObterFlagsFiscais, ()) \
+    OPERACAO(void, ObterDadosUltimaRZ, (IDadosUltimaRZPtr& dados)) \
+    OPERACAO(QDateTime, ObterDataHoraUltimaRZ, ()) \
+    OPERACAO(double, ObterVendaBruta, ()) \
+    OPERACAO(double, ObterTotalSangrias, ()) \
+    OPERACAO(double, ObterTotalSuprimentos, ()) \
+    OPERACAO(double, ObterSubtotalCupom, ()) \
+    OPERACAO(void, DownloadSB, ()) \
+    OPERACAO(void, ObterVersaoSB, (QString& versao)) \
+    OPERACAO(void, LerMeiosPgto, (IMeiosPgtoPtr& meios)) \
+    OPERACAO(void, ObterCOOInicialFinal, (QString& cooInicial, QString& cooFinal)) \
+    OPERACAO(void, LerAliquotas, (TDoubleArray& aliquotas)) \
+    OPERACAO(TDocumentoAberto, ObterDocumentoAtual, ()) \
+    OPERACAO(bool, VerificarDocumentoCancelavel, ()) \
+    OPERACAO(void, AbrirGaveta, ()) \
+    OPERACAO(bool, VerificarGavetaAberta, ()) \
+    OPERACAO(bool, PossuiGuilhotina, ()) \
+    OPERACAO(void, AcionarGuilhotina, ()) \
+    OPERACAO(void, ProgramarFormasPgto, (const TFormasPgtoEcfArray& formas)) \
+    OPERACAO(void, ProgramarLinhasEntreCupons, (int linhas)) \
+    OPERACAO(void, AbrirDia, (const QString& formaPgto, double valor)) \
+    OPERACAO(void, EntrarModoTEF, ()) \
+    OPERACAO(void, SairModoTEF, ()) \
+    OPERACAO(void, GerarEspelhoMFDData, (QString& arquivo, const QDateTime& dataInicial, const QDateTime& dataFinal, \
+        const QString& usuario)) \
+    OPERACAO(void, GerarEspelhoMFDCOO, (QString& arquivo, const QString& cooInicial, const QString& cooFinal, \
+        const QString& usuario)) \
+    /* tipo: 0 MF, 1 MFD, 2 TDM. */ \
+    OPERACAO(void, GerarArquivoMFDData, (QString& arquivo, const QDateTime& dataInicial, const QDateTime& dataFinal, \
+        const QString& usuario, quint8 tipo, quint8 opcao)) \
+    /* tipo: 0 MF by CRZ range, 1 MFD by COO range. */ \
+    OPERACAO(void, GerarArquivoMFDCOO, (QString& arquivo, const QString& inicial, const QString& final, \
+        const QString& usuario, quint8 tipo)) \
+    OPERACAO(void, DownloadMF, (const QString& arquivo)) \
+    OPERACAO(void, ObterNomeArquivoRelatorio, (TArquivoRelatorio tipo, QString& arquivo)) \
+    /* Closes whatever document the printer has open. */ \
+    OPERACAO(void, FecharDocumentoAnterior, ()) \
+    OPERACAO(void, ConfigurarPortaSerial, (const QString& porta, const QString& velocidade))
+
+#define ECF_OPERACAO_ABSTRATA(tipo, nome, parametros) virtual tipo nome parametros = 0;
+#define ECF_OPERACAO_SOBRESCRITA(tipo, nome, parametros) tipo nome parametros override;
+
 // The one interface through which the program drives any fiscal printer. Money is in reais, texts
 // are the program's; every operation runs on the main thread.
 class IECF {
@@ -78,128 +200,12 @@ public:
     virtual void SetPerguntarRepetirFormasPgto(bool valor) = 0;
     virtual bool GetConsumidorIdentificado() const = 0;
     virtual bool GetPerguntarRepetirFormasPgto() const = 0;
-    virtual int ObterCodigoFabricante() = 0;
-    virtual void ObterNomeFabricante(QString& nome) = 0;
-    virtual void ObterDescricaoDriver(QString& descricao) = 0;
-    virtual void AbrirPortaSerial(const QString& porta) = 0;
-    virtual void FecharPortaSerial() = 0;
-    virtual void AbrirCupom(const IDadosConsumidorPtr& consumidor, QString& coo) = 0;
-    // The last argument is accepted and not passed on: the driver always receives false.
-    virtual void VenderItem(const QString& codigo, const QString& descricao, TTributacaoItem tributacao,
-                            int aliquota, double quantidade, const QString& unidade, double precoUnitario,
-                            TDescontoAcrescimo tipoDescontoAcrescimo, double valorDescontoAcrescimo,
-                            bool opcao) = 0;
-    virtual void VenderItemCodAliquota(const QString& codigo, const QString& descricao,
-                                       TTributacaoItem tributacao, const QString& aliquota, double quantidade,
-                                       const QString& unidade, double precoUnitario,
-                                       TDescontoAcrescimo tipoDescontoAcrescimo, double valorDescontoAcrescimo,
-                                       bool opcao) = 0;
-    virtual void CancelarItem(int item) = 0;
-    virtual void CancelarUltimoItem() = 0;
-    virtual void CancelarCupom() = 0;
-    virtual void EstornarVinculado(const QString& texto1, const QString& texto2, const QString& texto3,
-                                   const QString& texto4, const QString& texto5, const QString& texto6,
-                                   const QString& texto7) = 0;
-    virtual void AplicarDescontoAcrescimoItem(int item, TDescontoAcrescimo tipo, double valor) = 0;
-    virtual void EfetuarPagamento(const QString& formaPgto, double valor, const QString& descricaoAdicional) = 0;
-    virtual void TotalizarCupom(TDescontoAcrescimo tipo, double valor) = 0;
-    virtual void FecharCupom(const QString& mensagem) = 0;
-    virtual void EstornarPagamento(const QString& formaOrigem, const QString& formaDestino, double valor) = 0;
-    virtual void LeituraX(bool viaSerial) = 0;
-    virtual void ReducaoZ() = 0;
-    virtual void ReducaoZAjusteRelogio(const QDateTime& dataHora) = 0;
-    virtual void LeituraMFData(bool completa, bool viaSerial, const QDateTime& dataInicial,
-                               const QDateTime& dataFinal) = 0;
-    virtual void LeituraMFReducao(const QString& reducaoInicial, const QString& reducaoFinal, bool completa,
-                                  bool viaSerial) = 0;
-    virtual void Sangria(double valor, const QString& observacao) = 0;
-    virtual void Suprimento(const QString& formaPgto, double valor) = 0;
-    virtual void AbrirRelatorioGerencial(int indice) = 0;
-    // Sends the text in blocks of five lines.
-    virtual void ImprimirRelatorioGerencial(const QString& texto) = 0;
-    virtual void FecharRelatorioGerencial() = 0;
-    virtual void AbrirComprovanteVinculado(const QString& formaPgto, int numeroParcelas, double valor,
-                                           const QString& coo) = 0;
-    virtual void ImprimirComprovanteVinculado(const QString& texto) = 0;
-    virtual void FecharComprovanteVinculado() = 0;
-    virtual void SegundaViaComprovanteVinculado() = 0;
-    virtual void RecebimentoNaoFiscal(const QString& texto1, const QString& texto2, double valor) = 0;
-    virtual void AbrirRecebimentoNaoFiscal(const QString& cpf, const QString& nome, const QString& endereco) = 0;
-    virtual void EfetuarRecebimentoNaoFiscal(int indice, double valor) = 0;
-    virtual void IniciarFechamentoRecebimento(TDescontoAcrescimo tipo, double valor) = 0;
-    virtual void EfetuarPagamentoRecebimento(const QString& formaPgto, double valor, const QString& mensagem,
-                                             const QString& complemento) = 0;
-    virtual void FecharRecebimentoNaoFiscal(const QString& mensagem) = 0;
-    virtual void CancelarRecebimentoNaoFiscal(const QString& cpf, const QString& nome, const QString& endereco) = 0;
-    virtual QDateTime ObterDataMudancaSBUsuario() = 0;
-    virtual QDateTime ObterDataSB() = 0;
-    virtual void ObterMFAdicional(QString& mfAdicional) = 0;
-    virtual void ObterMarca(QString& marca) = 0;
-    virtual void ObterModelo(QString& modelo) = 0;
-    virtual void ObterTipo(QString& tipo) = 0;
-    virtual void ObterNumeroCOO(QString& coo) = 0;
-    virtual void ObterNumeroSerie(QString& numeroSerie) = 0;
-    virtual void ObterNumeroSerieMFD(QString& numeroSerie) = 0;
-    virtual void ObterNumeroECF(QString& numero) = 0;
-    virtual void ObterNumeroLoja(QString& numero) = 0;
-    virtual void ObterVersaoFirmware(QString& versao) = 0;
-    virtual void ObterNumeroUsuario(QString& numero) = 0;
-    virtual void ObterCodigoNacionalECF(QString& codigo) = 0;
-    virtual void ObterNumeroCCF(QVariant& ccf) = 0;
-    virtual void ObterNumeroCDC(QVariant& cdc) = 0;
-    virtual void ObterNumeroCRG(QVariant& crg) = 0;
-    virtual void ObterNumeroCNF(QVariant& cnf) = 0;
-    virtual void ObterNumeroCRZ(QString& crz) = 0;
-    virtual void ObterNumeroCRO(QString& cro) = 0;
-    virtual double ObterGT() = 0;
-    virtual bool VerificarRZPendente() = 0;
-    virtual QDateTime ObterDataHoraECF() = 0;
-    virtual QDateTime ObterDataMovimento() = 0;
-    virtual bool VerificarLigada() = 0;
-    // The fiscal flags, with flgImpressoraDesligada when the printer is off.
-    virtual TFlagsFiscais ObterStatus() = 0;
-    virtual TFlagsFiscais ObterFlagsFiscais() = 0;
-    virtual void ObterDadosUltimaRZ(IDadosUltimaRZPtr& dados) = 0;
-    virtual QDateTime ObterDataHoraUltimaRZ() = 0;
-    virtual double ObterVendaBruta() = 0;
-    virtual double ObterTotalSangrias() = 0;
-    virtual double ObterTotalSuprimentos() = 0;
-    virtual double ObterSubtotalCupom() = 0;
-    virtual void DownloadSB() = 0;
-    virtual void ObterVersaoSB(QString& versao) = 0;
-    virtual void LerMeiosPgto(IMeiosPgtoPtr& meios) = 0;
-    virtual void ObterCOOInicialFinal(QString& cooInicial, QString& cooFinal) = 0;
-    virtual void LerAliquotas(TDoubleArray& aliquotas) = 0;
-    virtual TDocumentoAberto ObterDocumentoAtual() = 0;
-    virtual bool VerificarDocumentoCancelavel() = 0;
-    virtual void AbrirGaveta() = 0;
-    virtual bool VerificarGavetaAberta() = 0;
-    virtual bool PossuiGuilhotina() = 0;
-    virtual void AcionarGuilhotina() = 0;
-    virtual void ProgramarFormasPgto(const TFormasPgtoEcfArray& formas) = 0;
-    virtual void ProgramarLinhasEntreCupons(int linhas) = 0;
-    virtual void AbrirDia(const QString& formaPgto, double valor) = 0;
-    virtual void EntrarModoTEF() = 0;
-    virtual void SairModoTEF() = 0;
-    virtual void GerarEspelhoMFDData(QString& arquivo, const QDateTime& dataInicial, const QDateTime& dataFinal,
-                                     const QString& usuario) = 0;
-    virtual void GerarEspelhoMFDCOO(QString& arquivo, const QString& cooInicial, const QString& cooFinal,
-                                    const QString& usuario) = 0;
-    // tipo: 0 MF, 1 MFD, 2 TDM.
-    virtual void GerarArquivoMFDData(QString& arquivo, const QDateTime& dataInicial, const QDateTime& dataFinal,
-                                     const QString& usuario, quint8 tipo, quint8 opcao) = 0;
-    // tipo: 0 MF by CRZ range, 1 MFD by COO range.
-    virtual void GerarArquivoMFDCOO(QString& arquivo, const QString& inicial, const QString& final,
-                                    const QString& usuario, quint8 tipo) = 0;
-    virtual void DownloadMF(const QString& arquivo) = 0;
-    virtual void ObterNomeArquivoRelatorio(TArquivoRelatorio tipo, QString& arquivo) = 0;
     virtual bool GetPerguntarRepetir() const = 0;
     virtual qint64 GetDadoAuxiliar() const = 0;
     virtual void SetPerguntarRepetir(bool valor) = 0;
     virtual void SetDadoAuxiliar(qint64 valor) = 0;
-    // Closes whatever document the printer has open.
-    virtual void FecharDocumentoAnterior() = 0;
     virtual bool GetModoTEF() const = 0;
-    virtual void ConfigurarPortaSerial(const QString& porta, const QString& velocidade) = 0;
+
+    ECF_OPERACOES(ECF_OPERACAO_ABSTRATA)
 };
 using IECFPtr = std::shared_ptr<IECF>;

@@ -3,17 +3,14 @@
 #include <QDate>
 
 #include "core/config/Config.h"
-#include "core/connection/Connection.h"
 #include "core/money/MoneyRules.h"
 #include "core/text/kwFunc.h"
 #include "orders/documentos/uLayoutOrcamento.h"
 #include "platform/data/MaskText.h"
 #include "platform/rtl/SysUtils.h"
 
-TqrOrcamento::TqrOrcamento() : qryItems(Connection().GetDatabase(), Connection().GetTransaction())
+TqrOrcamento::TqrOrcamento()
 {
-    ReportTitle = QStringLiteral("Orçamento");
-    qrlTitulo->Caption = QStringLiteral("ORÇAMENTO");
     qryDados.SetSQL(SqlDadosOrcamento(true));
     qryItems.SetSQL(SqlItensOrcamento());
     DataSet = &qryItems;
@@ -44,49 +41,27 @@ void TqrOrcamento::MontarCabecalho(double largura)
 {
     TReportBand& titulo = TitleBand();
     const double x = largura - 230;
-    struct Info {
-        const char* nome;
-        const char* rotulo;
-        const char* campo;
-    };
-    const Info infos[] = {{"qrdbRecepcionista", "Recepcionista:", "AAPELIDO"},
-                          {"qrdbSituacao", "Situação:", "DESCRICAO"},
-                          {"qrlFormaPgto", "Forma PGTO :", "FORMAPGTO"},
-                          {"qrdbTecnicoVistoria", "Técnico (Vistoria):", "NOME_MECANICO"}};
+    const char* const infos[][4] = {{"qrdbRecepcionistaLabel", "Recepcionista:", "qrdbRecepcionista", "AAPELIDO"},
+                                    {"qrdbSituacaoLabel", "Situação:", "qrdbSituacao", "DESCRICAO"},
+                                    {"qrlFormaPgtoLabel", "Forma PGTO :", "qrlFormaPgto", "FORMAPGTO"},
+                                    {"qrdbTecnicoVistoriaLabel", "Técnico (Vistoria):", "qrdbTecnicoVistoria",
+                                     "NOME_MECANICO"}};
     for (int i = 0; i < 4; ++i) {
         const double y = 17 + i * 12;
-        TReportLabel& rotulo = titulo.AddLabel(QString::fromLatin1(infos[i].nome) + QStringLiteral("Label"),
-                                               QString::fromUtf8(infos[i].rotulo), PxOrc(x, y, 92, 12));
-        rotulo.Font = FonteOrc(Font, 7, true);
-        TReportDBText& valor = titulo.AddDBText(QString::fromLatin1(infos[i].nome), &qryDados,
-                                                QString::fromLatin1(infos[i].campo), PxOrc(x + 94, y, 136, 12));
-        valor.Font = FonteOrc(Font, 7, false);
+        AddRotuloValor(titulo, infos[i][0], infos[i][1], infos[i][2], infos[i][3], PxOrc(x, y, 92, 12),
+                       PxOrc(x + 94, y, 136, 12));
     }
     titulo.ControlAs<TReportDBText>(QStringLiteral("qrlFormaPgto")).OnPrint = [this](TReportText&, QString& value) {
         value = DescricaoFormaPgto(qryDados.FieldByName(QStringLiteral("FORMAPGTO")).AsString());
     };
-    qrlReimpressao = &titulo.AddLabel(QStringLiteral("qrlReimpressao"), QStringLiteral("* R E I M P R E S S Ã O *"),
-                                      PxOrc(0, 83, largura, 14));
-    qrlReimpressao->Font = FonteOrc(Font, 8, true);
-    qrlReimpressao->Alignment = Qt::AlignHCenter;
-    qrlReimpressao->Enabled = false;
+    AddReimpressao(titulo, 83, largura, QStringLiteral("* R E I M P R E S S Ã O *"));
 
     qrbColumnHeader = &AddBand(TBandType::ColumnHeader, QStringLiteral("qrbColumnHeader"), PxToMm(226));
     TReportBand& cab = *qrbColumnHeader;
-    qrlSecaoOrdem = &cab.AddLabel(QStringLiteral("qrlSecaoOrdem"), QStringLiteral("Informações da Ordem de Serviço"),
-                                  PxOrc(0, 0, largura, 14));
-    qrlSecaoOrdem->Font = FonteOrc(Font, 8, true);
-    cab.AddShape(QStringLiteral("QRShapeOrdem"), TReportShape::Kind::HorLine, PxOrc(0, 14, largura, 2));
+    AddSecao(cab, "qrlSecaoOrdem", QStringLiteral("Informações da Ordem de Serviço"), "QRShapeOrdem", 0, largura);
+    qrlSecaoOrdem = &cab.ControlAs<TReportLabel>(QStringLiteral("qrlSecaoOrdem"));
     const double resto = largura;
-    LinhaCelulas(cab, &qryDados, Font, 17,
-                 {{"qrlNumeroLabel", "No Ordem", "qrdbNumero", "NUMERO", 70},
-                  {"qrlDataEmissaoLabel", "Data Emissão", "qrdbDataEmissao", "DATAEMISSAO", 80},
-                  {"qrlValidoAteLabel", "Valido até", "qrlValidoAte", "DATAEMISSAO", 80},
-                  {"qrlPlacaLabel", "Placa", "qrdbPlaca", "PLACA", 80},
-                  {"qrlAnoLabel", "Ano", "qrdbAno", "ANO", 50},
-                  {"qrlModeloLabel", "Modelo", "qrdbModelo", "MODELO", 150},
-                  {"qrlCorLabel", "Cor", "qrdbCor", "COR", 100},
-                  {"qrlLocalLabel", "Local", "qrdbLocal", "LOCAL", resto - 610}});
+    AddLinhaOrdem(cab, 17, largura);
     LinhaCelulas(cab, &qryDados, Font, 45,
                  {{"qrlDescrVeiculoLabel", "Descrição Veiculo", "qrdbDescrVeiculo", "DESCR_VEICULO", 200},
                   {"qrlTipoVeiculoLabel", "Tipo Veiculo", "qrdbTipoVeiculo", "DESCR_TIPO", 150},
@@ -105,10 +80,7 @@ void TqrOrcamento::MontarCabecalho(double largura)
     TReportDBText& obsValor = cab.AddDBText(QStringLiteral("qrdbObservacao"), &qryDados, QStringLiteral("OBSERVACAO"),
                                             PxOrc(72, 101, largura - 72, 13));
     obsValor.Font = FonteOrc(Font, 8, false);
-    TReportLabel& secaoCliente = cab.AddLabel(QStringLiteral("qrlSecaoCliente"), QStringLiteral("Informações do Cliente"),
-                                              PxOrc(0, 118, largura, 14));
-    secaoCliente.Font = FonteOrc(Font, 8, true);
-    cab.AddShape(QStringLiteral("QRShapeCliente"), TReportShape::Kind::HorLine, PxOrc(0, 132, largura, 2));
+    AddSecao(cab, "qrlSecaoCliente", QStringLiteral("Informações do Cliente"), "QRShapeCliente", 118, largura);
     LinhaCelulas(cab, &qryDados, Font, 135,
                  {{"qrlNomeLabel", "Nome", "qrdbNomeCliente", "ANOME", 300},
                   {"qrlContatoLabel", "Contato", "qrdbContato", "CONTATO", 150},
@@ -129,24 +101,7 @@ void TqrOrcamento::MontarCabecalho(double largura)
                   {"qrlCelularLabel", "Celular", "qrdbCelular", "ACELULAR", resto - 600}});
 
     qrlNumeroLabel = &cab.ControlAs<TReportLabel>(QStringLiteral("qrlNumeroLabel"));
-    qrlNumeroLabel->OnPrint = [this](TReportText&, QString& value) {
-        value = Tipo(qryDados) == QLatin1String("R") ? QStringLiteral("No Ordem") : QStringLiteral("No Orçamento");
-    };
-    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbNumero")).OnPrint = [this](TReportText&, QString& value) {
-        value = ZeroPad(qryDados.FieldByName(QStringLiteral("NUMERO")).AsInteger(), 6);
-    };
-    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbDataEmissao")).OnPrint = [this](TReportText&, QString& value) {
-        value = DataOrc(qryDados.FieldByName(QStringLiteral("DATAEMISSAO")), 0);
-    };
-    cab.ControlAs<TReportDBText>(QStringLiteral("qrlValidoAte")).OnPrint = [this](TReportText&, QString& value) {
-        value = DataOrc(qryDados.FieldByName(QStringLiteral("DATAEMISSAO")), 1);
-    };
-    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbCombustivel")).OnPrint = [](TReportText&, QString& value) {
-        value = NomeCombustivelOrc(value);
-    };
-    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbCpfCnpj")).OnPrint = [](TReportText&, QString& value) {
-        value = MascaraCpfCnpj(value);
-    };
+    FormatarCelulasPedido(cab, QStringLiteral("No Orçamento"));
     cab.ControlAs<TReportDBText>(QStringLiteral("qrdbCep")).OnPrint = [](TReportText&, QString& value) {
         value = MascaraCep(value);
     };
@@ -157,24 +112,10 @@ void TqrOrcamento::MontarCabecalho(double largura)
 
 void TqrOrcamento::MontarItens(double largura)
 {
-    qrgGrupo = &AddGroup(QStringLiteral("qrgGrupo"), PxToMm(34));
-    qrgGrupo->FieldName = QStringLiteral("MEUCAMPO");
-    qrgGrupo->ReprintOnNewPage = true;
-    TReportLabel& nome = qrgGrupo->AddLabel(QStringLiteral("qrlNomeGrupo"), QString(), PxOrc(0, 2, 300, 15));
-    nome.Font = FonteOrc(Font, 8, true);
-    nome.OnPrint = [this](TReportText&, QString& value) {
-        value = NomeGrupo(qryItems.FieldByName(QStringLiteral("MEUCAMPO")).AsInteger());
-    };
-    struct Coluna {
-        const char* titulo;
-        const char* nomeTitulo;
-        const char* nome;
-        const char* campo;
-        double largura;
-        bool direita;
-    };
+    qrgGrupo = &AddGrupoItens([this] { return NomeGrupo(qryItems.FieldByName(QStringLiteral("MEUCAMPO")).AsInteger()); });
     const double usadas = 40 + 60 + 220 + 55 + 70 + 60 + 40 + 25 + 60 + 45;
-    const Coluna colunas[] = {
+    Detail().Height = PxToMm(15);
+    AddColunasItens(*qrgGrupo, 18, {
         {"INCID", "qrlItemIncid", "qrdbItemIncid", "ACODINCIDENCIA", 40, false},
         {"Código", "qrlItemCodigo", "qrdbItemCodigo", "PRODUTO_ID", 60, false},
         {"Descrição", "qrlItemDescricao", "qrdbItemDescricao", "DESCR_SERVICO", 220, false},
@@ -186,34 +127,9 @@ void TqrOrcamento::MontarItens(double largura)
         {"Preço UN", "qrlItemPreco", "qrdbItemPreco", "VALORUNIT", 60, true},
         {"Desc.%", "qrlItemDesc", "qrdbItemDesc", "DESCONTO", 45, true},
         {"Total", "qrlItemTotal", "qrlItemVrLiquido", "", largura - usadas, true},
-    };
-    Detail().Height = PxToMm(15);
-    double x = 0;
-    for (const Coluna& coluna : colunas) {
-        TReportLabel& titulo = qrgGrupo->AddLabel(QString::fromLatin1(coluna.nomeTitulo), QString::fromUtf8(coluna.titulo),
-                                                  PxOrc(x, 18, coluna.largura - 3, 14));
-        titulo.Font = FonteOrc(Font, 7, true);
-        TReportText* texto;
-        if (*coluna.campo)
-            texto = &Detail().AddDBText(QString::fromLatin1(coluna.nome), &qryItems, QString::fromLatin1(coluna.campo),
-                                        PxOrc(x, 0, coluna.largura - 3, 14));
-        else
-            texto = &Detail().AddLabel(QString::fromLatin1(coluna.nome), QString(), PxOrc(x, 0, coluna.largura - 3, 14));
-        texto->Font = FonteOrc(Font, 7, false);
-        if (coluna.direita) {
-            titulo.Alignment = Qt::AlignRight;
-            texto->Alignment = Qt::AlignRight;
-        }
-        x += coluna.largura;
-    }
+    });
     qrgGrupo->AddShape(QStringLiteral("QRShapeGrupo"), TReportShape::Kind::HorLine, PxOrc(0, 32, largura, 2));
-    TReportDBText& descricao = Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemDescricao"));
-    descricao.WordWrap = true;
-    descricao.AutoStretch = true;
-    descricao.OnPrint = [this](TReportText&, QString& value) {
-        if (value.trimmed().isEmpty())
-            value = qryItems.FieldByName(QStringLiteral("ADESCRICAO")).AsString();
-    };
+    DescricaoItem(Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemDescricao")));
     qrdbItemPreco = &Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemPreco"));
     qrdbItemPreco->OnPrint = [this](TReportText&, QString& value) {
         value = FormatFloat(QStringLiteral("##,##0.00"), qryItems.FieldByName(QStringLiteral("VALORUNIT")).AsFloat());
@@ -317,32 +233,16 @@ void TqrOrcamento::MontarResumo(double largura)
     qrlObsTecnico->Font = FonteOrc(Font, 8, true);
     qrObsTecnico = &resumo.Add<TReportDBRichText>(QStringLiteral("qrObsTecnico"), PxOrc(0, 17, largura - 242, 40),
                                                    FonteOrc(Font, 8, false), &qryDados, QStringLiteral("OBS_MECANICO"));
-    const double meio = largura / 2;
-    resumo.AddShape(QStringLiteral("QRShapeAssinatura"), TReportShape::Kind::HorLine, PxOrc(meio - 150, 100, 300, 2));
-    TReportLabel& assinatura = resumo.AddLabel(QStringLiteral("qrlAssinatura"), QStringLiteral("Assinatura do Cliente"),
-                                               PxOrc(meio - 150, 104, 300, 14));
-    assinatura.Font = FonteOrc(Font, 8, false);
-    assinatura.Alignment = Qt::AlignHCenter;
-    // The blank grid where the workshop writes extra services by hand.
-    const double colunas[][2] = {{0, 100}, {110, 150}, {270, 380}, {660, largura - 660}};
-    const char* const titulos[][2] = {{"qrlCodigo", "Código"}, {"qrlReferencia", "Referência"},
-                                      {"qrlDescricao", "Descrição"}, {"qrlQuant", "Quant."}};
-    for (int c = 0; c < 4; ++c) {
-        TReportLabel& titulo = resumo.AddLabel(QString::fromLatin1(titulos[c][0]), QString::fromUtf8(titulos[c][1]),
-                                               PxOrc(colunas[c][0], 136, colunas[c][1], 14));
-        titulo.Font = FonteOrc(Font, 8, true);
-    }
+    AddAssinatura(resumo, largura, 100);
+    const char* const titulos[4][2] = {{"qrlCodigo", "Código"}, {"qrlReferencia", "Referência"},
+                                       {"qrlDescricao", "Descrição"}, {"qrlQuant", "Quant."}};
+    const std::vector<TReportControl*> grade = AddGradeServicos(resumo, largura, 136, 172, titulos, QStringLiteral("lin1"));
     qrlCodigo = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlCodigo"));
     qrlReferencia = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlReferencia"));
     qrlDescricao = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlDescricao"));
     qrlQuant = &resumo.ControlAs<TReportLabel>(QStringLiteral("qrlQuant"));
-    for (int linha = 0; linha < 6; ++linha)
-        for (int c = 0; c < 4; ++c) {
-            const int numero = linha * 4 + c + 1;
-            const QString nome = numero == 1 ? QStringLiteral("lin1") : QStringLiteral("Lin%1").arg(numero);
-            LinhasGrade.push_back(&resumo.AddShape(nome, TReportShape::Kind::HorLine,
-                                                   PxOrc(colunas[c][0], 172 + linha * 20, colunas[c][1] - 6, 2)));
-        }
+    for (std::size_t i = 4; i < grade.size(); ++i)
+        LinhasGrade.push_back(static_cast<TReportShape*>(grade[i]));
 }
 
 void TqrOrcamento::MontarCategorias(double largura)
@@ -429,28 +329,15 @@ void TqrOrcamento::PreencherCategorias(const TCategoriasOrcamento& valores)
 void TqrOrcamento::qrGenericoBeforePrint(bool& printReport)
 {
     qrlPeriodo->Enabled = false;
-    qryDados.Close();
-    qryDados.ParamByName(QStringLiteral("ID")).SetAsInteger(PedidoId);
-    qryItems.Close();
-    qryItems.ParamByName(QStringLiteral("PEDIDO_ID")).SetAsInteger(PedidoId);
     const int edicao = Config().GetCodCliente();
     qrbGroupFooter->Enabled = qrbGroupFooter->Enabled && edicao != 5 && edicao != 37;
-    // The header's preparation opens qryDados; a database error there reaches the caller here.
-    TqrGenHeader::qrGenericoBeforePrint(printReport);
-    if (!qryDados.Active())
-        qryDados.Open();
-    if (qryDados.IsEmpty()) {
-        printReport = false;
+    if (!AbrirPedido(printReport))
         return;
-    }
-    qryItems.Open();
     const QString tipo = Tipo(qryDados);
     const QString status = qryDados.FieldByName(QStringLiteral("STATUS")).AsString().trimmed();
-    ReportTitle = NomeDocumento(tipo);
     Titulo = TituloOrcamentoPadrao(tipo, status);
     qrlSecaoOrdem->Caption = tipo == QLatin1String("R") ? QStringLiteral("Informações da Ordem de Serviço")
                                                         : QStringLiteral("Informações do Orçamento");
-    qrlReimpressao->Enabled = qryDados.FieldByName(QStringLiteral("REIMPRESSAO")).AsString().trimmed() == QLatin1String("S");
     somaDescontos_ = 0;
     for (double& soma : somaCategorias_)
         soma = 0;

@@ -3,8 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "core/connection/kwIBQuery.h"
-#include "reports/base/qrGenHeader.h"
+#include "orders/documentos/repOrcamentoBase.h"
 
 // The values of the category table under the summary, as the service-order conclusion form shows
 // them: per category (parts, other products, services, other services, genuine parts) the value,
@@ -29,12 +28,10 @@ struct TCategoriasOrcamento {
 // client's signature, a blank grid for extra services written by hand, the category table (off unless
 // a caller fills it) and the warranty note. Each line prints its value to the cent and a surcharge
 // line adds its surcharge, so the printed totals are the ones the order holds.
-class TqrOrcamento : public TqrGenHeader {
+class TqrOrcamento : public TqrOrcamentoBase {
 public:
     TqrOrcamento();
     ~TqrOrcamento() override;
-
-    int PedidoId = 0;
 
     void qrGenericoBeforePrint(bool& printReport) override;
 
@@ -44,20 +41,15 @@ public:
     // The group title of a group number (1 to 5).
     static QString NomeGrupo(int grupo);
 
-    TkwIBQuery qryItems;
-
     TReportBand* QRBand3;          // summary
     TReportBand* ChildBand2;       // category table
     TReportBand* qrbGarantia;      // warranty memo
     TReportGroup* qrgGrupo;        // group header on MEUCAMPO
     TReportBand* qrbGroupFooter;
-    TReportBand* qrbColumnHeader;
-    TReportLabel* qrlReimpressao;
     TReportLabel* qrlSecaoOrdem;
     TReportLabel* qrlNumeroLabel;
     TReportRichText* qrObsTecnico;
     TReportLabel* qrlObsTecnico;
-    TReportLabel* qrlGarantia;
     TReportLabel* qrlCodigo;
     TReportLabel* qrlReferencia;
     TReportLabel* qrlDescricao;

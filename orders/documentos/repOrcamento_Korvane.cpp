@@ -7,12 +7,9 @@ TqrOrcamento_Korvane::TqrOrcamento_Korvane()
     qrlVendedorLabel->Caption = QStringLiteral("Vendedor:");
     TReportBand& titulo = TitleBand();
     const double largura = ContentWidth() * 96.0 / 25.4;
-    qrlRecepcionistaLabel = &titulo.AddLabel(QStringLiteral("qrlRecepcionistaLabel"), QStringLiteral("Recepcionista:"),
-                                             PxOrc(largura - 230, 53, 80, 12));
-    qrlRecepcionistaLabel->Font = FonteOrc(Font, 7, true);
-    TReportDBText& usuario = titulo.AddDBText(QStringLiteral("qrdbRecepcionista"), &qryDados, QStringLiteral("ANOMEUSUARIO"),
-                                              PxOrc(largura - 148, 53, 148, 12));
-    usuario.Font = FonteOrc(Font, 7, false);
+    AddRotuloValor(titulo, "qrlRecepcionistaLabel", "Recepcionista:", "qrdbRecepcionista", "ANOMEUSUARIO",
+                   PxOrc(largura - 230, 53, 80, 12), PxOrc(largura - 148, 53, 148, 12));
+    qrlRecepcionistaLabel = &titulo.ControlAs<TReportLabel>(QStringLiteral("qrlRecepcionistaLabel"));
     qrlIncid->Caption = QStringLiteral("ORD.");
     qrbEspaco->Enabled = false;
     TitleBand().Height = PxToMm(127);

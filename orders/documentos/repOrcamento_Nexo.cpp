@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include "core/config/Config.h"
-#include "core/connection/Connection.h"
 #include "core/text/kwFunc.h"
 #include "orders/documentos/uLayoutOrcamento.h"
 #include "platform/rtl/SysUtils.h"
@@ -36,10 +35,8 @@ bool Servico(const QString& tipoProduto)
 
 }  // namespace
 
-TqrOrcamento_Nexo::TqrOrcamento_Nexo() : qryItems(Connection().GetDatabase(), Connection().GetTransaction())
+TqrOrcamento_Nexo::TqrOrcamento_Nexo()
 {
-    ReportTitle = QStringLiteral("Orçamento");
-    qrlTitulo->Caption = QStringLiteral("ORÇAMENTO");
     qryItems.SetSQL(QStringLiteral(
         "select I.PRODUTO_ID, I.DESCONTO, I.VALORUNIT, I.QTDE, I.VR_DESCONTO, I.ACRESCIMO_DESCONTO, "
         "I.VALORUNIT * I.QTDE * (1 - coalesce(I.DESCONTO, 0) / 100) as TOTAL, PR.ADESCRICAO, PR.AUNIDADE, PR.TIPOPRODUTO, "
@@ -84,16 +81,8 @@ void TqrOrcamento_Nexo::MontarCabecalho(double largura)
     TReportBand& pagina = *qrbPageHeader;
     auto par = [this](TReportBand& band, const char* nomeRotulo, const char* rotulo, const char* nome, const char* campo,
                       double x, double y, double larguraRotulo, double larguraValor) -> TReportText& {
-        TReportLabel& r = band.AddLabel(QString::fromLatin1(nomeRotulo), QString::fromUtf8(rotulo), PxOrc(x, y, larguraRotulo, 13));
-        r.Font = FonteOrc(Font, 7, true);
-        TReportText* v;
-        if (*campo)
-            v = &band.AddDBText(QString::fromLatin1(nome), &qryDados, QString::fromLatin1(campo),
-                                PxOrc(x + larguraRotulo, y, larguraValor, 13));
-        else
-            v = &band.AddLabel(QString::fromLatin1(nome), QString(), PxOrc(x + larguraRotulo, y, larguraValor, 13));
-        v->Font = FonteOrc(Font, 7, false);
-        return *v;
+        return AddRotuloValor(band, nomeRotulo, rotulo, nome, campo, PxOrc(x, y, larguraRotulo, 13),
+                              PxOrc(x + larguraRotulo, y, larguraValor, 13));
     };
     par(pagina, "qrlAtendenteLabel", "Atendente:", "qrdbAtendente", "NM_VENDEDOR", 0, 2, 55, 200);
     par(pagina, "qrlDataEntregaLabel", "Data Entrega:", "qrdbDataEntrega", "DATA_ENTREGA", 270, 2, 70, 120).OnPrint =
@@ -103,11 +92,7 @@ void TqrOrcamento_Nexo::MontarCabecalho(double largura)
     TReportSysData& numero = pagina.AddSysData(QStringLiteral("qrsPagina"), TReportSysData::Kind::PageNumber,
                                                PxOrc(largura - 48, 2, 48, 13));
     numero.Font = FonteOrc(Font, 7, false);
-    qrlReimpressao = &pagina.AddLabel(QStringLiteral("qrlReimpressao"), QStringLiteral("* R E I M P R E S S A O *"),
-                                      PxOrc(0, 16, largura, 14));
-    qrlReimpressao->Font = FonteOrc(Font, 8, true);
-    qrlReimpressao->Alignment = Qt::AlignHCenter;
-    qrlReimpressao->Enabled = false;
+    AddReimpressao(pagina, 16, largura, QStringLiteral("* R E I M P R E S S A O *"));
 
     qrbColumnHeader = &AddBand(TBandType::ColumnHeader, QStringLiteral("qrbColumnHeader"), PxToMm(150));
     TReportBand& cab = *qrbColumnHeader;
@@ -312,20 +297,9 @@ void TqrOrcamento_Nexo::qrGenericoBeforePrint(bool& printReport)
     qryDados.Close();
     qryDados.SetSQL(ImprimirCopia ? SqlCopia(1) + QStringLiteral(" union all ") + SqlCopia(2) + QStringLiteral(" order by 1")
                                   : SqlCopia(1));
-    qryDados.ParamByName(QStringLiteral("ID")).SetAsInteger(PedidoId);
-    qryItems.Close();
-    qryItems.ParamByName(QStringLiteral("PEDIDO_ID")).SetAsInteger(PedidoId);
-    TqrGenHeader::qrGenericoBeforePrint(printReport);
-    if (!qryDados.Active())
-        qryDados.Open();
-    if (qryDados.IsEmpty()) {
-        printReport = false;
+    if (!AbrirPedido(printReport))
         return;
-    }
-    qryItems.Open();
     Titulo = TituloNexo(Tipo(qryDados), qryDados.FieldByName(QStringLiteral("STATUS")).AsString().trimmed());
-    ReportTitle = NomeDocumento(Tipo(qryDados));
-    qrlReimpressao->Enabled = qryDados.FieldByName(QStringLiteral("REIMPRESSAO")).AsString().trimmed() == QLatin1String("S");
     servicos_ = 0;
     produtos_ = 0;
     if (ViaCliente)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/connection/kwIBQuery.h"
-#include "reports/base/qrGenHeader.h"
+#include "orders/documentos/repOrcamentoBase.h"
 
 // The Nexo edition's page layout of a quote or service order, loaded by its id (PedidoId): the
 // order, optionally twice (ImprimirCopia), each copy from a new page with its own totals; the items
@@ -9,12 +8,11 @@
 // defect, the grand total, the signatures and the warranty note. The technical copy (SemValores)
 // prints "-" for every money value; the customer's copy (ViaCliente) leaves out the material
 // received, or, in edition 22, the items and totals.
-class TqrOrcamento_Nexo : public TqrGenHeader {
+class TqrOrcamento_Nexo : public TqrOrcamentoBase {
 public:
     TqrOrcamento_Nexo();
     ~TqrOrcamento_Nexo() override;
 
-    int PedidoId = 0;
     bool ViaCliente = false;
     bool SemValores = false;
     bool ImprimirCopia = false;
@@ -24,17 +22,12 @@ public:
     // "ORDEM DE SERVIÇO PENDENTE"... as this layout titles an order.
     static QString TituloNexo(const QString& tipo, const QString& status);
 
-    TkwIBQuery qryItems;
-
     TReportBand* qrbPageHeader;
-    TReportBand* qrbColumnHeader;
     TReportGroup* qrgCopia;
     TReportDataBand* qrbItens;
     TReportGroup* qrgTipo;
     TReportBand* qrbTipoFooter;
     TReportBand* qrbCopiaFooter;
-    TReportLabel* qrlReimpressao;
-    TReportLabel* qrlGarantia;
 
 private:
     void MontarCabecalho(double largura);

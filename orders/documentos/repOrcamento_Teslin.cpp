@@ -1,7 +1,6 @@
 #include "orders/documentos/repOrcamento_Teslin.h"
 
 #include "core/config/Config.h"
-#include "core/connection/Connection.h"
 #include "core/text/kwFunc.h"
 #include "orders/documentos/uLayoutOrcamento.h"
 #include "platform/rtl/SysUtils.h"
@@ -13,10 +12,8 @@ const QString kGarantiaPadrao =
 
 }  // namespace
 
-TqrOrcamento_Teslin::TqrOrcamento_Teslin() : qryItems(Connection().GetDatabase(), Connection().GetTransaction())
+TqrOrcamento_Teslin::TqrOrcamento_Teslin()
 {
-    ReportTitle = QStringLiteral("Orçamento");
-    qrlTitulo->Caption = QStringLiteral("ORÇAMENTO");
     qryDados.SetSQL(SqlDadosOrcamento(false));
     qryItems.SetSQL(SqlItensOrcamento());
     DataSet = &qryItems;
@@ -58,49 +55,24 @@ void TqrOrcamento_Teslin::MontarCabecalho(double largura)
 {
     TReportBand& titulo = TitleBand();
     const double x = largura - 230;
-    struct Info {
-        const char* nomeRotulo;
-        const char* rotulo;
-        const char* nome;
-        const char* campo;
-    };
-    const Info infos[] = {{"qrlSituacaoLabel", "Situação:", "qrdbSituacao", "DESCRICAO"},
-                          {"qrlVendedorLabel", "Recepcionista:", "qrdbVendedor", "AAPELIDO"},
-                          {"qrlFormaPgtoLabel", "Forma de Pgto:", "qrlFormaPgto", "FORMAPGTO"}};
+    const char* const infos[][4] = {{"qrlSituacaoLabel", "Situação:", "qrdbSituacao", "DESCRICAO"},
+                                    {"qrlVendedorLabel", "Recepcionista:", "qrdbVendedor", "AAPELIDO"},
+                                    {"qrlFormaPgtoLabel", "Forma de Pgto:", "qrlFormaPgto", "FORMAPGTO"}};
     for (int i = 0; i < 3; ++i) {
         const double y = 17 + i * 12;
-        TReportLabel& rotulo = titulo.AddLabel(QString::fromLatin1(infos[i].nomeRotulo), QString::fromUtf8(infos[i].rotulo),
-                                               PxOrc(x, y, 80, 12));
-        rotulo.Font = FonteOrc(Font, 7, true);
-        TReportDBText& valor = titulo.AddDBText(QString::fromLatin1(infos[i].nome), &qryDados,
-                                                QString::fromLatin1(infos[i].campo), PxOrc(x + 82, y, 148, 12));
-        valor.Font = FonteOrc(Font, 7, false);
+        AddRotuloValor(titulo, infos[i][0], infos[i][1], infos[i][2], infos[i][3], PxOrc(x, y, 80, 12),
+                       PxOrc(x + 82, y, 148, 12));
     }
     qrlVendedorLabel = &titulo.ControlAs<TReportLabel>(QStringLiteral("qrlVendedorLabel"));
     titulo.ControlAs<TReportDBText>(QStringLiteral("qrlFormaPgto")).OnPrint = [this](TReportText&, QString& value) {
         value = DescricaoFormaPgto(qryDados.FieldByName(QStringLiteral("FORMAPGTO")).AsString());
     };
-    qrlReimpressao = &titulo.AddLabel(QStringLiteral("qrlReimpressao"), QStringLiteral("* R E I M P R E S S Ã O *"),
-                                      PxOrc(0, 83, largura, 14));
-    qrlReimpressao->Font = FonteOrc(Font, 8, true);
-    qrlReimpressao->Alignment = Qt::AlignHCenter;
-    qrlReimpressao->Enabled = false;
+    AddReimpressao(titulo, 83, largura, QStringLiteral("* R E I M P R E S S Ã O *"));
 
     qrbColumnHeader = &AddBand(TBandType::ColumnHeader, QStringLiteral("qrbColumnHeader"), PxToMm(218));
     TReportBand& cab = *qrbColumnHeader;
-    TReportLabel& secaoOrdem = cab.AddLabel(QStringLiteral("qrlSecaoOrdem"), QStringLiteral("Informações da Ordem de Serviço"),
-                                            PxOrc(0, 0, largura, 14));
-    secaoOrdem.Font = FonteOrc(Font, 8, true);
-    cab.AddShape(QStringLiteral("QRShapeOrdem"), TReportShape::Kind::HorLine, PxOrc(0, 14, largura, 2));
-    LinhaCelulas(cab, &qryDados, Font, 17,
-                 {{"qrlNumeroLabel", "No Ordem", "qrdbNumero", "NUMERO", 70},
-                  {"qrlDataEmissaoLabel", "Data Emissão", "qrdbDataEmissao", "DATAEMISSAO", 80},
-                  {"qrlValidoAteLabel", "Valido até", "qrlValidoAte", "DATAEMISSAO", 80},
-                  {"qrlPlacaLabel", "Placa", "qrdbPlaca", "PLACA", 80},
-                  {"qrlAnoLabel", "Ano", "qrdbAno", "ANO", 50},
-                  {"qrlModeloLabel", "Modelo", "qrdbModelo", "MODELO", 150},
-                  {"qrlCorLabel", "Cor", "qrdbCor", "COR", 100},
-                  {"qrlLocalLabel", "Local", "qrdbLocal", "LOCAL", largura - 610}});
+    AddSecao(cab, "qrlSecaoOrdem", QStringLiteral("Informações da Ordem de Serviço"), "QRShapeOrdem", 0, largura);
+    AddLinhaOrdem(cab, 17, largura);
     LinhaCelulas(cab, &qryDados, Font, 45,
                  {{"qrlDescrVeiculoLabel", "Descrição VeÍculo", "qrdbDescrVeiculo", "DESCR_VEICULO", 200},
                   {"qrlTipoVeiculoLabel", "Tipo Veiculo", "qrdbTipoVeiculo", "DESCR_TIPO", 150},
@@ -109,10 +81,7 @@ void TqrOrcamento_Teslin::MontarCabecalho(double largura)
                   {"qrlCombustivelLabel", "Tipo Combustível", "qrdbCombustivel", "TIPO_COMBUSTIVEL", 100},
                   {"qrlChassiLabel", "Num. Chassi", "qrdbChassi", "NUM_CHASSI", largura - 600}});
     LinhaCelulas(cab, &qryDados, Font, 73, {{"qrlObservacoesLabel", "Observações", "qrdbObservacao", "OBSERVACAO", largura}});
-    TReportLabel& secaoCliente = cab.AddLabel(QStringLiteral("qrlSecaoCliente"), QStringLiteral("Informações do Cliente"),
-                                              PxOrc(0, 104, largura, 14));
-    secaoCliente.Font = FonteOrc(Font, 8, true);
-    cab.AddShape(QStringLiteral("QRShapeCliente"), TReportShape::Kind::HorLine, PxOrc(0, 118, largura, 2));
+    AddSecao(cab, "qrlSecaoCliente", QStringLiteral("Informações do Cliente"), "QRShapeCliente", 104, largura);
     LinhaCelulas(cab, &qryDados, Font, 121,
                  {{"qrlClienteLabel", "Cliente", "qrdbNomeCliente", "ANOME", 300},
                   {"qrlContatoLabel", "Contato", "qrdbContato", "CONTATO", 150},
@@ -135,54 +104,25 @@ void TqrOrcamento_Teslin::MontarCabecalho(double largura)
     qrbEspaco->Height = PxToMm(8);
 
     qrlNumeroLabel = &cab.ControlAs<TReportLabel>(QStringLiteral("qrlNumeroLabel"));
-    qrlNumeroLabel->OnPrint = [this](TReportText&, QString& value) {
-        value = Tipo(qryDados) == QLatin1String("R") ? QStringLiteral("No Ordem") : QStringLiteral("No Orçaamento");
-    };
-    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbNumero")).OnPrint = [this](TReportText&, QString& value) {
-        value = ZeroPad(qryDados.FieldByName(QStringLiteral("NUMERO")).AsInteger(), 6);
-    };
-    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbDataEmissao")).OnPrint = [this](TReportText&, QString& value) {
-        value = DataOrc(qryDados.FieldByName(QStringLiteral("DATAEMISSAO")), 0);
-    };
-    cab.ControlAs<TReportDBText>(QStringLiteral("qrlValidoAte")).OnPrint = [this](TReportText&, QString& value) {
-        value = DataOrc(qryDados.FieldByName(QStringLiteral("DATAEMISSAO")), 1);
-    };
-    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbCombustivel")).OnPrint = [](TReportText&, QString& value) {
-        value = NomeCombustivelOrc(value);
-    };
-    cab.ControlAs<TReportDBText>(QStringLiteral("qrdbCpfCnpj")).OnPrint = [](TReportText&, QString& value) {
-        value = MascaraCpfCnpj(value);
-    };
+    FormatarCelulasPedido(cab, QStringLiteral("No Orçaamento"));
 }
 
 void TqrOrcamento_Teslin::MontarItens(double largura)
 {
-    qrgGrupo = &AddGroup(QStringLiteral("qrgGrupo"), PxToMm(34));
-    qrgGrupo->FieldName = QStringLiteral("MEUCAMPO");
-    qrgGrupo->ReprintOnNewPage = true;
-    TReportLabel& nome = qrgGrupo->AddLabel(QStringLiteral("qrlNomeGrupo"), QString(), PxOrc(0, 2, 300, 15));
-    nome.Font = FonteOrc(Font, 8, true);
-    nome.OnPrint = [this](TReportText&, QString& value) {
-        value = NomeGrupoTeslin(qryItems.FieldByName(QStringLiteral("LPECA_ORIGINAL")).AsString().trimmed() == QLatin1String("T"),
-                                qryItems.FieldByName(QStringLiteral("SERVICO_TERC")).AsString().trimmed() == QLatin1String("1"),
-                                qryItems.FieldByName(QStringLiteral("TIPOPRODUTO")).AsString());
-    };
+    qrgGrupo = &AddGrupoItens([this] {
+        return NomeGrupoTeslin(qryItems.FieldByName(QStringLiteral("LPECA_ORIGINAL")).AsString().trimmed() == QLatin1String("T"),
+                               qryItems.FieldByName(QStringLiteral("SERVICO_TERC")).AsString().trimmed() == QLatin1String("1"),
+                               qryItems.FieldByName(QStringLiteral("TIPOPRODUTO")).AsString());
+    });
     qrgGrupo->BeforePrint = [this](TReportBand& band, bool&) {
         if (!band.Reprinting()) {
             brutoGrupo_ = 0;
             descontosGrupo_ = 0;
         }
     };
-    struct Coluna {
-        const char* titulo;
-        const char* nomeTitulo;
-        const char* nome;
-        const char* campo;
-        double largura;
-        bool direita;
-    };
     const double usadas = 40 + 60 + 90 + 230 + 55 + 45 + 25 + 65 + 55;
-    const Coluna colunas[] = {
+    Detail().Height = PxToMm(15);
+    AddColunasItens(*qrgGrupo, 18, {
         {"Incid.", "qrlIncid", "qrdbIncid", "ACODINCIDENCIA", 40, false},
         {"Código", "qrlItemCodigo", "qrdbItemCodigo", "PRODUTO_ID", 60, false},
         {"Referência", "qrlItemReferencia", "qrdbItemReferencia", "AREFERENCIA", 90, false},
@@ -193,26 +133,7 @@ void TqrOrcamento_Teslin::MontarItens(double largura)
         {"Preço UN.", "qrlItemPreco", "qrdbItemPreco", "VALORUNIT", 65, true},
         {"Desc. %", "qrlItemDesc", "qrdbItemDesc", "DESCONTO", 55, true},
         {"Total", "qrlItemTotal", "qrlItemVrLiquido", "", largura - usadas, true},
-    };
-    Detail().Height = PxToMm(15);
-    double x = 0;
-    for (const Coluna& coluna : colunas) {
-        TReportLabel& titulo = qrgGrupo->AddLabel(QString::fromLatin1(coluna.nomeTitulo), QString::fromUtf8(coluna.titulo),
-                                                  PxOrc(x, 18, coluna.largura - 3, 14));
-        titulo.Font = FonteOrc(Font, 7, true);
-        TReportText* texto;
-        if (*coluna.campo)
-            texto = &Detail().AddDBText(QString::fromLatin1(coluna.nome), &qryItems, QString::fromLatin1(coluna.campo),
-                                        PxOrc(x, 0, coluna.largura - 3, 14));
-        else
-            texto = &Detail().AddLabel(QString::fromLatin1(coluna.nome), QString(), PxOrc(x, 0, coluna.largura - 3, 14));
-        texto->Font = FonteOrc(Font, 7, false);
-        if (coluna.direita) {
-            titulo.Alignment = Qt::AlignRight;
-            texto->Alignment = Qt::AlignRight;
-        }
-        x += coluna.largura;
-    }
+    });
     qrgGrupo->AddShape(QStringLiteral("QRShapeGrupo"), TReportShape::Kind::HorLine, PxOrc(0, 32, largura, 2));
     qrlIncid = &qrgGrupo->ControlAs<TReportLabel>(QStringLiteral("qrlIncid"));
     qrdbIncid = &Detail().ControlAs<TReportText>(QStringLiteral("qrdbIncid"));
@@ -221,13 +142,7 @@ void TqrOrcamento_Teslin::MontarItens(double largura)
     qrlItemNumero->Alignment = Qt::AlignHCenter;
     qrlItemNumero->Enabled = false;
     qrlItemNumero->OnPrint = [this](TReportText&, QString& value) { value = QString::number(numeroItem_); };
-    TReportDBText& descricao = Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemDescricao"));
-    descricao.WordWrap = true;
-    descricao.AutoStretch = true;
-    descricao.OnPrint = [this](TReportText&, QString& value) {
-        if (value.trimmed().isEmpty())
-            value = qryItems.FieldByName(QStringLiteral("ADESCRICAO")).AsString();
-    };
+    DescricaoItem(Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemDescricao")));
     Detail().ControlAs<TReportDBText>(QStringLiteral("qrdbItemPreco")).OnPrint = [this](TReportText&, QString& value) {
         value = FormatFloat(QStringLiteral("###,##0.00"), qryItems.FieldByName(QStringLiteral("VALORUNIT")).AsFloat());
     };
@@ -311,32 +226,15 @@ void TqrOrcamento_Teslin::MontarResumo(double largura)
     qrlObsTecnicoLabel->Font = FonteOrc(Font, 8, true);
     qrObsTecnico = &resumo.Add<TReportDBRichText>(QStringLiteral("qrObsTecnico"), PxOrc(0, 17, largura - 272, 30),
                                                    FonteOrc(Font, 8, false), &qryDados, QStringLiteral("OBS_MECANICO"));
-    const double meio = largura / 2;
-    resumo.AddShape(QStringLiteral("QRShapeAssinatura"), TReportShape::Kind::HorLine, PxOrc(meio - 150, 84, 300, 2));
-    TReportLabel& assinatura = resumo.AddLabel(QStringLiteral("qrlAssinatura"), QStringLiteral("Assinatura do Cliente"),
-                                               PxOrc(meio - 150, 88, 300, 14));
-    assinatura.Font = FonteOrc(Font, 8, false);
-    assinatura.Alignment = Qt::AlignHCenter;
+    AddAssinatura(resumo, largura, 84);
     qrlGarantia = &resumo.AddLabel(QStringLiteral("qrlGarantia"), kGarantiaPadrao, PxOrc(0, 110, largura, 15));
     qrlGarantia->Font = FonteOrc(Font, 8, false);
     qrlGarantia->WordWrap = true;
     qrlGarantia->AutoStretch = true;
     // The blank grid of extra services, under everything else of the summary.
-    const double colunas[][2] = {{0, 100}, {110, 150}, {270, 380}, {660, largura - 660}};
-    const char* const titulos[][2] = {{"qrlGradeCodigo", "Código"}, {"qrlGradeReferencia", "Referência"},
-                                      {"qrlGradeDescricao", "Descrição"}, {"qrlGradeQtde", "Qtde"}};
-    for (int c = 0; c < 4; ++c) {
-        TReportLabel& titulo = resumo.AddLabel(QString::fromLatin1(titulos[c][0]), QString::fromUtf8(titulos[c][1]),
-                                               PxOrc(colunas[c][0], 144, colunas[c][1], 14));
-        titulo.Font = FonteOrc(Font, 8, true);
-        GradeServicosExtras.push_back(&titulo);
-    }
-    for (int linha = 0; linha < 6; ++linha)
-        for (int c = 0; c < 4; ++c) {
-            const int numero = linha * 4 + c + 1;
-            GradeServicosExtras.push_back(&resumo.AddShape(QStringLiteral("Lin%1").arg(numero), TReportShape::Kind::HorLine,
-                                                           PxOrc(colunas[c][0], 178 + linha * 20, colunas[c][1] - 6, 2)));
-        }
+    const char* const titulos[4][2] = {{"qrlGradeCodigo", "Código"}, {"qrlGradeReferencia", "Referência"},
+                                       {"qrlGradeDescricao", "Descrição"}, {"qrlGradeQtde", "Qtde"}};
+    GradeServicosExtras = AddGradeServicos(resumo, largura, 144, 178, titulos, QStringLiteral("Lin1"));
 }
 
 bool TqrOrcamento_Teslin::MostrarGrade() const
@@ -354,18 +252,8 @@ void TqrOrcamento_Teslin::qrGenericoBeforePrint(bool& printReport)
         qrlIncid->Caption = QStringLiteral("Ord.");
     qrdbIncid->Enabled = !numerar;
     qrlItemNumero->Enabled = numerar;
-    qryItems.Close();
-    qryItems.ParamByName(QStringLiteral("PEDIDO_ID")).SetAsInteger(PedidoId);
-    qryDados.Close();
-    qryDados.ParamByName(QStringLiteral("ID")).SetAsInteger(PedidoId);
-    TqrGenHeader::qrGenericoBeforePrint(printReport);
-    if (!qryDados.Active())
-        qryDados.Open();
-    if (qryDados.IsEmpty()) {
-        printReport = false;
+    if (!AbrirPedido(printReport))
         return;
-    }
-    qryItems.Open();
     const bool comObs = !qryDados.FieldByName(QStringLiteral("OBS_MECANICO")).AsString().trimmed().isEmpty();
     qrObsTecnico->Enabled = comObs;
     qrlObsTecnicoLabel->Enabled = comObs;
@@ -375,8 +263,6 @@ void TqrOrcamento_Teslin::qrGenericoBeforePrint(bool& printReport)
         control->Enabled = grade;
     qrbGroupFooter->Enabled = edicao == 5 || edicao == 31 || edicao == 37 || edicao == 38;
     Titulo = TituloTeslin(Tipo(qryDados), qryDados.FieldByName(QStringLiteral("STATUS")).AsString().trimmed());
-    ReportTitle = NomeDocumento(Tipo(qryDados));
-    qrlReimpressao->Enabled = qryDados.FieldByName(QStringLiteral("REIMPRESSAO")).AsString().trimmed() == QLatin1String("S");
     brutoGrupo_ = 0;
     brutoPedido_ = 0;
     descontosGrupo_ = 0;

@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "core/connection/kwIBQuery.h"
-#include "reports/base/qrGenHeader.h"
+#include "orders/documentos/repOrcamentoBase.h"
 
 // The Teslin edition's page layout of a quote or service order, loaded by its id (PedidoId): the
 // items in the standard groups, each line with its reference, group sub-totals of gross value,
@@ -11,12 +10,10 @@
 // technician's notes, the signature, the blank grid of extra services (open orders outside edition
 // 15, as the standard service) and the warranty note. Editions 31 and 38 number the lines instead
 // of printing the incidence code.
-class TqrOrcamento_Teslin : public TqrGenHeader {
+class TqrOrcamento_Teslin : public TqrOrcamentoBase {
 public:
     TqrOrcamento_Teslin();
     ~TqrOrcamento_Teslin() override;
-
-    int PedidoId = 0;
 
     void qrGenericoBeforePrint(bool& printReport) override;
 
@@ -25,14 +22,10 @@ public:
     // "Ordem de Serviço Pendente"... as this layout titles an order.
     static QString TituloTeslin(const QString& tipo, const QString& status);
 
-    TkwIBQuery qryItems;
-
-    TReportBand* qrbColumnHeader;
     TReportBand* qrbEspaco;  // the spacer under the column header
     TReportGroup* qrgGrupo;
     TReportBand* qrbGroupFooter;
     TReportBand* QRBand3;  // summary
-    TReportLabel* qrlReimpressao;
     TReportLabel* qrlNumeroLabel;
     TReportLabel* qrlVendedorLabel;  // "Recepcionista:" with the salesperson's nickname
     TReportLabel* qrlIncid;          // incidence column title
@@ -40,7 +33,6 @@ public:
     TReportLabel* qrlItemNumero;     // the running item number, in the incidence's place
     TReportLabel* qrlObsTecnicoLabel;
     TReportRichText* qrObsTecnico;
-    TReportLabel* qrlGarantia;
     std::vector<TReportControl*> GradeServicosExtras;
 
     double SomaBrutoGrupo() const { return brutoGrupo_; }

@@ -3,10 +3,8 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include <QSize>
 #include <QSlider>
-#include <QVBoxLayout>
 
 #include "orders/forms/CustomCadOrcamentosController.h"
 #include "orders/forms/NivelTanque.h"
@@ -14,7 +12,6 @@
 #include "orders/forms/qrCheckList.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "reports/engine/ReportControls.h"
 #include "shell/controls/CustomEdit.h"
@@ -23,9 +20,6 @@
 #include "shell/forms/FieldControls.h"
 
 namespace {
-
-const QStringList kEstados = {QStringLiteral("Bom"), QStringLiteral("Médio"), QStringLiteral("Ruim")};
-const QStringList kLetrasEstado = {QStringLiteral("B"), QStringLiteral("M"), QStringLiteral("R")};
 
 QString Juntar(std::initializer_list<QString> partes)
 {
@@ -119,40 +113,15 @@ TfrmDlgCheckList::TfrmDlgCheckList(QWidget* parent) : TfrmDlgCheckListBase(paren
 
     QGroupBox* grpEstadoPneus = Grupo(QStringLiteral("ESTADO DOS PNEUS"), "grpEstadoPneus");
     auto* gEstado = new QGridLayout(grpEstadoPneus);
-    cmbEstadoPneuDianteiro = ComboCheckList(gEstado, 0, 0, QStringLiteral("Dianteiro"), "cmbEstadoPneuDianteiro",
-                                            QStringLiteral("AESTADO_PNEU_DIANT"), kEstados, kLetrasEstado);
-    cmbEstadoPneuTraseiro = ComboCheckList(gEstado, 1, 0, QStringLiteral("Traseiro"), "cmbEstadoPneuTraseiro",
-                                           QStringLiteral("AESTADO_PNEU_TRAS"), kEstados, kLetrasEstado);
-    cmbEstadoPneuEstepe = ComboCheckList(gEstado, 2, 0, QStringLiteral("Estepe"), "cmbEstadoPneuEstepe",
-                                         QStringLiteral("AESTADO_PNEU_ESTEPE"), kEstados, kLetrasEstado);
+    cmbEstadoPneuDianteiro = ComboEstadoPneu(gEstado, 0, QStringLiteral("Dianteiro"), "cmbEstadoPneuDianteiro",
+                                             QStringLiteral("AESTADO_PNEU_DIANT"));
+    cmbEstadoPneuTraseiro = ComboEstadoPneu(gEstado, 1, QStringLiteral("Traseiro"), "cmbEstadoPneuTraseiro",
+                                            QStringLiteral("AESTADO_PNEU_TRAS"));
+    cmbEstadoPneuEstepe = ComboEstadoPneu(gEstado, 2, QStringLiteral("Estepe"), "cmbEstadoPneuEstepe",
+                                          QStringLiteral("AESTADO_PNEU_ESTEPE"));
 
-    QGroupBox* grpObservacoes = GrupoObservacoes();
-    QWidget* combustivel = PainelCombustivel();
-
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(grpCliente, 3);
-    topo->addWidget(grpVeiculo, 2);
-    auto* meio = new QHBoxLayout;
-    meio->addWidget(grpSom);
-    meio->addWidget(grpBateria);
-    meio->addWidget(grpPneus);
-    meio->addWidget(grpEstadoPneus);
-    auto* fim = new QHBoxLayout;
-    fim->addWidget(grpObservacoes, 1);
-    fim->addWidget(combustivel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 42 + 8, 12, 8 + 25 + 12);
-    layout->setSpacing(4);
-    auto* cabeca = new QHBoxLayout;
-    cabeca->addWidget(lblTitulo, 0, Qt::AlignVCenter);
-    cabeca->addWidget(grpPedido, 1);
-    layout->addLayout(cabeca);
-    layout->addLayout(topo);
-    layout->addWidget(grpAcessorios);
-    layout->addLayout(meio);
-    layout->addLayout(fim, 1);
-    setMinimumSize(minimumSizeHint().expandedTo(QSize(980, 660)));
-    resize(minimumSize());
+    Dispor(grpPedido, true, grpCliente, grpVeiculo, grpAcessorios, {grpSom, grpBateria, grpPneus, grpEstadoPneus}, 4,
+           QSize(980, 660));
 
     GuardOkClick([this] { btnOkClick(); });
     CamposIniciais = {edtOutros_1, edtOutros_2, edtMarcaSom};
@@ -197,10 +166,7 @@ std::unique_ptr<TqrCheckList> TfrmDlgCheckList::MontarFicha()
     ficha->qrlAno->Caption = edtAno->text();
     ficha->qrlTipoCombustivel->Caption = edtTipoCombustivel->text();
     ficha->qrlEndereco->Caption = Juntar({edtEndereco->text(), edtBairro->text(), edtCidade->text(), edtUF->text()});
-    const struct {
-        TQRCheckBox* caixa;
-        const char* campo;
-    } caixas[] = {
+    MarcarCaixas({
         {ficha->chkExtintor, "LEXTINTOR"},         {ficha->chkMacaco, "LMACACO"},
         {ficha->chkEstepe, "LESTEPE"},             {ficha->chkDocumentos, "LDOCUMENTOS"},
         {ficha->chkCalotas, "LCALOTAS"},           {ficha->chkIsqueiro, "LISQUEIRO"},
@@ -212,9 +178,7 @@ std::unique_ptr<TqrCheckList> TfrmDlgCheckList::MontarFicha()
         {ficha->chkChaves, "LCHAVES"},             {ficha->chkTriangulo, "LTRIANGULO"},
         {ficha->chkOutros_1, "LOUTROS_1"},         {ficha->chkOutros_2, "LOUTROS_2"},
         {ficha->chkSom, "LSOM"},                   {ficha->chkBateria, "LBATERIA"},
-    };
-    for (const auto& caixa : caixas)
-        caixa.caixa->Checked = CheckListMarcado(QString::fromLatin1(caixa.campo));
+    });
     ficha->chkOutros_1->Caption = CheckListTexto(QStringLiteral("AOUTROS_1"));
     ficha->chkOutros_2->Caption = CheckListTexto(QStringLiteral("AOUTROS_2"));
     ficha->qrlMarcaSom->Caption = CheckListTexto(QStringLiteral("ASOM_MARCA"));
@@ -235,10 +199,7 @@ std::unique_ptr<TqrCheckList> TfrmDlgCheckList::MontarFicha()
 
 void TfrmDlgCheckList::btnOkClick()
 {
-    ::SetModalResult(this, mrNone);
-    GravarDigitacao();
-    MontarFicha()->Preview();
-    ::SetModalResult(this, mrOk);
+    ConfirmarImprimindo([this] { MontarFicha()->Preview(); });
 }
 
 bool TfrmDlgCheckList::Execute(TCustomCadOrcamentosController& form)

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -10,6 +11,7 @@
 
 #include "orders/forms/CheckListConsultas.h"
 #include "orders/forms/NivelTanque.h"
+#include "orders/forms/qrCheckBox.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/ModalResult.h"
@@ -230,15 +232,75 @@ TkwDbValueCombobox* TfrmDlgCheckListBase::ComboCheckList(QGridLayout* grade, int
     return combo;
 }
 
-QWidget* TfrmDlgCheckListBase::PainelCombustivel()
+TkwDbValueCombobox* TfrmDlgCheckListBase::ComboEstadoPneu(QGridLayout* grade, int linha, const QString& rotulo,
+                                                          const char* nome, const QString& campo)
 {
-    QGroupBox* grupo = Grupo(QStringLiteral("COMBUSTÍVEL"), "grpNivelCombustivel");
-    auto* layout = new QVBoxLayout(grupo);
-    trbNivelCombustivel->setParent(grupo);
-    imgNivelCombustivel->setParent(grupo);
-    layout->addWidget(imgNivelCombustivel, 0, Qt::AlignHCenter);
-    layout->addWidget(trbNivelCombustivel);
-    return grupo;
+    return ComboCheckList(grade, linha, 0, rotulo, nome, campo,
+                          {QStringLiteral("Bom"), QStringLiteral("Médio"), QStringLiteral("Ruim")},
+                          {QStringLiteral("B"), QStringLiteral("M"), QStringLiteral("R")});
+}
+
+void TfrmDlgCheckListBase::Dispor(QGroupBox* grpPedido, bool tituloAoLado, QGroupBox* grpCliente,
+                                  QGroupBox* grpVeiculo, QGroupBox* grpAcessorios,
+                                  std::initializer_list<QGroupBox*> meio, int espaco, const QSize& minimo)
+{
+    QGroupBox* grpObservacoes = Grupo(QStringLiteral("OBSERVAÇÕES"), "grpObservacoes");
+    auto* observacoes = new QVBoxLayout(grpObservacoes);
+    memObservacao = new QPlainTextEdit(grpObservacoes);
+    memObservacao->setObjectName(QStringLiteral("memObservacao"));
+    memObservacao->setFont(font());
+    memObservacao->setTabChangesFocus(true);
+    TFieldControlLink::Memo(memObservacao, &DSCheckList, QStringLiteral("AOBSERVACAO"));
+    observacoes->addWidget(memObservacao);
+
+    QGroupBox* combustivel = Grupo(QStringLiteral("COMBUSTÍVEL"), "grpNivelCombustivel");
+    auto* nivel = new QVBoxLayout(combustivel);
+    trbNivelCombustivel->setParent(combustivel);
+    imgNivelCombustivel->setParent(combustivel);
+    nivel->addWidget(imgNivelCombustivel, 0, Qt::AlignHCenter);
+    nivel->addWidget(trbNivelCombustivel);
+
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(grpCliente, 3);
+    topo->addWidget(grpVeiculo, 2);
+    auto* linhaMeio = new QHBoxLayout;
+    for (QGroupBox* grupo : meio)
+        linhaMeio->addWidget(grupo);
+    auto* fim = new QHBoxLayout;
+    fim->addWidget(grpObservacoes, 1);
+    fim->addWidget(combustivel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 42 + 8, 12, 8 + 25 + 12);
+    layout->setSpacing(espaco);
+    if (tituloAoLado) {
+        auto* cabeca = new QHBoxLayout;
+        cabeca->addWidget(lblTitulo, 0, Qt::AlignVCenter);
+        cabeca->addWidget(grpPedido, 1);
+        layout->addLayout(cabeca);
+    } else {
+        layout->addWidget(lblTitulo);
+        layout->addWidget(grpPedido);
+    }
+    layout->addLayout(topo);
+    layout->addWidget(grpAcessorios);
+    layout->addLayout(linhaMeio);
+    layout->addLayout(fim, 1);
+    setMinimumSize(minimumSizeHint().expandedTo(minimo));
+    resize(minimumSize());
+}
+
+void TfrmDlgCheckListBase::ConfirmarImprimindo(const std::function<void()>& imprimir)
+{
+    ::SetModalResult(this, mrNone);
+    GravarDigitacao();
+    imprimir();
+    ::SetModalResult(this, mrOk);
+}
+
+void TfrmDlgCheckListBase::MarcarCaixas(std::initializer_list<std::pair<TQRCheckBox*, const char*>> caixas) const
+{
+    for (const auto& [caixa, campo] : caixas)
+        caixa->Checked = CheckListMarcado(QString::fromLatin1(campo));
 }
 
 QGroupBox* TfrmDlgCheckListBase::GrupoPedido(QGridLayout*& grade)
@@ -273,19 +335,6 @@ QGroupBox* TfrmDlgCheckListBase::GrupoCliente()
     edtCEP = EditLeitura(grade, 2, 2, QStringLiteral("CEP"), "edtCEP");
     edtCidade = EditLeitura(grade, 3, 0, QStringLiteral("Cidade"), "edtCidade");
     edtUF = EditLeitura(grade, 3, 2, QStringLiteral("UF"), "edtUF");
-    return grupo;
-}
-
-QGroupBox* TfrmDlgCheckListBase::GrupoObservacoes()
-{
-    QGroupBox* grupo = Grupo(QStringLiteral("OBSERVAÇÕES"), "grpObservacoes");
-    auto* layout = new QVBoxLayout(grupo);
-    memObservacao = new QPlainTextEdit(grupo);
-    memObservacao->setObjectName(QStringLiteral("memObservacao"));
-    memObservacao->setFont(font());
-    memObservacao->setTabChangesFocus(true);
-    TFieldControlLink::Memo(memObservacao, &DSCheckList, QStringLiteral("AOBSERVACAO"));
-    layout->addWidget(memObservacao);
     return grupo;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "platform/data/DataLink.h"
@@ -14,12 +15,14 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QSize;
 class QSlider;
 class TDataSet;
 class TField;
 class TkwDbValueCombobox;
 class TkwEdit;
 class TkwLabel;
+class TQRCheckBox;
 struct TClienteCheckList;
 struct TVeiculoCheckList;
 
@@ -99,13 +102,14 @@ protected:
     TkwDbValueCombobox* ComboCheckList(QGridLayout* grade, int linha, int coluna, const QString& rotulo,
                                        const char* nome, const QString& campo, const QStringList& itens,
                                        const QStringList& valores);
-    QWidget* PainelCombustivel();
+    // A tyre's state: "Bom", "Médio" or "Ruim", stored as its letter.
+    TkwDbValueCombobox* ComboEstadoPneu(QGridLayout* grade, int linha, const QString& rotulo, const char* nome,
+                                        const QString& campo);
 
     // The title, and the order's group with number, date, name, plate and odometer; a variant adds
     // its own boxes to the grade.
     QGroupBox* GrupoPedido(QGridLayout*& grade);
     QGroupBox* GrupoCliente();
-    QGroupBox* GrupoObservacoes();
     struct TAcessorio {
         QCheckBox** caixa;
         const char* nome;
@@ -116,7 +120,16 @@ protected:
     QGroupBox* GrupoAcessorios(std::initializer_list<TAcessorio> acessorios);
     // The other accessory number n on the fourth row: its box and the name typed for it.
     void Outro(QGroupBox* acessorios, int numero, QCheckBox*& caixa, TkwEdit*& nome);
-    // Ok's first step: what is being typed reaches the row before the sheet reads it.
+    // The dialog laid out, once the variant has made its groups: the title with the order's group
+    // (beside it or above it), client and vehicle, the accessories, the variant's own groups in one
+    // row, and the remarks beside the fuel gauge, made last in the tab order.
+    void Dispor(QGroupBox* grpPedido, bool tituloAoLado, QGroupBox* grpCliente, QGroupBox* grpVeiculo,
+                QGroupBox* grpAcessorios, std::initializer_list<QGroupBox*> meio, int espaco, const QSize& minimo);
+    // Ok: what is being typed reaches the row, the sheet is printed from it, and the dialog closes.
+    void ConfirmarImprimindo(const std::function<void()>& imprimir);
+    // The sheet's boxes ticked as the row's columns are.
+    void MarcarCaixas(std::initializer_list<std::pair<TQRCheckBox*, const char*>> caixas) const;
+    // What is being typed reaches the row before the sheet reads it.
     void GravarDigitacao();
     // The box's name edit is editable only while the box is ticked; unticking empties it.
     void LigarOutro(QCheckBox* caixa, TkwEdit* nome, const QString& campo);

@@ -3,10 +3,8 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include <QSize>
 #include <QSlider>
-#include <QVBoxLayout>
 
 #include "orders/forms/CustomCadOrcamentosController.h"
 #include "orders/forms/NivelTanque.h"
@@ -15,20 +13,12 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
 #include "platform/rtl/Variants.h"
-#include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "reports/engine/ReportControls.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/kwDbValueCombobox.h"
 #include "shell/controls/kwLabel.h"
 #include "shell/forms/FieldControls.h"
-
-namespace {
-
-const QStringList kEstadosMoto = {QStringLiteral("Bom"), QStringLiteral("Médio"), QStringLiteral("Ruim")};
-const QStringList kLetrasEstadoMoto = {QStringLiteral("B"), QStringLiteral("M"), QStringLiteral("R")};
-
-}  // namespace
 
 TfrmDlgCheckList_MOTO::TfrmDlgCheckList_MOTO(QWidget* parent) : TfrmDlgCheckListBase(parent)
 {
@@ -73,10 +63,10 @@ TfrmDlgCheckList_MOTO::TfrmDlgCheckList_MOTO(QWidget* parent) : TfrmDlgCheckList
 
     QGroupBox* grpEstadoPneus = Grupo(QStringLiteral("ESTADO DOS PNEUS"), "grpEstadoPneus");
     auto* gEstado = new QGridLayout(grpEstadoPneus);
-    cmbEstadoPneuDiant = ComboCheckList(gEstado, 0, 0, QStringLiteral("Dianteiro"), "cmbEstadoPneuDiant",
-                                        QStringLiteral("AESTADO_PNEU_DIANT"), kEstadosMoto, kLetrasEstadoMoto);
-    cmbEstadoPneuTras = ComboCheckList(gEstado, 1, 0, QStringLiteral("Traseiro"), "cmbEstadoPneuTras",
-                                       QStringLiteral("AESTADO_PNEU_TRAS"), kEstadosMoto, kLetrasEstadoMoto);
+    cmbEstadoPneuDiant = ComboEstadoPneu(gEstado, 0, QStringLiteral("Dianteiro"), "cmbEstadoPneuDiant",
+                                         QStringLiteral("AESTADO_PNEU_DIANT"));
+    cmbEstadoPneuTras = ComboEstadoPneu(gEstado, 1, QStringLiteral("Traseiro"), "cmbEstadoPneuTras",
+                                        QStringLiteral("AESTADO_PNEU_TRAS"));
 
     QGroupBox* grpMarcaPneus = Grupo(QStringLiteral("MARCA DOS PNEUS"), "grpMarcaPneus");
     auto* gMarca = new QGridLayout(grpMarcaPneus);
@@ -92,30 +82,8 @@ TfrmDlgCheckList_MOTO::TfrmDlgCheckList_MOTO(QWidget* parent) : TfrmDlgCheckList
     edtNumeroBateria = EditCheckList(gBateria, 1, 0, QStringLiteral("Número"), "edtNumeroBateria",
                                      QStringLiteral("ABATERIA_REFERENCIA"), 30);
 
-    QGroupBox* grpObservacoes = GrupoObservacoes();
-    QWidget* combustivel = PainelCombustivel();
-
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(grpCliente, 3);
-    topo->addWidget(grpVeiculo, 2);
-    auto* meio = new QHBoxLayout;
-    meio->addWidget(grpEstadoPneus);
-    meio->addWidget(grpMarcaPneus);
-    meio->addWidget(grpBateria);
-    auto* fim = new QHBoxLayout;
-    fim->addWidget(grpObservacoes, 1);
-    fim->addWidget(combustivel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 42 + 8, 12, 8 + 25 + 12);
-    layout->setSpacing(6);
-    layout->addWidget(lblTitulo);
-    layout->addWidget(grpPedido);
-    layout->addLayout(topo);
-    layout->addWidget(grpAcessorios);
-    layout->addLayout(meio);
-    layout->addLayout(fim, 1);
-    setMinimumSize(minimumSizeHint().expandedTo(QSize(980, 640)));
-    resize(minimumSize());
+    Dispor(grpPedido, false, grpCliente, grpVeiculo, grpAcessorios, {grpEstadoPneus, grpMarcaPneus, grpBateria}, 6,
+           QSize(980, 640));
 
     GuardOkClick([this] { btnOkClick(); });
     CamposIniciais = {edtOutros_1, edtOutros_2, edtOutros_3, edtMarcaPneuDiant};
@@ -126,10 +94,7 @@ std::unique_ptr<TqrCheckList_MOTO> TfrmDlgCheckList_MOTO::MontarFicha()
 {
     auto ficha = std::make_unique<TqrCheckList_MOTO>();
     ficha->QRMemo1->Caption = CheckListTexto(QStringLiteral("AOBSERVACAO"));
-    const struct {
-        TQRCheckBox* caixa;
-        const char* campo;
-    } caixas[] = {
+    MarcarCaixas({
         {ficha->chkFarolAlto, "LFAROL_ALTO"},       {ficha->chkFarolBaixo, "LFAROL_BAIXO"},
         {ficha->chkFarolMilha, "LFAROL_MILHA"},     {ficha->chkBuzina, "LBUZINA"},
         {ficha->chkRetrovisorEsq, "LRETRO_ESQ"},    {ficha->chkRetrovisorDir, "LRETRO_DIR"},
@@ -140,9 +105,7 @@ std::unique_ptr<TqrCheckList_MOTO> TfrmDlgCheckList_MOTO::MontarFicha()
         {ficha->chkPiscaTE, "LPISCA_TRAS_ESQ"},     {ficha->chkPiscaTD, "LPISCA_TRAS_DIR"},
         {ficha->chkChaves, "LCHAVES"},              {ficha->chkOutros_1, "LOUTROS_1"},
         {ficha->chkOutros_2, "LOUTROS_2"},          {ficha->chkOutros_3, "LOUTROS_3"},
-    };
-    for (const auto& caixa : caixas)
-        caixa.caixa->Checked = CheckListMarcado(QString::fromLatin1(caixa.campo));
+    });
     ficha->chkOutros_1->Caption = CheckListTexto(QStringLiteral("AOUTROS_1"));
     ficha->chkOutros_2->Caption = CheckListTexto(QStringLiteral("AOUTROS_2"));
     ficha->chkOutros_3->Caption = CheckListTexto(QStringLiteral("AOUTROS_3"));
@@ -165,10 +128,7 @@ std::unique_ptr<TqrCheckList_MOTO> TfrmDlgCheckList_MOTO::MontarFicha()
 
 void TfrmDlgCheckList_MOTO::btnOkClick()
 {
-    ::SetModalResult(this, mrNone);
-    GravarDigitacao();
-    MontarFicha()->Preview();
-    ::SetModalResult(this, mrOk);
+    ConfirmarImprimindo([this] { MontarFicha()->Preview(); });
 }
 
 bool TfrmDlgCheckList_MOTO::Execute(TCustomCadOrcamentosController& form)

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,11 +14,11 @@
 #include "platform/rtl/Exception.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
+#include "shell/controls/BotaoPesquisaLupa.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/KeyboardRules.h"
-#include "shell/controls/dmImageLists.h"
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwDBGrid.h"
 #include "shell/controls/kwDialogs.h"
@@ -29,21 +28,6 @@
 namespace {
 
 const QString kTituloIncidencias = QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial");
-
-QToolButton* BotaoPesquisaIncidencias(QWidget* pai, const char* nome)
-{
-    auto* botao = new QToolButton(pai);
-    botao->setObjectName(QLatin1String(nome));
-    QPixmap figura;
-    GetToolbarBitmap(24, figura);
-    if (figura.isNull())
-        botao->setText(QStringLiteral("..."));
-    else
-        botao->setIcon(QIcon(figura));
-    botao->setToolTip(QStringLiteral("Pesquisar (F3)"));
-    botao->setFocusPolicy(Qt::NoFocus);
-    return botao;
-}
 
 // Typed letters become capitals, the cursor staying where it was.
 void MaiusculasIncidencias(TkwEdit* edit)
@@ -93,7 +77,7 @@ TfrmLanIncidenc::TfrmLanIncidenc(QWidget* parent)
     edtIncid->setMaxLength(9);
     edtIncid->setFixedWidth(90);
     rotuloIncid->setBuddy(edtIncid);
-    spdFindIncidencias = BotaoPesquisaIncidencias(this, "spdFindIncidencias");
+    spdFindIncidencias = BotaoPesquisaLupa(this, "spdFindIncidencias");
     auto* dicaNova = new QLabel(QStringLiteral("* Deixe o campo em branco para nova incidência"), this);
     auto* dicaPesquisa = new QLabel(QStringLiteral("(F3) Pesquisar"), this);
     edtDescIncid = new TkwEdit(this);
@@ -112,7 +96,7 @@ TfrmLanIncidenc::TfrmLanIncidenc(QWidget* parent)
     edtCodigoProduto->setFixedWidth(110);
     MaiusculasIncidencias(edtCodigoProduto);
     rotuloCodigo->setBuddy(edtCodigoProduto);
-    spdFindProduto = BotaoPesquisaIncidencias(this, "spdFindProduto");
+    spdFindProduto = BotaoPesquisaLupa(this, "spdFindProduto");
     auto* rotuloDescricao = new QLabel(QStringLiteral("Descrição"), this);
     edtDescricao = new TkwEdit(this);
     edtDescricao->setObjectName(QStringLiteral("edtDescricao"));

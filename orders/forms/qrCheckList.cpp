@@ -1,22 +1,11 @@
 #include "orders/forms/qrCheckList.h"
 
+#include "orders/forms/FichaCheckList.h"
 #include "orders/forms/qrCheckBox.h"
 #include "reports/engine/ReportBand.h"
 #include "reports/engine/ReportPage.h"
 #include "shell/empresas/dmEmpresas.h"
 #include "shell/main/FormRegistry.h"
-
-namespace {
-
-constexpr double kLinhaFicha = 5.0;    // mm
-constexpr double kColunaFicha = 62.0;  // mm
-
-QRectF Caixa(double coluna, double linha, double largura = kColunaFicha - 2)
-{
-    return QRectF(coluna * kColunaFicha, linha * kLinhaFicha, largura, kLinhaFicha - 0.5);
-}
-
-}  // namespace
 
 TqrCheckList::TqrCheckList()
 {
@@ -27,21 +16,16 @@ TqrCheckList::TqrCheckList()
     banda.Height = 40 * kLinhaFicha;
     double linha = 0;
     const auto titulo = [&](const char* nome, const QString& texto, double coluna = 0) {
-        TReportLabel& rotulo = banda.AddLabel(QString::fromLatin1(nome), texto, Caixa(coluna, linha, 3 * kColunaFicha));
-        rotulo.Font.setBold(true);
+        TituloFicha(banda, nome, texto, linha, coluna);
     };
     const auto campo = [&](const char* nome, const QString& rotulo, double coluna, double largura = kColunaFicha - 2) {
-        banda.AddLabel(QString::fromLatin1(nome) + QStringLiteral("_rotulo"), rotulo, Caixa(coluna, linha, 22));
+        banda.AddLabel(QString::fromLatin1(nome) + QStringLiteral("_rotulo"), rotulo, CelulaFicha(coluna, linha, 22));
         TReportLabel& valor = banda.AddLabel(QString::fromLatin1(nome), QString(),
                                              QRectF(coluna * kColunaFicha + 22, linha * kLinhaFicha, largura - 22, kLinhaFicha - 0.5));
         return &valor;
     };
     const auto caixa = [&](const char* nome, const QString& legenda, double coluna) {
-        auto& box = banda.Add<TQRCheckBox>(QString::fromLatin1(nome), Caixa(coluna, linha), Font);
-        box.Caption = legenda;
-        box.BMPChecked = TQRCheckBox::FiguraMarcada();
-        box.BMPUnchecked = TQRCheckBox::FiguraDesmarcada();
-        return &box;
+        return CaixaFicha(banda, nome, legenda, coluna, linha, Font);
     };
 
     titulo("lblCliente", QStringLiteral("CLIENTE"));
@@ -67,7 +51,7 @@ TqrCheckList::TqrCheckList()
     ++linha;
     qrlOdometro = campo("qrlOdometro", QStringLiteral("Odômetro:"), 0);
     qrlCombustivel = campo("qrlCombustivel", QStringLiteral("Tanque:"), 1);
-    imgNivelTanque = &banda.Add<TReportImage>(QStringLiteral("imgNivelTanque"), Caixa(2, linha - 1, 30));
+    imgNivelTanque = &banda.Add<TReportImage>(QStringLiteral("imgNivelTanque"), CelulaFicha(2, linha - 1, 30));
     imgNivelTanque->Rect.setHeight(2 * kLinhaFicha);
     linha += 1.5;
     titulo("lblAcessorios", QStringLiteral("ACESSÓRIOS"));
@@ -121,13 +105,11 @@ TqrCheckList::TqrCheckList()
     linha += 1.5;
     titulo("lblObservacoes", QStringLiteral("OBSERVAÇÕES"));
     ++linha;
-    qrmObservacoes = &banda.AddLabel(QStringLiteral("qrmObservacoes"), QString(), Caixa(0, linha, 3 * kColunaFicha));
-    qrmObservacoes->WordWrap = true;
-    qrmObservacoes->AutoStretch = true;
+    qrmObservacoes = ObservacoesFicha(banda, "qrmObservacoes", linha);
     linha += 3;
     banda.AddLabel(QStringLiteral("lblObjetos"),
                    QStringLiteral("Obs.: NÃO NOS RESPONSABILIZAMOS POR OBJETOS PESSOAIS DEIXADOS DENTRO DO VEÍCULO"),
-                   Caixa(0, linha, 3 * kColunaFicha));
+                   CelulaFicha(0, linha, 3 * kColunaFicha));
     ++linha;
     lblDeclaracao = &banda.AddLabel(
         QStringLiteral("lblDeclaracao"),
@@ -138,10 +120,7 @@ TqrCheckList::TqrCheckList()
     lblDeclaracao->WordWrap = true;
     lblDeclaracao->OnPrint = [](TReportText&, QString& valor) { valor = Declaracao(valor, Empresas().GetFantasia()); };
     linha += 5;
-    banda.AddShape(QStringLiteral("linAssCliente"), TReportShape::Kind::HorLine, Caixa(0, linha, 80));
-    banda.AddShape(QStringLiteral("linAssConsultor"), TReportShape::Kind::HorLine, Caixa(1.5, linha, 80));
-    banda.AddLabel(QStringLiteral("lblAssCliente"), QStringLiteral("Ass. Cliente"), Caixa(0, linha + 0.2));
-    banda.AddLabel(QStringLiteral("lblAssConsultor"), QStringLiteral("Ass. Consultor Técnico"), Caixa(1.5, linha + 0.2));
+    AssinaturasFicha(banda, linha);
 }
 
 void TqrCheckList::ClearFields()

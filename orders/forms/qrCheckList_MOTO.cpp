@@ -2,6 +2,7 @@
 
 #include "core/connection/Connection.h"
 #include "orders/forms/CheckListConsultas.h"
+#include "orders/forms/FichaCheckList.h"
 #include "orders/forms/qrCheckBox.h"
 #include "orders/forms/qrCheckList.h"
 #include "platform/data/Field.h"
@@ -12,18 +13,6 @@
 #include "reports/engine/ReportPage.h"
 #include "shell/empresas/dmEmpresas.h"
 #include "shell/main/FormRegistry.h"
-
-namespace {
-
-constexpr double kLinhaMoto = 5.0;    // mm
-constexpr double kColunaMoto = 62.0;  // mm
-
-QRectF CaixaMoto(double coluna, double linha, double largura = kColunaMoto - 2)
-{
-    return QRectF(coluna * kColunaMoto, linha * kLinhaMoto, largura, kLinhaMoto - 0.5);
-}
-
-}  // namespace
 
 TqrCheckList_MOTO::TqrCheckList_MOTO()
     : qryCheckList(Connection().GetDatabase(), Connection().GetTransaction()),
@@ -42,41 +31,36 @@ TqrCheckList_MOTO::TqrCheckList_MOTO()
     SetPedidoId(VarNull());
 
     TReportBand& banda = Detail();
-    banda.Height = 40 * kLinhaMoto;
+    banda.Height = 40 * kLinhaFicha;
     double linha = 0;
     const auto titulo = [&](const char* nome, const QString& texto, double coluna = 0) {
-        TReportLabel& rotulo = banda.AddLabel(QString::fromLatin1(nome), texto, CaixaMoto(coluna, linha, 3 * kColunaMoto));
-        rotulo.Font.setBold(true);
+        TituloFicha(banda, nome, texto, linha, coluna);
     };
     const auto rotulo = [&](const char* nome, const QString& texto, double coluna) {
-        banda.AddLabel(QString::fromLatin1(nome) + QStringLiteral("_rotulo"), texto, CaixaMoto(coluna, linha, 24));
+        banda.AddLabel(QString::fromLatin1(nome) + QStringLiteral("_rotulo"), texto, CelulaFicha(coluna, linha, 24));
     };
     const auto valor = [&](double coluna, double largura) {
-        return QRectF(coluna * kColunaMoto + 24, linha * kLinhaMoto, largura - 24, kLinhaMoto - 0.5);
+        return QRectF(coluna * kColunaFicha + 24, linha * kLinhaFicha, largura - 24, kLinhaFicha - 0.5);
     };
     const auto dado = [&](const char* nome, const QString& texto, TDataSet* fonte, const char* campo, double coluna,
-                          double largura = kColunaMoto - 2) {
+                          double largura = kColunaFicha - 2) {
         rotulo(nome, texto, coluna);
         return &banda.AddDBText(QString::fromLatin1(nome), fonte, QString::fromLatin1(campo), valor(coluna, largura));
     };
     const auto campo = [&](const char* nome, const QString& texto, double coluna) {
         rotulo(nome, texto, coluna);
-        return &banda.AddLabel(QString::fromLatin1(nome), QString(), valor(coluna, kColunaMoto - 2));
+        return &banda.AddLabel(QString::fromLatin1(nome), QString(), valor(coluna, kColunaFicha - 2));
     };
     const auto caixa = [&](const char* nome, const QString& legenda, double coluna) {
-        auto& box = banda.Add<TQRCheckBox>(QString::fromLatin1(nome), CaixaMoto(coluna, linha), Font);
-        box.Caption = legenda;
-        box.BMPChecked = TQRCheckBox::FiguraMarcada();
-        box.BMPUnchecked = TQRCheckBox::FiguraDesmarcada();
-        return &box;
+        return CaixaFicha(banda, nome, legenda, coluna, linha, Font);
     };
 
     titulo("lblCliente", QStringLiteral("CLIENTE"));
     ++linha;
-    qrlNome = dado("qrlNome", QStringLiteral("Nome:"), &qryDados, "NOMECLIENTE", 0, 2 * kColunaMoto);
+    qrlNome = dado("qrlNome", QStringLiteral("Nome:"), &qryDados, "NOMECLIENTE", 0, 2 * kColunaFicha);
     qrlCPF = dado("qrlCPF", QStringLiteral("CPF/CNPJ:"), &qryDados, "ACPF", 2);
     ++linha;
-    qrlEndereco = dado("qrlEndereco", QStringLiteral("Endereço:"), &qryDados, "AENDERECO", 0, 2 * kColunaMoto);
+    qrlEndereco = dado("qrlEndereco", QStringLiteral("Endereço:"), &qryDados, "AENDERECO", 0, 2 * kColunaFicha);
     qrlCep = dado("qrlCep", QStringLiteral("CEP:"), &qryDados, "ACEP", 2);
     ++linha;
     qrlBairro = dado("qrlBairro", QStringLiteral("Bairro:"), &qryDados, "ABAIRRO", 0);
@@ -100,8 +84,8 @@ TqrCheckList_MOTO::TqrCheckList_MOTO()
     qrlTipoCombustivel =
         dado("qrlTipoCombustivel", QStringLiteral("Tipo Combustível:"), &qryVeiculo, "TIPO_COMBUSTIVEL", 1);
     qrlTipoCombustivel->OnPrint = [](TReportText&, QString& texto) { texto = DescricaoCombustivel(texto.trimmed()); };
-    imgNivelTanque = &banda.Add<TReportImage>(QStringLiteral("imgNivelTanque"), CaixaMoto(2, linha - 1, 30));
-    imgNivelTanque->Rect.setHeight(2 * kLinhaMoto);
+    imgNivelTanque = &banda.Add<TReportImage>(QStringLiteral("imgNivelTanque"), CelulaFicha(2, linha - 1, 30));
+    imgNivelTanque->Rect.setHeight(2 * kLinhaFicha);
     imgNivelTanque->Stretch = true;
     linha += 1.5;
     titulo("lblAcessorios", QStringLiteral("ACESSÓRIOS"));
@@ -157,22 +141,17 @@ TqrCheckList_MOTO::TqrCheckList_MOTO()
     linha += 1.5;
     titulo("lblObservacoes", QStringLiteral("OBSERVAÇÕES"));
     ++linha;
-    QRMemo1 = &banda.AddLabel(QStringLiteral("QRMemo1"), QString(), CaixaMoto(0, linha, 3 * kColunaMoto));
-    QRMemo1->WordWrap = true;
-    QRMemo1->AutoStretch = true;
+    QRMemo1 = ObservacoesFicha(banda, "QRMemo1", linha);
     linha += 3;
     lblDeclaracao = &banda.AddLabel(QStringLiteral("lblDeclaracao"),
                                     QStringLiteral("Declaro estar de acordo com as informações contidas neste formulário. "),
-                                    QRectF(0, linha * kLinhaMoto, 3 * kColunaMoto, 2 * kLinhaMoto));
+                                    QRectF(0, linha * kLinhaFicha, 3 * kColunaFicha, 2 * kLinhaFicha));
     lblDeclaracao->WordWrap = true;
     lblDeclaracao->OnPrint = [](TReportText&, QString& texto) {
         texto = TqrCheckList::Declaracao(texto, Empresas().GetFantasia());
     };
     linha += 5;
-    banda.AddShape(QStringLiteral("linAssCliente"), TReportShape::Kind::HorLine, CaixaMoto(0, linha, 80));
-    banda.AddShape(QStringLiteral("linAssConsultor"), TReportShape::Kind::HorLine, CaixaMoto(1.5, linha, 80));
-    banda.AddLabel(QStringLiteral("lblAssCliente"), QStringLiteral("Ass. Cliente"), CaixaMoto(0, linha + 0.2));
-    banda.AddLabel(QStringLiteral("lblAssConsultor"), QStringLiteral("Ass. Consultor Técnico"), CaixaMoto(1.5, linha + 0.2));
+    AssinaturasFicha(banda, linha);
 }
 
 void TqrCheckList_MOTO::SetPedidoId(const QVariant& pedidoId)
