@@ -34,8 +34,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // Both stations conclude order 300 at once: the other station holds the order in the middle of its
 // conclusion when this one concludes too. This one waits for it, then reads the state the other left
 // and is refused; the order has one conclusion. As installed, a station's reads wait for a row
@@ -105,3 +103,5 @@ TEST_F(ConclusaoEstacoesTest, TwoStationsConcludingAtOnceGiveOneConclusion)
                   250.0);
     }
 }
+
+}  // namespace

@@ -22,8 +22,6 @@ protected:
     TcpProxy rede_;
 };
 
-}  // namespace
-
 // The network breaks while a new quote is being saved, after its header and items were written:
 // the clerk reads in Portuguese that the connection was lost and nothing was saved, nothing of the
 // quote is stored, and the next save connects again and stores it whole; after another break, the
@@ -81,3 +79,5 @@ TEST_F(CadOrcamentosConexaoTest, AConnectionLostInTheMiddleOfASaveLeavesNothingA
     ASSERT_TRUE(form.CarregarPedido(gravado));
     EXPECT_EQ(form.Items.RecordCount(), 2);
 }
+
+}  // namespace

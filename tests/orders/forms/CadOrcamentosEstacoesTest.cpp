@@ -39,8 +39,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // This station saves a change of a service order while the other one is concluding it: the save
 // waits for the conclusion and is refused; the order keeps the conclusion and nothing of the save.
 // As installed, a station's reads wait for a row another one is writing: the checks before saving
@@ -114,3 +112,5 @@ TEST_F(CadOrcamentosEstacoesTest, ASaveRacingAConclusionIsRefused)
         EXPECT_EQ(Journal(caso.Id), QStringList{QStringLiteral("ORDEM DE SERVIÇO CONCLUÍDA")});
     }
 }
+
+}  // namespace

@@ -50,8 +50,6 @@ protected:
     }
 };
 
-}  // namespace
-
 // Two stations cancel (or reverse) one service order at once: the other station holds it in the
 // middle of its cancel when this one's dialog cancels too. This one waits for it and is refused with
 // the state the other left; the order is cancelled (reversed) once. As installed, a station's reads
@@ -121,3 +119,5 @@ TEST_F(CancelamentoEstacoesTest, TwoStationsCancellingOrReversingAtOnceDoItOnce)
                   QStringList{caso.Historico});
     }
 }
+
+}  // namespace
