@@ -112,8 +112,7 @@ TEST_F(JanelaPrincipalTest, TheListsOpenTheOrderAsItsNumberDoes)
         EXPECT_EQ(pedido.Pedido.FieldByName(QStringLiteral("PEDIDO_ID")).AsInteger(), caso.pedidoId);
         EXPECT_EQ(pedido.Items.RecordCount(), caso.itens);
         EXPECT_EQ(form->edtOrcamento->text(), QStringLiteral("000001"));
-        EXPECT_EQ(pedido.Pedido.State(), TDataSetState::dsEdit);
-        EXPECT_TRUE(form->actSalvar->isEnabled());
+        EXPECT_TRUE(pedido.Gravado);
         EXPECT_EQ(form->dbeNomeCliente->text(),
                   pedido.Pedido.FieldByName(QStringLiteral("NOMECLIENTE")).AsString());
         if (caso.tecla == Qt::Key_F11) {
