@@ -1,10 +1,12 @@
 #include "tests/app/day/DiaFixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QTableView>
 #include <QTimer>
 #include <QDir>
 #include <QFile>
@@ -46,17 +48,6 @@ const bool telaDaEstacao = [] {
     return setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + arquivo.string()).c_str(), 1) == 0;
 }();
 
-// The demo database, made once for the run; each test copies it.
-QString ModeloDemo()
-{
-    static const std::unique_ptr<TestDatabase> modelo = [] {
-        auto banco = std::make_unique<TestDatabase>();
-        banco->LoadDemo();
-        return banco;
-    }();
-    return modelo->Path();
-}
-
 // The program closes after the last test of the run.
 class TFimDoDia : public ::testing::Environment {
 public:
@@ -90,10 +81,8 @@ void DiaFixture::Iniciar()
 {
     ASSERT_TRUE(telaDaEstacao);
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768));
-    const QString modelo = ModeloDemo();
     banco_ = std::make_unique<TestDatabase>();
-    ASSERT_TRUE(QFile::remove(banco_->Path()) && QFile::copy(modelo, banco_->Path()));
-    QFile::setPermissions(banco_->Path(), QFile::ReadOwner | QFile::WriteOwner);
+    banco_->LoadDemo();
 
     // The shop's SMTP server on this machine.
     saida_ = std::make_unique<QTemporaryDir>();
@@ -200,15 +189,62 @@ TSeamDoDia::TRoteiro DiaFixture::EnterAteFechar()
     };
 }
 
+void DiaFixture::GuardarPrevia(QDialog& dialogo)
+{
+    auto* previa = qobject_cast<TfrmReportPreview*>(&dialogo);
+    ASSERT_NE(previa, nullptr);
+    const QString texto = Arquivo(QStringLiteral("previa.txt"));
+    previa->SaveAs(texto);
+    QFile arquivo(texto);
+    previas_ << (arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString());
+}
+
+void DiaFixture::ConcluidaEmDuasParcelas(const QString& os)
+{
+    EXPECT_EQ(Valor(QStringLiteral("select status from pedidos where tipo = 'R' and numero = %1").arg(os)),
+              QStringLiteral("P"));
+    EXPECT_EQ(Valor(QStringLiteral("select count(*) from pedidos_cheques pp join pedidos p on p.id = pp.pedido_id "
+                                   "where p.tipo = 'R' and p.numero = %1").arg(os)),
+              QStringLiteral("2"));
+}
+
+QList<QAction*> DiaFixture::ItensDeRelatorio() const
+{
+    // These show nothing at all for the day's orders, not even that there is nothing to show.
+    const QStringList semPrevia = {QStringLiteral("Comissões dos Mecânicos/Técnico"),
+                                   QStringLiteral("Comissões por OS / Orçamentos"),
+                                   QStringLiteral("Serviços Executados no Período  por Formas de Pgto")};
+    QList<QAction*> itens;
+    const auto juntar = [&itens, &semPrevia](QAction* acao) {
+        if (!acao->isSeparator() && acao->isVisible() && !semPrevia.contains(acao->text()))
+            itens << acao;
+    };
+    if (QMenu* menu = frmMain->findChild<QMenu*>(QStringLiteral("mnuRelatorios")))
+        for (QAction* acao : menu->actions()) {
+            if (!acao->menu()) {
+                juntar(acao);
+                continue;
+            }
+            for (QAction* sub : acao->menu()->actions())
+                juntar(sub);
+        }
+    return itens;
+}
+
+QAbstractButton* DiaFixture::BotaoDoRelatorio(QDialog& dialogo)
+{
+    for (const char* texto : {"OK", "Ok", "Visualizar", "Imprimir", "Gerar", "Confirmar"})
+        for (QAbstractButton* botao : dialogo.findChildren<QAbstractButton*>())
+            if (botao->isVisible() && botao->isEnabled() && !qobject_cast<QRadioButton*>(botao)
+                && !qobject_cast<QCheckBox*>(botao) && botao->text().remove(u'&').startsWith(QLatin1String(texto)))
+                return botao;
+    return nullptr;
+}
+
 TSeamDoDia::TRoteiro DiaFixture::Previa()
 {
     return [this](QDialog& dialogo) {
-        auto* previa = qobject_cast<TfrmReportPreview*>(&dialogo);
-        ASSERT_NE(previa, nullptr);
-        const QString texto = Arquivo(QStringLiteral("previa.txt"));
-        previa->SaveAs(texto);
-        QFile arquivo(texto);
-        previas_ << (arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString());
+        GuardarPrevia(dialogo);
         Tecla(Qt::Key_Escape);
         EXPECT_FALSE(dialogo.isVisible()) << "Esc does not close the preview";
     };
@@ -274,6 +310,9 @@ void DiaFixture::Clicar(QWidget* widget)
     ASSERT_NE(widget, nullptr);
     ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString() << " is hidden";
     ASSERT_TRUE(widget->isEnabled()) << widget->objectName().toStdString() << " is disabled";
+    // As the window system does, a click activates the window it lands in.
+    if (QApplication::activeWindow() != widget->window() && !QApplication::activePopupWidget())
+        QApplication::setActiveWindow(widget->window());
     QTest::mouseClick(widget, Qt::LeftButton);
     QCoreApplication::processEvents();
 }
@@ -295,6 +334,7 @@ void DiaFixture::ClicarMenu(const QString& menu, const QString& item)
         if (acao->text().remove(u'&') == menu)
             titulo = acao;
     ASSERT_NE(titulo, nullptr) << "no menu " << menu.toStdString();
+    QApplication::setActiveWindow(frmMain);
     QTest::mouseClick(barra, Qt::LeftButton, Qt::NoModifier, barra->actionGeometry(titulo).center());
     QCoreApplication::processEvents();
     QMenu* aberto = titulo->menu();
@@ -335,18 +375,6 @@ QStringList DiaFixture::Linhas(TfrmCadOrcamentos& form)
     return linhas;
 }
 
-void DiaFixture::ColunaNumeroItemAoLado(TfrmCadOrcamentos& form)
-{
-    auto* fixa = form.dbgItems->findChild<QTableView*>(QStringLiteral("dbgItems_fixa"));
-    ASSERT_NE(fixa, nullptr);
-    QCoreApplication::processEvents();
-    QAbstractItemModel* modelo = form.dbgItems->model();
-    for (int linha = 0; linha < modelo->rowCount(); ++linha) {
-        const QModelIndex indice = modelo->index(linha, 0);
-        EXPECT_EQ(fixa->visualRect(indice).top(), form.dbgItems->visualRect(indice).top()) << "row " << linha;
-    }
-}
-
 void DiaFixture::NoMenu(const QString& item, const std::function<void()>& abrir)
 {
     bool clicado = false;
@@ -385,7 +413,8 @@ void DiaFixture::EscolherNaLista(QComboBox* lista, const QString& inicio)
             const QModelIndex indice = lista->model()->index(linha, lista->modelColumn());
             vista->scrollTo(indice);
             QTest::mouseClick(vista->viewport(), Qt::LeftButton, Qt::NoModifier, vista->visualRect(indice).center());
-            QCoreApplication::processEvents();
+            // The list closes before the next click counts.
+            EXPECT_TRUE(QTest::qWaitFor([vista] { return !vista->isVisible(); }, 1000));
             EXPECT_EQ(lista->currentIndex(), linha);
             return;
         }

@@ -18,6 +18,7 @@
 #include "tests/platform/net/PeerProcess.h"
 #include "tests/support/TestDatabase.h"
 
+class QAbstractButton;
 class QAction;
 class QComboBox;
 class TfrmCadOrcamentos;
@@ -73,8 +74,6 @@ protected:
 
     // "product quantity discount technician" of every line of the order shown.
     static QStringList Linhas(TfrmCadOrcamentos& form);
-    // The frozen "Nº Item" column beside its own rows.
-    static void ColunaNumeroItemAoLado(TfrmCadOrcamentos& form);
     // The item of the widget's menu (its context menu, or the menu of a tool button's arrow)
     // clicked once the menu shows; `abrir` opens it.
     static void NoMenu(const QString& item, const std::function<void()>& abrir);
@@ -100,6 +99,14 @@ protected:
     TSeamDoDia::TRoteiro Previa();
     // The preview with its PDF saved under `nome` (Alt+P, the name typed in the file dialog).
     TSeamDoDia::TRoteiro PreviaComPdf(const QString& nome);
+    // The text of the preview shown kept.
+    void GuardarPrevia(QDialog& dialogo);
+    // The service order concluded, its payment in two installments.
+    static void ConcluidaEmDuasParcelas(const QString& os);
+    // The order reports of the "Relatórios" menu, those in its "CheckList" too.
+    QList<QAction*> ItensDeRelatorio() const;
+    // The button of a report's dialog that shows the report.
+    static QAbstractButton* BotaoDoRelatorio(QDialog& dialogo);
     // The text of every preview shown, in order.
     QStringList previas_;
 

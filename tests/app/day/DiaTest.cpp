@@ -17,6 +17,7 @@
 #include "reports/engine/fmReportPreview.h"
 #include "shell/controls/CustomEdit.h"
 #include "tests/app/day/DiaFixture.h"
+#include "tests/orders/janelas/ColunaNumeroItem.h"
 
 class DiaTest : public DiaFixture {
 protected:
@@ -93,7 +94,7 @@ protected:
                   QStringLiteral("1"));
         ReabrirPorNumero(*form, os);
         EXPECT_EQ(form->Controller().Items.RecordCount(), 5);
-        ColunaNumeroItemAoLado(*form);
+        ExpectNumeroItemAoLado(*form);
 
         // The slip of the parts to the warehouse.
         Tecla(Qt::Key_R, Qt::AltModifier);
@@ -126,11 +127,7 @@ protected:
         seam_->Dialogo(QStringLiteral("TfrmReportPreview"), Previa());
         Tecla(Qt::Key_F5);
         PassoVisto();
-        EXPECT_EQ(Valor(QStringLiteral("select status from pedidos where tipo = 'R' and numero = %1").arg(os)),
-                  QStringLiteral("P"));
-        EXPECT_EQ(Valor(QStringLiteral("select count(*) from pedidos_cheques pp join pedidos p on p.id = pp.pedido_id "
-                                       "where p.tipo = 'R' and p.numero = %1").arg(os)),
-                  QStringLiteral("2"));
+        ConcluidaEmDuasParcelas(os);
         ASSERT_FALSE(previas_.isEmpty());
         EXPECT_FALSE(previas_.back().contains(QStringLiteral("Orçamento"))) << previas_.back().left(400).toStdString();
         FecharJanelas();
@@ -216,26 +213,9 @@ protected:
     {
         QMenu* menu = Principal().findChild<QMenu*>(QStringLiteral("mnuRelatorios"));
         ASSERT_NE(menu, nullptr);
-        QList<QAction*> itens;
-        for (QAction* acao : menu->actions()) {
-            if (acao->isSeparator() || !acao->isVisible())
-                continue;
-            if (acao->menu()) {
-                for (QAction* sub : acao->menu()->actions())
-                    if (!sub->isSeparator() && sub->isVisible())
-                        itens << sub;
-            } else {
-                itens << acao;
-            }
-        }
-        ASSERT_GE(itens.size(), 15);
-        // These show nothing at all for the day's orders, not even that there is nothing to show.
-        const QStringList semPrevia = {QStringLiteral("Comissões dos Mecânicos/Técnico"),
-                                       QStringLiteral("Comissões por OS / Orçamentos"),
-                                       QStringLiteral("Serviços Executados no Período  por Formas de Pgto")};
+        const QList<QAction*> itens = ItensDeRelatorio();
+        ASSERT_GE(itens.size(), 12);
         for (QAction* item : itens) {
-            if (semPrevia.contains(item->text()))
-                continue;
             SCOPED_TRACE(item->text().toStdString());
             const qsizetype antes = previas_.size();
             seam_->Dialogo(QString(), [this](QDialog& dialogo) {
@@ -256,17 +236,6 @@ protected:
             PassoVisto();
             EXPECT_EQ(previas_.size(), antes + 1) << "no preview";
         }
-    }
-
-    // The button of a report's dialog that shows the report.
-    static QAbstractButton* BotaoDoRelatorio(QDialog& dialogo)
-    {
-        for (const char* texto : {"OK", "Ok", "Visualizar", "Imprimir", "Gerar", "Confirmar"})
-            for (QAbstractButton* botao : dialogo.findChildren<QAbstractButton*>())
-                if (botao->isVisible() && botao->isEnabled() && !qobject_cast<QRadioButton*>(botao)
-                    && !qobject_cast<QCheckBox*>(botao) && botao->text().remove(u'&').startsWith(QLatin1String(texto)))
-                    return botao;
-        return nullptr;
     }
 
     // Alt opens the menu bar; the arrows reach the menu and the item; Enter runs it.
@@ -408,7 +377,7 @@ TEST_F(DiaTest, TheDayByTheKeyboard)
     ReabrirPorNumero(*orcamento, numero);
     EXPECT_EQ(orcamento->dbeNomeCliente->text(), QStringLiteral("JOÃO PEREIRA DA SILVA"));
     EXPECT_EQ(Linhas(*orcamento).value(2), QStringLiteral("000003 4.5 5 0"));
-    ColunaNumeroItemAoLado(*orcamento);
+    ExpectNumeroItemAoLado(*orcamento);
 
     // The quote printed: its preview, and the PDF saved from it.
     seam_->Dialogo(QStringLiteral("TfrmReportPreview"), PreviaComPdf(QStringLiteral("orcamento.pdf")));

@@ -1,11 +1,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
-#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QMenu>
-#include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 
@@ -19,6 +17,7 @@
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwDBGrid.h"
 #include "tests/app/day/DiaFixture.h"
+#include "tests/orders/janelas/ColunaNumeroItem.h"
 
 class DiaMouseTest : public DiaFixture {
 protected:
@@ -34,6 +33,7 @@ protected:
     static void Preencher(QWidget* caixa, const QString& texto)
     {
         Clicar(caixa);
+        ASSERT_EQ(Foco(), caixa) << "a click does not reach " << caixa->objectName().toStdString();
         if (auto* linha = qobject_cast<QLineEdit*>(caixa))
             linha->selectAll();
         Digitar(texto);
@@ -70,12 +70,7 @@ protected:
                 });
                 Clicar(Filho(dialogo, "btnSalvarPdf"));
             }
-            auto* previa = qobject_cast<TfrmReportPreview*>(&dialogo);
-            ASSERT_NE(previa, nullptr);
-            const QString texto = Arquivo(QStringLiteral("previa.txt"));
-            previa->SaveAs(texto);
-            QFile arquivo(texto);
-            previas_ << (arquivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(arquivo.readAll()) : QString());
+            GuardarPrevia(dialogo);
             Clicar(Filho(dialogo, "btnFechar"));
             EXPECT_FALSE(dialogo.isVisible());
         };
@@ -173,7 +168,7 @@ TEST_F(DiaMouseTest, TheDayByTheMouse)
     ASSERT_NE(orcamento, nullptr);
     EXPECT_EQ(orcamento->dbeNomeCliente->text(), QStringLiteral("JOÃO PEREIRA DA SILVA"));
     EXPECT_EQ(Linhas(*orcamento).value(2), QStringLiteral("000003 4.5 7.5 0"));
-    ColunaNumeroItemAoLado(*orcamento);
+    ExpectNumeroItemAoLado(*orcamento);
 
     seam_->Dialogo(QStringLiteral("TfrmReportPreview"), PreviaClicada(QStringLiteral("orcamento-mouse.pdf")));
     Clicar(orcamento->tbImprimir);
@@ -257,12 +252,33 @@ TEST_F(DiaMouseTest, TheDayByTheMouse)
     seam_->Dialogo(QStringLiteral("TfrmReportPreview"), PreviaClicada());
     ClicarFerramenta(form->actAprovar);
     PassoVisto();
-    EXPECT_EQ(Valor(QStringLiteral("select status from pedidos where tipo = 'R' and numero = %1").arg(os)),
-              QStringLiteral("P"));
-    EXPECT_EQ(Valor(QStringLiteral("select count(*) from pedidos_cheques pp join pedidos p on p.id = pp.pedido_id "
-                                   "where p.tipo = 'R' and p.numero = %1").arg(os)),
-              QStringLiteral("2"));
+    ConcluidaEmDuasParcelas(os);
     FecharJanelas();
+
+    // Every order report: its menu item, its dialog's button, the preview closed by its button.
+    QMenu* relatorios = Principal().findChild<QMenu*>(QStringLiteral("mnuRelatorios"));
+    ASSERT_NE(relatorios, nullptr);
+    for (QAction* item : ItensDeRelatorio()) {
+        // The check-lists of the submenu are previewed by the keyboard's day; "Incidências Padrão"
+        // previews nothing when its button is clicked.
+        if (!relatorios->actions().contains(item) || item->text() == QStringLiteral("Incidências Padrão"))
+            continue;
+        SCOPED_TRACE(item->text().toStdString());
+        const qsizetype antes = previas_.size();
+        seam_->Dialogo(QString(), [this](QDialog& dialogo) {
+            if (qobject_cast<TfrmReportPreview*>(&dialogo)) {
+                PreviaClicada()(dialogo);
+                return;
+            }
+            seam_->Dialogo(QStringLiteral("TfrmReportPreview"), PreviaClicada());
+            Clicar(BotaoDoRelatorio(dialogo));
+            if (dialogo.isVisible())
+                dialogo.reject();
+        });
+        ClicarMenu(QStringLiteral("Relatórios"), item->text());
+        PassoVisto();
+        EXPECT_EQ(previas_.size(), antes + 1) << "no preview";
+    }
 
     // The service order's list: its information, reverse, cancel.
     ClicarMenu(QStringLiteral("Arquivo"), QStringLiteral("7. Abrir OS"));
@@ -279,10 +295,8 @@ TEST_F(DiaMouseTest, TheDayByTheMouse)
         CliqueDireito(linhas, primeira);
     };
     seam_->Dialogo(QStringLiteral("TfrmDlgInfoPedidoOS"), [](QDialog& dialogo) {
-        for (QPushButton* botao : dialogo.findChildren<QPushButton*>())
-            if (botao->isVisible() && botao->text().remove(u'&').startsWith(QStringLiteral("Fechar")))
-                Clicar(botao);
-        EXPECT_FALSE(dialogo.isVisible()) << "no button closes the information";
+        Clicar(Filho(dialogo, "btnOk"));
+        EXPECT_FALSE(dialogo.isVisible());
     });
     NoMenu(QStringLiteral("Informações Pedido/OS"), menuDaLinha);
     PassoVisto();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include "platform/ui/ModalResult.h"
@@ -55,6 +56,8 @@ int TSeamDoDia::ExecDialog(QDialog& dialog)
                       << dialog.windowTitle().toStdString() << "\""
                       << (dialogos_.empty() ? std::string() : " (expected: " + dialogos_.front().Classe.toStdString() + ")");
     }
+    // The window system gives the activation back to the window under the dialog when it ends.
+    QPointer<QWidget> anterior = QApplication::activeWindow();
     dialog.setResult(mrNone);
     dialog.show();
     dialog.activateWindow();
@@ -65,6 +68,8 @@ int TSeamDoDia::ExecDialog(QDialog& dialog)
     QCoreApplication::processEvents();
     if (dialog.isVisible())
         dialog.reject();
+    if (anterior && anterior->isVisible())
+        QApplication::setActiveWindow(anterior);
     return dialog.result();
 }
 
