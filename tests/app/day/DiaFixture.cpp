@@ -2,18 +2,18 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -24,16 +24,15 @@
 
 #include "app/programa/RegistroPrograma.h"
 #include "core/connection/Connection.h"
-#include "reports/engine/fmReportPreview.h"
-#include "shell/startup/AppLook.h"
 #include "core/settings/LocalConfig.h"
+#include "orders/documentos/uSeamsImpressao.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
 #include "orders/forms/fmCadOrcamentos.h"
-#include "orders/documentos/uSeamsImpressao.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "shell/controls/kwDBGrid.h"
+#include "reports/engine/fmReportPreview.h"
 #include "shell/main/uVD_Dialogs.h"
+#include "shell/startup/AppLook.h"
 #include "shell/startup/MainProgram.h"
 #include "shell/startup/dm1_ger.h"
 #include "tests/support/OtherStation.h"

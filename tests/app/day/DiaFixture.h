@@ -30,20 +30,18 @@ inline void PrintTo(const QString& text, std::ostream* os)
 }
 
 // The program as the shop starts it on a 1366x768 station, once for the run: the start-up's data
-// module over a fresh copy of the demo shop, the logon window answered by the supervisor (1, "1234")
-// and the main window shown maximised. The clerk's keys go to whatever has the focus; message boxes and dialogs
-// are answered through the seam of the day.
+// module over the demo shop made fresh for the run, the logon window answered by the supervisor
+// (1, "1234") and the main window shown maximised. The clerk's keys go to whatever has the focus;
+// message boxes and dialogs are answered through the seam of the day.
 class DiaFixture : public ::testing::Test {
-protected:
-    static void SetUpTestSuite();
-    void SetUp() override;
-    void TearDown() override;
-
 public:
     // Closes the program started by the first test.
     static void Encerrar();
 
 protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
 
     static QWidget* Foco() { return QApplication::focusWidget(); }
     // A key where the clerk is (the active window when no box has the focus).

@@ -1,7 +1,4 @@
-#include <QAbstractButton>
 #include <QAbstractItemModel>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDialog>

@@ -119,6 +119,7 @@ TEST_F(JanelaPrincipalTest, TheListsOpenTheOrderAsItsNumberDoes)
             // A service order shows its discount's percentage and amount in their formats.
             TField& percentual = pedido.Pedido.FieldByName(QStringLiteral("PERCENTUALDESCONTO"));
             TField& valor = pedido.Pedido.FieldByName(QStringLiteral("NVALORDESC"));
+            pedido.Pedido.Edit();
             percentual.SetAsFloat(7.5);
             valor.SetAsFloat(1234.5);
             EXPECT_EQ(percentual.DisplayText(), QStringLiteral("7,500"));
