@@ -161,7 +161,7 @@ void TfrmCadOrcamentos::Montar()
             [this] { GuardedCall([this] { Controller().ImprimirOSTecnica(true); }); });
     tbImprimir = new QToolButton(ToolBar1);
     tbImprimir->setObjectName(QStringLiteral("tbImprimir"));
-    tbImprimir->setText(QStringLiteral("Imprimir OS"));
+    tbImprimir->setText(QStringLiteral("&Imprimir OS"));
     tbImprimir->setMenu(menuImprimir);
     tbImprimir->setPopupMode(QToolButton::MenuButtonPopup);
     tbImprimir->setFocusPolicy(Qt::NoFocus);
@@ -169,7 +169,7 @@ void TfrmCadOrcamentos::Montar()
     ToolBar1->addWidget(tbImprimir);
     actAprovar = acao(QStringLiteral("Aprovar(F5)"), QKeySequence(Qt::Key_F5),
                       [this] { Controller().Aprovar(edtOrcamento->text()); });
-    actSendEmail = acao(QStringLiteral("Email"), QKeySequence(), [this] { Controller().EnviarEmail(); });
+    actSendEmail = acao(QStringLiteral("&Email"), QKeySequence(), [this] { Controller().EnviarEmail(); });
     actFecha = acao(QStringLiteral("Fechar"), QKeySequence(), [this] { close(); });
     actCliente = acao(QStringLiteral("Cliente"), QKeySequence(), [this] { AbrirCadastroCliente(); });
     // The service orders show the client's situation by CPF.
@@ -184,14 +184,28 @@ void TfrmCadOrcamentos::Montar()
             this, [this] { GuardedCall([this] { Controller().ImprimirRomaneioSeparacao(false); }); });
     tbRomSeparacao = new QToolButton(ToolBar1);
     tbRomSeparacao->setObjectName(QStringLiteral("tbRomSeparacao"));
-    tbRomSeparacao->setText(QStringLiteral("Romaneio"));
+    tbRomSeparacao->setText(QStringLiteral("&Romaneio"));
     tbRomSeparacao->setMenu(menuRomaneio);
     tbRomSeparacao->setPopupMode(QToolButton::MenuButtonPopup);
     tbRomSeparacao->setFocusPolicy(Qt::NoFocus);
     connect(tbRomSeparacao, &QToolButton::clicked, completo, &QAction::trigger);
     actRomaneio = ToolBar1->addWidget(tbRomSeparacao);
     actRomaneio->setVisible(false);
-    actInformacoes = acao(QStringLiteral("Informações"), QKeySequence(), [this] { Controller().Informacoes(); });
+    actInformacoes = acao(QStringLiteral("In&formações"), QKeySequence(), [this] { Controller().Informacoes(); });
+    for (QAction* action : {actSendEmail, actInformacoes})
+        action->setIconText(action->text());
+    // The tool buttons with a menu run their first item by their letter too: Alt+I prints, Alt+R
+    // the slip of a service order.
+    for (QToolButton* botao : {tbImprimir, tbRomSeparacao}) {
+        auto* letra = new QAction(this);
+        letra->setShortcut(QKeySequence::mnemonic(botao->text()));
+        letra->setShortcutContext(Qt::WindowShortcut);
+        connect(letra, &QAction::triggered, botao, [botao] {
+            if (botao->isVisible())
+                botao->menu()->actions().constFirst()->trigger();
+        });
+        addAction(letra);
+    }
     MontarFerramentas();
     layout->insertWidget(0, ToolBar1);
     pnlTitulo = new QLabel(QStringLiteral(" Lançamento de Orçamento"), this);
@@ -402,6 +416,8 @@ void TfrmCadOrcamentos::Montar()
     auto* legenda = new QAction(QStringLiteral("Ver Legenda de Cores (Solicitação de compras)"), this);
     connect(legenda, &QAction::triggered, this, [] { GuardedCall([] { TfrmDlgLegendasCoresSolicitacao::Execute(); }); });
     dbgItems->addAction(legenda);
+    // Cancelling an item (Ctrl+I) is in the grid's menu too, for the mouse.
+    dbgItems->addAction(actCancelarItem);
     dbgItems->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     // The item entry hooks into the item rows after the window's own handlers, which it keeps.

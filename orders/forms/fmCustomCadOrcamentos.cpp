@@ -87,12 +87,9 @@ bool TfrmCustomCadOrcamentos::AbrirPedido(int numero)
 {
     controller_->RegistroNovo = false;
     edtOrcamento->setText(QStringLiteral("%1").arg(numero, 6, 10, QLatin1Char('0')));
-    if (!edtOrcamentoExit())
-        return false;
-    TDataSet& pedido = controller_->Pedido;
-    if (pedido.State() != TDataSetState::dsEdit && pedido.State() != TDataSetState::dsInsert)
-        pedido.Edit();
-    return true;
+    // Shown as the order loaded by its number: nothing changed yet, so it prints, mails, approves
+    // and gives its slip; a change typed puts it in edit as there.
+    return edtOrcamentoExit();
 }
 
 void TfrmCustomCadOrcamentos::PedidoGravado(int numero)

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionComboBox>
-#include <QTableView>
 #include <QToolButton>
 
 #include "core/config/Config.h"
@@ -18,6 +17,7 @@
 #include "shell/controls/fmDlgStatus.h"
 #include "shell/controls/kwDBGrid.h"
 #include "shell/controls/kwDbValueCombobox.h"
+#include "tests/orders/janelas/ColunaNumeroItem.h"
 #include "tests/orders/janelas/JanelasFixture.h"
 
 class JanelaOrcamentoTest : public JanelasFixture {
@@ -192,14 +192,7 @@ TEST_F(JanelaOrcamentoTest, TheFrozenItemNumberStaysWithItsRow)
     for (int linha = 1; linha <= 14; ++linha)
         Lancar(QString::number(100 + linha), QStringLiteral("1"));
     ASSERT_EQ(form.Controller().Items.RecordCount(), 14);
-    auto* fixa = form.dbgItems->findChild<QTableView*>(QStringLiteral("dbgItems_fixa"));
-    ASSERT_NE(fixa, nullptr);
-    QCoreApplication::processEvents();
-    QAbstractItemModel* modelo = form.dbgItems->model();
-    for (int linha = 0; linha < modelo->rowCount(); ++linha) {
-        const QModelIndex indice = modelo->index(linha, 0);
-        EXPECT_EQ(fixa->visualRect(indice).top(), form.dbgItems->visualRect(indice).top()) << "row " << linha;
-    }
+    ExpectNumeroItemAoLado(form);
 }
 
 // The header's boxes search with F3; the client's box is reached by Tab.

@@ -112,14 +112,14 @@ TEST_F(JanelaPrincipalTest, TheListsOpenTheOrderAsItsNumberDoes)
         EXPECT_EQ(pedido.Pedido.FieldByName(QStringLiteral("PEDIDO_ID")).AsInteger(), caso.pedidoId);
         EXPECT_EQ(pedido.Items.RecordCount(), caso.itens);
         EXPECT_EQ(form->edtOrcamento->text(), QStringLiteral("000001"));
-        EXPECT_EQ(pedido.Pedido.State(), TDataSetState::dsEdit);
-        EXPECT_TRUE(form->actSalvar->isEnabled());
+        EXPECT_TRUE(pedido.Gravado);
         EXPECT_EQ(form->dbeNomeCliente->text(),
                   pedido.Pedido.FieldByName(QStringLiteral("NOMECLIENTE")).AsString());
         if (caso.tecla == Qt::Key_F11) {
             // A service order shows its discount's percentage and amount in their formats.
             TField& percentual = pedido.Pedido.FieldByName(QStringLiteral("PERCENTUALDESCONTO"));
             TField& valor = pedido.Pedido.FieldByName(QStringLiteral("NVALORDESC"));
+            pedido.Pedido.Edit();
             percentual.SetAsFloat(7.5);
             valor.SetAsFloat(1234.5);
             EXPECT_EQ(percentual.DisplayText(), QStringLiteral("7,500"));

@@ -321,7 +321,7 @@ TEST_F(ListaTest, EachEditionOpensItsOrdersInItsForm)
     }
 }
 
-TEST_F(ListaTest, AQuoteOpensInTheRegisteredFormByNumberInEditWithItsDiscount)
+TEST_F(ListaTest, AQuoteOpensInTheRegisteredFormByNumberWithItsDiscount)
 {
     Direitos({QStringLiteral("S_PESQ_DATA")});
     QPointer<TfrmCustomCadOrcamentos> aberto;
@@ -338,7 +338,8 @@ TEST_F(ListaTest, AQuoteOpensInTheRegisteredFormByNumberInEditWithItsDiscount)
     TCustomCadOrcamentosController& controller = form->Controller();
     EXPECT_EQ(form->edtOrcamento->text(), QStringLiteral("000401"));
     EXPECT_EQ(controller.Pedido.FieldByName(QStringLiteral("ID")).AsInteger(), 41);
-    EXPECT_EQ(controller.Pedido.State(), TDataSetState::dsEdit);
+    // As loaded by its number: nothing to save yet.
+    EXPECT_TRUE(controller.Gravado);
     EXPECT_EQ(controller.TipoDesconto, TCustomCadOrcamentosController::TTipoDesconto::Valor);
     EXPECT_DOUBLE_EQ(controller.DescontoSubtotal, 4.5);
 
