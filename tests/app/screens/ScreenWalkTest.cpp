@@ -256,6 +256,10 @@ void CheckEnterActs(const QString& name, QWidget& window, TScriptedModalSeam& se
     if (!field || !window.isAncestorOf(field) || !qobject_cast<QLineEdit*>(field) || IsMemoOrGrid(field)
         || HasEnterClaim(field) || qobject_cast<QFileDialog*>(&window))
         return;
+    // An order window's empty number box has no order to load and nothing else open to go to: it
+    // waits for a number (or F3).
+    if (field->objectName() == QLatin1String("edtOrcamento") && static_cast<QLineEdit*>(field)->text().isEmpty())
+        return;
     for (TkwButton* button : window.findChildren<TkwButton*>())
         if (button->Default() && button->CanFocus())
             return;
@@ -269,9 +273,7 @@ void CheckEnterActs(const QString& name, QWidget& window, TScriptedModalSeam& se
                              .arg(QLatin1String(field->metaObject()->className()), field->objectName());
 }
 
-// The quote and service-order windows, whose layout with an order open and whose number box are
-// being mended with those windows: their faults are printed, not failed on; one walked with an order
-// open without a fault must leave the list.
+// The quote and service-order windows, walked again with a new order open.
 const QStringList kOrderWindows = {
     QStringLiteral("TfrmCadOrcamentos"),          QStringLiteral("TfrmCadOS"),
     QStringLiteral("TfrmCadOrcamentos_Marvesa"),  QStringLiteral("TfrmCadOS_Marvesa"),
@@ -280,37 +282,6 @@ const QStringList kOrderWindows = {
     QStringLiteral("TfrmCadOrcamentos_Teslin"),   QStringLiteral("TfrmCadOS_Teslin"),
     QStringLiteral("TfrmCadOrcamentos_Korvane"),  QStringLiteral("TfrmCadOS_Korvane"),
 };
-
-// The window a fault line names: "TfrmCadOS_novo: ..." is of "TfrmCadOS".
-QString WindowOfFault(const QString& fault)
-{
-    QString screen = fault.section(QStringLiteral(": "), 0, 0);
-    for (const QString& suffix : {QStringLiteral("_novo"), QStringLiteral("_aviso_email")})
-        if (screen.endsWith(suffix))
-            screen.chop(suffix.size());
-    return screen;
-}
-
-// Splits the faults of the order windows off the rest (printed, not failed on). With `walked`, a
-// walked order window without a fault is a fault, so the list shrinks as they are mended.
-QStringList OtherThanOrderWindows(const QStringList& faults, const QStringList& walked = {})
-{
-    QStringList others;
-    QStringList ofOrders;
-    for (const QString& fault : faults)
-        (kOrderWindows.contains(WindowOfFault(fault)) ? ofOrders : others) << fault;
-    if (!ofOrders.isEmpty())
-        std::cout << "Faults of the order windows (being mended with those windows):\n"
-                  << ofOrders.join(u'\n').toStdString() << std::endl;
-    for (const QString& window : kOrderWindows) {
-        bool found = false;
-        for (const QString& fault : ofOrders)
-            found = found || WindowOfFault(fault) == window;
-        if (walked.contains(window) && !found)
-            others << window + QStringLiteral(": walked without a fault; drop it from kOrderWindows");
-    }
-    return others;
-}
 
 }  // namespace
 
@@ -385,7 +356,6 @@ TEST_F(ScreenWalk, EveryScreenHasItsControlsInSightAndTheFocusOnAField)
     // The dialogs that had no way out by Esc are among the walked.
     for (const char* dialog : {"TfrmDlgInfoPedidoOS", "TfrmComissaoServicos"})
         EXPECT_TRUE(walked.contains(QLatin1String(dialog))) << dialog;
-    faults = OtherThanOrderWindows(faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
@@ -396,7 +366,6 @@ TEST_F(ScreenWalk, TheOrderWindowsWithAnOrderOpen)
 {
     TMainWindowShown main;
     QStringList faults;
-    QStringList walked;
     for (const QString& name : kOrderWindows) {
         const TScreenEntry* entry = nullptr;
         for (const TScreenEntry& screen : ScreenCatalog().Screens())
@@ -415,7 +384,6 @@ TEST_F(ScreenWalk, TheOrderWindowsWithAnOrderOpen)
         QCoreApplication::processEvents();
         auto* header = window->findChild<QWidget*>(QStringLiteral("Panel2"));
         ASSERT_TRUE(header && header->isVisible()) << name.toStdString();
-        walked << name;
         for (const QString& fault : FrameFaults(*window))
             faults << name + QStringLiteral("_novo: ") + fault;
         Walk(name + QStringLiteral("_novo"), *window, faults);
@@ -429,7 +397,6 @@ TEST_F(ScreenWalk, TheOrderWindowsWithAnOrderOpen)
             delete frame;
         QCoreApplication::processEvents();
     }
-    faults = OtherThanOrderWindows(faults, walked);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
