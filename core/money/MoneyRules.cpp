@@ -14,18 +14,23 @@ long double PowerOfTen(int exponent)
     return static_cast<double>(std::pow(10.0L, static_cast<long double>(exponent)));
 }
 
+// The shop's other programs count money's units in 64 bits: an amount beyond that is refused rather
+// than wrapped into a wrong (even negative) one.
+void RefuseBeyondUnits(long double units)
+{
+    constexpr long double kMaxUnits = 9223372036854775807.0L;
+    if (!(units < kMaxUnits))
+        throw EValidationError(QStringLiteral("Valor grande demais: o sistema calcula valores de até "
+                                              "92.233.720.368.547,75. Revise a quantidade e o preço informados."));
+}
+
 // Works on the magnitude: the tolerance added to a negative amount would otherwise pull it toward
 // zero and cost it a cent (-1.00 would become -0.99).
 long double TruncWithTolerance(long double value, int digits, long double tolerance)
 {
     const long double p = PowerOfTen(digits);
     const long double scaled = std::fabs(value) / p + tolerance;
-    // The shop's other programs count the units in 64 bits: an amount beyond that is refused
-    // rather than wrapped into a wrong (even negative) one.
-    constexpr long double kMaxUnits = 9223372036854775807.0L;
-    if (!(scaled < kMaxUnits))
-        throw EValidationError(QStringLiteral("Valor grande demais: o sistema calcula valores de até "
-                                              "92.233.720.368.547,75. Revise a quantidade e o preço informados."));
+    RefuseBeyondUnits(scaled);
     const auto units = static_cast<std::int64_t>(scaled);  // cuts toward zero
     const long double magnitude = static_cast<long double>(units) * p;
     return value < 0 ? -magnitude : magnitude;
@@ -56,6 +61,7 @@ long double RoundABNT(long double value, int decimals)
 {
     constexpr long double kHalfTolerance = 1e-7L;
     const long double p = std::pow(10.0L, static_cast<long double>(decimals));
+    RefuseBeyondUnits(std::fabs(value) * p);
     long double integerPart = 0;
     const long double fraction = std::modf(std::fabs(value), &integerPart);
     long double e = 0;

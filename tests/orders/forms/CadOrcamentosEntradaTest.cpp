@@ -171,10 +171,13 @@ TEST_F(CadOrcamentosEntradaTest, ALineTooBigForMoneyIsRefused)
     Teclar(QStringLiteral("1000000000"));
     Teclar(QString());
     errors_.clear();
-    form.edtValorUnit->setFocus();
-    form.edtValorUnit->selectAll();
-    QTest::keyClicks(form.edtValorUnit, QStringLiteral("1000000000"));
-    QTest::keyClick(form.edtValorUnit, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form.edtValorUnit);
+    Teclar(QStringLiteral("1000000000"));
+    // The service's technician, then "Lançar".
+    Teclar(QStringLiteral("7"));
+    QTest::keyClick(form.ckbServTerceiros, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.btnLancar);
+    QTest::keyClick(form.btnLancar, Qt::Key_Return);
     QCoreApplication::processEvents();
     ASSERT_FALSE(errors_.isEmpty());
     EXPECT_TRUE(errors_.last().startsWith(QStringLiteral("Valor grande demais"))) << errors_.join(u'\n').toStdString();
