@@ -455,9 +455,10 @@ TEST_F(CotacaoTest, UpdateStatusThatCannotBeWrittenRaisesAndWritesNothing)
     } catch (const EOperacaoInvalida& error) {
         EXPECT_EQ(error.Message(), QStringLiteral("Ocorreu um erro ao tentar atualizar o status da cotação"));
     }
-    // The row the database refused is told to the clerk first, in the application's error box.
+    // The row the database refused is told to the clerk first, in Portuguese, in the application's
+    // error box (the engine's own text goes to the error log).
     ASSERT_EQ(errors_.size(), 1);
-    EXPECT_TRUE(errors_[0].contains(QStringLiteral("CHK_TESTE_STATUS"))) << errors_[0].toStdString();
+    EXPECT_TRUE(errors_[0].startsWith(QStringLiteral("O banco de dados recusou a operação"))) << errors_[0].toStdString();
     EXPECT_EQ(cotacao.GetUltimoErro(), errors_[0]);
     session->Commit();
     EXPECT_EQ(Scalar(QStringLiteral("select STATUS from COTACAO")).toString(), QStringLiteral("A"));
