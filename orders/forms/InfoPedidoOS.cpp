@@ -244,6 +244,13 @@ void TInfoPedidoOS::Carregar(int pedidoId)
 {
     pedidoId_ = pedidoId;
     TLeitoresInfoPedido& leitores = TLeitoresInfoPedido::Da(Connection().Database1);
+    if (leitores_.data() != &leitores) {
+        for (IConsultaPtr* consulta : {&qryPedidoOS, &qryItensPedidoOS, &qryDadosVeiculo, &qryRomaneio, &qryRomaneioItens,
+                                       &qryDocFiscal, &qryDocFiscalItens, &qryReservasPedidoOS, &qryHistPedidoOS,
+                                       &qryDadosEntrega})
+            consulta->reset();
+        leitores_ = &leitores;
+    }
     TIBTransaction& transacao = leitores.transacao;
     if (transacao.InTransaction())
         transacao.Rollback();

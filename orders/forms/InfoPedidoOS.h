@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -60,5 +62,7 @@ private:
     void Ler(TLeitoresInfoPedido& leitores);
     void AbrirItensDocumento(TLeitoresInfoPedido& leitores, IConsulta& documentos, IConsultaPtr& itens);
 
+    // The statements the queries above read through; another connection's need queries of their own.
+    QPointer<QObject> leitores_;
     int pedidoId_ = 0;
 };
