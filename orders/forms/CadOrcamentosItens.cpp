@@ -434,12 +434,17 @@ double TCadOrcamentosItens::GetDescontoMaximo(const QString& produtoCodigo, bool
     double maximoProduto = 0;
     double atacado = 0;
     bool tabelaPropria = false;
+    // The class's limits come with the product read by code; a product of the line reads them apart.
+    bool classeLida = false;
+    double classeAVista = 0;
+    double classeAPrazo = 0;
     if (abrirProduto) {
         if (!consultaProduto_) {
             consultaProduto_ = std::make_unique<TIBSQL>(Connection().Database1, Connection().IBTransaction1);
             consultaProduto_->SetSQL(QStringLiteral(
-                "select aclasse, noutros, nqtdeatacado from produtos where acodempresa = :acodempresa and "
-                "acodproduto = :acodproduto"));
+                "select p.aclasse, p.noutros, p.nqtdeatacado, c.ndesconto_max, c.ndesconto_max_ap from produtos p "
+                "left join classes c on c.acodclasse = p.aclasse "
+                "where p.acodempresa = :acodempresa and p.acodproduto = :acodproduto"));
         }
         TIBSQL& consulta = *consultaProduto_;
         consulta.Close();
@@ -447,10 +452,12 @@ double TCadOrcamentosItens::GetDescontoMaximo(const QString& produtoCodigo, bool
         consulta.ParamByName(QStringLiteral("acodproduto")).SetAsString(produtoCodigo.trimmed());
         consulta.ExecQuery();
         if (!consulta.Eof()) {
-            temProduto = tabelaPropria = true;
+            temProduto = tabelaPropria = classeLida = true;
             classe = consulta.Fields()[0].AsVariant();
             maximoProduto = consulta.Fields()[1].AsDouble();
             atacado = consulta.Fields()[2].AsDouble();
+            classeAVista = consulta.Fields()[3].AsDouble();
+            classeAPrazo = consulta.Fields()[4].AsDouble();
         }
         consulta.Close();
     }
@@ -496,7 +503,9 @@ double TCadOrcamentosItens::GetDescontoMaximo(const QString& produtoCodigo, bool
     const double maximoForma = passo_.MaximoForma;
 
     double maximoClasse = 0;
-    if (!VarIsClear(classe)) {
+    if (classeLida) {
+        maximoClasse = aVista ? classeAVista : classeAPrazo;
+    } else if (!VarIsClear(classe)) {
         if (!consultaClasse_) {
             consultaClasse_ = std::make_unique<TIBSQL>(Connection().Database1, Connection().IBTransaction1);
             consultaClasse_->SetSQL(

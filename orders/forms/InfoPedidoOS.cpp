@@ -1,10 +1,60 @@
 #include "orders/forms/InfoPedidoOS.h"
 
+#include <QObject>
+#include <QPointer>
+#include <map>
+#include <memory>
+
 #include "core/codes/DocFiscal.h"
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
+#include "platform/data/DataSetProvider.h"
 #include "platform/data/Field.h"
+#include "platform/data/IBQuery.h"
+#include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
+
+// The reader's statements, prepared on their first use and kept for every order opened afterwards,
+// with the read-only transaction they run in. They live as long as the connection's database:
+// a new connection gets statements of its own.
+class TLeitoresInfoPedido : public QObject {
+public:
+    explicit TLeitoresInfoPedido(TIBDatabase* database) : QObject(database)
+    {
+        transacao.SetDefaultDatabase(database);
+        transacao.SetParamsText(QStringLiteral("read\nread_committed\nrec_version\nnowait"));
+    }
+
+    // The provider of the statement's rows; the statement is prepared when it first runs.
+    TDataSetProvider& Provedor(const QString& sql)
+    {
+        std::unique_ptr<TLeitor>& leitor = leitores_[sql];
+        if (!leitor)
+            leitor = std::make_unique<TLeitor>(static_cast<TIBDatabase*>(parent()), &transacao);
+        return leitor->provider;
+    }
+
+    static TLeitoresInfoPedido& Da(TIBDatabase* database)
+    {
+        static QPointer<TLeitoresInfoPedido> atual;
+        if (!atual || atual->parent() != database)
+            atual = new TLeitoresInfoPedido(database);
+        return *atual;
+    }
+
+    TIBTransaction transacao;
+
+private:
+    struct TLeitor {
+        TLeitor(TIBDatabase* database, TIBTransaction* transaction) : query(database, transaction), provider(&query)
+        {
+            provider.Options = poAllowCommandText;
+        }
+        TIBQuery query;
+        TDataSetProvider provider;
+    };
+    std::map<QString, std::unique_ptr<TLeitor>> leitores_;
+};
 
 namespace {
 
@@ -37,13 +87,19 @@ QString DescricaoModelos()
     return sql + QStringLiteral(" else '' end descr_modelo");
 }
 
-IConsultaPtr Abrir(IConnectionSession& sessao, const QString& sql, const QString& parametro, const QVariant& valor)
+// Opens the order's part through the shared statement; the data set is the reader's own.
+void Abrir(TLeitoresInfoPedido& leitores, IConsultaPtr& consulta, const QString& sql, const QString& parametro,
+           const QVariant& valor)
 {
-    IConsultaPtr consulta = sessao.CreateConsulta();
-    consulta->GetSQL().SetText(sql);
+    if (!consulta) {
+        auto nova = std::make_shared<TConsulta>(leitores.transacao.DefaultDatabase(), &leitores.transacao);
+        nova->cdsDados.SetProvider(&leitores.Provedor(sql));
+        nova->GetSQL().SetText(sql);
+        consulta = nova;
+    }
+    consulta->Close();
     consulta->ParamByName(parametro).SetAsVariant(valor);
     consulta->Open();
-    return consulta;
 }
 
 void Formatar(IConsulta& consulta, const QString& campo, const QString& formato)
@@ -56,11 +112,7 @@ void Formatar(IConsulta& consulta, const QString& campo, const QString& formato)
 
 TInfoPedidoOS::TInfoPedidoOS() = default;
 
-TInfoPedidoOS::~TInfoPedidoOS()
-{
-    if (sessao_ && sessao_->GetTransaction()->InTransaction())
-        sessao_->Rollback();
-}
+TInfoPedidoOS::~TInfoPedidoOS() = default;
 
 QString TInfoPedidoOS::SqlPedido()
 {
@@ -98,18 +150,6 @@ QString TInfoPedidoOS::SqlItens()
                "where i.pedido_id = :pedido_id\n"
                "order by i.item_id")
         .arg(kTipoProduto);
-}
-
-QString TInfoPedidoOS::SqlContagem()
-{
-    return QStringLiteral(
-        "select\n"
-        "  sum(case when p.tipoproduto in ('2', '3') then 1 else 0 end) qtde_servicos,\n"
-        "  sum(case when p.tipoproduto in ('2', '3') then 0 else 1 end) qtde_produtos\n"
-        "from itemspedido i\n"
-        "  inner join pedidos pe on (pe.id = i.pedido_id)\n"
-        "  inner join produtos p on (i.produto_id = p.acodproduto and p.acodempresa = pe.acodempresa)\n"
-        "where i.pedido_id = :pedido_id");
 }
 
 QString TInfoPedidoOS::SqlVeiculo()
@@ -203,35 +243,60 @@ QString TInfoPedidoOS::SqlEntrega()
 void TInfoPedidoOS::Carregar(int pedidoId)
 {
     pedidoId_ = pedidoId;
-    if (sessao_ && sessao_->GetTransaction()->InTransaction())
-        sessao_->Rollback();
-    sessao_ = Connection().NewSession(QStringLiteral("read\nread_committed\nrec_version\nnowait"));
-    sessao_->StartTransaction();
-    IConnectionSession& sessao = *sessao_;
+    TLeitoresInfoPedido& leitores = TLeitoresInfoPedido::Da(Connection().Database1);
+    if (leitores_.data() != &leitores) {
+        for (IConsultaPtr* consulta : {&qryPedidoOS, &qryItensPedidoOS, &qryDadosVeiculo, &qryRomaneio, &qryRomaneioItens,
+                                       &qryDocFiscal, &qryDocFiscalItens, &qryReservasPedidoOS, &qryHistPedidoOS,
+                                       &qryDadosEntrega})
+            consulta->reset();
+        leitores_ = &leitores;
+    }
+    TIBTransaction& transacao = leitores.transacao;
+    if (transacao.InTransaction())
+        transacao.Rollback();
+    transacao.StartTransaction();
+    try {
+        Ler(leitores);
+    } catch (...) {
+        if (transacao.InTransaction())
+            transacao.Rollback();
+        throw;
+    }
+    // Everything is in the client data sets; the read-only transaction ends here.
+    transacao.Commit();
+}
+
+void TInfoPedidoOS::Ler(TLeitoresInfoPedido& leitores)
+{
+    const int pedidoId = pedidoId_;
     const QString id = QStringLiteral("pedido_id");
 
-    qryPedidoOS = Abrir(sessao, SqlPedido(), id, pedidoId);
+    Abrir(leitores, qryPedidoOS, SqlPedido(), id, pedidoId);
     if (qryPedidoOS->IsEmpty())
         throw EValidationError(QStringLiteral("Ocorreu um erro ao tentar localizar os dados. Pedido/OS não localizado"));
     Formatar(*qryPedidoOS, QStringLiteral("numero"), QStringLiteral("00000000000"));
     Formatar(*qryPedidoOS, QStringLiteral("dataemissao"), QStringLiteral("dd/mm/yyyy hh:nn:ss"));
     Formatar(*qryPedidoOS, QStringLiteral("valorpedido"), QStringLiteral(",0.00"));
 
-    qryItensPedidoOS = Abrir(sessao, SqlItens(), id, pedidoId);
+    Abrir(leitores, qryItensPedidoOS, SqlItens(), id, pedidoId);
     for (const char* campo : {"valorunit", "vr_desconto", "subtotal"})
         Formatar(*qryItensPedidoOS, QLatin1String(campo), QStringLiteral(",0.00"));
     for (const char* campo : {"mecanico_id", "item_id"})
         Formatar(*qryItensPedidoOS, QLatin1String(campo), QStringLiteral("0000"));
-    IConsultaPtr contagem = Abrir(sessao, SqlContagem(), id, pedidoId);
-    QtdeServicos = contagem->FieldByName(QStringLiteral("qtde_servicos")).AsInteger();
-    QtdeProdutos = contagem->FieldByName(QStringLiteral("qtde_produtos")).AsInteger();
+    // The counts of services and goods, from the items just read.
+    QtdeServicos = QtdeProdutos = 0;
+    TDataSet& itens = qryItensPedidoOS->DataSet();
+    const TField& tipo = itens.FieldByName(QStringLiteral("tipoproduto"));
+    for (itens.First(); !itens.Eof(); itens.Next())
+        ++(tipo.AsString().trimmed() == QStringLiteral("Serviço") ? QtdeServicos : QtdeProdutos);
+    itens.First();
 
-    qryDadosVeiculo = Abrir(sessao, SqlVeiculo(), id, pedidoId);
+    Abrir(leitores, qryDadosVeiculo, SqlVeiculo(), id, pedidoId);
 
-    qryRomaneio = Abrir(sessao, SqlDocumentos(true), id, pedidoId);
-    AbrirItensDocumento(*qryRomaneio, qryRomaneioItens);
-    qryDocFiscal = Abrir(sessao, SqlDocumentos(false), id, pedidoId);
-    AbrirItensDocumento(*qryDocFiscal, qryDocFiscalItens);
+    Abrir(leitores, qryRomaneio, SqlDocumentos(true), id, pedidoId);
+    AbrirItensDocumento(leitores, *qryRomaneio, qryRomaneioItens);
+    Abrir(leitores, qryDocFiscal, SqlDocumentos(false), id, pedidoId);
+    AbrirItensDocumento(leitores, *qryDocFiscal, qryDocFiscalItens);
     for (IConsulta* doc : {qryRomaneio.get(), qryDocFiscal.get()}) {
         Formatar(*doc, QStringLiteral("dvenda"), QStringLiteral("dd/mm/yyyy hh:nn:ss"));
         Formatar(*doc, QStringLiteral("acodcliente"), QStringLiteral("000000"));
@@ -244,17 +309,17 @@ void TInfoPedidoOS::Carregar(int pedidoId)
             Formatar(*itens, QLatin1String(campo), QStringLiteral(",0.00"));
     }
 
-    qryReservasPedidoOS = Abrir(sessao, SqlReservas(), id, pedidoId);
+    Abrir(leitores, qryReservasPedidoOS, SqlReservas(), id, pedidoId);
     const QStringList titulos = {QStringLiteral("Código"),    QStringLiteral("Cód. Barras"), QStringLiteral("Referência"),
                                  QStringLiteral("Descrição"), QStringLiteral("UND"),         QStringLiteral("Qtde")};
     for (int i = 0; i < titulos.size() && i < qryReservasPedidoOS->FieldCount(); ++i)
         qryReservasPedidoOS->Fields(i).DisplayLabel = titulos[i];
 
-    qryHistPedidoOS = Abrir(sessao, SqlHistorico(), id, pedidoId);
+    Abrir(leitores, qryHistPedidoOS, SqlHistorico(), id, pedidoId);
     Formatar(*qryHistPedidoOS, QStringLiteral("data_hora"), QStringLiteral("dd/mm/yyyy hh:nn:ss"));
     Formatar(*qryHistPedidoOS, QStringLiteral("usuario_id"), QStringLiteral("000"));
 
-    qryDadosEntrega = Abrir(sessao, SqlEntrega(), id, pedidoId);
+    Abrir(leitores, qryDadosEntrega, SqlEntrega(), id, pedidoId);
     for (const char* campo : {"vr_troco", "vr_a_receber"})
         Formatar(*qryDadosEntrega, QLatin1String(campo), QStringLiteral(",0.00"));
     for (const char* campo : {"dh_criacao", "dh_saida", "dh_conclusao"})
@@ -262,15 +327,13 @@ void TInfoPedidoOS::Carregar(int pedidoId)
     Formatar(*qryDadosEntrega, QStringLiteral("numero"), QStringLiteral("000000000"));
     Formatar(*qryDadosEntrega, QStringLiteral("cod_entregador"), QStringLiteral("00000"));
     Formatar(*qryDadosEntrega, QStringLiteral("cod_estacao"), QStringLiteral("000"));
-    // Everything is in the client data sets; the read-only transaction ends here.
-    sessao_->Commit();
 }
 
-void TInfoPedidoOS::AbrirItensDocumento(IConsulta& documentos, IConsultaPtr& itens)
+void TInfoPedidoOS::AbrirItensDocumento(TLeitoresInfoPedido& leitores, IConsulta& documentos, IConsultaPtr& itens)
 {
     // The first document is the current one; without documents the item query stays empty.
     const QVariant notaId = documentos.IsEmpty() ? QVariant(-1) : documentos.GetFieldValue(QStringLiteral("nota_id"));
-    itens = Abrir(*sessao_, SqlDocumentoItens(), QStringLiteral("nota_id"), notaId);
+    Abrir(leitores, itens, SqlDocumentoItens(), QStringLiteral("nota_id"), notaId);
 }
 
 QColor TInfoPedidoOS::CorFaturamento(int qtde, const QString& faturado)

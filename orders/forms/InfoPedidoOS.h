@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include "core/connection/Consulta.h"
-#include "core/connection/ConnectionSession.h"
 
-// Everything the database knows about one order, read in a read-only session of its own: the
+class TLeitoresInfoPedido;
+
+// Everything the database knows about one order, read in a read-only transaction of its own: the
 // header, the items with their counts, the vehicle, the sales voucher and the fiscal documents
 // with their items, the stock reserved, the journal and the delivery. Works for every kind of
 // order, not only quotes and service orders.
@@ -37,10 +40,9 @@ public:
     int QtdeProdutos = 0;
 
     // The statements as they run, each with the parameter "pedido_id" (the documents' items
-    // "nota_id"), in the order Carregar runs them; the counts come after the items.
+    // "nota_id"), in the order Carregar runs them; the counts come from the items.
     static QString SqlPedido();
     static QString SqlItens();
-    static QString SqlContagem();
     static QString SqlVeiculo();
     static QString SqlDocumentos(bool romaneio);
     static QString SqlDocumentoItens();
@@ -57,8 +59,10 @@ public:
     static QColor CorItem(const QString& status);
 
 private:
-    void AbrirItensDocumento(IConsulta& documentos, IConsultaPtr& itens);
+    void Ler(TLeitoresInfoPedido& leitores);
+    void AbrirItensDocumento(TLeitoresInfoPedido& leitores, IConsulta& documentos, IConsultaPtr& itens);
 
-    IConnectionSessionPtr sessao_;
+    // The statements the queries above read through; another connection's need queries of their own.
+    QPointer<QObject> leitores_;
     int pedidoId_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/logger/Logger.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "products/estoque/uEstrategiaEstoqueExcetoProdutos.h"
@@ -65,6 +66,12 @@ QString TEstrategiaEstoque::GetCampoEstoque(int tipo)
 
 TIBSQL& TEstrategiaEstoque::Statement(const QString& sql)
 {
+    // Kept by the transaction: a strategy made for each call finds the statements already prepared.
+    if (transaction_) {
+        TIBSQL& kept = transaction_->KeptStatement(database_, sql);
+        kept.Close();
+        return kept;
+    }
     auto found = statements_.find(sql);
     if (found == statements_.end()) {
         auto statement = std::make_unique<TIBSQL>(database_, transaction_);

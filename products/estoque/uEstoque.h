@@ -119,7 +119,7 @@ protected:
                            const QVariant& fornecedor, const QVariant& devolucao, const QString& observacao,
                            int usuario, bool ajuste);
 
-    // The prepared statement of that text on the strategy's pair, made once.
+    // The prepared statement of that text on the strategy's pair, made once per transaction.
     TIBSQL& Statement(const QString& sql);
     // Runs it; the rows changed. Another station's uncommitted change of the same row becomes
     // EEstoqueError naming the product: nothing waits for it and nothing retries.
@@ -133,7 +133,7 @@ protected:
 private:
     TIBDatabase* database_;
     TIBTransaction* transaction_;
-    std::map<QString, std::unique_ptr<TIBSQL>> statements_;
+    std::map<QString, std::unique_ptr<TIBSQL>> statements_;  // without a transaction of its own
 };
 
 // The message of a stock row held by another station's unfinished work.

@@ -208,4 +208,25 @@ TEST_F(InfoPedidoOSTest, AnOrderWithoutPartsAndAMissingOrder)
     EXPECT_TRUE(seam_->Dialogs().empty());
 }
 
+TEST_F(InfoPedidoOSTest, OneReaderOpensOrderAfterOrder)
+{
+    TInfoPedidoOS info;
+    info.Carregar(20);
+    info.Carregar(21);
+    // The second order's own rows: nothing of the first stays.
+    EXPECT_EQ(info.qryPedidoOS->FieldByName(QStringLiteral("numero")).AsInteger(), 701);
+    EXPECT_EQ(info.qryItensPedidoOS->DataSet().RecordCount(), 1);
+    EXPECT_EQ(info.QtdeServicos, 1);
+    EXPECT_EQ(info.QtdeProdutos, 0);
+    EXPECT_TRUE(info.qryDadosEntrega->IsEmpty());
+
+    // A missing order ends its reading: the next order opens as before.
+    EXPECT_THROW(info.Carregar(999), EValidationError);
+    info.Carregar(20);
+    EXPECT_EQ(info.qryItensPedidoOS->DataSet().RecordCount(), 5);
+    EXPECT_EQ(info.QtdeServicos, 2);
+    EXPECT_EQ(info.QtdeProdutos, 3);
+    EXPECT_EQ(info.qryDadosEntrega->FieldByName(QStringLiteral("numero")).DisplayText(), QStringLiteral("000000055"));
+}
+
 }  // namespace
