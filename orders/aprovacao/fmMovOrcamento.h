@@ -70,7 +70,6 @@ private:
     bool ValidarVeiculoCliente();
     int ContarItensTemporarios(int orcamentoId) const;
     void EnviarParaConferenciaWms(int pedidoId);
-    bool SaindoParaFechar() const;
 
     bool validandoPedido_ = false;
 };

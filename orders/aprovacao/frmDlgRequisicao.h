@@ -43,7 +43,6 @@ private:
     QString CodigoProduto() const;
     bool PedidoTemProduto(const QString& codigo, double* quantidade) const;
     void Requisitar(const QString& codigo);
-    bool SaindoParaFechar() const;
 
     int pedidoId_ = 0;
 };
