@@ -288,26 +288,33 @@ void TfrmMovOrcamento::edtPedidoExit()
     edtAceite->setText(orcamento.DataAceite);
     if (edtAceite->text().trimmed().isEmpty())
         edtAceite->setText(DateToStr(QDate::currentDate()));
-    if (!orcamento.Achado) {
-        ShowWarning(QStringLiteral("Orçamento não cadastrado!"));
-        edtPedido->setFocus();
+    if (Recusar(orcamento, false))
         return;
-    }
-    if (orcamento.Tipo != QLatin1String("X")) {
-        ShowWarning(QStringLiteral("Por favor informe um orçamento!"));
-        edtPedido->setFocus();
-        return;
-    }
-    if (orcamento.Status == QLatin1String("P")) {
-        ShowWarning(QStringLiteral("Esse orçamento já foi aprovado!"));
-        return;
-    }
-    if (orcamento.Status == QLatin1String("C")) {
-        ShowWarning(QStringLiteral("Não é possível aprovar um orçamento cancelado"));
-        edtPedido->setFocus();
-        return;
-    }
     MostrarDadosOrcamento(orcamento);
+}
+
+bool TfrmMovOrcamento::Recusar(const TOrcamentoCarregado& orcamento, bool aoAprovar)
+{
+    QString recusa;
+    bool voltarAoNumero = !aoAprovar;
+    if (!orcamento.Achado) {
+        recusa = QStringLiteral("Orçamento não cadastrado!");
+        voltarAoNumero = true;
+    } else if (orcamento.Tipo != QLatin1String("X")) {
+        recusa = QStringLiteral("Por favor informe um orçamento!");
+    } else if (orcamento.Status == QLatin1String("P")) {
+        recusa = aoAprovar ? QStringLiteral("Não é possível aprovar um orçamento já aprovado")
+                           : QStringLiteral("Esse orçamento já foi aprovado!");
+        voltarAoNumero = false;
+    } else if (orcamento.Status == QLatin1String("C")) {
+        recusa = QStringLiteral("Não é possível aprovar um orçamento cancelado");
+    }
+    if (recusa.isEmpty())
+        return false;
+    ShowWarning(recusa);
+    if (voltarAoNumero)
+        edtPedido->setFocus();
+    return true;
 }
 
 void TfrmMovOrcamento::MostrarDadosOrcamento(const TOrcamentoCarregado& orcamento)
@@ -447,24 +454,7 @@ void TfrmMovOrcamento::btnAprovarClick()
     if (numero == 0)
         return;
     const TOrcamentoCarregado orcamento = LerOrcamento(numero);
-    if (!orcamento.Achado) {
-        ShowWarning(QStringLiteral("Orçamento não cadastrado!"));
-        edtPedido->setFocus();
-        return;
-    }
-    if (orcamento.Tipo != QLatin1String("X")) {
-        ShowWarning(QStringLiteral("Por favor informe um orçamento!"));
-        return;
-    }
-    if (orcamento.Status == QLatin1String("P")) {
-        ShowWarning(QStringLiteral("Não é possível aprovar um orçamento já aprovado"));
-        return;
-    }
-    if (orcamento.Status == QLatin1String("C")) {
-        ShowWarning(QStringLiteral("Não é possível aprovar um orçamento cancelado"));
-        return;
-    }
-    if (!ValidarVeiculoCliente())
+    if (Recusar(orcamento, true) || !ValidarVeiculoCliente())
         return;
     if (ContarItensTemporarios(orcamento.Id) != 0) {
         ShowWarning(QStringLiteral(

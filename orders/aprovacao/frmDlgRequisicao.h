@@ -4,7 +4,6 @@
 
 #include "shell/controls/fmCustomMDI.h"
 
-class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 class TkwButton;
