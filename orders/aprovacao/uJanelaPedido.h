@@ -42,7 +42,7 @@ bool EnterPassaAoProximo(QWidget* janela, const QKeyEvent& event);
 // Whether the focus is leaving for the close button, when a box's checks would only hold the clerk.
 bool SaindoPara(const TkwButton* btnFechar);
 
-// The program's title, over the message boxes of both windows.
+// The program's title, over the requisition's window and the message boxes of both.
 QString TituloPrograma();
 // Text of a date or time column, empty for Null.
 QString TextoDataPedido(const TIBXSQLVAR& campo);
