@@ -7,11 +7,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "core/bundle/IBundle.h"
 #include "core/config/Config.h"
@@ -23,6 +21,7 @@
 #include "core/text/kwFunc.h"
 #include "core/validators/Validador.h"
 #include "orders/aprovacao/uAprovacaoOrcamento.h"
+#include "orders/aprovacao/uJanelaPedido.h"
 #include "orders/conferencia/WmsConferenciaMercadoriasServicos.h"
 #include "orders/documentos/repOrcamento.h"
 #include "platform/ib/IBSQL.h"
@@ -30,46 +29,25 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
 #include "platform/ui/ModalResult.h"
-#include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "registers/veiculos/dmVeiculos.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
-#include "shell/controls/dmImageLists.h"
 #include "shell/controls/fmDlgStatus.h"
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwDialogs.h"
-#include "shell/controls/kwGradient.h"
 #include "shell/main/uVD_Dialogs.h"
 #include "shell/regsearch/fmDlgPesquisaVeiculos.h"
 
 namespace {
 
 const QString kPlacaCompartilhada = QStringLiteral("XXX9999");
-const QString kTitulo = QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial");
 
-QToolButton* BotaoPesquisa(QWidget* parent, const char* name, const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    QPixmap figura;
-    GetToolbarBitmap(24, figura);
-    if (figura.isNull())
-        button->setText(QStringLiteral("..."));
-    else
-        button->setIcon(QIcon(figura));
-    button->setToolTip(hint);
-    return button;
-}
-
+// The summaries line their values up in columns.
 QPlainTextEdit* Memo(QWidget* parent, const char* name)
 {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(QLatin1String(name));
-    memo->setReadOnly(true);
-    memo->setFocusPolicy(Qt::NoFocus);
+    QPlainTextEdit* memo = CriarResumoPedido(parent, name);
     memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: silver; }"));
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     return memo;
 }
@@ -104,20 +82,6 @@ QString NomeCombustivel(const QString& letra)
     return QStringLiteral("(Não informado)");
 }
 
-// Text of a date or time column, empty for Null.
-QString TextoData(const TIBXSQLVAR& campo)
-{
-    if (campo.IsNull())
-        return QString();
-    const QDateTime valor = campo.AsDateTime();
-    return valor.time() == QTime(0, 0) ? DateToStr(valor.date()) : DateTimeToStr(valor);
-}
-
-void Mensagem(const QString& texto)
-{
-    ShowMessageBox({kTitulo, texto, QMessageBox::Information, QMessageBox::Ok});
-}
-
 }  // namespace
 
 QString DescStatusOrcamento(const QString& status)
@@ -144,31 +108,10 @@ TfrmMovOrcamento::TfrmMovOrcamento(QWidget* parent) : TfrmDlgGeneric(parent)
     setWindowTitle(QStringLiteral("Aprovar Orçamento"));
     SetKeyPreview(true);
 
-    auto* titulo = new TkwGradient(this);
-    titulo->setObjectName(QStringLiteral("pnlTitulo"));
-    titulo->SetOrientation(goVertical);
-    titulo->SetColorA(QColor(0, 0, 255));
-    titulo->SetColorB(QColor(211, 211, 211));
-    titulo->setMinimumHeight(38);
-    auto* lblTitulo = new QLabel(QStringLiteral("Aprovar Orçamento"), titulo);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont fonte = lblTitulo->font();
-    fonte.setBold(true);
-    fonte.setPointSize(12);
-    lblTitulo->setFont(fonte);
-    lblTitulo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    auto* tituloLayout = new QHBoxLayout(titulo);
-    tituloLayout->setContentsMargins(8, 4, 8, 4);
-    tituloLayout->addWidget(lblTitulo);
-
-    edtPedido = new TkwEdit(this);
-    edtPedido->setObjectName(QStringLiteral("edtPedido"));
-    edtPedido->SetEditStyle(esInteger);
-    edtPedido->setText(QStringLiteral("000000"));
-    edtPedido->setMaxLength(9);
-    edtPedido->setFixedWidth(90);
+    const TMolduraPedido moldura = MontarMolduraPedido(this, QStringLiteral("Aprovar Orçamento"));
+    edtPedido = CriarEdtPedido(this);
     edtPedido->setToolTip(QStringLiteral("F3 pesquisa o orçamento"));
-    spdFindOS = BotaoPesquisa(this, "spdFindOS", QStringLiteral("Pesquisar orçamento (F3)"));
+    spdFindOS = CriarBotaoPesquisa(this, "spdFindOS", QStringLiteral("Pesquisar orçamento (F3)"));
     edtAceite = new TkwEdit(this);
     edtAceite->setObjectName(QStringLiteral("edtAceite"));
     edtAceite->SetEditStyle(esDateTime);
@@ -184,7 +127,7 @@ TfrmMovOrcamento::TfrmMovOrcamento(QWidget* parent) : TfrmDlgGeneric(parent)
         edtPlaca->setText(texto.toUpper());
         edtPlaca->setCursorPosition(cursor);
     });
-    spdFindPlaca = BotaoPesquisa(this, "spdFindPlaca", QStringLiteral("Pesquisar veículo (F3)"));
+    spdFindPlaca = CriarBotaoPesquisa(this, "spdFindPlaca", QStringLiteral("Pesquisar veículo (F3)"));
     edtCodCliente = new TkwEdit(this);
     edtCodCliente->setObjectName(QStringLiteral("edtCodCliente"));
     edtCodCliente->SetEditStyle(esInteger);
@@ -210,22 +153,12 @@ TfrmMovOrcamento::TfrmMovOrcamento(QWidget* parent) : TfrmDlgGeneric(parent)
     lblOS->setFont(negrito);
     lblOS->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblOS->setMinimumWidth(110);
-    btnAprovar = new TkwButton(this);
-    btnAprovar->setObjectName(QStringLiteral("btnAprovar"));
-    btnAprovar->setText(QStringLiteral("Aprovar"));
-    btnImprimir = new TkwButton(this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnImprimir->setText(QStringLiteral("Imprimir OS"));
-    btnFechar = new TkwButton(this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setText(QStringLiteral("Fechar"));
-    btnFechar->SetCancel(true);
+    btnAprovar = CriarBotao(this, "btnAprovar", QStringLiteral("Aprovar"));
+    btnImprimir = CriarBotao(this, "btnImprimir", QStringLiteral("Imprimir OS"));
+    btnFechar = CriarBotaoFechar(this);
     btnFechar->SetModalResult(mrCancel);
-    for (TkwButton* botao : {btnAprovar, btnImprimir, btnFechar})
-        botao->setMinimumSize(95, 25);
 
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(8, 8, 8, 0);
+    QGridLayout* grid = moldura.Campos;
     auto rotulo = [this](const QString& texto, QWidget* campo) {
         auto* label = new QLabel(texto, this);
         label->setBuddy(campo);
@@ -256,8 +189,7 @@ TfrmMovOrcamento::TfrmMovOrcamento(QWidget* parent) : TfrmDlgGeneric(parent)
     grid->addWidget(lblAviso, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    auto* rodape = new QHBoxLayout;
-    rodape->setContentsMargins(8, 4, 8, 8);
+    QHBoxLayout* rodape = moldura.Botoes;
     rodape->addWidget(rotuloOS);
     rodape->addWidget(lblOS);
     rodape->addStretch();
@@ -265,11 +197,6 @@ TfrmMovOrcamento::TfrmMovOrcamento(QWidget* parent) : TfrmDlgGeneric(parent)
     rodape->addWidget(btnImprimir);
     rodape->addWidget(btnFechar);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(titulo);
-    layout->addLayout(grid, 1);
-    layout->addLayout(rodape);
     setMinimumSize(640, 520);
     resize(680, 560);
 
@@ -292,10 +219,10 @@ TfrmMovOrcamento::TfrmMovOrcamento(QWidget* parent) : TfrmDlgGeneric(parent)
             return;
         GuardedCall([this] { edtPlacaExit(); });
     });
-    connect(spdFindOS, &QToolButton::clicked, this, [this] { GuardedCall([this] { spdFindOSClick(); }); });
-    connect(spdFindPlaca, &QToolButton::clicked, this, [this] { GuardedCall([this] { spdFindPlacaClick(); }); });
-    connect(btnAprovar, &TkwButton::clicked, this, [this] { GuardedCall([this] { btnAprovarClick(); }); });
-    connect(btnImprimir, &TkwButton::clicked, this, [this] { GuardedCall([this] { btnImprimirClick(); }); });
+    AoClicar(spdFindOS, this, [this] { spdFindOSClick(); });
+    AoClicar(spdFindPlaca, this, [this] { spdFindPlacaClick(); });
+    AoClicar(btnAprovar, this, [this] { btnAprovarClick(); });
+    AoClicar(btnImprimir, this, [this] { btnImprimirClick(); });
     edtPedido->setFocus();
 }
 
@@ -311,18 +238,9 @@ bool TfrmMovOrcamento::FormKeyDown(QKeyEvent& event)
             return true;
         }
     }
-    // Enter moves on like Tab in every box of this dialog.
-    if (IsEnterKey(event) && focusWidget() && !IsMemoOrGrid(focusWidget())
-        && !qobject_cast<TkwButton*>(focusWidget())) {
-        FocusNextControl(this, focusWidget());
+    if (EnterPassaAoProximo(this, event))
         return true;
-    }
     return TfrmDlgGeneric::FormKeyDown(event);
-}
-
-bool TfrmMovOrcamento::SaindoParaFechar() const
-{
-    return QApplication::focusWidget() == btnFechar;
 }
 
 TfrmMovOrcamento::TOrcamentoCarregado TfrmMovOrcamento::LerOrcamento(int numero) const
@@ -349,8 +267,8 @@ TfrmMovOrcamento::TOrcamentoCarregado TfrmMovOrcamento::LerOrcamento(int numero)
     orcamento.VeiculoDescr = consulta.FieldByName(QStringLiteral("veiculo_descr")).AsTrimString();
     orcamento.ClienteId = consulta.FieldByName(QStringLiteral("cliente_id")).AsVariant();
     orcamento.NomeCliente = consulta.FieldByName(QStringLiteral("nomecliente")).AsTrimString();
-    orcamento.DataEmissao = TextoData(consulta.FieldByName(QStringLiteral("dataemissao")));
-    orcamento.DataAceite = TextoData(consulta.FieldByName(QStringLiteral("data_aceite")));
+    orcamento.DataEmissao = TextoDataPedido(consulta.FieldByName(QStringLiteral("dataemissao")));
+    orcamento.DataAceite = TextoDataPedido(consulta.FieldByName(QStringLiteral("data_aceite")));
     orcamento.Valor = consulta.FieldByName(QStringLiteral("valorpedido")).AsDouble();
     return orcamento;
 }
@@ -364,32 +282,39 @@ void TfrmMovOrcamento::edtPedidoExit()
     memDadosVeiculo->clear();
     edtPlaca->clear();
     const int numero = edtPedido->text().toInt();
-    if (numero == 0 || SaindoParaFechar())
+    if (numero == 0 || SaindoPara(btnFechar))
         return;
     const TOrcamentoCarregado orcamento = LerOrcamento(numero);
     edtAceite->setText(orcamento.DataAceite);
     if (edtAceite->text().trimmed().isEmpty())
         edtAceite->setText(DateToStr(QDate::currentDate()));
-    if (!orcamento.Achado) {
-        ShowWarning(QStringLiteral("Orçamento não cadastrado!"));
-        edtPedido->setFocus();
+    if (Recusar(orcamento, false))
         return;
-    }
-    if (orcamento.Tipo != QLatin1String("X")) {
-        ShowWarning(QStringLiteral("Por favor informe um orçamento!"));
-        edtPedido->setFocus();
-        return;
-    }
-    if (orcamento.Status == QLatin1String("P")) {
-        ShowWarning(QStringLiteral("Esse orçamento já foi aprovado!"));
-        return;
-    }
-    if (orcamento.Status == QLatin1String("C")) {
-        ShowWarning(QStringLiteral("Não é possível aprovar um orçamento cancelado"));
-        edtPedido->setFocus();
-        return;
-    }
     MostrarDadosOrcamento(orcamento);
+}
+
+bool TfrmMovOrcamento::Recusar(const TOrcamentoCarregado& orcamento, bool aoAprovar)
+{
+    QString recusa;
+    bool voltarAoNumero = !aoAprovar;
+    if (!orcamento.Achado) {
+        recusa = QStringLiteral("Orçamento não cadastrado!");
+        voltarAoNumero = true;
+    } else if (orcamento.Tipo != QLatin1String("X")) {
+        recusa = QStringLiteral("Por favor informe um orçamento!");
+    } else if (orcamento.Status == QLatin1String("P")) {
+        recusa = aoAprovar ? QStringLiteral("Não é possível aprovar um orçamento já aprovado")
+                           : QStringLiteral("Esse orçamento já foi aprovado!");
+        voltarAoNumero = false;
+    } else if (orcamento.Status == QLatin1String("C")) {
+        recusa = QStringLiteral("Não é possível aprovar um orçamento cancelado");
+    }
+    if (recusa.isEmpty())
+        return false;
+    ShowWarning(recusa);
+    if (voltarAoNumero)
+        edtPedido->setFocus();
+    return true;
 }
 
 void TfrmMovOrcamento::MostrarDadosOrcamento(const TOrcamentoCarregado& orcamento)
@@ -529,24 +454,7 @@ void TfrmMovOrcamento::btnAprovarClick()
     if (numero == 0)
         return;
     const TOrcamentoCarregado orcamento = LerOrcamento(numero);
-    if (!orcamento.Achado) {
-        ShowWarning(QStringLiteral("Orçamento não cadastrado!"));
-        edtPedido->setFocus();
-        return;
-    }
-    if (orcamento.Tipo != QLatin1String("X")) {
-        ShowWarning(QStringLiteral("Por favor informe um orçamento!"));
-        return;
-    }
-    if (orcamento.Status == QLatin1String("P")) {
-        ShowWarning(QStringLiteral("Não é possível aprovar um orçamento já aprovado"));
-        return;
-    }
-    if (orcamento.Status == QLatin1String("C")) {
-        ShowWarning(QStringLiteral("Não é possível aprovar um orçamento cancelado"));
-        return;
-    }
-    if (!ValidarVeiculoCliente())
+    if (Recusar(orcamento, true) || !ValidarVeiculoCliente())
         return;
     if (ContarItensTemporarios(orcamento.Id) != 0) {
         ShowWarning(QStringLiteral(
@@ -580,7 +488,7 @@ void TfrmMovOrcamento::btnAprovarClick()
     lblOS->setText(ZeroPad(ordem.Numero, 6));
     QApplication::processEvents();
     btnImprimir->setFocus();
-    Mensagem(QStringLiteral("O Orçamento foi Aprovado com Sucesso!"));
+    MensagemPedido(QStringLiteral("O Orçamento foi Aprovado com Sucesso!"));
 }
 
 void TfrmMovOrcamento::EnviarParaConferenciaWms(int pedidoId)
@@ -616,7 +524,7 @@ void TfrmMovOrcamento::EnviarParaConferenciaWms(int pedidoId)
 void TfrmMovOrcamento::btnImprimirClick()
 {
     if (lblOS->text() == QLatin1String("000000")) {
-        Mensagem(QStringLiteral("Orçamento sem número"));
+        MensagemPedido(QStringLiteral("Orçamento sem número"));
         return;
     }
     TIBSQL consulta(Connection().GetDatabase(), Connection().GetTransaction());

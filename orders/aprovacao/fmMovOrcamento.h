@@ -65,12 +65,15 @@ private:
     // ProcPedido: the newest quote of that number.
     TOrcamentoCarregado LerOrcamento(int numero) const;
     void MostrarDadosOrcamento(const TOrcamentoCarregado& orcamento);
+    // Warns why the quote read cannot be approved and, where another number is wanted, puts the
+    // focus back on it: on leaving the number for every refusal but a quote already approved, on
+    // approving only for a quote not found.
+    bool Recusar(const TOrcamentoCarregado& orcamento, bool aoAprovar);
     void SetPlacaEditavel(bool editavel);
     bool VeiculoCadastrado() const;
     bool ValidarVeiculoCliente();
     int ContarItensTemporarios(int orcamentoId) const;
     void EnviarParaConferenciaWms(int pedidoId);
-    bool SaindoParaFechar() const;
 
     bool validandoPedido_ = false;
 };

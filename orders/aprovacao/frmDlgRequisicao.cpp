@@ -1,14 +1,10 @@
 #include "orders/aprovacao/frmDlgRequisicao.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QPlainTextEdit>
-#include <QToolButton>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -16,30 +12,22 @@
 #include "core/connection/SaveGuard.h"
 #include "core/errors/Errors.h"
 #include "orders/aprovacao/repRequisicaoEmerg.h"
+#include "orders/aprovacao/uJanelaPedido.h"
 #include "orders/model/dmBasePedidos.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
-#include "shell/controls/dmImageLists.h"
 #include "shell/controls/kwButton.h"
-#include "shell/controls/kwGradient.h"
 #include "shell/main/uVD_Dialogs.h"
 
 namespace {
 
-const QString kTituloRequisicao = QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial");
 const QString kSemProdutoRequisicao = QStringLiteral("PRODUTO NÃO CADASTRADO");
 // The widest short description an order line keeps.
 constexpr int kDescricao = 45;
-
-void MensagemRequisicao(const QString& texto)
-{
-    ShowMessageBox({kTituloRequisicao, texto, QMessageBox::Information, QMessageBox::Ok});
-}
 
 // Why an order of that kind and state takes no requisition; empty when it does.
 QString RecusaRequisicao(const QString& tipo, const QString& status)
@@ -55,14 +43,6 @@ QString RecusaRequisicao(const QString& tipo, const QString& status)
     return QString();
 }
 
-QString TextoDataRequisicao(const TIBXSQLVAR& campo)
-{
-    if (campo.IsNull())
-        return QString();
-    const QDateTime valor = campo.AsDateTime();
-    return valor.time() == QTime(0, 0) ? DateToStr(valor.date()) : DateTimeToStr(valor);
-}
-
 // The shop's free-text codes, which always get a line of their own.
 bool CodigoLivreRequisicao(qint64 codigo)
 {
@@ -74,36 +54,11 @@ bool CodigoLivreRequisicao(qint64 codigo)
 TfrmReqEmergencial::TfrmReqEmergencial(QWidget* parent) : TfrmCustomMDI(parent)
 {
     setObjectName(QStringLiteral("frmReqEmergencial"));
-    setWindowTitle(kTituloRequisicao);
+    setWindowTitle(TituloPrograma());
 
-    auto* titulo = new TkwGradient(this);
-    titulo->setObjectName(QStringLiteral("pnlTitulo"));
-    titulo->SetOrientation(goVertical);
-    titulo->SetColorA(QColor(0, 0, 255));
-    titulo->SetColorB(QColor(211, 211, 211));
-    titulo->setMinimumHeight(38);
-    auto* lblTitulo = new QLabel(QStringLiteral("Requisições Emergenciais"), titulo);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont fonte = lblTitulo->font();
-    fonte.setBold(true);
-    fonte.setPointSize(12);
-    lblTitulo->setFont(fonte);
-    lblTitulo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-    auto* tituloLayout = new QHBoxLayout(titulo);
-    tituloLayout->setContentsMargins(8, 4, 8, 4);
-    tituloLayout->addWidget(lblTitulo);
-
-    edtPedido = new TkwEdit(this);
-    edtPedido->setObjectName(QStringLiteral("edtPedido"));
-    edtPedido->SetEditStyle(esInteger);
-    edtPedido->setText(QStringLiteral("000000"));
-    edtPedido->setMaxLength(9);
-    edtPedido->setFixedWidth(90);
-    DadosPedido = new QPlainTextEdit(this);
-    DadosPedido->setObjectName(QStringLiteral("DadosPedido"));
-    DadosPedido->setReadOnly(true);
-    DadosPedido->setFocusPolicy(Qt::NoFocus);
-    DadosPedido->setStyleSheet(QStringLiteral("QPlainTextEdit { background: silver; }"));
+    const TMolduraPedido moldura = MontarMolduraPedido(this, QStringLiteral("Requisições Emergenciais"));
+    edtPedido = CriarEdtPedido(this);
+    DadosPedido = CriarResumoPedido(this, "DadosPedido");
     edtItem = new TkwEdit(this);
     edtItem->setObjectName(QStringLiteral("edtItem"));
     edtItem->SetEditStyle(esInteger);
@@ -111,15 +66,7 @@ TfrmReqEmergencial::TfrmReqEmergencial(QWidget* parent) : TfrmCustomMDI(parent)
     edtItem->setText(QStringLiteral("0"));
     edtItem->setFixedWidth(80);
     edtItem->setToolTip(QStringLiteral("F3 pesquisa o produto"));
-    spdFindProduto = new QToolButton(this);
-    spdFindProduto->setObjectName(QStringLiteral("spdFindProduto"));
-    spdFindProduto->setToolTip(QStringLiteral("Pesquisar produto (F3)"));
-    QPixmap figura;
-    GetToolbarBitmap(24, figura);
-    if (figura.isNull())
-        spdFindProduto->setText(QStringLiteral("..."));
-    else
-        spdFindProduto->setIcon(QIcon(figura));
+    spdFindProduto = CriarBotaoPesquisa(this, "spdFindProduto", QStringLiteral("Pesquisar produto (F3)"));
     edtNomeItem = new TkwEdit(this);
     edtNomeItem->setObjectName(QStringLiteral("edtNomeItem"));
     edtNomeItem->setReadOnly(true);
@@ -134,18 +81,10 @@ TfrmReqEmergencial::TfrmReqEmergencial(QWidget* parent) : TfrmCustomMDI(parent)
     edtPreco->SetDecimals(2);
     edtPreco->SetAsFloat(0);
     edtPreco->setFixedWidth(100);
-    btnImprimir = new TkwButton(this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnImprimir->setText(QStringLiteral("Requisitar"));
-    btnFechar = new TkwButton(this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    btnFechar->setText(QStringLiteral("Fechar"));
-    btnFechar->SetCancel(true);
-    for (TkwButton* botao : {btnImprimir, btnFechar})
-        botao->setMinimumSize(95, 25);
+    btnImprimir = CriarBotao(this, "btnImprimir", QStringLiteral("Requisitar"));
+    btnFechar = CriarBotaoFechar(this);
 
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(8, 8, 8, 0);
+    QGridLayout* grid = moldura.Campos;
     auto* rotuloPedido = new QLabel(QStringLiteral("Informe o Número de  Controle da OS:"), this);
     rotuloPedido->setBuddy(edtPedido);
     grid->addWidget(rotuloPedido, 0, 0);
@@ -175,17 +114,9 @@ TfrmReqEmergencial::TfrmReqEmergencial(QWidget* parent) : TfrmCustomMDI(parent)
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(2, 1);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->setContentsMargins(8, 4, 8, 8);
-    botoes->addStretch();
-    botoes->addWidget(btnImprimir);
-    botoes->addWidget(btnFechar);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(titulo);
-    layout->addLayout(grid, 1);
-    layout->addLayout(botoes);
+    moldura.Botoes->addStretch();
+    moldura.Botoes->addWidget(btnImprimir);
+    moldura.Botoes->addWidget(btnFechar);
     setMinimumSize(560, 400);
     resize(600, 420);
 
@@ -200,11 +131,11 @@ TfrmReqEmergencial::TfrmReqEmergencial(QWidget* parent) : TfrmCustomMDI(parent)
             GuardedCall([this] { edtPedidoExit(); });
     });
     connect(edtItem, &TkwCustomEdit::exited, this, [this] {
-        if (isVisible() && !SaindoParaFechar())
+        if (isVisible() && !SaindoPara(btnFechar))
             GuardedCall([this] { edtItemExit(); });
     });
-    connect(spdFindProduto, &QToolButton::clicked, this, [this] { GuardedCall([this] { spdFindProdutoClick(); }); });
-    connect(btnImprimir, &TkwButton::clicked, this, [this] { GuardedCall([this] { btnImprimirClick(); }); });
+    AoClicar(spdFindProduto, this, [this] { spdFindProdutoClick(); });
+    AoClicar(btnImprimir, this, [this] { btnImprimirClick(); });
     connect(btnFechar, &TkwButton::clicked, this, [this] { close(); });
     edtPedido->setFocus();
 }
@@ -219,24 +150,15 @@ bool TfrmReqEmergencial::FormKeyDown(QKeyEvent& event)
         close();
         return true;
     }
-    // Enter moves on like Tab in every box of this form.
-    if (IsEnterKey(event) && focusWidget() && !IsMemoOrGrid(focusWidget())
-        && !qobject_cast<TkwButton*>(focusWidget())) {
-        FocusNextControl(this, focusWidget());
+    if (EnterPassaAoProximo(this, event))
         return true;
-    }
     return TfrmCustomMDI::FormKeyDown(event);
-}
-
-bool TfrmReqEmergencial::SaindoParaFechar() const
-{
-    return QApplication::focusWidget() == btnFechar;
 }
 
 void TfrmReqEmergencial::edtPedidoExit()
 {
     const int numero = edtPedido->text().toInt();
-    if (numero == 0 || SaindoParaFechar())
+    if (numero == 0 || SaindoPara(btnFechar))
         return;
     pedidoId_ = 0;
     DadosPedido->clear();
@@ -257,15 +179,15 @@ void TfrmReqEmergencial::edtPedidoExit()
                                   consulta.FieldByName(QStringLiteral("status")).AsTrimString());
     }
     if (!recusa.isEmpty()) {
-        MensagemRequisicao(recusa);
+        MensagemPedido(recusa);
         edtPedido->setFocus();
         return;
     }
     auto texto = [&consulta](const char* campo) { return consulta.FieldByName(QLatin1String(campo)).AsTrimString(); };
     const QStringList linhas = {
         QStringLiteral("CLIENTE: ") + texto("nomecliente"),
-        QStringLiteral("DATA EMISSAO: ") + TextoDataRequisicao(consulta.FieldByName(QStringLiteral("dataemissao"))),
-        QStringLiteral("DATA ACEITE: ") + TextoDataRequisicao(consulta.FieldByName(QStringLiteral("data_aceite"))),
+        QStringLiteral("DATA EMISSAO: ") + TextoDataPedido(consulta.FieldByName(QStringLiteral("dataemissao"))),
+        QStringLiteral("DATA ACEITE: ") + TextoDataPedido(consulta.FieldByName(QStringLiteral("data_aceite"))),
         QStringLiteral("PLACA: ") + texto("placa"),
         QStringLiteral("VEICULO: ") + texto("veiculo_descr"),
         QStringLiteral("VALOR: ") + FormatFloat(QStringLiteral("0.00"), consulta.FieldByName(QStringLiteral("valorpedido")).AsDouble()),

@@ -4,7 +4,6 @@
 
 #include "shell/controls/fmCustomMDI.h"
 
-class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 class TkwButton;
@@ -43,7 +42,6 @@ private:
     QString CodigoProduto() const;
     bool PedidoTemProduto(const QString& codigo, double* quantidade) const;
     void Requisitar(const QString& codigo);
-    bool SaindoParaFechar() const;
 
     int pedidoId_ = 0;
 };

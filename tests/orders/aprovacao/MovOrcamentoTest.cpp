@@ -1,8 +1,10 @@
 #include "tests/orders/aprovacao/AprovacaoFixture.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include "core/connection/ConnectionSession.h"
@@ -77,6 +79,40 @@ TEST_F(MovOrcamentoTest, LoadsTheQuoteSummaryAndItsVehicle)
     EXPECT_TRUE(dialog.memDadosPedido->toPlainText().isEmpty());
     EXPECT_TRUE(dialog.memDadosVeiculo->toPlainText().isEmpty());
     EXPECT_TRUE(Mensagens().isEmpty());
+}
+
+// Typed and left with Tab: a quote that cannot be approved is named at once, and the focus goes back
+// to the number unless the quote is already approved.
+TEST_F(MovOrcamentoTest, LeavingTheNumberOfAQuoteThatCannotBeApproved)
+{
+    const struct {
+        const char* nome;
+        const char* numero;
+        const char* status;
+        const char* mensagem;
+        bool voltaAoNumero;
+    } casos[] = {
+        {"inexistente", "999", "A", "Orçamento não cadastrado!", true},
+        {"aprovado", "100", "P", "Esse orçamento já foi aprovado!", false},
+        {"cancelado", "100", "C", "Não é possível aprovar um orçamento cancelado", true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Exec(QStringLiteral("update PEDIDOS set STATUS = '%1' where ID = 1; commit;").arg(QLatin1String(caso.status)));
+        seam_->ReplyMessage(QMessageBox::Ok);
+        TfrmMovOrcamento dialog;
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        dialog.edtPedido->setFocus();
+        dialog.edtPedido->selectAll();
+        QTest::keyClicks(dialog.edtPedido, QLatin1String(caso.numero));
+        QTest::keyClick(dialog.edtPedido, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(Mensagens().isEmpty());
+        EXPECT_EQ(Mensagens().last(), QString::fromUtf8(caso.mensagem));
+        EXPECT_EQ(QApplication::focusWidget() == dialog.edtPedido, caso.voltaAoNumero);
+        EXPECT_TRUE(dialog.memDadosPedido->toPlainText().isEmpty());
+    }
 }
 
 TEST_F(MovOrcamentoTest, ApprovalMakesTheServiceOrderWithItsRequestsQueueReservationsAndJournal)
