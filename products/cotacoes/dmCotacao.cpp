@@ -187,8 +187,9 @@ TCotacao::TCotacao(QObject* owner, TIBDatabase* database, TIBTransaction* transa
 
     // A refused row is shown to the clerk at once and kept for the caller.
     auto reconcile = [this](TClientDataSet&, const Exception& error, TUpdateKind kind, TReconcileAction& action) {
-        ultimoErro_ = error.Message();
-        ApplicationShowException(error);
+        // What the clerk reads (the engine's technical text goes to the error log once).
+        ultimoErro_ = UserMessage(error);
+        ApplicationShowException(Exception(ultimoErro_));
         action = kind == TUpdateKind::ukDelete ? TReconcileAction::raCancel : TReconcileAction::raAbort;
     };
     cdsDados.OnReconcileError = reconcile;

@@ -8,6 +8,7 @@
 #include "core/errors/Errors.h"
 #include "core/numbering/Sequencias.h"
 #include "core/settings/LocalConfig.h"
+#include "core/tasks/ApplicationErrorBox.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
@@ -142,10 +143,10 @@ TSolicitacoesCompras::TSolicitacoesCompras(QObject* owner, TIBDatabase* database
     cdsDados.AfterOpen = [this](TDataSet& dataSet) { cdsDadosAfterOpen(dataSet); };
     cdsDados.AfterClose = [this](TDataSet&) { qryProdutosUnidades.Close(); };
     cdsDados.OnNewRecord = [this](TDataSet& dataSet) { cdsDadosNewRecord(dataSet); };
-    // A refused row is kept for the caller to show; Save then ends silently.
+    // A refused row is kept, as the clerk reads it, for the caller to show; Save then ends silently.
     cdsDados.OnReconcileError = [this](TClientDataSet&, const Exception& error, TUpdateKind,
                                        TReconcileAction& action) {
-        ultimoErro_ = error.Message();
+        ultimoErro_ = UserMessage(error);
         action = TReconcileAction::raAbort;
     };
 }
