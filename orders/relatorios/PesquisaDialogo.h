@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 #include <QPixmap>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/ConsultaFactory.h"
 #include "shell/controls/dmImageLists.h"
 #include "shell/main/uVD_Dialogs.h"
@@ -73,9 +75,14 @@ inline bool PesquisarPlaca(QString& placa)
     return true;
 }
 
-// The active technician of the code typed in `codigo`: his name in `nome`; an unknown or inactive
-// code says so and goes back to 0.
-inline void BuscarTecnico(QLineEdit& codigo, QLineEdit& nome)
+// Who a services report is filtered by: a mechanic, or a receptionist (a salesperson).
+enum class TPessoaServico { Tecnico, Recepcionista };
+
+// The active technician of the code typed in `codigo`: his name in `nome` (an edit or a label); an
+// unknown or inactive code puts `semCadastro` in the name and goes back to 0.
+template <class TNome>
+void BuscarTecnico(QLineEdit& codigo, TNome& nome,
+                   const QString& semCadastro = QStringLiteral("Técnico não cadastrado!"))
 {
     IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
     consulta->SetSQL({QStringLiteral(
@@ -83,23 +90,55 @@ inline void BuscarTecnico(QLineEdit& codigo, QLineEdit& nome)
     consulta->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo.text().trimmed().toInt());
     consulta->Open();
     if (consulta->IsEmpty()) {
-        nome.setText(QStringLiteral("Técnico não cadastrado!"));
+        nome.setText(semCadastro);
         codigo.setText(QStringLiteral("0"));
         return;
     }
     nome.setText(consulta->FieldByName(QStringLiteral("ANOME")).AsString().trimmed());
 }
 
-// The technician chosen in the mechanics' search; none chosen: 0 and a word that there is none.
-inline void PesquisarTecnico(QLineEdit& codigo, QLineEdit& nome)
+// The person chosen in the mechanics' search (the salespeople's for a receptionist); none chosen:
+// 0 and `semEscolha` in the name.
+template <class TNome>
+void PesquisarTecnico(QLineEdit& codigo, TNome& nome,
+                      const QString& semEscolha = QStringLiteral("Técnico não cadastrado, ou Inativo!"),
+                      TPessoaServico pessoa = TPessoaServico::Tecnico)
 {
     int escolhido = 0;
     QString nomeEscolhido;
-    if (DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(escolhido, nomeEscolhido)) {
-        codigo.setText(QString::number(escolhido));
-        nome.setText(nomeEscolhido);
-        return;
+    const bool ok = pessoa == TPessoaServico::Recepcionista
+                        ? DialogLaunchers().FindVendedor && DialogLaunchers().FindVendedor(3, escolhido, nomeEscolhido)
+                        : DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(escolhido, nomeEscolhido);
+    codigo.setText(QString::number(ok ? escolhido : 0));
+    nome.setText(ok ? nomeEscolhido : semEscolha);
+}
+
+// The nickname of the code typed in `codigo`, as the clerk leaves it: an active mechanic of the
+// current company, or any receptionist. Blank reads 0 and 0 clears the name; an unknown code goes
+// back to 0 and answers false, for the dialog to say so its own way.
+inline bool BuscarApelido(QLineEdit& codigo, QLabel& nome, TPessoaServico pessoa)
+{
+    if (codigo.text().trimmed().isEmpty())
+        codigo.setText(QStringLiteral("0"));
+    const int numero = codigo.text().trimmed().toInt();
+    nome.clear();
+    if (numero == 0)
+        return true;
+    IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
+    if (pessoa == TPessoaServico::Recepcionista) {
+        consulta->SetSQL({QStringLiteral("select AAPELIDO from VENDEDORES where ACODVENDEDOR = :CODIGO")});
+    } else {
+        consulta->SetSQL({QStringLiteral(
+            "select AAPELIDO from MECANICOS where ACODEMPRESA = :ACODEMPRESA and coalesce(INATIVO, 'F') <> 'T' "
+            "and ACODMECANICO = :CODIGO")});
+        consulta->ParamByName(QStringLiteral("ACODEMPRESA")).SetAsString(GetCodEmpresaAtualText());
     }
-    codigo.setText(QStringLiteral("0"));
-    nome.setText(QStringLiteral("Técnico não cadastrado, ou Inativo!"));
+    consulta->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(numero);
+    consulta->Open();
+    if (consulta->IsEmpty()) {
+        codigo.setText(QStringLiteral("0"));
+        return false;
+    }
+    nome.setText(consulta->FieldByName(QStringLiteral("AAPELIDO")).AsString());
+    return true;
 }

@@ -12,12 +12,19 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "orders/relatorios/LayoutRelatorios.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/frPeriodo.h"
 #include "shell/main/uVD_Dialogs.h"
+
+namespace {
+
+const QString kSemMecanico = QStringLiteral("Mecânico não cadastrado ou inativo");
+
+}  // namespace
 
 TfrmServicosExecPeriodoSintetico::TfrmServicosExecPeriodoSintetico(QWidget* parent) : QDialog(parent)
 {
@@ -89,11 +96,7 @@ TfrmServicosExecPeriodoSintetico::TfrmServicosExecPeriodoSintetico(QWidget* pare
     connect(edtCodServico, &QLineEdit::editingFinished, this, &TfrmServicosExecPeriodoSintetico::edtCodServicoExit);
     new ResumoPedidos::TTeclasDialogo(*this, [this](QWidget* focado) {
         if (focado == edtCodMecanico) {
-            int codigo = 0;
-            QString nome;
-            const bool ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
-            edtCodMecanico->setText(QString::number(ok ? codigo : 0));
-            edtNomeMecanico->setText(ok ? nome : QStringLiteral("Mecânico não cadastrado ou inativo"));
+            PesquisarTecnico(*edtCodMecanico, *edtNomeMecanico, kSemMecanico);
         } else if (focado == edtCodServico) {
             QString codigo, barras, referencia, descricao;
             double estoque = 0, preco = 0;
@@ -148,22 +151,10 @@ void TfrmServicosExecPeriodoSintetico::btnOkClick()
 
 void TfrmServicosExecPeriodoSintetico::edtCodMecanicoExit()
 {
-    const int codigo = edtCodMecanico->text().trimmed().toInt();
-    if (codigo == 0) {
+    if (edtCodMecanico->text().trimmed().toInt() == 0)
         edtNomeMecanico->clear();
-        return;
-    }
-    TkwIBQuery mecanico(Connection().GetDatabase(), Connection().GetTransaction());
-    mecanico.SetSQL(QStringLiteral(
-        "select anome from mecanicos where coalesce(inativo, 'F') <> 'T' and acodmecanico = :acodmecanico"));
-    mecanico.ParamByName(QStringLiteral("acodmecanico")).SetAsVariant(codigo);
-    mecanico.Open();
-    if (mecanico.Eof()) {
-        edtNomeMecanico->setText(QStringLiteral("Mecânico não cadastrado ou inativo"));
-        edtCodMecanico->setText(QStringLiteral("0"));
-        return;
-    }
-    edtNomeMecanico->setText(mecanico.FieldByName(QStringLiteral("ANOME")).AsString());
+    else
+        BuscarTecnico(*edtCodMecanico, *edtNomeMecanico, kSemMecanico);
 }
 
 void TfrmServicosExecPeriodoSintetico::edtCodServicoExit()

@@ -8,19 +8,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/connection/Connection.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/frPeriodo.h"
-#include "shell/main/uVD_Dialogs.h"
 
 namespace {
 
-const char* const kSemTecnico = "Técnico não cadastrado ou inativo!";
+const QString kSemTecnico = QStringLiteral("Técnico não cadastrado ou inativo!");
 
 int Marcado(QRadioButton* const* botoes, int n)
 {
@@ -89,11 +88,7 @@ TfrmDlgServicosExecutadosNoPeriodoSimplificado::TfrmDlgServicosExecutadosNoPerio
     new ResumoPedidos::TTeclasDialogo(*this, [this](QWidget* focado) {
         if (focado != edtVendedor)
             return false;
-        int codigo = 0;
-        QString nome;
-        const bool ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
-        edtVendedor->setText(QString::number(ok ? codigo : 0));
-        edtNomeVendedor->setText(ok ? nome : QString::fromUtf8(kSemTecnico));
+        PesquisarTecnico(*edtVendedor, *edtNomeVendedor, kSemTecnico);
         return true;
     });
 }
@@ -127,18 +122,7 @@ void TfrmDlgServicosExecutadosNoPeriodoSimplificado::btnOkClick()
 
 void TfrmDlgServicosExecutadosNoPeriodoSimplificado::edtVendedorExit()
 {
-    const int codigo = edtVendedor->text().trimmed().toInt();
-    TkwIBQuery mecanico(Connection().GetDatabase(), Connection().GetTransaction());
-    mecanico.SetSQL(QStringLiteral(
-        "select anome from mecanicos where coalesce(inativo, 'F') <> 'T' and acodmecanico = :acodmecanico"));
-    mecanico.ParamByName(QStringLiteral("acodmecanico")).SetAsVariant(codigo);
-    mecanico.Open();
-    if (mecanico.Eof()) {
-        edtNomeVendedor->setText(QString::fromUtf8(kSemTecnico));
-        edtVendedor->setText(QStringLiteral("0"));
-        return;
-    }
-    edtNomeVendedor->setText(mecanico.FieldByName(QStringLiteral("ANOME")).AsString());
+    BuscarTecnico(*edtVendedor, *edtNomeVendedor, kSemTecnico);
 }
 
 REGISTER_SCREEN(TfrmDlgServicosExecutadosNoPeriodoSimplificado);

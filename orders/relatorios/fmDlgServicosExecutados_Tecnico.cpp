@@ -9,11 +9,10 @@
 #include <QVBoxLayout>
 
 #include "core/config/Config.h"
-#include "core/config/EmpresaUsuarioAtual.h"
-#include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
@@ -106,11 +105,7 @@ TfrmDlgServicosExecutados_Tecnico::TfrmDlgServicosExecutados_Tecnico(QWidget* pa
     connect(edtTecServico, &QLineEdit::editingFinished, this, [this] { GuardedCall([this] { edtTecServicoExit(); }); });
     new ResumoPedidos::TTeclasDialogo(*this, [this](QWidget* focado) {
         if (focado == edtTecServico) {
-            int codigo = 0;
-            QString nome;
-            const bool ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
-            edtTecServico->setText(QString::number(ok ? codigo : 0));
-            lblNomeTecnico->setText(ok ? nome : QString());
+            PesquisarTecnico(*edtTecServico, *lblNomeTecnico, QString());
         } else if (focado == edtItem) {
             QString codigo, barras, referencia, descricao;
             double estoque = 0, preco = 0;
@@ -161,26 +156,8 @@ void TfrmDlgServicosExecutados_Tecnico::btnImprimirClick()
 
 void TfrmDlgServicosExecutados_Tecnico::edtTecServicoExit()
 {
-    if (edtTecServico->text().trimmed().isEmpty())
-        edtTecServico->setText(QStringLiteral("0"));
-    const int codigo = edtTecServico->text().trimmed().toInt();
-    if (codigo == 0) {
-        lblNomeTecnico->clear();
-        return;
-    }
-    TkwIBQuery mecanico(Connection().GetDatabase(), Connection().GetTransaction());
-    mecanico.SetSQL(QStringLiteral(
-        "select aapelido from mecanicos where acodempresa = :acodempresa and coalesce(inativo, 'F') <> 'T' "
-        "and acodmecanico = :codigo"));
-    mecanico.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
-    mecanico.ParamByName(QStringLiteral("codigo")).SetAsVariant(codigo);
-    mecanico.Open();
-    if (mecanico.Eof()) {
-        edtTecServico->setText(QStringLiteral("0"));
-        lblNomeTecnico->clear();
+    if (!BuscarApelido(*edtTecServico, *lblNomeTecnico, TPessoaServico::Tecnico))
         throw EValidationError(QStringLiteral("Técnico não cadastrado, ou inativo!"));
-    }
-    lblNomeTecnico->setText(mecanico.FieldByName(QStringLiteral("AAPELIDO")).AsString());
 }
 
 REGISTER_SCREEN(TfrmDlgServicosExecutados_Tecnico);

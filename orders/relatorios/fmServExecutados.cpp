@@ -146,15 +146,7 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
                 lblDescItem->setText(descricao);
             }
         } else if (focado == edtTecServico) {
-            int codigo = 0;
-            QString nome;
-            bool ok = false;
-            if (TipoTecnico() == TTipoTecnico::Recepcionista)
-                ok = DialogLaunchers().FindVendedor && DialogLaunchers().FindVendedor(3, codigo, nome);
-            else
-                ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
-            edtTecServico->setText(QString::number(ok ? codigo : 0));
-            lblNomeTecnico->setText(ok ? nome : QString());
+            PesquisarTecnico(*edtTecServico, *lblNomeTecnico, QString(), Pessoa());
         } else {
             return false;
         }
@@ -175,6 +167,11 @@ TTipoTecnico TfrmServExecutados::TipoTecnico() const
     return rbRecepcionista->isChecked()    ? TTipoTecnico::Recepcionista
            : rbTecnicoServico->isChecked() ? TTipoTecnico::Item
                                            : TTipoTecnico::Pedido;
+}
+
+TPessoaServico TfrmServExecutados::Pessoa() const
+{
+    return TipoTecnico() == TTipoTecnico::Recepcionista ? TPessoaServico::Recepcionista : TPessoaServico::Tecnico;
 }
 
 TParametros TfrmServExecutados::Parametros() const
@@ -316,33 +313,10 @@ void TfrmServExecutados::TipoTecnicoClick()
 
 void TfrmServExecutados::edtTecServicoExit()
 {
-    if (edtTecServico->text().trimmed().isEmpty())
-        edtTecServico->setText(QStringLiteral("0"));
-    const int codigo = edtTecServico->text().trimmed().toInt();
-    if (codigo == 0) {
-        lblNomeTecnico->clear();
-        return;
-    }
-    TkwIBQuery pessoa(Connection().GetDatabase(), Connection().GetTransaction());
-    const bool recepcionista = TipoTecnico() == TTipoTecnico::Recepcionista;
-    if (recepcionista) {
-        pessoa.SetSQL(QStringLiteral("select aapelido from vendedores where acodvendedor = :codigo"));
-    } else {
-        pessoa.SetSQL(QStringLiteral(
-            "select aapelido from mecanicos where acodempresa = :acodempresa and coalesce(inativo, 'F') <> 'T' "
-            "and acodmecanico = :codigo"));
-        pessoa.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
-    }
-    pessoa.ParamByName(QStringLiteral("codigo")).SetAsVariant(codigo);
-    pessoa.Open();
-    if (pessoa.Eof()) {
-        lblNomeTecnico->clear();
-        edtTecServico->setText(QStringLiteral("0"));
-        ShowWarning(recepcionista ? QStringLiteral("Recepcionista não cadastrado, ou inativo!")
-                                  : QStringLiteral("Técnico/Mecânico não cadastrado, ou inativo!"));
-        return;
-    }
-    lblNomeTecnico->setText(pessoa.FieldByName(QStringLiteral("AAPELIDO")).AsString());
+    if (!BuscarApelido(*edtTecServico, *lblNomeTecnico, Pessoa()))
+        ShowWarning(Pessoa() == TPessoaServico::Recepcionista
+                        ? QStringLiteral("Recepcionista não cadastrado, ou inativo!")
+                        : QStringLiteral("Técnico/Mecânico não cadastrado, ou inativo!"));
 }
 
 REGISTER_SCREEN(TfrmServExecutados);
