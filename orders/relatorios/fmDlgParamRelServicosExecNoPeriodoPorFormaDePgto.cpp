@@ -2,12 +2,10 @@
 
 #include <QAction>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,6 +13,7 @@
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "orders/relatorios/LayoutRelatorios.h"
+#include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
@@ -69,16 +68,8 @@ TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::TfrmDlgParamRelServicosExecN
         new QLabel(QStringLiteral("OBS: Informe o código correspondente ou deixe Vazio para listar todos"), this));
 
     auto* linha = new QHBoxLayout;
-    auto* rgTipoRel = new QGroupBox(QStringLiteral("Tipo de Relatório"), this);
-    rgTipoRel->setObjectName(QStringLiteral("rgTipoRel"));
-    auto* tipos = new QVBoxLayout(rgTipoRel);
-    const char* const textos[] = {"Serviços", "Peças", "Ambos"};
-    for (int i = 0; i < 3; ++i) {
-        rbTipo[i] = new QRadioButton(QString::fromUtf8(textos[i]), rgTipoRel);
-        tipos->addWidget(rbTipo[i]);
-    }
-    rbTipo[2]->setChecked(true);
-    linha->addWidget(rgTipoRel);
+    linha->addWidget(
+        GrupoServicosPecas(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel", rbTipo[0], rbTipo[1], rbTipo[2]));
     auto* pagamento = new QVBoxLayout;
     pagamento->addWidget(new QLabel(QStringLiteral("Pagamento:"), this));
     ckbFormasPgto = new QListWidget(this);
@@ -215,7 +206,7 @@ TqrServicosExecNoPeriodoPorFormaDePgto::TFiltros TfrmDlgParamRelServicosExecNoPe
     TFiltros filtros;
     filtros.Inicio = fmePeriodo1->GetDataIni().toDate();
     filtros.Fim = fmePeriodo1->GetDataFin().toDate();
-    filtros.Tipo = rbTipo[0]->isChecked() ? 0 : rbTipo[1]->isChecked() ? 1 : 2;
+    filtros.Tipo = Escolha({{rbTipo[0], 0}, {rbTipo[1], 1}}, 2);
     for (int i = 0; i < ckbFormasPgto->count(); ++i)
         if (ckbFormasPgto->item(i)->checkState() == Qt::Checked)
             filtros.Formas << ckbFormasPgto->item(i)->text().left(2).trimmed();

@@ -1,17 +1,16 @@
 #include "orders/relatorios/fmDlgParamRelServicosExecPeriodoSintetico.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "orders/relatorios/LayoutRelatorios.h"
+#include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
@@ -57,27 +56,10 @@ TfrmServicosExecPeriodoSintetico::TfrmServicosExecPeriodoSintetico(QWidget* pare
     principal->addLayout(campos);
 
     auto* grupos = new QHBoxLayout;
-    auto* rgpStatus = new QGroupBox(QStringLiteral("Status"), this);
-    rgpStatus->setObjectName(QStringLiteral("rgpStatus"));
-    auto* status = new QVBoxLayout(rgpStatus);
-    rbPendentes = new QRadioButton(QStringLiteral("Pendentes"), rgpStatus);
-    rbConcluidas = new QRadioButton(QStringLiteral("Concluidas"), rgpStatus);
-    rbFaturadas = new QRadioButton(QStringLiteral("Faturadas"), rgpStatus);
-    rbTodas = new QRadioButton(QStringLiteral("Todas"), rgpStatus);
-    for (QRadioButton* rb : {rbPendentes, rbConcluidas, rbFaturadas, rbTodas})
-        status->addWidget(rb);
-    rbTodas->setChecked(true);
-    auto* rgpTipoRel = new QGroupBox(QStringLiteral("Tipo de Relatório..."), this);
-    rgpTipoRel->setObjectName(QStringLiteral("rgpTipoRel"));
-    auto* tipos = new QVBoxLayout(rgpTipoRel);
-    rbOS = new QRadioButton(QStringLiteral("Ordem de Serviço"), rgpTipoRel);
-    rbOrcamentos = new QRadioButton(QStringLiteral("Orçamentos"), rgpTipoRel);
-    rbAmbos = new QRadioButton(QStringLiteral("Ambos"), rgpTipoRel);
-    for (QRadioButton* rb : {rbOS, rbOrcamentos, rbAmbos})
-        tipos->addWidget(rb);
+    grupos->addWidget(GrupoStatus(this, "rgpStatus", rbPendentes, rbConcluidas, rbFaturadas, rbTodas));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório..."), "rgpTipoRel",
+                                  {{&rbOS, "Ordem de Serviço"}, {&rbOrcamentos, "Orçamentos"}, {&rbAmbos, "Ambos"}}));
     rbOS->setChecked(true);
-    grupos->addWidget(rgpStatus);
-    grupos->addWidget(rgpTipoRel);
     principal->addLayout(grupos);
 
     auto* botoes = new QHBoxLayout;
@@ -124,8 +106,8 @@ TqrServicosExecNoPeriodoSintetico::TParametros TfrmServicosExecPeriodoSintetico:
     parametros.Inicio = fmePeriodo->GetDataIni().toDate();
     parametros.Fim = fmePeriodo->GetDataFin().toDate();
     parametros.Mecanico = std::max(0, edtCodMecanico->text().trimmed().toInt());
-    parametros.Status = rbPendentes->isChecked() ? 0 : rbConcluidas->isChecked() ? 1 : rbFaturadas->isChecked() ? 2 : 3;
-    parametros.TipoPedido = rbOrcamentos->isChecked() ? 1 : rbAmbos->isChecked() ? 2 : 0;
+    parametros.Status = Escolha({{rbPendentes, 0}, {rbConcluidas, 1}, {rbFaturadas, 2}}, 3);
+    parametros.TipoPedido = Escolha({{rbOrcamentos, 1}, {rbAmbos, 2}}, 0);
     // A service code that opens no product adds no filter.
     const QString servico = edtCodServico->text().trimmed();
     if (!servico.isEmpty()) {

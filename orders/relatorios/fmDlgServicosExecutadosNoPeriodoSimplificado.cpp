@@ -56,20 +56,14 @@ TfrmDlgServicosExecutadosNoPeriodoSimplificado::TfrmDlgServicosExecutadosNoPerio
     tecnico->addWidget(edtVendedor);
     tecnico->addWidget(edtNomeVendedor, 1);
     principal->addLayout(tecnico);
-    static const char* const status[] = {"Pendentes", "Concluidas", "Faturadas", "Todas"};
-    static const char* const ordens[] = {"Numero ", "Descrição", "Placa", "Status"};
-    static const char* const tipos[] = {"Serviços", "Peças", "Ambos"};
     auto* grupos = new QHBoxLayout;
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgpStatus",
-                                  {{&rbStatus[0], status[0]}, {&rbStatus[1], status[1]}, {&rbStatus[2], status[2]},
-                                   {&rbStatus[3], status[3]}}));
+    grupos->addWidget(GrupoStatus(this, "rgpStatus", rbStatus[0], rbStatus[1], rbStatus[2], rbStatus[3]));
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Ordenar por..."), "rgpOrdem",
-                                  {{&rbOrdem[0], ordens[0]}, {&rbOrdem[1], ordens[1]}, {&rbOrdem[2], ordens[2]},
-                                   {&rbOrdem[3], ordens[3]}}));
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel",
-                                  {{&rbTipo[0], tipos[0]}, {&rbTipo[1], tipos[1]}, {&rbTipo[2], tipos[2]}}));
-    for (QRadioButton* marcado : {rbStatus[3], rbOrdem[0], rbTipo[2]})
-        marcado->setChecked(true);
+                                  {{&rbOrdem[0], "Numero "}, {&rbOrdem[1], "Descrição"}, {&rbOrdem[2], "Placa"},
+                                   {&rbOrdem[3], "Status"}}));
+    grupos->addWidget(
+        GrupoServicosPecas(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel", rbTipo[0], rbTipo[1], rbTipo[2]));
+    rbOrdem[0]->setChecked(true);
     principal->addLayout(grupos);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

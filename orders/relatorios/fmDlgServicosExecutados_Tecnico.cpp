@@ -44,17 +44,11 @@ TfrmDlgServicosExecutados_Tecnico::TfrmDlgServicosExecutados_Tecnico(QWidget* pa
                                   {{&rbTecnicoOS, "Orçamento/OS"}, {&rbTecnicoServico, "Serviço Exec."}}));
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório..."), "rgTipoRel",
                                   {{&rbOS, "Ordem de Servico"}, {&rbOrcamentos, "Orcamentos"}}));
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgStatus",
-                                  {{&rbPendentes, "Pendentes"},
-                                   {&rbConcluidas, "Concluidas"},
-                                   {&rbFaturadas, "Faturadas"},
-                                   {&rbTodas, "Todas"}}));
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Exibir..."), "rgServicosOuPecas",
-                                  {{&rbServicos, "Serviços"}, {&rbPecas, "Peças"}, {&rbAmbos, "Ambos"}}));
+    grupos->addWidget(GrupoStatus(this, "rgStatus", rbPendentes, rbConcluidas, rbFaturadas, rbTodas));
+    grupos->addWidget(
+        GrupoServicosPecas(this, QStringLiteral("Exibir..."), "rgServicosOuPecas", rbServicos, rbPecas, rbAmbos));
     rbTecnicoOS->setChecked(true);
     rbOS->setChecked(true);
-    rbTodas->setChecked(true);
-    rbAmbos->setChecked(true);
     principal->addLayout(grupos);
 
     auto* campos = new QGridLayout;
@@ -130,17 +124,15 @@ TParametrosTecnico TfrmDlgServicosExecutados_Tecnico::Parametros() const
     TParametrosTecnico parametros;
     parametros.Inicio = fmePeriodo->GetDataIni().toDate();
     parametros.Fim = fmePeriodo->GetDataFin().toDate();
-    parametros.Status = rbPendentes->isChecked()    ? TStatus::Pendentes
-                        : rbConcluidas->isChecked() ? TStatus::Concluidas
-                        : rbFaturadas->isChecked()  ? TStatus::Faturadas
-                                                    : TStatus::Todas;
+    parametros.Status = Escolha(
+        {{rbPendentes, TStatus::Pendentes}, {rbConcluidas, TStatus::Concluidas}, {rbFaturadas, TStatus::Faturadas}},
+        TStatus::Todas);
     parametros.TipoTecnico = rbTecnicoServico->isChecked() ? TTipoTecnico::Item : TTipoTecnico::Pedido;
     parametros.Tecnico = std::max(0, edtTecServico->text().trimmed().toInt());
     parametros.Item = edtItem->text().trimmed();
     parametros.TipoPedido = rbOrcamentos->isChecked() ? TTipoPedido::Orcamentos : TTipoPedido::OS;
-    parametros.TipoProduto = rbServicos->isChecked() ? TTipoProduto::Servicos
-                             : rbPecas->isChecked()  ? TTipoProduto::Pecas
-                                                     : TTipoProduto::Ambos;
+    parametros.TipoProduto =
+        Escolha({{rbServicos, TTipoProduto::Servicos}, {rbPecas, TTipoProduto::Pecas}}, TTipoProduto::Ambos);
     parametros.Titulo = TqrServicosExecutados_Tecnico::TituloPara(parametros.TipoTecnico, parametros.TipoPedido);
     return parametros;
 }

@@ -234,9 +234,7 @@ TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório"), "rgpTipoRel",
                                   {{&rbOS, "Ordens de Serviços"}, {&rbOrcamentos, "Orçamentos"}, {&rbAmbos, "Ambos"}}));
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgStatus",
-                                  {{&rbPendentes, "Pendentes"}, {&rbConcluidas, "Concluidas"},
-                                   {&rbFaturadas, "Faturadas"}, {&rbTodos, "Todos"}}));
+    grupos->addWidget(GrupoStatus(this, "rgStatus", rbPendentes, rbConcluidas, rbFaturadas, rbTodos, "Todos"));
     rbOS->setChecked(true);
     rbPendentes->setChecked(true);
     principal->addLayout(grupos);
@@ -321,13 +319,12 @@ TFiltroResumoPedidos TfrmResumoPedidos::Filtro() const
     TFiltroResumoPedidos filtro;
     filtro.Inicio = fmePeriodo->GetDataIni().toDate();
     filtro.Fim = fmePeriodo->GetDataFin().toDate();
-    filtro.TipoRel = rbOrcamentos->isChecked() ? TFiltroResumoPedidos::Tipo::Orcamentos
-                     : rbAmbos->isChecked()    ? TFiltroResumoPedidos::Tipo::Ambos
-                                               : TFiltroResumoPedidos::Tipo::OS;
-    filtro.StatusRel = rbConcluidas->isChecked()  ? TFiltroResumoPedidos::Status::Concluidas
-                       : rbFaturadas->isChecked() ? TFiltroResumoPedidos::Status::Faturadas
-                       : rbTodos->isChecked()     ? TFiltroResumoPedidos::Status::Todos
-                                                  : TFiltroResumoPedidos::Status::Pendentes;
+    using Tipo = TFiltroResumoPedidos::Tipo;
+    using Status = TFiltroResumoPedidos::Status;
+    filtro.TipoRel = Escolha({{rbOrcamentos, Tipo::Orcamentos}, {rbAmbos, Tipo::Ambos}}, Tipo::OS);
+    filtro.StatusRel = Escolha(
+        {{rbConcluidas, Status::Concluidas}, {rbFaturadas, Status::Faturadas}, {rbTodos, Status::Todos}},
+        Status::Pendentes);
     filtro.Cliente = edtCliente->text().trimmed().toInt();
     filtro.Situacao = edtSituacao->text();
     filtro.SomenteAtrasadas = chkAtrasadas->isChecked();

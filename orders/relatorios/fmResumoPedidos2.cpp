@@ -256,11 +256,8 @@ TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatorio "), "rgpTipo",
                                   {{&rbOS, "Ordem de Servico"}, {&rbOrcamentos, "Orcamentos"}, {&rbAmbos, "Ambos"}}));
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgStatus",
-                                  {{&rbPendentes, "Pendentes"}, {&rbConcluidas, "Concluidas"},
-                                   {&rbFaturadas, "Faturadas"}, {&rbTodas, "Todas"}}));
+    grupos->addWidget(GrupoStatus(this, "rgStatus", rbPendentes, rbConcluidas, rbFaturadas, rbTodas));
     rbOS->setChecked(true);
-    rbTodas->setChecked(true);
     principal->addLayout(grupos);
 
     auto* campos = new QGridLayout;
@@ -317,13 +314,12 @@ TFiltroResumoPedidos2 TfrmResumoPedidos2::Filtro() const
     TFiltroResumoPedidos2 filtro;
     filtro.Inicio = fmePeriodo->GetDataIni().toDate();
     filtro.Fim = fmePeriodo->GetDataFin().toDate();
-    filtro.TipoRel = rbOrcamentos->isChecked() ? TFiltroResumoPedidos2::Tipo::Orcamentos
-                     : rbAmbos->isChecked()    ? TFiltroResumoPedidos2::Tipo::Ambos
-                                               : TFiltroResumoPedidos2::Tipo::OS;
-    filtro.StatusRel = rbPendentes->isChecked()    ? TFiltroResumoPedidos2::Status::Pendentes
-                       : rbConcluidas->isChecked() ? TFiltroResumoPedidos2::Status::Concluidas
-                       : rbFaturadas->isChecked()  ? TFiltroResumoPedidos2::Status::Faturadas
-                                                   : TFiltroResumoPedidos2::Status::Todas;
+    using Tipo = TFiltroResumoPedidos2::Tipo;
+    using Status = TFiltroResumoPedidos2::Status;
+    filtro.TipoRel = Escolha({{rbOrcamentos, Tipo::Orcamentos}, {rbAmbos, Tipo::Ambos}}, Tipo::OS);
+    filtro.StatusRel = Escolha(
+        {{rbPendentes, Status::Pendentes}, {rbConcluidas, Status::Concluidas}, {rbFaturadas, Status::Faturadas}},
+        Status::Todas);
     filtro.Cliente = edtCliente->text().trimmed().toInt();
     filtro.Vendedor = edtVendedor->text().trimmed().toInt();
     return filtro;

@@ -93,14 +93,13 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
     principal->addLayout(campos);
 
     auto* grupos = new QHBoxLayout;
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel",
-                                  {{&rbServicos, "Serviços"}, {&rbPecas, "Peças"}, {&rbAmbos, "Ambos"}}));
+    grupos->addWidget(
+        GrupoServicosPecas(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel", rbServicos, rbPecas, rbAmbos));
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Ordem"), "rgpOrdem",
                                   {{&rbCrescente, "Crecente "}, {&rbDecrescente, "Decrescente"}}));
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Técnico..."), "rgpTipoTecnico",
                                   {{&rbTecnicoOS, "Orçamento/OS"}, {&rbTecnicoServico, "Serviço Exec."},
                                    {&rbRecepcionista, "Recepcionista"}}));
-    rbAmbos->setChecked(true);
     rbDecrescente->setChecked(true);
     rbTecnicoOS->setChecked(true);
     principal->addLayout(grupos);
@@ -185,9 +184,8 @@ TParametros TfrmServExecutados::Parametros() const
         parametros.Descricao = edtDescProduto->text().trimmed();
     parametros.TipoTecnico = TipoTecnico();
     parametros.Cliente = edtCliente->text().trimmed().toInt();
-    parametros.TipoProduto = rbServicos->isChecked() ? TTipoProduto::Servicos
-                             : rbPecas->isChecked()  ? TTipoProduto::Pecas
-                                                     : TTipoProduto::Ambos;
+    parametros.TipoProduto =
+        Escolha({{rbServicos, TTipoProduto::Servicos}, {rbPecas, TTipoProduto::Pecas}}, TTipoProduto::Ambos);
     parametros.Placa = edtPLACA->text().trimmed().toUpper();
     parametros.Crescente = rbCrescente->isChecked();
     return parametros;
