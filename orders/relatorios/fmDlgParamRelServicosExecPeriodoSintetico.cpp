@@ -62,18 +62,9 @@ TfrmServicosExecPeriodoSintetico::TfrmServicosExecPeriodoSintetico(QWidget* pare
     rbOS->setChecked(true);
     principal->addLayout(grupos);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancela = new QPushButton(QStringLiteral("Cancela"), this);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    botoes->addWidget(btnOk);
-    botoes->addWidget(btnCancela);
-    principal->addLayout(botoes);
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnOk, "btnOk", QStringLiteral("OK"), btnCancela, "btnCancela", QStringLiteral("Cancela"));
 
     connect(btnOk, &QPushButton::clicked, this, &TfrmServicosExecPeriodoSintetico::btnOkClick);
-    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtCodMecanico, &QLineEdit::editingFinished, this, &TfrmServicosExecPeriodoSintetico::edtCodMecanicoExit);
     connect(edtCodServico, &QLineEdit::editingFinished, this, &TfrmServicosExecPeriodoSintetico::edtCodServicoExit);
     new ResumoPedidos::TTeclasDialogo(*this, [this](QWidget* focado) {

@@ -65,18 +65,9 @@ TfrmDlgServicosExecutadosNoPeriodoSimplificado::TfrmDlgServicosExecutadosNoPerio
         GrupoServicosPecas(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel", rbTipo[0], rbTipo[1], rbTipo[2]));
     rbOrdem[0]->setChecked(true);
     principal->addLayout(grupos);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancela = new QPushButton(QStringLiteral("Cancela"), this);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    botoes->addWidget(btnOk);
-    botoes->addWidget(btnCancela);
-    principal->addLayout(botoes);
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnOk, "btnOk", QStringLiteral("OK"), btnCancela, "btnCancela", QStringLiteral("Cancela"));
 
     connect(btnOk, &QPushButton::clicked, this, &TfrmDlgServicosExecutadosNoPeriodoSimplificado::btnOkClick);
-    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtVendedor, &QLineEdit::editingFinished, this,
             &TfrmDlgServicosExecutadosNoPeriodoSimplificado::edtVendedorExit);
     new ResumoPedidos::TTeclasDialogo(*this, [this](QWidget* focado) {

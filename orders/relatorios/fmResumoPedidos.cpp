@@ -276,15 +276,7 @@ TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
     principal->addWidget(chkAtrasadas);
     principal->addWidget(new QLabel(QStringLiteral("* Deixe Cliente/Situação zerados para listar todos *"), this));
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    Button1 = new QPushButton(QStringLiteral("Imprimir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Fechar"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
-    principal->addLayout(botoes);
+    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"), Button2, "Button2", QStringLiteral("Fechar"));
 
     // The situations the list box shows; it only displays.
     TkwIBQuery situacoes(Connection().GetDatabase(), Connection().GetTransaction());
@@ -297,7 +289,6 @@ TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
     situacoes.Close();
 
     connect(Button1, &QPushButton::clicked, this, &TfrmResumoPedidos::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCliente, &QPushButton::clicked, this, &TfrmResumoPedidos::btnClienteClick);
     connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmResumoPedidos::edtClienteExit);
     connect(chkAtrasadas, &QCheckBox::toggled, this, &TfrmResumoPedidos::chkAtrasadasClick);

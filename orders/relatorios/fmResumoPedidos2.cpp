@@ -286,18 +286,9 @@ TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
     campos->addWidget(lblNomeVendedor, 1, 2);
     principal->addLayout(campos);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    Button1 = new QPushButton(QStringLiteral("Imprimir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Fechar"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
-    principal->addLayout(botoes);
+    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"), Button2, "Button2", QStringLiteral("Fechar"));
 
     connect(Button1, &QPushButton::clicked, this, &TfrmResumoPedidos2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtVendedor, &QLineEdit::editingFinished, this, &TfrmResumoPedidos2::edtVendedorExit);
     new TTeclasDialogo(*this, [this](QWidget* focado) {
         if (focado != edtVendedor)

@@ -204,18 +204,9 @@ TfrmResumoPedidos3::TfrmResumoPedidos3(QWidget* parent) : QDialog(parent)
     principal->addWidget(new QLabel(
         QStringLiteral("OBS: Informe o código correspondente ou deixe \"0\" (Zero) para listar todos"), this));
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    Button1 = new QPushButton(QStringLiteral("Imprimir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Fechar"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
-    principal->addLayout(botoes);
+    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"), Button2, "Button2", QStringLiteral("Fechar"));
 
     connect(Button1, &QPushButton::clicked, this, &TfrmResumoPedidos3::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtClasse, &QLineEdit::editingFinished, this, &TfrmResumoPedidos3::edtClasseExit);
     connect(edtItem, &QLineEdit::editingFinished, this, [this] { edtItemExit(); });
     new TTeclasDialogo(*this, [this](QWidget* focado) {

@@ -106,18 +106,9 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
     principal->addWidget(
         new QLabel(QStringLiteral("OBS: Informe o código correspondente ou deixe Vazio para listar todos"), this));
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    botoes->addWidget(btnImprimir);
-    botoes->addWidget(btnFechar);
-    principal->addLayout(botoes);
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnImprimir, "btnImprimir", QStringLiteral("&Imprimir"), btnFechar, "btnFechar", QStringLiteral("&Fechar"));
 
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmServExecutados::btnImprimirClick);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmServExecutados::edtClienteExit);
     connect(edtItem, &QLineEdit::editingFinished, this, [this] { edtItemExit(); });
     connect(edtDescProduto, &QLineEdit::editingFinished, this, &TfrmServExecutados::edtDescProdutoExit);

@@ -1,6 +1,7 @@
 #include "orders/relatorios/uResumoPedidos.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -146,6 +147,21 @@ QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString
     periodo->setObjectName(QStringLiteral("fmePeriodo"));
     principal->addWidget(periodo);
     return principal;
+}
+
+void TerminarDialogo(QDialog& dialogo, QVBoxLayout& principal, QPushButton*& confirma, const char* nomeConfirma,
+                     const QString& textoConfirma, QPushButton*& fecha, const char* nomeFecha, const QString& textoFecha)
+{
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    confirma = new QPushButton(textoConfirma, &dialogo);
+    confirma->setObjectName(QLatin1String(nomeConfirma));
+    fecha = new QPushButton(textoFecha, &dialogo);
+    fecha->setObjectName(QLatin1String(nomeFecha));
+    botoes->addWidget(confirma);
+    botoes->addWidget(fecha);
+    principal.addLayout(botoes);
+    QObject::connect(fecha, &QPushButton::clicked, &dialogo, &QDialog::reject);
 }
 
 TTeclasDialogo::TTeclasDialogo(QDialog& dialogo, std::function<bool(QWidget*)> pesquisa)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QDialog;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
 class TReport;
@@ -61,6 +62,11 @@ QString NumeroPedido(const QString& valor);
 // The head every summary dialog starts with: its object name and the program's window title, the
 // caption in bold two points larger, then the period frame (`periodo`). Answers the main layout.
 QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString& legenda, TfmePeriodo*& periodo);
+
+// The foot of a summary dialog: its confirming and its closing button at the right; the closing one
+// rejects the dialog.
+void TerminarDialogo(QDialog& dialogo, QVBoxLayout& principal, QPushButton*& confirma, const char* nomeConfirma,
+                     const QString& textoConfirma, QPushButton*& fecha, const char* nomeFecha, const QString& textoFecha);
 
 // The keys of a summary dialog: Enter moves to the next control (buttons keep it), F3 runs the
 // search of the focused control (`pesquisa` answers false when the control has none).
