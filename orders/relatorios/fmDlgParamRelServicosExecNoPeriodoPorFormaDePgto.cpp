@@ -27,12 +27,9 @@
 TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmDlgParamRelServicosExecNoPeriodoPorFormaDePgto"));
-    setWindowTitle(QStringLiteral("Serviços executados no periodo por forma de pagamento"));
-    auto* principal = new QVBoxLayout(this);
-    fmePeriodo1 = new TfmePeriodo(this);
-    fmePeriodo1->setObjectName(QStringLiteral("fmePeriodo1"));
-    principal->addWidget(fmePeriodo1);
+    QVBoxLayout* principal = ResumoPedidos::IniciarDialogo(
+        *this, QStringLiteral("frmDlgParamRelServicosExecNoPeriodoPorFormaDePgto"), QString(), fmePeriodo1,
+        QStringLiteral("Serviços executados no periodo por forma de pagamento"), QStringLiteral("fmePeriodo1"));
     auto* campos = new QGridLayout;
     auto* lblCliente = new QLabel(QStringLiteral("&Cliente:"), this);
     edtCliente = new TkwEdit(this);
@@ -107,7 +104,8 @@ TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::TfrmDlgParamRelServicosExecN
     linha->addLayout(pagamento, 1);
     principal->addLayout(linha);
 
-    ResumoPedidos::TerminarDialogo(*this, *principal, btnOk, "btnOk", QStringLiteral("OK"), btnCancela, "btnCancela", QStringLiteral("Cancela"));
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnOk, "btnOk", QStringLiteral("OK"),
+                                   btnCancela, "btnCancela", QStringLiteral("Cancela"));
     connect(btnOk, &QPushButton::clicked, this, [this] { GuardedCall([this] { btnOkClick(); }); });
     connect(edtCodProduto, &QLineEdit::editingFinished, this,
             &TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::edtCodProdutoExit);

@@ -27,12 +27,9 @@ const QString kSemMecanico = QStringLiteral("Mecânico não cadastrado ou inativ
 
 TfrmServicosExecPeriodoSintetico::TfrmServicosExecPeriodoSintetico(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmServicosExecPeriodoSintetico"));
-    setWindowTitle(QStringLiteral("Serviços Executados no Período Por Mecânico - Sintético"));
-    auto* principal = new QVBoxLayout(this);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo1"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal = ResumoPedidos::IniciarDialogo(
+        *this, QStringLiteral("frmServicosExecPeriodoSintetico"), QString(), fmePeriodo,
+        QStringLiteral("Serviços Executados no Período Por Mecânico - Sintético"), QStringLiteral("fmePeriodo1"));
     auto* campos = new QGridLayout;
     const auto linha = [this, campos](int row, const QString& rotulo, const char* nome, TkwEdit*& edit, QLabel*& nomeLabel,
                                       const char* nomeDescricao) {
@@ -62,7 +59,8 @@ TfrmServicosExecPeriodoSintetico::TfrmServicosExecPeriodoSintetico(QWidget* pare
     rbOS->setChecked(true);
     principal->addLayout(grupos);
 
-    ResumoPedidos::TerminarDialogo(*this, *principal, btnOk, "btnOk", QStringLiteral("OK"), btnCancela, "btnCancela", QStringLiteral("Cancela"));
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnOk, "btnOk", QStringLiteral("OK"),
+                                   btnCancela, "btnCancela", QStringLiteral("Cancela"));
 
     connect(btnOk, &QPushButton::clicked, this, &TfrmServicosExecPeriodoSintetico::btnOkClick);
     connect(edtCodMecanico, &QLineEdit::editingFinished, this, &TfrmServicosExecPeriodoSintetico::edtCodMecanicoExit);

@@ -34,12 +34,9 @@ int Marcado(QRadioButton* const* botoes, int n)
 TfrmDlgServicosExecutadosNoPeriodoSimplificado::TfrmDlgServicosExecutadosNoPeriodoSimplificado(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmDlgServicosExecutadosNoPeriodoSimplificado"));
-    setWindowTitle(QStringLiteral("Serviços Executados no Período - Simplificado"));
-    auto* principal = new QVBoxLayout(this);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo1"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal = ResumoPedidos::IniciarDialogo(
+        *this, QStringLiteral("frmDlgServicosExecutadosNoPeriodoSimplificado"), QString(), fmePeriodo,
+        QStringLiteral("Serviços Executados no Período - Simplificado"), QStringLiteral("fmePeriodo1"));
     auto* tecnico = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Técnico:"), this);
     edtVendedor = new TkwEdit(this);
@@ -65,7 +62,8 @@ TfrmDlgServicosExecutadosNoPeriodoSimplificado::TfrmDlgServicosExecutadosNoPerio
         GrupoServicosPecas(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel", rbTipo[0], rbTipo[1], rbTipo[2]));
     rbOrdem[0]->setChecked(true);
     principal->addLayout(grupos);
-    ResumoPedidos::TerminarDialogo(*this, *principal, btnOk, "btnOk", QStringLiteral("OK"), btnCancela, "btnCancela", QStringLiteral("Cancela"));
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnOk, "btnOk", QStringLiteral("OK"),
+                                   btnCancela, "btnCancela", QStringLiteral("Cancela"));
 
     connect(btnOk, &QPushButton::clicked, this, &TfrmDlgServicosExecutadosNoPeriodoSimplificado::btnOkClick);
     connect(edtVendedor, &QLineEdit::editingFinished, this,

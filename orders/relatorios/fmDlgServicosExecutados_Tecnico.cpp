@@ -25,19 +25,11 @@ using TParametrosTecnico = TqrServicosExecutados_Tecnico::TParametros;
 
 TfrmDlgServicosExecutados_Tecnico::TfrmDlgServicosExecutados_Tecnico(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmDlgServicosExecutados_Tecnico"));
-    setWindowTitle(QStringLiteral("Serviços Executados no Período - Por Técnico"));
-    auto* principal = new QVBoxLayout(this);
-    lblTitulo = new QLabel(QStringLiteral("Serviços Executados no Período - Por Técnico"), this);
+    const QString titulo = QStringLiteral("Serviços Executados no Período - Por Técnico");
+    QVBoxLayout* principal = ResumoPedidos::IniciarDialogo(*this, QStringLiteral("frmDlgServicosExecutados_Tecnico"),
+                                                           titulo, fmePeriodo, titulo, QStringLiteral("fmePeriodo"),
+                                                           &lblTitulo);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont fonte = lblTitulo->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    lblTitulo->setFont(fonte);
-    principal->addWidget(lblTitulo);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo"));
-    principal->addWidget(fmePeriodo);
 
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Técnico..."), "rgpTipoTecnico",
@@ -84,7 +76,8 @@ TfrmDlgServicosExecutados_Tecnico::TfrmDlgServicosExecutados_Tecnico(QWidget* pa
     campos->addWidget(lblDescItem, 1, 2);
     principal->addLayout(campos);
 
-    ResumoPedidos::TerminarDialogo(*this, *principal, btnImprimir, "btnImprimir", QStringLiteral("&Imprimir"), btnFechar, "btnFechar", QStringLiteral("&Fechar"));
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnImprimir, "btnImprimir", QStringLiteral("&Imprimir"),
+                                   btnFechar, "btnFechar", QStringLiteral("&Fechar"));
 
     connect(btnImprimir, &QPushButton::clicked, this, [this] { GuardedCall([this] { btnImprimirClick(); }); });
     connect(edtTecServico, &QLineEdit::editingFinished, this, [this] { GuardedCall([this] { edtTecServicoExit(); }); });

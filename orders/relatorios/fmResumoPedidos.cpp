@@ -276,7 +276,8 @@ TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
     principal->addWidget(chkAtrasadas);
     principal->addWidget(new QLabel(QStringLiteral("* Deixe Cliente/Situação zerados para listar todos *"), this));
 
-    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"), Button2, "Button2", QStringLiteral("Fechar"));
+    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"),
+                    Button2, "Button2", QStringLiteral("Fechar"));
 
     // The situations the list box shows; it only displays.
     TkwIBQuery situacoes(Connection().GetDatabase(), Connection().GetTransaction());

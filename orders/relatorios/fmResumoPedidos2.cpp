@@ -286,7 +286,8 @@ TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
     campos->addWidget(lblNomeVendedor, 1, 2);
     principal->addLayout(campos);
 
-    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"), Button2, "Button2", QStringLiteral("Fechar"));
+    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"),
+                    Button2, "Button2", QStringLiteral("Fechar"));
 
     connect(Button1, &QPushButton::clicked, this, &TfrmResumoPedidos2::Button1Click);
     connect(edtVendedor, &QLineEdit::editingFinished, this, &TfrmResumoPedidos2::edtVendedorExit);

@@ -1,7 +1,6 @@
 #include "orders/relatorios/fmResumoPedidos3.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -204,7 +203,8 @@ TfrmResumoPedidos3::TfrmResumoPedidos3(QWidget* parent) : QDialog(parent)
     principal->addWidget(new QLabel(
         QStringLiteral("OBS: Informe o código correspondente ou deixe \"0\" (Zero) para listar todos"), this));
 
-    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"), Button2, "Button2", QStringLiteral("Fechar"));
+    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"),
+                    Button2, "Button2", QStringLiteral("Fechar"));
 
     connect(Button1, &QPushButton::clicked, this, &TfrmResumoPedidos3::Button1Click);
     connect(edtClasse, &QLineEdit::editingFinished, this, &TfrmResumoPedidos3::edtClasseExit);

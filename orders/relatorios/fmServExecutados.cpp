@@ -106,7 +106,8 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
     principal->addWidget(
         new QLabel(QStringLiteral("OBS: Informe o código correspondente ou deixe Vazio para listar todos"), this));
 
-    ResumoPedidos::TerminarDialogo(*this, *principal, btnImprimir, "btnImprimir", QStringLiteral("&Imprimir"), btnFechar, "btnFechar", QStringLiteral("&Fechar"));
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnImprimir, "btnImprimir", QStringLiteral("&Imprimir"),
+                                   btnFechar, "btnFechar", QStringLiteral("&Fechar"));
 
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmServExecutados::btnImprimirClick);
     connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmServExecutados::edtClienteExit);

@@ -132,25 +132,32 @@ QString NumeroPedido(const QString& valor)
     return numero ? ZeroPad(n, 5) : valor;
 }
 
-QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString& legenda, TfmePeriodo*& periodo)
+QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString& legenda, TfmePeriodo*& periodo,
+                            const QString& titulo, const QString& nomePeriodo, QLabel** rotulo)
 {
     dialogo.setObjectName(nome);
-    dialogo.setWindowTitle(QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial"));
+    dialogo.setWindowTitle(titulo.isEmpty() ? QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial")
+                                            : titulo);
     auto* principal = new QVBoxLayout(&dialogo);
-    auto* cabecalho = new QLabel(legenda, &dialogo);
-    QFont fonte = cabecalho->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    cabecalho->setFont(fonte);
-    principal->addWidget(cabecalho);
+    if (!legenda.isEmpty()) {
+        auto* cabecalho = new QLabel(legenda, &dialogo);
+        QFont fonte = cabecalho->font();
+        fonte.setBold(true);
+        fonte.setPointSize(fonte.pointSize() + 2);
+        cabecalho->setFont(fonte);
+        principal->addWidget(cabecalho);
+        if (rotulo)
+            *rotulo = cabecalho;
+    }
     periodo = new TfmePeriodo(&dialogo);
-    periodo->setObjectName(QStringLiteral("fmePeriodo"));
+    periodo->setObjectName(nomePeriodo);
     principal->addWidget(periodo);
     return principal;
 }
 
 void TerminarDialogo(QDialog& dialogo, QVBoxLayout& principal, QPushButton*& confirma, const char* nomeConfirma,
-                     const QString& textoConfirma, QPushButton*& fecha, const char* nomeFecha, const QString& textoFecha)
+                     const QString& textoConfirma, QPushButton*& fecha, const char* nomeFecha,
+                     const QString& textoFecha)
 {
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();

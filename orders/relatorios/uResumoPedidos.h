@@ -10,6 +10,7 @@
 #include <functional>
 
 class QDialog;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -59,14 +60,18 @@ TReportLabel& Rotulo(TReportBand& banda, const QString& nome, const QString& tex
 // An order number as the summaries print it ("00042"); other texts as they are.
 QString NumeroPedido(const QString& valor);
 
-// The head every summary dialog starts with: its object name and the program's window title, the
-// caption in bold two points larger, then the period frame (`periodo`). Answers the main layout.
-QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString& legenda, TfmePeriodo*& periodo);
+// The head every summary dialog starts with: its object name and window title (the program's unless
+// given), the caption in bold two points larger (none when blank; `rotulo` answers it), then the
+// period frame (`periodo`, named `nomePeriodo`). Answers the main layout.
+QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString& legenda, TfmePeriodo*& periodo,
+                            const QString& titulo = QString(),
+                            const QString& nomePeriodo = QStringLiteral("fmePeriodo"), QLabel** rotulo = nullptr);
 
 // The foot of a summary dialog: its confirming and its closing button at the right; the closing one
 // rejects the dialog.
 void TerminarDialogo(QDialog& dialogo, QVBoxLayout& principal, QPushButton*& confirma, const char* nomeConfirma,
-                     const QString& textoConfirma, QPushButton*& fecha, const char* nomeFecha, const QString& textoFecha);
+                     const QString& textoConfirma, QPushButton*& fecha, const char* nomeFecha,
+                     const QString& textoFecha);
 
 // The keys of a summary dialog: Enter moves to the next control (buttons keep it), F3 runs the
 // search of the focused control (`pesquisa` answers false when the control has none).
