@@ -7,12 +7,16 @@
 #include <QObject>
 #include <QPixmap>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
+#include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/ConsultaFactory.h"
+#include "core/text/kwFunc.h"
 #include "shell/controls/dmImageLists.h"
+#include "shell/controls/kwDialogs.h"
 #include "shell/main/uVD_Dialogs.h"
 
 // F3 pressed in an edit runs its search.
@@ -140,5 +144,44 @@ inline bool BuscarApelido(QLineEdit& codigo, QLabel& nome, TPessoaServico pessoa
         return false;
     }
     nome.setText(consulta->FieldByName(QStringLiteral("AAPELIDO")).AsString());
+    return true;
+}
+
+// The product of the code typed in `codigo`, as the clerk leaves it: the code padded with zeros to
+// the product code's digits and the description of the one product of the current company that has
+// it. An unknown code clears the description and keeps the padding only with `completarSemCadastro`.
+// False, with the message, when the text is no whole number; blank clears the description.
+inline bool BuscarItem(QLineEdit& codigo, QLabel& descricao, bool completarSemCadastro)
+{
+    const QString texto = codigo.text().trimmed();
+    if (texto.isEmpty()) {
+        descricao.clear();
+        return true;
+    }
+    bool numero = false;
+    const qint64 valor = texto.toLongLong(&numero);
+    if (!numero || valor < 0) {
+        ShowError(QStringLiteral("'%1' não é um número inteiro válido").arg(texto));
+        return false;
+    }
+    const QString completo = ZeroPad(valor, std::max(Config().GetQtdeDigCodProduto(), 1));
+    if (completarSemCadastro)
+        codigo.setText(completo);
+    IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
+    consulta->SetSQL({QStringLiteral(
+        "select ADESCRICAO from PRODUTOS where ACODPRODUTO = :CODIGO and ACODEMPRESA = :ACODEMPRESA")});
+    consulta->ParamByName(QStringLiteral("CODIGO")).SetAsString(completo);
+    consulta->ParamByName(QStringLiteral("ACODEMPRESA")).SetAsString(GetCodEmpresaAtualText());
+    consulta->Open();
+    QString achada;
+    int linhas = 0;
+    for (; !consulta->Eof(); consulta->Next(), ++linhas)
+        achada = consulta->FieldByName(QStringLiteral("ADESCRICAO")).AsString();
+    if (linhas != 1) {
+        descricao.clear();
+        return true;
+    }
+    codigo.setText(completo);
+    descricao.setText(achada);
     return true;
 }

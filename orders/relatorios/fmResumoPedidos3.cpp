@@ -4,13 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "core/config/Config.h"
-#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
-#include "core/text/kwFunc.h"
 #include "orders/relatorios/LayoutRelatorios.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "orders/relatorios/uServicosExecutados.h"
 #include "platform/rtl/SysUtils.h"
@@ -267,31 +265,7 @@ void TfrmResumoPedidos3::edtClasseExit()
 
 bool TfrmResumoPedidos3::edtItemExit()
 {
-    const QString texto = edtItem->text().trimmed();
-    if (texto.isEmpty()) {
-        lblNomeItem->clear();
-        return true;
-    }
-    bool numero = false;
-    const qint64 codigo = texto.toLongLong(&numero);
-    if (!numero || codigo < 0) {
-        ShowError(QStringLiteral("'%1' não é um número inteiro válido").arg(texto));
-        return false;
-    }
-    const QString padded = ZeroPad(codigo, std::max(Config().GetQtdeDigCodProduto(), 1));
-    edtItem->setText(padded);
-    TkwIBQuery produto(Connection().GetDatabase(), Connection().GetTransaction());
-    produto.SetSQL(QStringLiteral(
-        "select adescricao from produtos where acodproduto = :codigo and acodempresa = :acodempresa"));
-    produto.ParamByName(QStringLiteral("codigo")).SetAsVariant(padded);
-    produto.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
-    produto.Open();
-    QString descricao;
-    int linhas = 0;
-    for (; !produto.Eof(); produto.Next(), ++linhas)
-        descricao = produto.FieldByName(QStringLiteral("ADESCRICAO")).AsString();
-    lblNomeItem->setText(linhas == 1 ? descricao : QString());
-    return true;
+    return BuscarItem(*edtItem, *lblNomeItem, true);
 }
 
 void TfrmResumoPedidos3::PesquisarClasse()

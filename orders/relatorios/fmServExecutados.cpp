@@ -8,13 +8,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "core/config/Config.h"
-#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/connection/kwIBQuery.h"
-#include "core/text/kwFunc.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/PesquisaDialogo.h"
@@ -240,35 +237,7 @@ void TfrmServExecutados::edtClienteExit()
 
 bool TfrmServExecutados::edtItemExit()
 {
-    const QString texto = edtItem->text().trimmed();
-    if (texto.isEmpty()) {
-        lblDescItem->clear();
-        return true;
-    }
-    bool numero = false;
-    const qint64 codigo = texto.toLongLong(&numero);
-    if (!numero || codigo < 0) {
-        ShowError(QStringLiteral("'%1' não é um número inteiro válido").arg(texto));
-        return false;
-    }
-    const QString padded = ZeroPad(codigo, std::max(Config().GetQtdeDigCodProduto(), 1));
-    TkwIBQuery produto(Connection().GetDatabase(), Connection().GetTransaction());
-    produto.SetSQL(QStringLiteral(
-        "select adescricao from produtos where acodproduto = :codigo and acodempresa = :acodempresa"));
-    produto.ParamByName(QStringLiteral("codigo")).SetAsVariant(padded);
-    produto.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
-    produto.Open();
-    QString descricao;
-    int linhas = 0;
-    for (; !produto.Eof(); produto.Next(), ++linhas)
-        descricao = produto.FieldByName(QStringLiteral("ADESCRICAO")).AsString();
-    if (linhas == 1) {
-        edtItem->setText(padded);
-        lblDescItem->setText(descricao);
-    } else {
-        lblDescItem->clear();
-    }
-    return true;
+    return BuscarItem(*edtItem, *lblDescItem, false);
 }
 
 void TfrmServExecutados::edtDescProdutoExit()
