@@ -329,8 +329,7 @@ void TfrmResumoPedidos::Button1Click()
     if (!ValidarPeriodo(*fmePeriodo))
         return;
     relatorio_ = std::make_unique<TqrpResumoPedidos>();
-    relatorio_->Montar(Filtro(), QStringLiteral("Período de: %1 a %2")
-                                     .arg(fmePeriodo->edtDataIni->text(), fmePeriodo->edtDataFin->text()));
+    relatorio_->Montar(Filtro(), LinhaPeriodo(*fmePeriodo));
     relatorio_->Preview();
     relatorio_->qryDados.Close();
 }

@@ -238,8 +238,7 @@ void TfrmResumoPedidos3::Button1Click()
     if (!edtItemExit())
         return;
     relatorio_ = std::make_unique<TqrpResumoPedidos3>();
-    relatorio_->Montar(Filtro(), QStringLiteral("Período de: %1 a %2")
-                                     .arg(fmePeriodo->edtDataIni->text(), fmePeriodo->edtDataFin->text()));
+    relatorio_->Montar(Filtro(), LinhaPeriodo(*fmePeriodo));
     relatorio_->Preview();
 }
 

@@ -204,8 +204,7 @@ void TfrmServExecutados::btnImprimirClick()
         return;
     }
     auto relatorio = std::make_unique<TqrpServExecutados>();
-    relatorio->Montar(parametros, QStringLiteral("Período de: %1 a %2")
-                                      .arg(fmePeriodo->edtDataIni->text(), fmePeriodo->edtDataFin->text()));
+    relatorio->Montar(parametros, ResumoPedidos::LinhaPeriodo(*fmePeriodo));
     TqrpServExecutados& proprio = *relatorio;
     relatorio_ = std::move(relatorio);
     relatorio_->Preview();

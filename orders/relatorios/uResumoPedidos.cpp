@@ -83,6 +83,11 @@ bool ValidarPeriodo(TfmePeriodo& periodo, const QString& mensagem)
     return true;
 }
 
+QString LinhaPeriodo(const TfmePeriodo& periodo)
+{
+    return QStringLiteral("Período de: %1 a %2").arg(periodo.edtDataIni->text(), periodo.edtDataFin->text());
+}
+
 TReportBand& CriarCabecalho(TReport& report, const QString& titulo, const QString& periodo)
 {
     const double largura = report.ContentWidth();

@@ -49,6 +49,9 @@ void BindComuns(TkwIBQuery& query, const QDate& inicio, const QDate& fim, bool r
 bool ValidarPeriodo(TfmePeriodo& periodo,
                     const QString& mensagem = QStringLiteral("A data inicial não pode ser maior do que a final!"));
 
+// The period line a summary prints, as the dates stand in the dialog's period frame.
+QString LinhaPeriodo(const TfmePeriodo& periodo);
+
 // The header band of a summary: company legal name, date and time, title and the period line.
 TReportBand& CriarCabecalho(TReport& report, const QString& titulo, const QString& periodo);
 
