@@ -159,7 +159,6 @@ QString TqrpResumoPedidos::TituloData(const TFiltroResumoPedidos& filtro)
 void TqrpResumoPedidos::MontarSelecao(TkwIBQuery& query, const TFiltroResumoPedidos& filtro)
 {
     using Status = TFiltroResumoPedidos::Status;
-    using Tipo = TFiltroResumoPedidos::Tipo;
     query.Close();
     // An order whose situation has no row is listed too, with a blank description.
     query.SelectFields = QStringLiteral(
@@ -179,11 +178,7 @@ void TqrpResumoPedidos::MontarSelecao(TkwIBQuery& query, const TFiltroResumoPedi
     case Status::Faturadas: query.Where << QStringLiteral("p.status = 'B' and p.lfaturado = 'T'"); break;
     case Status::Todos: break;
     }
-    switch (filtro.TipoRel) {
-    case Tipo::OS: query.Where << QStringLiteral("p.tipo = 'R'"); break;
-    case Tipo::Orcamentos: query.Where << QStringLiteral("p.tipo = 'X'"); break;
-    case Tipo::Ambos: query.Where << QStringLiteral("p.tipo in ('R', 'X')"); break;
-    }
+    query.Where << CondicaoTipo(filtro.TipoRel);
     if (filtro.Cliente != 0)
         query.Where << QStringLiteral("p.cliente_id = :cliente_id");
     const QString situacao = filtro.Situacao.trimmed();
@@ -215,11 +210,7 @@ void TqrpResumoPedidos::Montar(const TFiltroResumoPedidos& filtro, const QString
     qrlPeriodo_->Caption = periodo;
     qrlData_->Caption = TituloData(filtro);
     qrdbData_->FieldName = CampoData(filtro);
-    switch (filtro.TipoRel) {
-    case TFiltroResumoPedidos::Tipo::OS: qrlNumero_->Caption = QStringLiteral("OS"); break;
-    case TFiltroResumoPedidos::Tipo::Orcamentos: qrlNumero_->Caption = QStringLiteral("Orçam."); break;
-    case TFiltroResumoPedidos::Tipo::Ambos: qrlNumero_->Caption = QStringLiteral("OS/Orç."); break;
-    }
+    qrlNumero_->Caption = TituloNumero(filtro.TipoRel);
     ambos_ = filtro.TipoRel == TFiltroResumoPedidos::Tipo::Ambos;
     qryDados.Open();
 }

@@ -192,7 +192,6 @@ QString TqrpResumoPedidos2::TituloData(TFiltroResumoPedidos2::Status status)
 void TqrpResumoPedidos2::MontarSelecao(TkwIBQuery& query, const TFiltroResumoPedidos2& filtro)
 {
     using Status = TFiltroResumoPedidos2::Status;
-    using Tipo = TFiltroResumoPedidos2::Tipo;
     query.Close();
     query.SelectFields = QStringLiteral(
         "p.id, p.numero, p.tipo, p.status, p.dataemissao, p.dataconclusao, p.nomecliente, p.valorpedido, "
@@ -211,11 +210,7 @@ void TqrpResumoPedidos2::MontarSelecao(TkwIBQuery& query, const TFiltroResumoPed
     case Status::Faturadas: query.Where << QStringLiteral("p.status = 'B'"); break;
     case Status::Todas: break;
     }
-    switch (filtro.TipoRel) {
-    case Tipo::OS: query.Where << QStringLiteral("p.tipo = 'R'"); break;
-    case Tipo::Orcamentos: query.Where << QStringLiteral("p.tipo = 'X'"); break;
-    case Tipo::Ambos: query.Where << QStringLiteral("p.tipo in ('R', 'X')"); break;
-    }
+    query.Where << CondicaoTipo(filtro.TipoRel);
     if (filtro.Cliente != 0)
         query.Where << QStringLiteral("p.cliente_id = :cliente_id");
     if (filtro.Vendedor != 0)
@@ -237,11 +232,7 @@ void TqrpResumoPedidos2::Montar(const TFiltroResumoPedidos2& filtro, const QStri
     const bool porConclusao = filtro.StatusRel == TFiltroResumoPedidos2::Status::Concluidas ||
                               filtro.StatusRel == TFiltroResumoPedidos2::Status::Faturadas;
     qrdbData_->FieldName = porConclusao ? QStringLiteral("DATACONCLUSAO") : QStringLiteral("DATAEMISSAO");
-    switch (filtro.TipoRel) {
-    case TFiltroResumoPedidos2::Tipo::OS: qrlNumero_->Caption = QStringLiteral("OS"); break;
-    case TFiltroResumoPedidos2::Tipo::Orcamentos: qrlNumero_->Caption = QStringLiteral("Orçam."); break;
-    case TFiltroResumoPedidos2::Tipo::Ambos: qrlNumero_->Caption = QStringLiteral("OS/Orç."); break;
-    }
+    qrlNumero_->Caption = TituloNumero(filtro.TipoRel);
     qryDados.Open();
 }
 

@@ -33,6 +33,26 @@ TCategoria CategoriaDoStatus(const QString& status)
     return TCategoria::Nenhuma;
 }
 
+QString CondicaoTipo(TTipoPedido tipo)
+{
+    switch (tipo) {
+    case TTipoPedido::OS: return QStringLiteral("p.tipo = 'R'");
+    case TTipoPedido::Orcamentos: return QStringLiteral("p.tipo = 'X'");
+    case TTipoPedido::Ambos: break;
+    }
+    return QStringLiteral("p.tipo in ('R', 'X')");
+}
+
+QString TituloNumero(TTipoPedido tipo)
+{
+    switch (tipo) {
+    case TTipoPedido::OS: return QStringLiteral("OS");
+    case TTipoPedido::Orcamentos: return QStringLiteral("Orçam.");
+    case TTipoPedido::Ambos: break;
+    }
+    return QStringLiteral("OS/Orç.");
+}
+
 QDateTime InicioDoPeriodo(const QDate& data)
 {
     return QDateTime(data, QTime(0, 0));

@@ -27,6 +27,13 @@ namespace ResumoPedidos {
 
 enum class TCategoria { Nenhuma, Pendente, Faturado, Cancelado };
 
+// The kinds of order a summary lists: service orders, quotes or both.
+enum class TTipoPedido { OS, Orcamentos, Ambos };
+// The condition on the order alias `p` that keeps the orders of the kind.
+QString CondicaoTipo(TTipoPedido tipo);
+// The title of the number column for the kind: "OS", "Orçam." or "OS/Orç.".
+QString TituloNumero(TTipoPedido tipo);
+
 // "A", "P", "Y" pending; "B" billed; "C" cancelled; anything else ("X" settled) no category.
 TCategoria CategoriaDoStatus(const QString& status);
 
