@@ -185,3 +185,16 @@ inline bool BuscarItem(QLineEdit& codigo, QLabel& descricao, bool completarSemCa
     descricao.setText(achada);
     return true;
 }
+
+// The product chosen in the product search: its code and description; false when the clerk cancels.
+inline bool PesquisarItem(QLineEdit& codigo, QLabel& descricao)
+{
+    QString escolhido, barras, referencia, nome;
+    double estoque = 0, preco = 0;
+    if (!DialogLaunchers().FindProduto ||
+        !DialogLaunchers().FindProduto(6, escolhido, barras, referencia, nome, estoque, preco))
+        return false;
+    codigo.setText(escolhido);
+    descricao.setText(nome);
+    return true;
+}

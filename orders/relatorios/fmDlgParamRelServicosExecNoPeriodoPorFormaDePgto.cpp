@@ -169,13 +169,7 @@ void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::spdFindClienteClick()
 
 void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::spdFindProdutoClick()
 {
-    QString codigo, barras, referencia, descricao;
-    double estoque = 0, preco = 0;
-    if (!DialogLaunchers().FindProduto ||
-        !DialogLaunchers().FindProduto(6, codigo, barras, referencia, descricao, estoque, preco))
-        return;
-    edtCodProduto->setText(codigo);
-    edtDescricaoProduto->setText(descricao);
+    PesquisarItem(*edtCodProduto, *edtDescricaoProduto);
 }
 
 void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::edtCodProdutoExit()

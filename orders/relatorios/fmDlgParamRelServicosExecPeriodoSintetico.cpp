@@ -17,7 +17,6 @@
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/frPeriodo.h"
-#include "shell/main/uVD_Dialogs.h"
 
 namespace {
 
@@ -69,13 +68,8 @@ TfrmServicosExecPeriodoSintetico::TfrmServicosExecPeriodoSintetico(QWidget* pare
         if (focado == edtCodMecanico) {
             PesquisarTecnico(*edtCodMecanico, *edtNomeMecanico, kSemMecanico);
         } else if (focado == edtCodServico) {
-            QString codigo, barras, referencia, descricao;
-            double estoque = 0, preco = 0;
-            if (DialogLaunchers().FindProduto &&
-                DialogLaunchers().FindProduto(6, codigo, barras, referencia, descricao, estoque, preco)) {
-                edtCodServico->setText(codigo);
+            if (PesquisarItem(*edtCodServico, *edtDescricao))
                 edtCodServicoExit();
-            }
         } else {
             return false;
         }

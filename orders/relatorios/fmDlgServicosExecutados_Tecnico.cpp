@@ -18,7 +18,6 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/frPeriodo.h"
-#include "shell/main/uVD_Dialogs.h"
 
 using namespace ServicosExecutados;
 using TParametrosTecnico = TqrServicosExecutados_Tecnico::TParametros;
@@ -85,13 +84,7 @@ TfrmDlgServicosExecutados_Tecnico::TfrmDlgServicosExecutados_Tecnico(QWidget* pa
         if (focado == edtTecServico) {
             PesquisarTecnico(*edtTecServico, *lblNomeTecnico, QString());
         } else if (focado == edtItem) {
-            QString codigo, barras, referencia, descricao;
-            double estoque = 0, preco = 0;
-            if (DialogLaunchers().FindProduto &&
-                DialogLaunchers().FindProduto(6, codigo, barras, referencia, descricao, estoque, preco)) {
-                edtItem->setText(codigo);
-                lblDescItem->setText(descricao);
-            }
+            PesquisarItem(*edtItem, *lblDescItem);
         } else {
             return false;
         }

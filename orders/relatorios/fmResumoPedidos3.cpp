@@ -282,14 +282,8 @@ void TfrmResumoPedidos3::PesquisarClasse()
 
 void TfrmResumoPedidos3::PesquisarItem()
 {
-    QString codigo, codBarras, referencia, descricao;
-    double estoque = 0, preco = 0;
-    if (DialogLaunchers().FindProduto &&
-        DialogLaunchers().FindProduto(6, codigo, codBarras, referencia, descricao, estoque, preco)) {
-        edtItem->setText(codigo);
-        lblNomeItem->setText(descricao);
+    if (::PesquisarItem(*edtItem, *lblNomeItem))
         Button1->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 REGISTER_SCREEN(TfrmResumoPedidos3);

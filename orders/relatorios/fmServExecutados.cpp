@@ -126,13 +126,7 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
             if (PesquisarPlaca(placa))
                 edtPLACA->setText(placa);
         } else if (focado == edtItem) {
-            QString codigo, barras, referencia, descricao;
-            double estoque = 0, preco = 0;
-            if (DialogLaunchers().FindProduto &&
-                DialogLaunchers().FindProduto(6, codigo, barras, referencia, descricao, estoque, preco)) {
-                edtItem->setText(codigo);
-                lblDescItem->setText(descricao);
-            }
+            PesquisarItem(*edtItem, *lblDescItem);
         } else if (focado == edtTecServico) {
             PesquisarTecnico(*edtTecServico, *lblNomeTecnico, QString(), Pessoa());
         } else {
