@@ -85,17 +85,9 @@ TqrpResumoPedidos::TqrpResumoPedidos() : qryDados(Connection().GetDatabase(), Co
                               ? QStringLiteral("Orç. ")
                               : QStringLiteral("OS "));
     };
-    const auto valorNaCategoria = [this](TCategoria categoria) {
-        return [this, categoria](TReportText&, QString& value) {
-            if (CategoriaDoStatus(qryDados.FieldByName(QStringLiteral("STATUS")).AsString()) != categoria)
-                value = QStringLiteral("----");
-            else
-                value = FormatNumber(qryDados.FieldByName(QStringLiteral("VALORPEDIDO")).AsFloat(), 2);
-        };
-    };
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_pend")).OnPrint = valorNaCategoria(TCategoria::Pendente);
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_fatu")).OnPrint = valorNaCategoria(TCategoria::Faturado);
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_canc")).OnPrint = valorNaCategoria(TCategoria::Cancelado);
+    ValoresNasCategorias(qryDados, ControlAs<TReportDBText>(QStringLiteral("qrdb_pend")),
+                         ControlAs<TReportDBText>(QStringLiteral("qrdb_fatu")),
+                         ControlAs<TReportDBText>(QStringLiteral("qrdb_canc")));
     Detail().AfterPrint = [this](TReportBand&, bool printed) {
         if (!printed)
             return;

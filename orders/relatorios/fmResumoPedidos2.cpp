@@ -82,17 +82,9 @@ TqrpResumoPedidos2::TqrpResumoPedidos2() : qryDados(Connection().GetDatabase(), 
     ControlAs<TReportDBText>(QStringLiteral("qrdb_numero")).OnPrint = [](TReportText&, QString& value) {
         value = NumeroPedido(value);
     };
-    const auto valorNaCategoria = [this](TCategoria categoria) {
-        return [this, categoria](TReportText&, QString& value) {
-            if (CategoriaDoStatus(qryDados.FieldByName(QStringLiteral("STATUS")).AsString()) != categoria)
-                value = QStringLiteral("----");
-            else
-                value = FormatNumber(qryDados.FieldByName(QStringLiteral("VALORPEDIDO")).AsFloat(), 2);
-        };
-    };
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_pend")).OnPrint = valorNaCategoria(TCategoria::Pendente);
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_pago")).OnPrint = valorNaCategoria(TCategoria::Faturado);
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_canc")).OnPrint = valorNaCategoria(TCategoria::Cancelado);
+    ValoresNasCategorias(qryDados, ControlAs<TReportDBText>(QStringLiteral("qrdb_pend")),
+                         ControlAs<TReportDBText>(QStringLiteral("qrdb_pago")),
+                         ControlAs<TReportDBText>(QStringLiteral("qrdb_canc")));
     Detail().AfterPrint = [this](TReportBand&, bool printed) {
         if (!printed)
             return;

@@ -103,6 +103,21 @@ bool ValidarPeriodo(TfmePeriodo& periodo, const QString& mensagem)
     return true;
 }
 
+void ValoresNasCategorias(TkwIBQuery& query, TReportText& pendente, TReportText& faturado, TReportText& cancelado)
+{
+    const auto valorNaCategoria = [&query](TCategoria categoria) {
+        return [&query, categoria](TReportText&, QString& value) {
+            if (CategoriaDoStatus(query.FieldByName(QStringLiteral("STATUS")).AsString()) != categoria)
+                value = QStringLiteral("----");
+            else
+                value = FormatNumber(query.FieldByName(QStringLiteral("VALORPEDIDO")).AsFloat(), 2);
+        };
+    };
+    pendente.OnPrint = valorNaCategoria(TCategoria::Pendente);
+    faturado.OnPrint = valorNaCategoria(TCategoria::Faturado);
+    cancelado.OnPrint = valorNaCategoria(TCategoria::Cancelado);
+}
+
 QString LinhaPeriodo(const TfmePeriodo& periodo)
 {
     return QStringLiteral("Período de: %1 a %2").arg(periodo.edtDataIni->text(), periodo.edtDataFin->text());

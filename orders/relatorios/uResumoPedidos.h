@@ -56,6 +56,10 @@ void BindComuns(TkwIBQuery& query, const QDate& inicio, const QDate& fim, bool r
 bool ValidarPeriodo(TfmePeriodo& periodo,
                     const QString& mensagem = QStringLiteral("A data inicial não pode ser maior do que a final!"));
 
+// The three value columns of a summary's line: each prints the order's value (VALORPEDIDO of `query`)
+// when its state (STATUS) falls in the column's category, else "----".
+void ValoresNasCategorias(TkwIBQuery& query, TReportText& pendente, TReportText& faturado, TReportText& cancelado);
+
 // The period line a summary prints, as the dates stand in the dialog's period frame.
 QString LinhaPeriodo(const TfmePeriodo& periodo);
 
