@@ -2,15 +2,21 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 #include <QPixmap>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
+#include "core/config/Config.h"
+#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/ConsultaFactory.h"
+#include "core/text/kwFunc.h"
 #include "shell/controls/dmImageLists.h"
+#include "shell/controls/kwDialogs.h"
 #include "shell/main/uVD_Dialogs.h"
 
 // F3 pressed in an edit runs its search.
@@ -73,9 +79,14 @@ inline bool PesquisarPlaca(QString& placa)
     return true;
 }
 
-// The active technician of the code typed in `codigo`: his name in `nome`; an unknown or inactive
-// code says so and goes back to 0.
-inline void BuscarTecnico(QLineEdit& codigo, QLineEdit& nome)
+// Who a services report is filtered by: a mechanic, or a receptionist (a salesperson).
+enum class TPessoaServico { Tecnico, Recepcionista };
+
+// The active technician of the code typed in `codigo`: his name in `nome` (an edit or a label); an
+// unknown or inactive code puts `semCadastro` in the name and goes back to 0.
+template <class TNome>
+void BuscarTecnico(QLineEdit& codigo, TNome& nome,
+                   const QString& semCadastro = QStringLiteral("Técnico não cadastrado!"))
 {
     IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
     consulta->SetSQL({QStringLiteral(
@@ -83,23 +94,107 @@ inline void BuscarTecnico(QLineEdit& codigo, QLineEdit& nome)
     consulta->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo.text().trimmed().toInt());
     consulta->Open();
     if (consulta->IsEmpty()) {
-        nome.setText(QStringLiteral("Técnico não cadastrado!"));
+        nome.setText(semCadastro);
         codigo.setText(QStringLiteral("0"));
         return;
     }
     nome.setText(consulta->FieldByName(QStringLiteral("ANOME")).AsString().trimmed());
 }
 
-// The technician chosen in the mechanics' search; none chosen: 0 and a word that there is none.
-inline void PesquisarTecnico(QLineEdit& codigo, QLineEdit& nome)
+// The person chosen in the mechanics' search (the salespeople's for a receptionist); none chosen:
+// 0 and `semEscolha` in the name.
+template <class TNome>
+void PesquisarTecnico(QLineEdit& codigo, TNome& nome,
+                      const QString& semEscolha = QStringLiteral("Técnico não cadastrado, ou Inativo!"),
+                      TPessoaServico pessoa = TPessoaServico::Tecnico)
 {
     int escolhido = 0;
     QString nomeEscolhido;
-    if (DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(escolhido, nomeEscolhido)) {
-        codigo.setText(QString::number(escolhido));
-        nome.setText(nomeEscolhido);
-        return;
+    const bool ok = pessoa == TPessoaServico::Recepcionista
+                        ? DialogLaunchers().FindVendedor && DialogLaunchers().FindVendedor(3, escolhido, nomeEscolhido)
+                        : DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(escolhido, nomeEscolhido);
+    codigo.setText(QString::number(ok ? escolhido : 0));
+    nome.setText(ok ? nomeEscolhido : semEscolha);
+}
+
+// The nickname of the code typed in `codigo`, as the clerk leaves it: an active mechanic of the
+// current company, or any receptionist. Blank reads 0 and 0 clears the name; an unknown code goes
+// back to 0 and answers false, for the dialog to say so its own way.
+inline bool BuscarApelido(QLineEdit& codigo, QLabel& nome, TPessoaServico pessoa)
+{
+    if (codigo.text().trimmed().isEmpty())
+        codigo.setText(QStringLiteral("0"));
+    const int numero = codigo.text().trimmed().toInt();
+    nome.clear();
+    if (numero == 0)
+        return true;
+    IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
+    if (pessoa == TPessoaServico::Recepcionista) {
+        consulta->SetSQL({QStringLiteral("select AAPELIDO from VENDEDORES where ACODVENDEDOR = :CODIGO")});
+    } else {
+        consulta->SetSQL({QStringLiteral(
+            "select AAPELIDO from MECANICOS where ACODEMPRESA = :ACODEMPRESA and coalesce(INATIVO, 'F') <> 'T' "
+            "and ACODMECANICO = :CODIGO")});
+        consulta->ParamByName(QStringLiteral("ACODEMPRESA")).SetAsString(GetCodEmpresaAtualText());
     }
-    codigo.setText(QStringLiteral("0"));
-    nome.setText(QStringLiteral("Técnico não cadastrado, ou Inativo!"));
+    consulta->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(numero);
+    consulta->Open();
+    if (consulta->IsEmpty()) {
+        codigo.setText(QStringLiteral("0"));
+        return false;
+    }
+    nome.setText(consulta->FieldByName(QStringLiteral("AAPELIDO")).AsString());
+    return true;
+}
+
+// The product of the code typed in `codigo`, as the clerk leaves it: the code padded with zeros to
+// the product code's digits and the description of the one product of the current company that has
+// it. An unknown code clears the description and keeps the padding only with `completarSemCadastro`.
+// False, with the message, when the text is no whole number; blank clears the description.
+inline bool BuscarItem(QLineEdit& codigo, QLabel& descricao, bool completarSemCadastro)
+{
+    const QString texto = codigo.text().trimmed();
+    if (texto.isEmpty()) {
+        descricao.clear();
+        return true;
+    }
+    bool numero = false;
+    const qint64 valor = texto.toLongLong(&numero);
+    if (!numero || valor < 0) {
+        ShowError(QStringLiteral("'%1' não é um número inteiro válido").arg(texto));
+        return false;
+    }
+    const QString completo = ZeroPad(valor, std::max(Config().GetQtdeDigCodProduto(), 1));
+    if (completarSemCadastro)
+        codigo.setText(completo);
+    IConsultaPtr consulta = ConsultaFactory()->CreateConsulta();
+    consulta->SetSQL({QStringLiteral(
+        "select ADESCRICAO from PRODUTOS where ACODPRODUTO = :CODIGO and ACODEMPRESA = :ACODEMPRESA")});
+    consulta->ParamByName(QStringLiteral("CODIGO")).SetAsString(completo);
+    consulta->ParamByName(QStringLiteral("ACODEMPRESA")).SetAsString(GetCodEmpresaAtualText());
+    consulta->Open();
+    QString achada;
+    int linhas = 0;
+    for (; !consulta->Eof(); consulta->Next(), ++linhas)
+        achada = consulta->FieldByName(QStringLiteral("ADESCRICAO")).AsString();
+    if (linhas != 1) {
+        descricao.clear();
+        return true;
+    }
+    codigo.setText(completo);
+    descricao.setText(achada);
+    return true;
+}
+
+// The product chosen in the product search: its code and description; false when the clerk cancels.
+inline bool PesquisarItem(QLineEdit& codigo, QLabel& descricao)
+{
+    QString escolhido, barras, referencia, nome;
+    double estoque = 0, preco = 0;
+    if (!DialogLaunchers().FindProduto ||
+        !DialogLaunchers().FindProduto(6, escolhido, barras, referencia, nome, estoque, preco))
+        return false;
+    codigo.setText(escolhido);
+    descricao.setText(nome);
+    return true;
 }

@@ -2,12 +2,10 @@
 
 #include <QAction>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,6 +13,7 @@
 #include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "orders/relatorios/LayoutRelatorios.h"
+#include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
@@ -28,12 +27,9 @@
 TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmDlgParamRelServicosExecNoPeriodoPorFormaDePgto"));
-    setWindowTitle(QStringLiteral("Serviços executados no periodo por forma de pagamento"));
-    auto* principal = new QVBoxLayout(this);
-    fmePeriodo1 = new TfmePeriodo(this);
-    fmePeriodo1->setObjectName(QStringLiteral("fmePeriodo1"));
-    principal->addWidget(fmePeriodo1);
+    QVBoxLayout* principal = ResumoPedidos::IniciarDialogo(
+        *this, QStringLiteral("frmDlgParamRelServicosExecNoPeriodoPorFormaDePgto"), QString(), fmePeriodo1,
+        QStringLiteral("Serviços executados no periodo por forma de pagamento"), QStringLiteral("fmePeriodo1"));
     auto* campos = new QGridLayout;
     auto* lblCliente = new QLabel(QStringLiteral("&Cliente:"), this);
     edtCliente = new TkwEdit(this);
@@ -69,16 +65,8 @@ TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::TfrmDlgParamRelServicosExecN
         new QLabel(QStringLiteral("OBS: Informe o código correspondente ou deixe Vazio para listar todos"), this));
 
     auto* linha = new QHBoxLayout;
-    auto* rgTipoRel = new QGroupBox(QStringLiteral("Tipo de Relatório"), this);
-    rgTipoRel->setObjectName(QStringLiteral("rgTipoRel"));
-    auto* tipos = new QVBoxLayout(rgTipoRel);
-    const char* const textos[] = {"Serviços", "Peças", "Ambos"};
-    for (int i = 0; i < 3; ++i) {
-        rbTipo[i] = new QRadioButton(QString::fromUtf8(textos[i]), rgTipoRel);
-        tipos->addWidget(rbTipo[i]);
-    }
-    rbTipo[2]->setChecked(true);
-    linha->addWidget(rgTipoRel);
+    linha->addWidget(
+        GrupoServicosPecas(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel", rbTipo[0], rbTipo[1], rbTipo[2]));
     auto* pagamento = new QVBoxLayout;
     pagamento->addWidget(new QLabel(QStringLiteral("Pagamento:"), this));
     ckbFormasPgto = new QListWidget(this);
@@ -116,17 +104,9 @@ TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::TfrmDlgParamRelServicosExecN
     linha->addLayout(pagamento, 1);
     principal->addLayout(linha);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancela = new QPushButton(QStringLiteral("Cancela"), this);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    botoes->addWidget(btnOk);
-    botoes->addWidget(btnCancela);
-    principal->addLayout(botoes);
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnOk, "btnOk", QStringLiteral("OK"),
+                                   btnCancela, "btnCancela", QStringLiteral("Cancela"));
     connect(btnOk, &QPushButton::clicked, this, [this] { GuardedCall([this] { btnOkClick(); }); });
-    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtCodProduto, &QLineEdit::editingFinished, this,
             &TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::edtCodProdutoExit);
     connect(edtCliente, &QLineEdit::editingFinished, this, [this] {
@@ -189,13 +169,7 @@ void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::spdFindClienteClick()
 
 void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::spdFindProdutoClick()
 {
-    QString codigo, barras, referencia, descricao;
-    double estoque = 0, preco = 0;
-    if (!DialogLaunchers().FindProduto ||
-        !DialogLaunchers().FindProduto(6, codigo, barras, referencia, descricao, estoque, preco))
-        return;
-    edtCodProduto->setText(codigo);
-    edtDescricaoProduto->setText(descricao);
+    PesquisarItem(*edtCodProduto, *edtDescricaoProduto);
 }
 
 void TfrmDlgParamRelServicosExecNoPeriodoPorFormaDePgto::edtCodProdutoExit()
@@ -215,7 +189,7 @@ TqrServicosExecNoPeriodoPorFormaDePgto::TFiltros TfrmDlgParamRelServicosExecNoPe
     TFiltros filtros;
     filtros.Inicio = fmePeriodo1->GetDataIni().toDate();
     filtros.Fim = fmePeriodo1->GetDataFin().toDate();
-    filtros.Tipo = rbTipo[0]->isChecked() ? 0 : rbTipo[1]->isChecked() ? 1 : 2;
+    filtros.Tipo = Escolha({{rbTipo[0], 0}, {rbTipo[1], 1}}, 2);
     for (int i = 0; i < ckbFormasPgto->count(); ++i)
         if (ckbFormasPgto->item(i)->checkState() == Qt::Checked)
             filtros.Formas << ckbFormasPgto->item(i)->text().left(2).trimmed();

@@ -1,32 +1,34 @@
 #include "orders/relatorios/fmDlgParamRelServicosExecPeriodoSintetico.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "orders/relatorios/LayoutRelatorios.h"
+#include "orders/relatorios/OpcoesDialogo.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/frPeriodo.h"
-#include "shell/main/uVD_Dialogs.h"
+
+namespace {
+
+const QString kSemMecanico = QStringLiteral("Mecânico não cadastrado ou inativo");
+
+}  // namespace
 
 TfrmServicosExecPeriodoSintetico::TfrmServicosExecPeriodoSintetico(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmServicosExecPeriodoSintetico"));
-    setWindowTitle(QStringLiteral("Serviços Executados no Período Por Mecânico - Sintético"));
-    auto* principal = new QVBoxLayout(this);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo1"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal = ResumoPedidos::IniciarDialogo(
+        *this, QStringLiteral("frmServicosExecPeriodoSintetico"), QString(), fmePeriodo,
+        QStringLiteral("Serviços Executados no Período Por Mecânico - Sintético"), QStringLiteral("fmePeriodo1"));
     auto* campos = new QGridLayout;
     const auto linha = [this, campos](int row, const QString& rotulo, const char* nome, TkwEdit*& edit, QLabel*& nomeLabel,
                                       const char* nomeDescricao) {
@@ -50,58 +52,24 @@ TfrmServicosExecPeriodoSintetico::TfrmServicosExecPeriodoSintetico(QWidget* pare
     principal->addLayout(campos);
 
     auto* grupos = new QHBoxLayout;
-    auto* rgpStatus = new QGroupBox(QStringLiteral("Status"), this);
-    rgpStatus->setObjectName(QStringLiteral("rgpStatus"));
-    auto* status = new QVBoxLayout(rgpStatus);
-    rbPendentes = new QRadioButton(QStringLiteral("Pendentes"), rgpStatus);
-    rbConcluidas = new QRadioButton(QStringLiteral("Concluidas"), rgpStatus);
-    rbFaturadas = new QRadioButton(QStringLiteral("Faturadas"), rgpStatus);
-    rbTodas = new QRadioButton(QStringLiteral("Todas"), rgpStatus);
-    for (QRadioButton* rb : {rbPendentes, rbConcluidas, rbFaturadas, rbTodas})
-        status->addWidget(rb);
-    rbTodas->setChecked(true);
-    auto* rgpTipoRel = new QGroupBox(QStringLiteral("Tipo de Relatório..."), this);
-    rgpTipoRel->setObjectName(QStringLiteral("rgpTipoRel"));
-    auto* tipos = new QVBoxLayout(rgpTipoRel);
-    rbOS = new QRadioButton(QStringLiteral("Ordem de Serviço"), rgpTipoRel);
-    rbOrcamentos = new QRadioButton(QStringLiteral("Orçamentos"), rgpTipoRel);
-    rbAmbos = new QRadioButton(QStringLiteral("Ambos"), rgpTipoRel);
-    for (QRadioButton* rb : {rbOS, rbOrcamentos, rbAmbos})
-        tipos->addWidget(rb);
+    grupos->addWidget(GrupoStatus(this, "rgpStatus", rbPendentes, rbConcluidas, rbFaturadas, rbTodas));
+    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório..."), "rgpTipoRel",
+                                  {{&rbOS, "Ordem de Serviço"}, {&rbOrcamentos, "Orçamentos"}, {&rbAmbos, "Ambos"}}));
     rbOS->setChecked(true);
-    grupos->addWidget(rgpStatus);
-    grupos->addWidget(rgpTipoRel);
     principal->addLayout(grupos);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancela = new QPushButton(QStringLiteral("Cancela"), this);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    botoes->addWidget(btnOk);
-    botoes->addWidget(btnCancela);
-    principal->addLayout(botoes);
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnOk, "btnOk", QStringLiteral("OK"),
+                                   btnCancela, "btnCancela", QStringLiteral("Cancela"));
 
     connect(btnOk, &QPushButton::clicked, this, &TfrmServicosExecPeriodoSintetico::btnOkClick);
-    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtCodMecanico, &QLineEdit::editingFinished, this, &TfrmServicosExecPeriodoSintetico::edtCodMecanicoExit);
     connect(edtCodServico, &QLineEdit::editingFinished, this, &TfrmServicosExecPeriodoSintetico::edtCodServicoExit);
     new ResumoPedidos::TTeclasDialogo(*this, [this](QWidget* focado) {
         if (focado == edtCodMecanico) {
-            int codigo = 0;
-            QString nome;
-            const bool ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
-            edtCodMecanico->setText(QString::number(ok ? codigo : 0));
-            edtNomeMecanico->setText(ok ? nome : QStringLiteral("Mecânico não cadastrado ou inativo"));
+            PesquisarTecnico(*edtCodMecanico, *edtNomeMecanico, kSemMecanico);
         } else if (focado == edtCodServico) {
-            QString codigo, barras, referencia, descricao;
-            double estoque = 0, preco = 0;
-            if (DialogLaunchers().FindProduto &&
-                DialogLaunchers().FindProduto(6, codigo, barras, referencia, descricao, estoque, preco)) {
-                edtCodServico->setText(codigo);
+            if (PesquisarItem(*edtCodServico, *edtDescricao))
                 edtCodServicoExit();
-            }
         } else {
             return false;
         }
@@ -121,8 +89,8 @@ TqrServicosExecNoPeriodoSintetico::TParametros TfrmServicosExecPeriodoSintetico:
     parametros.Inicio = fmePeriodo->GetDataIni().toDate();
     parametros.Fim = fmePeriodo->GetDataFin().toDate();
     parametros.Mecanico = std::max(0, edtCodMecanico->text().trimmed().toInt());
-    parametros.Status = rbPendentes->isChecked() ? 0 : rbConcluidas->isChecked() ? 1 : rbFaturadas->isChecked() ? 2 : 3;
-    parametros.TipoPedido = rbOrcamentos->isChecked() ? 1 : rbAmbos->isChecked() ? 2 : 0;
+    parametros.Status = Escolha({{rbPendentes, 0}, {rbConcluidas, 1}, {rbFaturadas, 2}}, 3);
+    parametros.TipoPedido = Escolha({{rbOrcamentos, 1}, {rbAmbos, 2}}, 0);
     // A service code that opens no product adds no filter.
     const QString servico = edtCodServico->text().trimmed();
     if (!servico.isEmpty()) {
@@ -148,22 +116,10 @@ void TfrmServicosExecPeriodoSintetico::btnOkClick()
 
 void TfrmServicosExecPeriodoSintetico::edtCodMecanicoExit()
 {
-    const int codigo = edtCodMecanico->text().trimmed().toInt();
-    if (codigo == 0) {
+    if (edtCodMecanico->text().trimmed().toInt() == 0)
         edtNomeMecanico->clear();
-        return;
-    }
-    TkwIBQuery mecanico(Connection().GetDatabase(), Connection().GetTransaction());
-    mecanico.SetSQL(QStringLiteral(
-        "select anome from mecanicos where coalesce(inativo, 'F') <> 'T' and acodmecanico = :acodmecanico"));
-    mecanico.ParamByName(QStringLiteral("acodmecanico")).SetAsVariant(codigo);
-    mecanico.Open();
-    if (mecanico.Eof()) {
-        edtNomeMecanico->setText(QStringLiteral("Mecânico não cadastrado ou inativo"));
-        edtCodMecanico->setText(QStringLiteral("0"));
-        return;
-    }
-    edtNomeMecanico->setText(mecanico.FieldByName(QStringLiteral("ANOME")).AsString());
+    else
+        BuscarTecnico(*edtCodMecanico, *edtNomeMecanico, kSemMecanico);
 }
 
 void TfrmServicosExecPeriodoSintetico::edtCodServicoExit()

@@ -8,19 +8,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/connection/Connection.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/frPeriodo.h"
-#include "shell/main/uVD_Dialogs.h"
 
 namespace {
 
-const char* const kSemTecnico = "Técnico não cadastrado ou inativo!";
+const QString kSemTecnico = QStringLiteral("Técnico não cadastrado ou inativo!");
 
 int Marcado(QRadioButton* const* botoes, int n)
 {
@@ -35,12 +34,9 @@ int Marcado(QRadioButton* const* botoes, int n)
 TfrmDlgServicosExecutadosNoPeriodoSimplificado::TfrmDlgServicosExecutadosNoPeriodoSimplificado(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmDlgServicosExecutadosNoPeriodoSimplificado"));
-    setWindowTitle(QStringLiteral("Serviços Executados no Período - Simplificado"));
-    auto* principal = new QVBoxLayout(this);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo1"));
-    principal->addWidget(fmePeriodo);
+    QVBoxLayout* principal = ResumoPedidos::IniciarDialogo(
+        *this, QStringLiteral("frmDlgServicosExecutadosNoPeriodoSimplificado"), QString(), fmePeriodo,
+        QStringLiteral("Serviços Executados no Período - Simplificado"), QStringLiteral("fmePeriodo1"));
     auto* tecnico = new QHBoxLayout;
     auto* rotulo = new QLabel(QStringLiteral("Técnico:"), this);
     edtVendedor = new TkwEdit(this);
@@ -57,43 +53,25 @@ TfrmDlgServicosExecutadosNoPeriodoSimplificado::TfrmDlgServicosExecutadosNoPerio
     tecnico->addWidget(edtVendedor);
     tecnico->addWidget(edtNomeVendedor, 1);
     principal->addLayout(tecnico);
-    static const char* const status[] = {"Pendentes", "Concluidas", "Faturadas", "Todas"};
-    static const char* const ordens[] = {"Numero ", "Descrição", "Placa", "Status"};
-    static const char* const tipos[] = {"Serviços", "Peças", "Ambos"};
     auto* grupos = new QHBoxLayout;
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgpStatus",
-                                  {{&rbStatus[0], status[0]}, {&rbStatus[1], status[1]}, {&rbStatus[2], status[2]},
-                                   {&rbStatus[3], status[3]}}));
+    grupos->addWidget(GrupoStatus(this, "rgpStatus", rbStatus[0], rbStatus[1], rbStatus[2], rbStatus[3]));
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Ordenar por..."), "rgpOrdem",
-                                  {{&rbOrdem[0], ordens[0]}, {&rbOrdem[1], ordens[1]}, {&rbOrdem[2], ordens[2]},
-                                   {&rbOrdem[3], ordens[3]}}));
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel",
-                                  {{&rbTipo[0], tipos[0]}, {&rbTipo[1], tipos[1]}, {&rbTipo[2], tipos[2]}}));
-    for (QRadioButton* marcado : {rbStatus[3], rbOrdem[0], rbTipo[2]})
-        marcado->setChecked(true);
+                                  {{&rbOrdem[0], "Numero "}, {&rbOrdem[1], "Descrição"}, {&rbOrdem[2], "Placa"},
+                                   {&rbOrdem[3], "Status"}}));
+    grupos->addWidget(
+        GrupoServicosPecas(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel", rbTipo[0], rbTipo[1], rbTipo[2]));
+    rbOrdem[0]->setChecked(true);
     principal->addLayout(grupos);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancela = new QPushButton(QStringLiteral("Cancela"), this);
-    btnCancela->setObjectName(QStringLiteral("btnCancela"));
-    botoes->addWidget(btnOk);
-    botoes->addWidget(btnCancela);
-    principal->addLayout(botoes);
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnOk, "btnOk", QStringLiteral("OK"),
+                                   btnCancela, "btnCancela", QStringLiteral("Cancela"));
 
     connect(btnOk, &QPushButton::clicked, this, &TfrmDlgServicosExecutadosNoPeriodoSimplificado::btnOkClick);
-    connect(btnCancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtVendedor, &QLineEdit::editingFinished, this,
             &TfrmDlgServicosExecutadosNoPeriodoSimplificado::edtVendedorExit);
     new ResumoPedidos::TTeclasDialogo(*this, [this](QWidget* focado) {
         if (focado != edtVendedor)
             return false;
-        int codigo = 0;
-        QString nome;
-        const bool ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
-        edtVendedor->setText(QString::number(ok ? codigo : 0));
-        edtNomeVendedor->setText(ok ? nome : QString::fromUtf8(kSemTecnico));
+        PesquisarTecnico(*edtVendedor, *edtNomeVendedor, kSemTecnico);
         return true;
     });
 }
@@ -127,18 +105,7 @@ void TfrmDlgServicosExecutadosNoPeriodoSimplificado::btnOkClick()
 
 void TfrmDlgServicosExecutadosNoPeriodoSimplificado::edtVendedorExit()
 {
-    const int codigo = edtVendedor->text().trimmed().toInt();
-    TkwIBQuery mecanico(Connection().GetDatabase(), Connection().GetTransaction());
-    mecanico.SetSQL(QStringLiteral(
-        "select anome from mecanicos where coalesce(inativo, 'F') <> 'T' and acodmecanico = :acodmecanico"));
-    mecanico.ParamByName(QStringLiteral("acodmecanico")).SetAsVariant(codigo);
-    mecanico.Open();
-    if (mecanico.Eof()) {
-        edtNomeVendedor->setText(QString::fromUtf8(kSemTecnico));
-        edtVendedor->setText(QStringLiteral("0"));
-        return;
-    }
-    edtNomeVendedor->setText(mecanico.FieldByName(QStringLiteral("ANOME")).AsString());
+    BuscarTecnico(*edtVendedor, *edtNomeVendedor, kSemTecnico);
 }
 
 REGISTER_SCREEN(TfrmDlgServicosExecutadosNoPeriodoSimplificado);

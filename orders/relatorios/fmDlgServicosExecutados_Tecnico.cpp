@@ -9,53 +9,37 @@
 #include <QVBoxLayout>
 
 #include "core/config/Config.h"
-#include "core/config/EmpresaUsuarioAtual.h"
-#include "core/connection/Connection.h"
 #include "core/errors/Errors.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/frPeriodo.h"
-#include "shell/main/uVD_Dialogs.h"
 
 using namespace ServicosExecutados;
 using TParametrosTecnico = TqrServicosExecutados_Tecnico::TParametros;
 
 TfrmDlgServicosExecutados_Tecnico::TfrmDlgServicosExecutados_Tecnico(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmDlgServicosExecutados_Tecnico"));
-    setWindowTitle(QStringLiteral("Serviços Executados no Período - Por Técnico"));
-    auto* principal = new QVBoxLayout(this);
-    lblTitulo = new QLabel(QStringLiteral("Serviços Executados no Período - Por Técnico"), this);
+    const QString titulo = QStringLiteral("Serviços Executados no Período - Por Técnico");
+    QVBoxLayout* principal = ResumoPedidos::IniciarDialogo(*this, QStringLiteral("frmDlgServicosExecutados_Tecnico"),
+                                                           titulo, fmePeriodo, titulo, QStringLiteral("fmePeriodo"),
+                                                           &lblTitulo);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont fonte = lblTitulo->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    lblTitulo->setFont(fonte);
-    principal->addWidget(lblTitulo);
-    fmePeriodo = new TfmePeriodo(this);
-    fmePeriodo->setObjectName(QStringLiteral("fmePeriodo"));
-    principal->addWidget(fmePeriodo);
 
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Técnico..."), "rgpTipoTecnico",
                                   {{&rbTecnicoOS, "Orçamento/OS"}, {&rbTecnicoServico, "Serviço Exec."}}));
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório..."), "rgTipoRel",
                                   {{&rbOS, "Ordem de Servico"}, {&rbOrcamentos, "Orcamentos"}}));
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgStatus",
-                                  {{&rbPendentes, "Pendentes"},
-                                   {&rbConcluidas, "Concluidas"},
-                                   {&rbFaturadas, "Faturadas"},
-                                   {&rbTodas, "Todas"}}));
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Exibir..."), "rgServicosOuPecas",
-                                  {{&rbServicos, "Serviços"}, {&rbPecas, "Peças"}, {&rbAmbos, "Ambos"}}));
+    grupos->addWidget(GrupoStatus(this, "rgStatus", rbPendentes, rbConcluidas, rbFaturadas, rbTodas));
+    grupos->addWidget(
+        GrupoServicosPecas(this, QStringLiteral("Exibir..."), "rgServicosOuPecas", rbServicos, rbPecas, rbAmbos));
     rbTecnicoOS->setChecked(true);
     rbOS->setChecked(true);
-    rbTodas->setChecked(true);
-    rbAmbos->setChecked(true);
     principal->addLayout(grupos);
 
     auto* campos = new QGridLayout;
@@ -91,34 +75,16 @@ TfrmDlgServicosExecutados_Tecnico::TfrmDlgServicosExecutados_Tecnico(QWidget* pa
     campos->addWidget(lblDescItem, 1, 2);
     principal->addLayout(campos);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    botoes->addWidget(btnImprimir);
-    botoes->addWidget(btnFechar);
-    principal->addLayout(botoes);
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnImprimir, "btnImprimir", QStringLiteral("&Imprimir"),
+                                   btnFechar, "btnFechar", QStringLiteral("&Fechar"));
 
     connect(btnImprimir, &QPushButton::clicked, this, [this] { GuardedCall([this] { btnImprimirClick(); }); });
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtTecServico, &QLineEdit::editingFinished, this, [this] { GuardedCall([this] { edtTecServicoExit(); }); });
     new ResumoPedidos::TTeclasDialogo(*this, [this](QWidget* focado) {
         if (focado == edtTecServico) {
-            int codigo = 0;
-            QString nome;
-            const bool ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
-            edtTecServico->setText(QString::number(ok ? codigo : 0));
-            lblNomeTecnico->setText(ok ? nome : QString());
+            PesquisarTecnico(*edtTecServico, *lblNomeTecnico, QString());
         } else if (focado == edtItem) {
-            QString codigo, barras, referencia, descricao;
-            double estoque = 0, preco = 0;
-            if (DialogLaunchers().FindProduto &&
-                DialogLaunchers().FindProduto(6, codigo, barras, referencia, descricao, estoque, preco)) {
-                edtItem->setText(codigo);
-                lblDescItem->setText(descricao);
-            }
+            PesquisarItem(*edtItem, *lblDescItem);
         } else {
             return false;
         }
@@ -135,17 +101,15 @@ TParametrosTecnico TfrmDlgServicosExecutados_Tecnico::Parametros() const
     TParametrosTecnico parametros;
     parametros.Inicio = fmePeriodo->GetDataIni().toDate();
     parametros.Fim = fmePeriodo->GetDataFin().toDate();
-    parametros.Status = rbPendentes->isChecked()    ? TStatus::Pendentes
-                        : rbConcluidas->isChecked() ? TStatus::Concluidas
-                        : rbFaturadas->isChecked()  ? TStatus::Faturadas
-                                                    : TStatus::Todas;
+    parametros.Status = Escolha(
+        {{rbPendentes, TStatus::Pendentes}, {rbConcluidas, TStatus::Concluidas}, {rbFaturadas, TStatus::Faturadas}},
+        TStatus::Todas);
     parametros.TipoTecnico = rbTecnicoServico->isChecked() ? TTipoTecnico::Item : TTipoTecnico::Pedido;
     parametros.Tecnico = std::max(0, edtTecServico->text().trimmed().toInt());
     parametros.Item = edtItem->text().trimmed();
     parametros.TipoPedido = rbOrcamentos->isChecked() ? TTipoPedido::Orcamentos : TTipoPedido::OS;
-    parametros.TipoProduto = rbServicos->isChecked() ? TTipoProduto::Servicos
-                             : rbPecas->isChecked()  ? TTipoProduto::Pecas
-                                                     : TTipoProduto::Ambos;
+    parametros.TipoProduto =
+        Escolha({{rbServicos, TTipoProduto::Servicos}, {rbPecas, TTipoProduto::Pecas}}, TTipoProduto::Ambos);
     parametros.Titulo = TqrServicosExecutados_Tecnico::TituloPara(parametros.TipoTecnico, parametros.TipoPedido);
     return parametros;
 }
@@ -161,26 +125,8 @@ void TfrmDlgServicosExecutados_Tecnico::btnImprimirClick()
 
 void TfrmDlgServicosExecutados_Tecnico::edtTecServicoExit()
 {
-    if (edtTecServico->text().trimmed().isEmpty())
-        edtTecServico->setText(QStringLiteral("0"));
-    const int codigo = edtTecServico->text().trimmed().toInt();
-    if (codigo == 0) {
-        lblNomeTecnico->clear();
-        return;
-    }
-    TkwIBQuery mecanico(Connection().GetDatabase(), Connection().GetTransaction());
-    mecanico.SetSQL(QStringLiteral(
-        "select aapelido from mecanicos where acodempresa = :acodempresa and coalesce(inativo, 'F') <> 'T' "
-        "and acodmecanico = :codigo"));
-    mecanico.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
-    mecanico.ParamByName(QStringLiteral("codigo")).SetAsVariant(codigo);
-    mecanico.Open();
-    if (mecanico.Eof()) {
-        edtTecServico->setText(QStringLiteral("0"));
-        lblNomeTecnico->clear();
+    if (!BuscarApelido(*edtTecServico, *lblNomeTecnico, TPessoaServico::Tecnico))
         throw EValidationError(QStringLiteral("Técnico não cadastrado, ou inativo!"));
-    }
-    lblNomeTecnico->setText(mecanico.FieldByName(QStringLiteral("AAPELIDO")).AsString());
 }
 
 REGISTER_SCREEN(TfrmDlgServicosExecutados_Tecnico);

@@ -85,17 +85,9 @@ TqrpResumoPedidos::TqrpResumoPedidos() : qryDados(Connection().GetDatabase(), Co
                               ? QStringLiteral("Orç. ")
                               : QStringLiteral("OS "));
     };
-    const auto valorNaCategoria = [this](TCategoria categoria) {
-        return [this, categoria](TReportText&, QString& value) {
-            if (CategoriaDoStatus(qryDados.FieldByName(QStringLiteral("STATUS")).AsString()) != categoria)
-                value = QStringLiteral("----");
-            else
-                value = FormatNumber(qryDados.FieldByName(QStringLiteral("VALORPEDIDO")).AsFloat(), 2);
-        };
-    };
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_pend")).OnPrint = valorNaCategoria(TCategoria::Pendente);
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_fatu")).OnPrint = valorNaCategoria(TCategoria::Faturado);
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_canc")).OnPrint = valorNaCategoria(TCategoria::Cancelado);
+    ValoresNasCategorias(qryDados, ControlAs<TReportDBText>(QStringLiteral("qrdb_pend")),
+                         ControlAs<TReportDBText>(QStringLiteral("qrdb_fatu")),
+                         ControlAs<TReportDBText>(QStringLiteral("qrdb_canc")));
     Detail().AfterPrint = [this](TReportBand&, bool printed) {
         if (!printed)
             return;
@@ -159,7 +151,6 @@ QString TqrpResumoPedidos::TituloData(const TFiltroResumoPedidos& filtro)
 void TqrpResumoPedidos::MontarSelecao(TkwIBQuery& query, const TFiltroResumoPedidos& filtro)
 {
     using Status = TFiltroResumoPedidos::Status;
-    using Tipo = TFiltroResumoPedidos::Tipo;
     query.Close();
     // An order whose situation has no row is listed too, with a blank description.
     query.SelectFields = QStringLiteral(
@@ -179,11 +170,7 @@ void TqrpResumoPedidos::MontarSelecao(TkwIBQuery& query, const TFiltroResumoPedi
     case Status::Faturadas: query.Where << QStringLiteral("p.status = 'B' and p.lfaturado = 'T'"); break;
     case Status::Todos: break;
     }
-    switch (filtro.TipoRel) {
-    case Tipo::OS: query.Where << QStringLiteral("p.tipo = 'R'"); break;
-    case Tipo::Orcamentos: query.Where << QStringLiteral("p.tipo = 'X'"); break;
-    case Tipo::Ambos: query.Where << QStringLiteral("p.tipo in ('R', 'X')"); break;
-    }
+    query.Where << CondicaoTipo(filtro.TipoRel);
     if (filtro.Cliente != 0)
         query.Where << QStringLiteral("p.cliente_id = :cliente_id");
     const QString situacao = filtro.Situacao.trimmed();
@@ -215,11 +202,7 @@ void TqrpResumoPedidos::Montar(const TFiltroResumoPedidos& filtro, const QString
     qrlPeriodo_->Caption = periodo;
     qrlData_->Caption = TituloData(filtro);
     qrdbData_->FieldName = CampoData(filtro);
-    switch (filtro.TipoRel) {
-    case TFiltroResumoPedidos::Tipo::OS: qrlNumero_->Caption = QStringLiteral("OS"); break;
-    case TFiltroResumoPedidos::Tipo::Orcamentos: qrlNumero_->Caption = QStringLiteral("Orçam."); break;
-    case TFiltroResumoPedidos::Tipo::Ambos: qrlNumero_->Caption = QStringLiteral("OS/Orç."); break;
-    }
+    qrlNumero_->Caption = TituloNumero(filtro.TipoRel);
     ambos_ = filtro.TipoRel == TFiltroResumoPedidos::Tipo::Ambos;
     qryDados.Open();
 }
@@ -234,9 +217,7 @@ TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório"), "rgpTipoRel",
                                   {{&rbOS, "Ordens de Serviços"}, {&rbOrcamentos, "Orçamentos"}, {&rbAmbos, "Ambos"}}));
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgStatus",
-                                  {{&rbPendentes, "Pendentes"}, {&rbConcluidas, "Concluidas"},
-                                   {&rbFaturadas, "Faturadas"}, {&rbTodos, "Todos"}}));
+    grupos->addWidget(GrupoStatus(this, "rgStatus", rbPendentes, rbConcluidas, rbFaturadas, rbTodos, "Todos"));
     rbOS->setChecked(true);
     rbPendentes->setChecked(true);
     principal->addLayout(grupos);
@@ -278,15 +259,8 @@ TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
     principal->addWidget(chkAtrasadas);
     principal->addWidget(new QLabel(QStringLiteral("* Deixe Cliente/Situação zerados para listar todos *"), this));
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    Button1 = new QPushButton(QStringLiteral("Imprimir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Fechar"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
-    principal->addLayout(botoes);
+    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"),
+                    Button2, "Button2", QStringLiteral("Fechar"));
 
     // The situations the list box shows; it only displays.
     TkwIBQuery situacoes(Connection().GetDatabase(), Connection().GetTransaction());
@@ -299,7 +273,6 @@ TfrmResumoPedidos::TfrmResumoPedidos(QWidget* parent) : QDialog(parent)
     situacoes.Close();
 
     connect(Button1, &QPushButton::clicked, this, &TfrmResumoPedidos::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnCliente, &QPushButton::clicked, this, &TfrmResumoPedidos::btnClienteClick);
     connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmResumoPedidos::edtClienteExit);
     connect(chkAtrasadas, &QCheckBox::toggled, this, &TfrmResumoPedidos::chkAtrasadasClick);
@@ -321,13 +294,12 @@ TFiltroResumoPedidos TfrmResumoPedidos::Filtro() const
     TFiltroResumoPedidos filtro;
     filtro.Inicio = fmePeriodo->GetDataIni().toDate();
     filtro.Fim = fmePeriodo->GetDataFin().toDate();
-    filtro.TipoRel = rbOrcamentos->isChecked() ? TFiltroResumoPedidos::Tipo::Orcamentos
-                     : rbAmbos->isChecked()    ? TFiltroResumoPedidos::Tipo::Ambos
-                                               : TFiltroResumoPedidos::Tipo::OS;
-    filtro.StatusRel = rbConcluidas->isChecked()  ? TFiltroResumoPedidos::Status::Concluidas
-                       : rbFaturadas->isChecked() ? TFiltroResumoPedidos::Status::Faturadas
-                       : rbTodos->isChecked()     ? TFiltroResumoPedidos::Status::Todos
-                                                  : TFiltroResumoPedidos::Status::Pendentes;
+    using Tipo = TFiltroResumoPedidos::Tipo;
+    using Status = TFiltroResumoPedidos::Status;
+    filtro.TipoRel = Escolha({{rbOrcamentos, Tipo::Orcamentos}, {rbAmbos, Tipo::Ambos}}, Tipo::OS);
+    filtro.StatusRel = Escolha(
+        {{rbConcluidas, Status::Concluidas}, {rbFaturadas, Status::Faturadas}, {rbTodos, Status::Todos}},
+        Status::Pendentes);
     filtro.Cliente = edtCliente->text().trimmed().toInt();
     filtro.Situacao = edtSituacao->text();
     filtro.SomenteAtrasadas = chkAtrasadas->isChecked();
@@ -340,8 +312,7 @@ void TfrmResumoPedidos::Button1Click()
     if (!ValidarPeriodo(*fmePeriodo))
         return;
     relatorio_ = std::make_unique<TqrpResumoPedidos>();
-    relatorio_->Montar(Filtro(), QStringLiteral("Período de: %1 a %2")
-                                     .arg(fmePeriodo->edtDataIni->text(), fmePeriodo->edtDataFin->text()));
+    relatorio_->Montar(Filtro(), LinhaPeriodo(*fmePeriodo));
     relatorio_->Preview();
     relatorio_->qryDados.Close();
 }

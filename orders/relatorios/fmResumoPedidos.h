@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/connection/kwIBQuery.h"
+#include "orders/relatorios/uResumoPedidos.h"
 #include "reports/engine/Report.h"
 
 class QCheckBox;
@@ -18,7 +19,7 @@ class TkwEdit;
 
 // The choices of the summary of orders in a period, by client.
 struct TFiltroResumoPedidos {
-    enum class Tipo { OS, Orcamentos, Ambos };
+    using Tipo = ResumoPedidos::TTipoPedido;
     enum class Status { Pendentes, Concluidas, Faturadas, Todos };
     QDate Inicio;
     QDate Fim;

@@ -82,17 +82,9 @@ TqrpResumoPedidos2::TqrpResumoPedidos2() : qryDados(Connection().GetDatabase(), 
     ControlAs<TReportDBText>(QStringLiteral("qrdb_numero")).OnPrint = [](TReportText&, QString& value) {
         value = NumeroPedido(value);
     };
-    const auto valorNaCategoria = [this](TCategoria categoria) {
-        return [this, categoria](TReportText&, QString& value) {
-            if (CategoriaDoStatus(qryDados.FieldByName(QStringLiteral("STATUS")).AsString()) != categoria)
-                value = QStringLiteral("----");
-            else
-                value = FormatNumber(qryDados.FieldByName(QStringLiteral("VALORPEDIDO")).AsFloat(), 2);
-        };
-    };
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_pend")).OnPrint = valorNaCategoria(TCategoria::Pendente);
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_pago")).OnPrint = valorNaCategoria(TCategoria::Faturado);
-    ControlAs<TReportDBText>(QStringLiteral("qrdb_canc")).OnPrint = valorNaCategoria(TCategoria::Cancelado);
+    ValoresNasCategorias(qryDados, ControlAs<TReportDBText>(QStringLiteral("qrdb_pend")),
+                         ControlAs<TReportDBText>(QStringLiteral("qrdb_pago")),
+                         ControlAs<TReportDBText>(QStringLiteral("qrdb_canc")));
     Detail().AfterPrint = [this](TReportBand&, bool printed) {
         if (!printed)
             return;
@@ -192,7 +184,6 @@ QString TqrpResumoPedidos2::TituloData(TFiltroResumoPedidos2::Status status)
 void TqrpResumoPedidos2::MontarSelecao(TkwIBQuery& query, const TFiltroResumoPedidos2& filtro)
 {
     using Status = TFiltroResumoPedidos2::Status;
-    using Tipo = TFiltroResumoPedidos2::Tipo;
     query.Close();
     query.SelectFields = QStringLiteral(
         "p.id, p.numero, p.tipo, p.status, p.dataemissao, p.dataconclusao, p.nomecliente, p.valorpedido, "
@@ -211,11 +202,7 @@ void TqrpResumoPedidos2::MontarSelecao(TkwIBQuery& query, const TFiltroResumoPed
     case Status::Faturadas: query.Where << QStringLiteral("p.status = 'B'"); break;
     case Status::Todas: break;
     }
-    switch (filtro.TipoRel) {
-    case Tipo::OS: query.Where << QStringLiteral("p.tipo = 'R'"); break;
-    case Tipo::Orcamentos: query.Where << QStringLiteral("p.tipo = 'X'"); break;
-    case Tipo::Ambos: query.Where << QStringLiteral("p.tipo in ('R', 'X')"); break;
-    }
+    query.Where << CondicaoTipo(filtro.TipoRel);
     if (filtro.Cliente != 0)
         query.Where << QStringLiteral("p.cliente_id = :cliente_id");
     if (filtro.Vendedor != 0)
@@ -237,11 +224,7 @@ void TqrpResumoPedidos2::Montar(const TFiltroResumoPedidos2& filtro, const QStri
     const bool porConclusao = filtro.StatusRel == TFiltroResumoPedidos2::Status::Concluidas ||
                               filtro.StatusRel == TFiltroResumoPedidos2::Status::Faturadas;
     qrdbData_->FieldName = porConclusao ? QStringLiteral("DATACONCLUSAO") : QStringLiteral("DATAEMISSAO");
-    switch (filtro.TipoRel) {
-    case TFiltroResumoPedidos2::Tipo::OS: qrlNumero_->Caption = QStringLiteral("OS"); break;
-    case TFiltroResumoPedidos2::Tipo::Orcamentos: qrlNumero_->Caption = QStringLiteral("Orçam."); break;
-    case TFiltroResumoPedidos2::Tipo::Ambos: qrlNumero_->Caption = QStringLiteral("OS/Orç."); break;
-    }
+    qrlNumero_->Caption = TituloNumero(filtro.TipoRel);
     qryDados.Open();
 }
 
@@ -256,11 +239,8 @@ TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
     auto* grupos = new QHBoxLayout;
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatorio "), "rgpTipo",
                                   {{&rbOS, "Ordem de Servico"}, {&rbOrcamentos, "Orcamentos"}, {&rbAmbos, "Ambos"}}));
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Status"), "rgStatus",
-                                  {{&rbPendentes, "Pendentes"}, {&rbConcluidas, "Concluidas"},
-                                   {&rbFaturadas, "Faturadas"}, {&rbTodas, "Todas"}}));
+    grupos->addWidget(GrupoStatus(this, "rgStatus", rbPendentes, rbConcluidas, rbFaturadas, rbTodas));
     rbOS->setChecked(true);
-    rbTodas->setChecked(true);
     principal->addLayout(grupos);
 
     auto* campos = new QGridLayout;
@@ -289,18 +269,10 @@ TfrmResumoPedidos2::TfrmResumoPedidos2(QWidget* parent) : QDialog(parent)
     campos->addWidget(lblNomeVendedor, 1, 2);
     principal->addLayout(campos);
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    Button1 = new QPushButton(QStringLiteral("Imprimir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Fechar"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
-    principal->addLayout(botoes);
+    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"),
+                    Button2, "Button2", QStringLiteral("Fechar"));
 
     connect(Button1, &QPushButton::clicked, this, &TfrmResumoPedidos2::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtVendedor, &QLineEdit::editingFinished, this, &TfrmResumoPedidos2::edtVendedorExit);
     new TTeclasDialogo(*this, [this](QWidget* focado) {
         if (focado != edtVendedor)
@@ -317,13 +289,12 @@ TFiltroResumoPedidos2 TfrmResumoPedidos2::Filtro() const
     TFiltroResumoPedidos2 filtro;
     filtro.Inicio = fmePeriodo->GetDataIni().toDate();
     filtro.Fim = fmePeriodo->GetDataFin().toDate();
-    filtro.TipoRel = rbOrcamentos->isChecked() ? TFiltroResumoPedidos2::Tipo::Orcamentos
-                     : rbAmbos->isChecked()    ? TFiltroResumoPedidos2::Tipo::Ambos
-                                               : TFiltroResumoPedidos2::Tipo::OS;
-    filtro.StatusRel = rbPendentes->isChecked()    ? TFiltroResumoPedidos2::Status::Pendentes
-                       : rbConcluidas->isChecked() ? TFiltroResumoPedidos2::Status::Concluidas
-                       : rbFaturadas->isChecked()  ? TFiltroResumoPedidos2::Status::Faturadas
-                                                   : TFiltroResumoPedidos2::Status::Todas;
+    using Tipo = TFiltroResumoPedidos2::Tipo;
+    using Status = TFiltroResumoPedidos2::Status;
+    filtro.TipoRel = Escolha({{rbOrcamentos, Tipo::Orcamentos}, {rbAmbos, Tipo::Ambos}}, Tipo::OS);
+    filtro.StatusRel = Escolha(
+        {{rbPendentes, Status::Pendentes}, {rbConcluidas, Status::Concluidas}, {rbFaturadas, Status::Faturadas}},
+        Status::Todas);
     filtro.Cliente = edtCliente->text().trimmed().toInt();
     filtro.Vendedor = edtVendedor->text().trimmed().toInt();
     return filtro;
@@ -334,8 +305,7 @@ void TfrmResumoPedidos2::Button1Click()
     if (!ValidarPeriodo(*fmePeriodo))
         return;
     relatorio_ = std::make_unique<TqrpResumoPedidos2>();
-    relatorio_->Montar(Filtro(), QStringLiteral("Período de: %1 a %2")
-                                     .arg(fmePeriodo->edtDataIni->text(), fmePeriodo->edtDataFin->text()));
+    relatorio_->Montar(Filtro(), LinhaPeriodo(*fmePeriodo));
     relatorio_->Preview();
     relatorio_->qryDados.Close();
 }

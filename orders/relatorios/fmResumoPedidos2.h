@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/connection/kwIBQuery.h"
+#include "orders/relatorios/uResumoPedidos.h"
 #include "reports/engine/Report.h"
 
 class QLabel;
@@ -15,7 +16,7 @@ class TkwEdit;
 
 // The choices of the summary of orders by salesperson.
 struct TFiltroResumoPedidos2 {
-    enum class Tipo { OS, Orcamentos, Ambos };
+    using Tipo = ResumoPedidos::TTipoPedido;
     enum class Status { Pendentes, Concluidas, Faturadas, Todas };
     QDate Inicio;
     QDate Fim;

@@ -1,17 +1,14 @@
 #include "orders/relatorios/fmResumoPedidos3.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "core/config/Config.h"
-#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
-#include "core/text/kwFunc.h"
 #include "orders/relatorios/LayoutRelatorios.h"
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uResumoPedidos.h"
 #include "orders/relatorios/uServicosExecutados.h"
 #include "platform/rtl/SysUtils.h"
@@ -204,18 +201,10 @@ TfrmResumoPedidos3::TfrmResumoPedidos3(QWidget* parent) : QDialog(parent)
     principal->addWidget(new QLabel(
         QStringLiteral("OBS: Informe o código correspondente ou deixe \"0\" (Zero) para listar todos"), this));
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    Button1 = new QPushButton(QStringLiteral("Imprimir"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Fechar"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    botoes->addWidget(Button1);
-    botoes->addWidget(Button2);
-    principal->addLayout(botoes);
+    TerminarDialogo(*this, *principal, Button1, "Button1", QStringLiteral("Imprimir"),
+                    Button2, "Button2", QStringLiteral("Fechar"));
 
     connect(Button1, &QPushButton::clicked, this, &TfrmResumoPedidos3::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtClasse, &QLineEdit::editingFinished, this, &TfrmResumoPedidos3::edtClasseExit);
     connect(edtItem, &QLineEdit::editingFinished, this, [this] { edtItemExit(); });
     new TTeclasDialogo(*this, [this](QWidget* focado) {
@@ -249,8 +238,7 @@ void TfrmResumoPedidos3::Button1Click()
     if (!edtItemExit())
         return;
     relatorio_ = std::make_unique<TqrpResumoPedidos3>();
-    relatorio_->Montar(Filtro(), QStringLiteral("Período de: %1 a %2")
-                                     .arg(fmePeriodo->edtDataIni->text(), fmePeriodo->edtDataFin->text()));
+    relatorio_->Montar(Filtro(), LinhaPeriodo(*fmePeriodo));
     relatorio_->Preview();
 }
 
@@ -276,31 +264,7 @@ void TfrmResumoPedidos3::edtClasseExit()
 
 bool TfrmResumoPedidos3::edtItemExit()
 {
-    const QString texto = edtItem->text().trimmed();
-    if (texto.isEmpty()) {
-        lblNomeItem->clear();
-        return true;
-    }
-    bool numero = false;
-    const qint64 codigo = texto.toLongLong(&numero);
-    if (!numero || codigo < 0) {
-        ShowError(QStringLiteral("'%1' não é um número inteiro válido").arg(texto));
-        return false;
-    }
-    const QString padded = ZeroPad(codigo, std::max(Config().GetQtdeDigCodProduto(), 1));
-    edtItem->setText(padded);
-    TkwIBQuery produto(Connection().GetDatabase(), Connection().GetTransaction());
-    produto.SetSQL(QStringLiteral(
-        "select adescricao from produtos where acodproduto = :codigo and acodempresa = :acodempresa"));
-    produto.ParamByName(QStringLiteral("codigo")).SetAsVariant(padded);
-    produto.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
-    produto.Open();
-    QString descricao;
-    int linhas = 0;
-    for (; !produto.Eof(); produto.Next(), ++linhas)
-        descricao = produto.FieldByName(QStringLiteral("ADESCRICAO")).AsString();
-    lblNomeItem->setText(linhas == 1 ? descricao : QString());
-    return true;
+    return BuscarItem(*edtItem, *lblNomeItem, true);
 }
 
 void TfrmResumoPedidos3::PesquisarClasse()
@@ -318,14 +282,8 @@ void TfrmResumoPedidos3::PesquisarClasse()
 
 void TfrmResumoPedidos3::PesquisarItem()
 {
-    QString codigo, codBarras, referencia, descricao;
-    double estoque = 0, preco = 0;
-    if (DialogLaunchers().FindProduto &&
-        DialogLaunchers().FindProduto(6, codigo, codBarras, referencia, descricao, estoque, preco)) {
-        edtItem->setText(codigo);
-        lblNomeItem->setText(descricao);
+    if (::PesquisarItem(*edtItem, *lblNomeItem))
         Button1->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 REGISTER_SCREEN(TfrmResumoPedidos3);

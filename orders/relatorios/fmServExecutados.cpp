@@ -8,13 +8,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "core/config/Config.h"
-#include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
 #include "core/connection/kwIBQuery.h"
-#include "core/text/kwFunc.h"
 #include "orders/relatorios/LayoutRelatorios.h"
 #include "orders/relatorios/OpcoesDialogo.h"
 #include "orders/relatorios/PesquisaDialogo.h"
@@ -93,32 +90,23 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
     principal->addLayout(campos);
 
     auto* grupos = new QHBoxLayout;
-    grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel",
-                                  {{&rbServicos, "Serviços"}, {&rbPecas, "Peças"}, {&rbAmbos, "Ambos"}}));
+    grupos->addWidget(
+        GrupoServicosPecas(this, QStringLiteral("Tipo de Relatório"), "rgTipoRel", rbServicos, rbPecas, rbAmbos));
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Ordem"), "rgpOrdem",
                                   {{&rbCrescente, "Crecente "}, {&rbDecrescente, "Decrescente"}}));
     grupos->addWidget(GrupoOpcoes(this, QStringLiteral("Tipo de Técnico..."), "rgpTipoTecnico",
                                   {{&rbTecnicoOS, "Orçamento/OS"}, {&rbTecnicoServico, "Serviço Exec."},
                                    {&rbRecepcionista, "Recepcionista"}}));
-    rbAmbos->setChecked(true);
     rbDecrescente->setChecked(true);
     rbTecnicoOS->setChecked(true);
     principal->addLayout(grupos);
     principal->addWidget(
         new QLabel(QStringLiteral("OBS: Informe o código correspondente ou deixe Vazio para listar todos"), this));
 
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    btnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
-    btnFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    btnFechar->setObjectName(QStringLiteral("btnFechar"));
-    botoes->addWidget(btnImprimir);
-    botoes->addWidget(btnFechar);
-    principal->addLayout(botoes);
+    ResumoPedidos::TerminarDialogo(*this, *principal, btnImprimir, "btnImprimir", QStringLiteral("&Imprimir"),
+                                   btnFechar, "btnFechar", QStringLiteral("&Fechar"));
 
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmServExecutados::btnImprimirClick);
-    connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtCliente, &QLineEdit::editingFinished, this, &TfrmServExecutados::edtClienteExit);
     connect(edtItem, &QLineEdit::editingFinished, this, [this] { edtItemExit(); });
     connect(edtDescProduto, &QLineEdit::editingFinished, this, &TfrmServExecutados::edtDescProdutoExit);
@@ -138,23 +126,9 @@ TfrmServExecutados::TfrmServExecutados(QWidget* parent) : QDialog(parent)
             if (PesquisarPlaca(placa))
                 edtPLACA->setText(placa);
         } else if (focado == edtItem) {
-            QString codigo, barras, referencia, descricao;
-            double estoque = 0, preco = 0;
-            if (DialogLaunchers().FindProduto &&
-                DialogLaunchers().FindProduto(6, codigo, barras, referencia, descricao, estoque, preco)) {
-                edtItem->setText(codigo);
-                lblDescItem->setText(descricao);
-            }
+            PesquisarItem(*edtItem, *lblDescItem);
         } else if (focado == edtTecServico) {
-            int codigo = 0;
-            QString nome;
-            bool ok = false;
-            if (TipoTecnico() == TTipoTecnico::Recepcionista)
-                ok = DialogLaunchers().FindVendedor && DialogLaunchers().FindVendedor(3, codigo, nome);
-            else
-                ok = DialogLaunchers().FindMecanico && DialogLaunchers().FindMecanico(codigo, nome);
-            edtTecServico->setText(QString::number(ok ? codigo : 0));
-            lblNomeTecnico->setText(ok ? nome : QString());
+            PesquisarTecnico(*edtTecServico, *lblNomeTecnico, QString(), Pessoa());
         } else {
             return false;
         }
@@ -177,6 +151,11 @@ TTipoTecnico TfrmServExecutados::TipoTecnico() const
                                            : TTipoTecnico::Pedido;
 }
 
+TPessoaServico TfrmServExecutados::Pessoa() const
+{
+    return TipoTecnico() == TTipoTecnico::Recepcionista ? TPessoaServico::Recepcionista : TPessoaServico::Tecnico;
+}
+
 TParametros TfrmServExecutados::Parametros() const
 {
     TParametros parametros;
@@ -188,9 +167,8 @@ TParametros TfrmServExecutados::Parametros() const
         parametros.Descricao = edtDescProduto->text().trimmed();
     parametros.TipoTecnico = TipoTecnico();
     parametros.Cliente = edtCliente->text().trimmed().toInt();
-    parametros.TipoProduto = rbServicos->isChecked() ? TTipoProduto::Servicos
-                             : rbPecas->isChecked()  ? TTipoProduto::Pecas
-                                                     : TTipoProduto::Ambos;
+    parametros.TipoProduto =
+        Escolha({{rbServicos, TTipoProduto::Servicos}, {rbPecas, TTipoProduto::Pecas}}, TTipoProduto::Ambos);
     parametros.Placa = edtPLACA->text().trimmed().toUpper();
     parametros.Crescente = rbCrescente->isChecked();
     return parametros;
@@ -220,8 +198,7 @@ void TfrmServExecutados::btnImprimirClick()
         return;
     }
     auto relatorio = std::make_unique<TqrpServExecutados>();
-    relatorio->Montar(parametros, QStringLiteral("Período de: %1 a %2")
-                                      .arg(fmePeriodo->edtDataIni->text(), fmePeriodo->edtDataFin->text()));
+    relatorio->Montar(parametros, ResumoPedidos::LinhaPeriodo(*fmePeriodo));
     TqrpServExecutados& proprio = *relatorio;
     relatorio_ = std::move(relatorio);
     relatorio_->Preview();
@@ -253,35 +230,7 @@ void TfrmServExecutados::edtClienteExit()
 
 bool TfrmServExecutados::edtItemExit()
 {
-    const QString texto = edtItem->text().trimmed();
-    if (texto.isEmpty()) {
-        lblDescItem->clear();
-        return true;
-    }
-    bool numero = false;
-    const qint64 codigo = texto.toLongLong(&numero);
-    if (!numero || codigo < 0) {
-        ShowError(QStringLiteral("'%1' não é um número inteiro válido").arg(texto));
-        return false;
-    }
-    const QString padded = ZeroPad(codigo, std::max(Config().GetQtdeDigCodProduto(), 1));
-    TkwIBQuery produto(Connection().GetDatabase(), Connection().GetTransaction());
-    produto.SetSQL(QStringLiteral(
-        "select adescricao from produtos where acodproduto = :codigo and acodempresa = :acodempresa"));
-    produto.ParamByName(QStringLiteral("codigo")).SetAsVariant(padded);
-    produto.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
-    produto.Open();
-    QString descricao;
-    int linhas = 0;
-    for (; !produto.Eof(); produto.Next(), ++linhas)
-        descricao = produto.FieldByName(QStringLiteral("ADESCRICAO")).AsString();
-    if (linhas == 1) {
-        edtItem->setText(padded);
-        lblDescItem->setText(descricao);
-    } else {
-        lblDescItem->clear();
-    }
-    return true;
+    return BuscarItem(*edtItem, *lblDescItem, false);
 }
 
 void TfrmServExecutados::edtDescProdutoExit()
@@ -316,33 +265,10 @@ void TfrmServExecutados::TipoTecnicoClick()
 
 void TfrmServExecutados::edtTecServicoExit()
 {
-    if (edtTecServico->text().trimmed().isEmpty())
-        edtTecServico->setText(QStringLiteral("0"));
-    const int codigo = edtTecServico->text().trimmed().toInt();
-    if (codigo == 0) {
-        lblNomeTecnico->clear();
-        return;
-    }
-    TkwIBQuery pessoa(Connection().GetDatabase(), Connection().GetTransaction());
-    const bool recepcionista = TipoTecnico() == TTipoTecnico::Recepcionista;
-    if (recepcionista) {
-        pessoa.SetSQL(QStringLiteral("select aapelido from vendedores where acodvendedor = :codigo"));
-    } else {
-        pessoa.SetSQL(QStringLiteral(
-            "select aapelido from mecanicos where acodempresa = :acodempresa and coalesce(inativo, 'F') <> 'T' "
-            "and acodmecanico = :codigo"));
-        pessoa.ParamByName(QStringLiteral("acodempresa")).SetAsVariant(GetCodEmpresaAtualText());
-    }
-    pessoa.ParamByName(QStringLiteral("codigo")).SetAsVariant(codigo);
-    pessoa.Open();
-    if (pessoa.Eof()) {
-        lblNomeTecnico->clear();
-        edtTecServico->setText(QStringLiteral("0"));
-        ShowWarning(recepcionista ? QStringLiteral("Recepcionista não cadastrado, ou inativo!")
-                                  : QStringLiteral("Técnico/Mecânico não cadastrado, ou inativo!"));
-        return;
-    }
-    lblNomeTecnico->setText(pessoa.FieldByName(QStringLiteral("AAPELIDO")).AsString());
+    if (!BuscarApelido(*edtTecServico, *lblNomeTecnico, Pessoa()))
+        ShowWarning(Pessoa() == TPessoaServico::Recepcionista
+                        ? QStringLiteral("Recepcionista não cadastrado, ou inativo!")
+                        : QStringLiteral("Técnico/Mecânico não cadastrado, ou inativo!"));
 }
 
 REGISTER_SCREEN(TfrmServExecutados);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "orders/relatorios/PesquisaDialogo.h"
 #include "orders/relatorios/uServicosExecutados.h"
 
 class QCheckBox;
@@ -62,5 +63,7 @@ public slots:
 
 private:
     ServicosExecutados::TTipoTecnico TipoTecnico() const;
+    // Whose code the technician box takes.
+    TPessoaServico Pessoa() const;
     std::unique_ptr<TReport> relatorio_;
 };

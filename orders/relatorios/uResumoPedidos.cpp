@@ -1,6 +1,7 @@
 #include "orders/relatorios/uResumoPedidos.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +31,26 @@ TCategoria CategoriaDoStatus(const QString& status)
     if (s == QLatin1String("C"))
         return TCategoria::Cancelado;
     return TCategoria::Nenhuma;
+}
+
+QString CondicaoTipo(TTipoPedido tipo)
+{
+    switch (tipo) {
+    case TTipoPedido::OS: return QStringLiteral("p.tipo = 'R'");
+    case TTipoPedido::Orcamentos: return QStringLiteral("p.tipo = 'X'");
+    case TTipoPedido::Ambos: break;
+    }
+    return QStringLiteral("p.tipo in ('R', 'X')");
+}
+
+QString TituloNumero(TTipoPedido tipo)
+{
+    switch (tipo) {
+    case TTipoPedido::OS: return QStringLiteral("OS");
+    case TTipoPedido::Orcamentos: return QStringLiteral("Orçam.");
+    case TTipoPedido::Ambos: break;
+    }
+    return QStringLiteral("OS/Orç.");
 }
 
 QDateTime InicioDoPeriodo(const QDate& data)
@@ -82,6 +103,26 @@ bool ValidarPeriodo(TfmePeriodo& periodo, const QString& mensagem)
     return true;
 }
 
+void ValoresNasCategorias(TkwIBQuery& query, TReportText& pendente, TReportText& faturado, TReportText& cancelado)
+{
+    const auto valorNaCategoria = [&query](TCategoria categoria) {
+        return [&query, categoria](TReportText&, QString& value) {
+            if (CategoriaDoStatus(query.FieldByName(QStringLiteral("STATUS")).AsString()) != categoria)
+                value = QStringLiteral("----");
+            else
+                value = FormatNumber(query.FieldByName(QStringLiteral("VALORPEDIDO")).AsFloat(), 2);
+        };
+    };
+    pendente.OnPrint = valorNaCategoria(TCategoria::Pendente);
+    faturado.OnPrint = valorNaCategoria(TCategoria::Faturado);
+    cancelado.OnPrint = valorNaCategoria(TCategoria::Cancelado);
+}
+
+QString LinhaPeriodo(const TfmePeriodo& periodo)
+{
+    return QStringLiteral("Período de: %1 a %2").arg(periodo.edtDataIni->text(), periodo.edtDataFin->text());
+}
+
 TReportBand& CriarCabecalho(TReport& report, const QString& titulo, const QString& periodo)
 {
     const double largura = report.ContentWidth();
@@ -131,21 +172,43 @@ QString NumeroPedido(const QString& valor)
     return numero ? ZeroPad(n, 5) : valor;
 }
 
-QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString& legenda, TfmePeriodo*& periodo)
+QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString& legenda, TfmePeriodo*& periodo,
+                            const QString& titulo, const QString& nomePeriodo, QLabel** rotulo)
 {
     dialogo.setObjectName(nome);
-    dialogo.setWindowTitle(QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial"));
+    dialogo.setWindowTitle(titulo.isEmpty() ? QStringLiteral("Vendaria 12.0 - Sistema de Automação Comercial")
+                                            : titulo);
     auto* principal = new QVBoxLayout(&dialogo);
-    auto* cabecalho = new QLabel(legenda, &dialogo);
-    QFont fonte = cabecalho->font();
-    fonte.setBold(true);
-    fonte.setPointSize(fonte.pointSize() + 2);
-    cabecalho->setFont(fonte);
-    principal->addWidget(cabecalho);
+    if (!legenda.isEmpty()) {
+        auto* cabecalho = new QLabel(legenda, &dialogo);
+        QFont fonte = cabecalho->font();
+        fonte.setBold(true);
+        fonte.setPointSize(fonte.pointSize() + 2);
+        cabecalho->setFont(fonte);
+        principal->addWidget(cabecalho);
+        if (rotulo)
+            *rotulo = cabecalho;
+    }
     periodo = new TfmePeriodo(&dialogo);
-    periodo->setObjectName(QStringLiteral("fmePeriodo"));
+    periodo->setObjectName(nomePeriodo);
     principal->addWidget(periodo);
     return principal;
+}
+
+void TerminarDialogo(QDialog& dialogo, QVBoxLayout& principal, QPushButton*& confirma, const char* nomeConfirma,
+                     const QString& textoConfirma, QPushButton*& fecha, const char* nomeFecha,
+                     const QString& textoFecha)
+{
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch();
+    confirma = new QPushButton(textoConfirma, &dialogo);
+    confirma->setObjectName(QLatin1String(nomeConfirma));
+    fecha = new QPushButton(textoFecha, &dialogo);
+    fecha->setObjectName(QLatin1String(nomeFecha));
+    botoes->addWidget(confirma);
+    botoes->addWidget(fecha);
+    principal.addLayout(botoes);
+    QObject::connect(fecha, &QPushButton::clicked, &dialogo, &QDialog::reject);
 }
 
 TTeclasDialogo::TTeclasDialogo(QDialog& dialogo, std::function<bool(QWidget*)> pesquisa)

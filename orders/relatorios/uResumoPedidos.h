@@ -10,6 +10,8 @@
 #include <functional>
 
 class QDialog;
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
 class TReport;
@@ -24,6 +26,13 @@ class TfmePeriodo;
 namespace ResumoPedidos {
 
 enum class TCategoria { Nenhuma, Pendente, Faturado, Cancelado };
+
+// The kinds of order a summary lists: service orders, quotes or both.
+enum class TTipoPedido { OS, Orcamentos, Ambos };
+// The condition on the order alias `p` that keeps the orders of the kind.
+QString CondicaoTipo(TTipoPedido tipo);
+// The title of the number column for the kind: "OS", "Orçam." or "OS/Orç.".
+QString TituloNumero(TTipoPedido tipo);
 
 // "A", "P", "Y" pending; "B" billed; "C" cancelled; anything else ("X" settled) no category.
 TCategoria CategoriaDoStatus(const QString& status);
@@ -47,6 +56,13 @@ void BindComuns(TkwIBQuery& query, const QDate& inicio, const QDate& fim, bool r
 bool ValidarPeriodo(TfmePeriodo& periodo,
                     const QString& mensagem = QStringLiteral("A data inicial não pode ser maior do que a final!"));
 
+// The three value columns of a summary's line: each prints the order's value (VALORPEDIDO of `query`)
+// when its state (STATUS) falls in the column's category, else "----".
+void ValoresNasCategorias(TkwIBQuery& query, TReportText& pendente, TReportText& faturado, TReportText& cancelado);
+
+// The period line a summary prints, as the dates stand in the dialog's period frame.
+QString LinhaPeriodo(const TfmePeriodo& periodo);
+
 // The header band of a summary: company legal name, date and time, title and the period line.
 TReportBand& CriarCabecalho(TReport& report, const QString& titulo, const QString& periodo);
 
@@ -58,9 +74,18 @@ TReportLabel& Rotulo(TReportBand& banda, const QString& nome, const QString& tex
 // An order number as the summaries print it ("00042"); other texts as they are.
 QString NumeroPedido(const QString& valor);
 
-// The head every summary dialog starts with: its object name and the program's window title, the
-// caption in bold two points larger, then the period frame (`periodo`). Answers the main layout.
-QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString& legenda, TfmePeriodo*& periodo);
+// The head every summary dialog starts with: its object name and window title (the program's unless
+// given), the caption in bold two points larger (none when blank; `rotulo` answers it), then the
+// period frame (`periodo`, named `nomePeriodo`). Answers the main layout.
+QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString& legenda, TfmePeriodo*& periodo,
+                            const QString& titulo = QString(),
+                            const QString& nomePeriodo = QStringLiteral("fmePeriodo"), QLabel** rotulo = nullptr);
+
+// The foot of a summary dialog: its confirming and its closing button at the right; the closing one
+// rejects the dialog.
+void TerminarDialogo(QDialog& dialogo, QVBoxLayout& principal, QPushButton*& confirma, const char* nomeConfirma,
+                     const QString& textoConfirma, QPushButton*& fecha, const char* nomeFecha,
+                     const QString& textoFecha);
 
 // The keys of a summary dialog: Enter moves to the next control (buttons keep it), F3 runs the
 // search of the focused control (`pesquisa` answers false when the control has none).
