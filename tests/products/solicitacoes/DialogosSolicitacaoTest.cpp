@@ -259,7 +259,8 @@ TEST_F(DialogosSolicitacaoTest, EntryFormShowsWhatTheDatabaseRefusesAndStaysOpen
     form.edtQtde->SetAsFloat(5000);
     form.btnOk->Click();
     ASSERT_EQ(errors_.size(), 1);
-    EXPECT_TRUE(errors_[0].contains(QStringLiteral("CHK_QTDE_TESTE"))) << errors_[0].toStdString();
+    // In Portuguese: the engine's own text goes to the error log.
+    EXPECT_TRUE(errors_[0].startsWith(QStringLiteral("O banco de dados recusou a operação"))) << errors_[0].toStdString();
     EXPECT_EQ(form.ModalResult(), mrNone);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from SOLICITACOES_COMPRAS")).toInt(), 0);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from SOLICITACOES_COMPRAS_HIST")).toInt(), 0);
