@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,7 +17,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/KeyboardRules.h"
-#include "shell/controls/dmImageLists.h"
+#include "shell/controls/BotaoPesquisaLupa.h"
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwGradient.h"
 
@@ -67,15 +66,9 @@ TkwEdit* CriarEdtPedido(QWidget* janela)
 
 QToolButton* CriarBotaoPesquisa(QWidget* janela, const char* nome, const QString& dica)
 {
-    auto* button = new QToolButton(janela);
-    button->setObjectName(QLatin1String(nome));
-    QPixmap figura;
-    GetToolbarBitmap(24, figura);
-    if (figura.isNull())
-        button->setText(QStringLiteral("..."));
-    else
-        button->setIcon(QIcon(figura));
-    button->setToolTip(dica);
+    QToolButton* button = BotaoPesquisaLupa(janela, nome, dica);
+    // These windows' Tab order passes through their search button.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 

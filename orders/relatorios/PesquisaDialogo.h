@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
-#include <QPixmap>
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
@@ -15,7 +14,7 @@
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/ConsultaFactory.h"
 #include "core/text/kwFunc.h"
-#include "shell/controls/dmImageLists.h"
+#include "shell/controls/BotaoPesquisaLupa.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/main/uVD_Dialogs.h"
 
@@ -47,16 +46,7 @@ private:
 // the edit presses too.
 inline QToolButton* BotaoPesquisa(QWidget* pai, const char* nome, QLineEdit* edit, std::function<void()> pesquisa)
 {
-    auto* botao = new QToolButton(pai);
-    botao->setObjectName(QLatin1String(nome));
-    QPixmap imagem;
-    GetToolbarBitmap(24, imagem);
-    if (imagem.isNull())
-        botao->setText(QStringLiteral("..."));
-    else
-        botao->setIcon(QIcon(imagem));
-    botao->setToolTip(QStringLiteral("Pesquisar (F3)"));
-    botao->setFocusPolicy(Qt::NoFocus);
+    QToolButton* botao = BotaoPesquisaLupa(pai, nome);
     QObject::connect(botao, &QToolButton::clicked, pai, pesquisa);
     new TTeclaPesquisa(edit, std::move(pesquisa));
     return botao;

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -28,7 +27,7 @@
 #include "shell/controls/CustomEdit.h"
 #include "platform/rtl/SysUtils.h"
 #include "shell/controls/GuardedCall.h"
-#include "shell/controls/dmImageLists.h"
+#include "shell/controls/BotaoPesquisaLupa.h"
 #include "shell/controls/kwButton.h"
 #include "shell/users/dmUsuarios.h"
 
@@ -141,15 +140,9 @@ TfrmCadSolicitacoesComprasSimplificado::TfrmCadSolicitacoesComprasSimplificado(Q
     auto* gp = new QGridLayout(grpProduto);
     edtCodProduto = edit(grpProduto, "edtCodProduto");
     Maiusculas(edtCodProduto, 14);
-    spdFindProduto = new QToolButton(grpProduto);
-    spdFindProduto->setObjectName(QStringLiteral("spdFindProduto"));
-    spdFindProduto->setToolTip(QStringLiteral("Pesquisar produto [F3]"));
-    QPixmap lupa;
-    GetToolbarBitmap(24, lupa);
-    if (lupa.isNull())
-        spdFindProduto->setText(QStringLiteral("..."));
-    else
-        spdFindProduto->setIcon(lupa);
+    spdFindProduto = BotaoPesquisaLupa(grpProduto, "spdFindProduto", QStringLiteral("Pesquisar produto [F3]"));
+    // This form's Tab order passes through its search button.
+    spdFindProduto->setFocusPolicy(Qt::TabFocus);
     edtReferencia = edit(grpProduto, "edtReferencia");
     Maiusculas(edtReferencia, 100);
     edtCodBarras = edit(grpProduto, "edtCodBarras");
