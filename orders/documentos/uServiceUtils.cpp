@@ -63,15 +63,10 @@ enum ColunaItem {
     cValorUnit, cValorLiq, cVrIpi, cDesconto, cPercIpi, cVrDesconto, cTotal, cAcrescimoDesconto, cStatus
 };
 
-bool Truncar()
-{
-    return Config().GetMetodoArred().trimmed() == QLatin1String("T");
-}
-
 // Cuts an amount to cents by the company's rounding method.
 long double Centavos(long double valor)
 {
-    return Truncar() ? TruncValue(valor, -2) : RoundABNT(valor, 2);
+    return MetodoArredTrunca() ? TruncValue(valor, -2) : RoundABNT(valor, 2);
 }
 
 double Bruto(double qtde, double valorUnit)

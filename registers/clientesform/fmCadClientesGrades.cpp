@@ -23,23 +23,18 @@ TkwDBGrid* TfrmCadClientes::GradeEditavel(QWidget* parent, const char* name, TDa
 void TfrmCadClientes::ConfigurarGrades()
 {
     TClientesMD& clientes = Clientes();
-    auto coluna = [](const char* nome) {
-        TkwDBGridColumn feita;
-        feita.FieldName = QLatin1String(nome);
-        return feita;
-    };
 
-    TkwDBGridColumn principal = coluna("PRINCIPAL");
+    TkwDBGridColumn principal{QStringLiteral("PRINCIPAL")};
     principal.PickValues = QStringList{QStringLiteral("T"), QStringLiteral("F")};
     principal.PickTexts = QStringList{QStringLiteral("Sim"), QStringLiteral("Não")};
-    TkwDBGridColumn tipo = coluna("TIPO");
+    TkwDBGridColumn tipo{QStringLiteral("TIPO")};
     tipo.PickValues = QStringList{QStringLiteral("R"), QStringLiteral("C"), QStringLiteral("F"), QStringLiteral("O")};
     tipo.PickTexts = QStringList{QStringLiteral("R - Residencial"), QStringLiteral("C - Comercial"),
                                  QStringLiteral("F - Faturamento"), QStringLiteral("O - Outros")};
-    TkwDBGridColumn uf = coluna("AUF");
+    TkwDBGridColumn uf{QStringLiteral("AUF")};
     uf.LookupDataSet = &clientes.cdsRegioes;
     uf.LookupKeyField = QStringLiteral("AUF");
-    TkwDBGridColumn cidade = coluna("ACIDADE");
+    TkwDBGridColumn cidade{QStringLiteral("ACIDADE")};
     cidade.LookupDataSet = &clientes.cdsCidades;
     cidade.LookupKeyField = QStringLiteral("cidade_descricao");
     // The city list is the one of the row's state.
@@ -49,11 +44,12 @@ void TfrmCadClientes::ConfigurarGrades()
             clientes.cdsRegioes.Locate(QStringLiteral("AUF"), sigla);
     };
     // The country is chosen by name and stored by its code.
-    TkwDBGridColumn pais = coluna("NOME_PAIS");
+    TkwDBGridColumn pais{QStringLiteral("NOME_PAIS")};
     pais.LookupDataSet = &clientes.cdsPaises;
     pais.LookupKeyField = QStringLiteral("codigo");
     pais.LookupResultField = QStringLiteral("nome");
     pais.KeyField = QStringLiteral("COD_PAIS");
+    auto coluna = [](const char* nome) { return TkwDBGridColumn{QLatin1String(nome)}; };
     grdEnderecos->SetColumns({principal, tipo, coluna("DESCRICAO"), coluna("ACEP"), coluna("AENDERECO"),
                               coluna("NNUMERO"), uf, cidade, coluna("COD_MUNICIPIO"), coluna("ABAIRRO"), pais,
                               coluna("APONTO_REFERENCIA")});

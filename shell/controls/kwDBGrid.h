@@ -15,18 +15,18 @@ class TField;
 
 // One column of a data grid: the field shown and, optionally, the list it is chosen from.
 struct TkwDBGridColumn {
-    QString FieldName;
+    QString FieldName{};
     // Pick list: the values stored and the texts the list shows for them (no texts: the values).
-    QStringList PickValues;
-    QStringList PickTexts;
+    QStringList PickValues{};
+    QStringList PickTexts{};
     // Look-up list: the rows of LookupDataSet, showing LookupResultField; the choice writes its
     // LookupKeyField into KeyField (empty: the column's own field).
     TDataSet* LookupDataSet = nullptr;
-    QString LookupKeyField;
-    QString LookupResultField;
-    QString KeyField;
+    QString LookupKeyField{};
+    QString LookupResultField{};
+    QString KeyField{};
     // Runs before a list is filled, for lists that follow the row (the cities of the row's state).
-    std::function<void()> BeforeDropDown;
+    std::function<void()> BeforeDropDown{};
     // Shown only: the cell opens no editor.
     bool ReadOnly = false;
 };
