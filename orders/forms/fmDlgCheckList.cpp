@@ -57,11 +57,12 @@ TfrmDlgCheckList::TfrmDlgCheckList(QWidget* parent) : TfrmDlgCheckListBase(paren
 
     QGroupBox* grpVeiculo = Grupo(QStringLiteral("VEÍCULO"), "grpVeiculo");
     auto* gVeiculo = new QGridLayout(grpVeiculo);
-    edtTipoVeiculo = EditLeitura(gVeiculo, 0, 0, QStringLiteral("Tipo"), "edtTipoVeiculo");
-    edtModelo = EditLeitura(gVeiculo, 1, 0, QStringLiteral("Modelo"), "edtModelo");
+    edtTipoVeiculo = EditLeitura(gVeiculo, 0, 0, QStringLiteral("Tipo"), "edtTipoVeiculo", 3);
+    edtModelo = EditLeitura(gVeiculo, 1, 0, QStringLiteral("Modelo"), "edtModelo", 3);
     edtAno = EditLeitura(gVeiculo, 2, 0, QStringLiteral("Ano"), "edtAno");
     edtCor = EditLeitura(gVeiculo, 2, 2, QStringLiteral("Cor"), "edtCor");
-    edtTipoCombustivel = EditLeitura(gVeiculo, 3, 0, QStringLiteral("Tipo Combustível"), "edtTipoCombustivel");
+    CaberTexto(edtAno, QStringLiteral("2015/2016"));
+    edtTipoCombustivel = EditLeitura(gVeiculo, 3, 0, QStringLiteral("Tipo Combustível"), "edtTipoCombustivel", 3);
 
     QGroupBox* grpAcessorios = GrupoAcessorios({
         {&chkExtintor, "chkExtintor", QStringLiteral("Extintor"), QStringLiteral("LEXTINTOR")},

@@ -1,6 +1,7 @@
 #include "orders/forms/fmDlgCheckListBase.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include "platform/data/Field.h"
 #include "platform/ui/ModalResult.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/FonteTitulo.h"
 #include "shell/controls/EditFieldLink.h"
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/kwDbValueCombobox.h"
@@ -152,21 +154,21 @@ Widget* Normal(Widget* widget, QWidget* pai)
     return widget;
 }
 
-TkwLabel* Rotulo(QGridLayout* grade, int linha, int coluna, const QString& texto, QWidget* parceiro)
+TkwLabel* Rotulo(QGridLayout* grade, int linha, int coluna, const QString& texto, QWidget* parceiro, int colunas = 1)
 {
     QWidget* pai = grade->parentWidget();
     auto* rotulo = Normal(new TkwLabel(texto, pai), pai);
     rotulo->setObjectName(QStringLiteral("lbl") + parceiro->objectName().mid(3));
     rotulo->setBuddy(parceiro);
     grade->addWidget(rotulo, linha, coluna);
-    grade->addWidget(parceiro, linha, coluna + 1);
+    grade->addWidget(parceiro, linha, coluna + 1, 1, colunas);
     return rotulo;
 }
 
 }  // namespace
 
 TkwEdit* TfrmDlgCheckListBase::EditLeitura(QGridLayout* grade, int linha, int coluna, const QString& rotulo,
-                                           const char* nome)
+                                           const char* nome, int colunas)
 {
     QWidget* pai = grade->parentWidget();
     auto* edit = Normal(new TkwEdit(pai), pai);
@@ -174,8 +176,13 @@ TkwEdit* TfrmDlgCheckListBase::EditLeitura(QGridLayout* grade, int linha, int co
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);
     Liberar(edit, false);
-    Rotulo(grade, linha, coluna, rotulo, edit);
+    Rotulo(grade, linha, coluna, rotulo, edit, colunas);
     return edit;
+}
+
+void TfrmDlgCheckListBase::CaberTexto(TkwEdit* edit, const QString& amostra)
+{
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(amostra) + 16);
 }
 
 TkwEdit* TfrmDlgCheckListBase::EditPedido(QGridLayout* grade, int linha, int coluna, const QString& rotulo,
@@ -307,10 +314,7 @@ QGroupBox* TfrmDlgCheckListBase::GrupoPedido(QGridLayout*& grade)
 {
     lblTitulo = new TkwLabel(QStringLiteral("Check List"), this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont titulo = lblTitulo->font();
-    titulo.setBold(true);
-    titulo.setPointSize(titulo.pointSize() + 2);
-    lblTitulo->setFont(titulo);
+    lblTitulo->setFont(FonteTitulo(lblTitulo->font(), 2));
 
     QGroupBox* grupo = Grupo(QString(), "grpPedido");
     grade = new QGridLayout(grupo);

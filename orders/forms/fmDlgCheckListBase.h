@@ -95,7 +95,11 @@ protected:
     QGroupBox* Grupo(const QString& titulo, const char* nome);
     TkwEdit* EditPedido(QGridLayout* grade, int linha, int coluna, const QString& rotulo, const char* nome,
                         const QString& campo);
-    TkwEdit* EditLeitura(QGridLayout* grade, int linha, int coluna, const QString& rotulo, const char* nome);
+    // A read-only box; alone on its row it spans the row's columns, so a long vehicle type shows whole.
+    TkwEdit* EditLeitura(QGridLayout* grade, int linha, int coluna, const QString& rotulo, const char* nome,
+                         int colunas = 1);
+    // Keeps a box sharing its row wide enough for a typical value.
+    static void CaberTexto(TkwEdit* edit, const QString& amostra);
     QCheckBox* Caixa(QWidget* pai, const char* nome, const QString& legenda, const QString& campo);
     TkwEdit* EditCheckList(QGridLayout* grade, int linha, int coluna, const QString& rotulo, const char* nome,
                            const QString& campo, int tamanho);

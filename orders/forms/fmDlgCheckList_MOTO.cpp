@@ -30,12 +30,15 @@ TfrmDlgCheckList_MOTO::TfrmDlgCheckList_MOTO(QWidget* parent) : TfrmDlgCheckList
 
     QGroupBox* grpVeiculo = Grupo(QStringLiteral("VEÍCULO"), "grpVeiculo");
     auto* gVeiculo = new QGridLayout(grpVeiculo);
-    edtTipoVeiculo = EditLeitura(gVeiculo, 0, 0, QStringLiteral("Tipo"), "edtTipoVeiculo");
+    edtTipoVeiculo = EditLeitura(gVeiculo, 0, 0, QStringLiteral("Tipo"), "edtTipoVeiculo", 3);
     edtModelo = EditLeitura(gVeiculo, 1, 0, QStringLiteral("Modelo"), "edtModelo");
     edtAno = EditLeitura(gVeiculo, 1, 2, QStringLiteral("Ano"), "edtAno");
     edtChassi = EditLeitura(gVeiculo, 2, 0, QStringLiteral("N° Chassi"), "edtChassi");
     edtTipoCombustivel = EditLeitura(gVeiculo, 2, 2, QStringLiteral("Combustível"), "edtTipoCombustivel");
-    edtDescricaoVeiculo = EditLeitura(gVeiculo, 3, 0, QStringLiteral("Descrição Veiculo"), "edtDescricaoVeiculo");
+    edtDescricaoVeiculo = EditLeitura(gVeiculo, 3, 0, QStringLiteral("Descrição Veiculo"), "edtDescricaoVeiculo", 3);
+    CaberTexto(edtChassi, QStringLiteral("9BWZZZ377VT004251"));  // a whole 17-character chassis number
+    CaberTexto(edtAno, QStringLiteral("2015/2016"));
+    CaberTexto(edtTipoCombustivel, QStringLiteral("(Não informado)"));
 
     QGroupBox* grpAcessorios = GrupoAcessorios({
         {&chkFarolAlto, "chkFarolAlto", QStringLiteral("Farol Alto"), QStringLiteral("LFAROL_ALTO")},
@@ -82,7 +85,7 @@ TfrmDlgCheckList_MOTO::TfrmDlgCheckList_MOTO(QWidget* parent) : TfrmDlgCheckList
     edtNumeroBateria = EditCheckList(gBateria, 1, 0, QStringLiteral("Número"), "edtNumeroBateria",
                                      QStringLiteral("ABATERIA_REFERENCIA"), 30);
 
-    Dispor(grpPedido, false, grpCliente, grpVeiculo, grpAcessorios, {grpEstadoPneus, grpMarcaPneus, grpBateria}, 6,
+    Dispor(grpPedido, false, grpCliente, grpVeiculo, grpAcessorios, {grpEstadoPneus, grpMarcaPneus, grpBateria}, 5,
            QSize(980, 640));
 
     GuardOkClick([this] { btnOkClick(); });

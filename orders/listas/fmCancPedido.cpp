@@ -18,6 +18,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
+#include "shell/controls/FonteTitulo.h"
 #include "shell/controls/GuardedCall.h"
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwDialogs.h"
@@ -47,13 +48,7 @@ TfrmCancPedido::TfrmCancPedido(QWidget* parent) : TfrmDlgGeneric(parent)
     auto* principal = new QVBoxLayout(this);
     lblTitulo = new QLabel(QStringLiteral("Cancelamento/Estorno de Pedido"), this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont fonte = lblTitulo->font();
-    fonte.setBold(true);
-    if (fonte.pointSize() > 0)
-        fonte.setPointSize(fonte.pointSize() + 4);
-    else
-        fonte.setPixelSize(fonte.pixelSize() + 5);
-    lblTitulo->setFont(fonte);
+    lblTitulo->setFont(FonteTitulo(lblTitulo->font(), 4));
     principal->addWidget(lblTitulo);
 
     auto* grade = new QGridLayout;

@@ -12,6 +12,7 @@
 #include "core/connection/kwIBQuery.h"
 #include "core/text/kwFunc.h"
 #include "reports/engine/Report.h"
+#include "shell/controls/FonteTitulo.h"
 #include "shell/controls/frPeriodo.h"
 #include "shell/controls/kwDialogs.h"
 #include "shell/controls/CustomEdit.h"
@@ -181,10 +182,7 @@ QVBoxLayout* IniciarDialogo(QDialog& dialogo, const QString& nome, const QString
     auto* principal = new QVBoxLayout(&dialogo);
     if (!legenda.isEmpty()) {
         auto* cabecalho = new QLabel(legenda, &dialogo);
-        QFont fonte = cabecalho->font();
-        fonte.setBold(true);
-        fonte.setPointSize(fonte.pointSize() + 2);
-        cabecalho->setFont(fonte);
+        cabecalho->setFont(FonteTitulo(cabecalho->font(), 2));
         principal->addWidget(cabecalho);
         if (rotulo)
             *rotulo = cabecalho;

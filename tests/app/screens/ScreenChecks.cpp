@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -129,6 +130,10 @@ void CheckText(const TControl& control, QStringList& faults)
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         if (label->text().isEmpty() || !label->pixmap().isNull())
             return;
+        if (const int altura = QFontMetrics(label->font()).height(); altura < 8) {
+            faults << QStringLiteral("%1: text too small to read (%2 px high)").arg(Name(widget)).arg(altura);
+            return;
+        }
         const QSize hint = label->sizeHint();
         const int needed = label->wordWrap() ? label->heightForWidth(size.width()) : hint.height();
         if ((!label->wordWrap() && hint.width() > size.width()) || needed > size.height())

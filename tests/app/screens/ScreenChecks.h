@@ -15,9 +15,10 @@ inline constexpr QSize kSmallestScreen(1024, 728);
 // What a clerk would trip over on a window on screen, one line per fault naming the controls:
 // a control covering, overlapping or lying inside another (only panels hold controls; an empty
 // label over a picture is the exception), a control outside its window or its panel, a label or
-// button too small for its text, a short grid column cutting its values, a field lower than its
-// text, a window larger than the screen, and on a window with fields, the focus elsewhere than on a field
-// that takes typing, or Tab visiting Ok and Cancela before the fields that follow the first one.
+// button too small for its text, a label whose font is too small to read, a short grid column
+// cutting its values, a field lower than its text, a window larger than the screen, and on a window
+// with fields, the focus elsewhere than on a field that takes typing, or Tab visiting Ok and Cancela
+// before the fields that follow the first one.
 QStringList ScreenFaults(QWidget& window);
 
 // A shown hint (a window of its own) lying over the results a clerk reads: one fault line, or none.

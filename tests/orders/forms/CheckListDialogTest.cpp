@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSlider>
@@ -236,6 +237,17 @@ TEST_F(CheckListDialogTest, OtherAccessoryNamesAndTheOtherTyreBrand)
               QStringLiteral("F-TENGATEF-"));
 }
 
+// The whole text fits the control's width and height.
+::testing::AssertionResult MostraInteiro(const QWidget& controle, const QString& texto)
+{
+    const QFontMetrics medida(controle.font());
+    const int folga = qobject_cast<const QLineEdit*>(&controle) ? 8 : 0;
+    if (medida.horizontalAdvance(texto) + folga <= controle.width() && medida.height() <= controle.height())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << texto.toStdString() << " cut in " << controle.width() << "x"
+                                         << controle.height();
+}
+
 TEST_F(CheckListDialogTest, TheMotorcycleCheckListAndItsSheet)
 {
     Exec(QStringLiteral("update PEDIDOS set PLACA = 'MOT0001' where ID = 5; commit;"));
@@ -249,6 +261,10 @@ TEST_F(CheckListDialogTest, TheMotorcycleCheckListAndItsSheet)
         EXPECT_EQ(dialogo.edtChassi->text(), QStringLiteral("9C2KC000"));
         EXPECT_EQ(dialogo.edtDescricaoVeiculo->text(), QStringLiteral("FAN"));
         EXPECT_TRUE(dialogo.chkProtetorCarter->isChecked());
+        EXPECT_TRUE(MostraInteiro(*dialogo.edtTipoVeiculo, QStringLiteral("MOTOCICLETA DE PASSEIO")));
+        EXPECT_TRUE(MostraInteiro(*dialogo.edtChassi, QStringLiteral("9C2KC0001NR123456")));
+        EXPECT_TRUE(MostraInteiro(*dialogo.edtAno, QStringLiteral("2021/2022")));
+        EXPECT_TRUE(MostraInteiro(*dialogo.edtTipoCombustivel, dialogo.edtTipoCombustivel->text()));
         QTest::keyClick(dialogo.chkProtetorCarter, Qt::Key_Space);
         std::unique_ptr<TqrCheckList_MOTO> ficha = dialogo.MontarFicha();
         const TReportDocument& documento = ficha->Prepare();
