@@ -2,13 +2,13 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include "core/bundle/Base64.h"
 #include "core/bundle/VarSerialization.h"
+#include "platform/rtl/WholeFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
@@ -62,11 +62,8 @@ QByteArray ReadBundleFile(const QString& fileName)
 
 void WriteBundleFile(const QString& fileName, const QString& text)
 {
-    QSaveFile file(fileName);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2")
-                            .arg(fileName, file.errorString()));
+    if (QString erro; !WriteWholeFile(fileName, text.toUtf8(), &erro))
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\". %2").arg(fileName, erro));
 }
 
 TBundle::TBundle() = default;

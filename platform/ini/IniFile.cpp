@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <limits>
 #include <mutex>
 #include <optional>
 
 #include "platform/ini/Cp1252.h"
+#include "platform/rtl/WholeFile.h"
 
 namespace {
 
@@ -143,8 +143,7 @@ void TIniFile::WriteLines(const QStringList& lines) const
         bytes += StringToCp1252(line);
         bytes += "\r\n";
     }
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteWholeFile(fileName_, bytes))
         throw EIniFileException(failure);
 }
 

@@ -1,13 +1,13 @@
 #include "remote/images/ImageCacheProvider.h"
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -74,10 +74,8 @@ void TImageCacheProvider::Save(const QString& productKey, int index, bool thumbn
         return;
     std::lock_guard guard(lock_);
     // Written beside and renamed over: a reader never meets half a file.
-    QSaveFile file(path);
-    const QByteArray bytes = AsciiJson(image);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar a foto em cache %1: %2").arg(path, file.errorString()));
+    if (QString erro; !WriteWholeFile(path, AsciiJson(image), &erro))
+        throw Exception(QStringLiteral("Não foi possível gravar a foto em cache %1: %2").arg(path, erro));
 }
 
 bool TImageCacheProvider::Load(const QString& productKey, int index, bool thumbnail, QJsonObject& image)

@@ -1,12 +1,12 @@
 #include "reports/engine/ReportExport.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <algorithm>
 #include <map>
 #include <vector>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 #include "reports/engine/ReportPage.h"
 
 namespace {
@@ -127,10 +127,7 @@ QString ToHtml(const TReportDocument& document, const QString& title)
 
 void SaveText(const QString& text, const QString& fileName)
 {
-    // Put in the file's place only when all of it was written.
-    QSaveFile file(fileName);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!WriteWholeFile(fileName, text.toUtf8()))
         RaiseWriteError(fileName);
 }
 

@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QStringList>
 #include <QVBoxLayout>
 
 #include "core/errors/Errors.h"
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 #include "platform/ui/ModalResult.h"
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
@@ -98,9 +98,7 @@ QString TextoExportacao(QAbstractItemModel& model, TFormatoExportacao formato)
 
 void ExportarGrid(QAbstractItemModel& model, TFormatoExportacao formato, const QString& arquivo)
 {
-    QSaveFile saida(arquivo);
-    const QByteArray texto = TextoExportacao(model, formato).toUtf8();
-    if (!saida.open(QIODevice::WriteOnly) || saida.write(texto) != texto.size() || !saida.commit())
+    if (!WriteWholeFile(arquivo, TextoExportacao(model, formato).toUtf8()))
         throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(QDir::toNativeSeparators(arquivo)));
 }
 

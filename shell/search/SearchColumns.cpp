@@ -5,9 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include "platform/rtl/Exception.h"
+#include "platform/rtl/WholeFile.h"
 
 namespace {
 
@@ -67,10 +67,9 @@ void SaveColumns(const QString& fileName, const TSearchColumns& columns)
                                 {QStringLiteral("title"), column.Title},
                                 {QStringLiteral("width"), column.Width},
                                 {QStringLiteral("visible"), column.Visible}});
-    QSaveFile file(fileName);
     const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("columns"), list}}).toJson();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    if (QString erro; !WriteWholeFile(fileName, bytes, &erro))
+        throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, erro));
 }
 
 TSearchColumns MergeColumns(const TSearchColumns& design, const TSearchColumns& loaded)
