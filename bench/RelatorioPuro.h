@@ -26,6 +26,7 @@
 #include <set>
 #include <vector>
 
+#include "bench/BuffersPdf.h"
 #include "reports/engine/ReportPage.h"
 
 namespace bench {
@@ -254,6 +255,7 @@ private:
         y_ += linha.Altura;
     }
 
+    BuffersPdf buffers_;
     QFile file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
