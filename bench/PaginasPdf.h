@@ -3,7 +3,7 @@
 // The bare side's PDF of a prepared report: QPdfWriter drawing every page's texts, lines, boxes and
 // logo directly at their places, as a program without a report engine would.
 
-#include "bench/BuffersPdf.h"
+#include "reports/engine/PdfPageBuffers.h"
 #include "reports/engine/ReportPage.h"
 
 #include <QFile>
@@ -19,7 +19,7 @@ namespace bench {
 
 inline void DesenharPaginasPdf(const QString& arquivo, const TReportDocument& modelo, const QImage& logo = QImage())
 {
-    const BuffersPdf buffers;
+    const TPdfPageBuffers buffers;  // as a program writing many pages keeps them
     QFile file(arquivo);
     file.open(QIODevice::WriteOnly);
     QPdfWriter writer(&file);

@@ -26,7 +26,7 @@
 #include <set>
 #include <vector>
 
-#include "bench/BuffersPdf.h"
+#include "reports/engine/PdfPageBuffers.h"
 #include "reports/engine/ReportPage.h"
 
 namespace bench {
@@ -255,7 +255,7 @@ private:
         y_ += linha.Altura;
     }
 
-    BuffersPdf buffers_;
+    TPdfPageBuffers buffers_;  // as a program writing many pages keeps them
     QFile file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;

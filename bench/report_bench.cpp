@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "bench/Alternating.h"
-#include "bench/BuffersPdf.h"
 #include "platform/data/IBQuery.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/SysUtils.h"
+#include "reports/engine/PdfPageBuffers.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportRender.h"
 
@@ -157,7 +157,7 @@ void Ours(TIBQuery& query, const QString& file, Resposta* resposta = nullptr)
 // The plain way: measure every row to break the pages, then draw them knowing the page count.
 void Bare(const std::vector<Linha>& linhas, const QString& file, Resposta* resposta = nullptr)
 {
-    const bench::BuffersPdf buffers;
+    const TPdfPageBuffers buffers;  // as a program writing many pages keeps them
     QPdfWriter writer(file);
     writer.setResolution(600);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));

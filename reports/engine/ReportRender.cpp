@@ -8,31 +8,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
-#include <malloc.h>
-
 #include "platform/rtl/Exception.h"
+#include "reports/engine/PdfPageBuffers.h"
 #include "reports/engine/ReportChart.h"
 #include "reports/engine/ReportExport.h"
 #include "reports/engine/ReportPage.h"
 #include "reports/engine/TextMeasure.h"
 
 namespace {
-
-// Qt's PDF engine compresses every page through two 10 MB buffers that it frees at once; glibc hands
-// them back to the system at each free and faults them in again for the next page, which costs more
-// than drawing the page. While pages are written the freed heap is kept (up to 64 MB); afterwards
-// what passes 4 MB at the top goes back at the next free, as the worker threads have it.
-class KeepPageBuffers {
-public:
-    KeepPageBuffers()
-    {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    }
-    ~KeepPageBuffers() { mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024); }
-    KeepPageBuffers(const KeepPageBuffers&) = delete;
-    KeepPageBuffers& operator=(const KeepPageBuffers&) = delete;
-};
 
 // The font and pen last set on the painter, so that a page of texts in few fonts sets them rarely.
 struct TextState {
@@ -139,7 +122,7 @@ void PrintDocument(const TReportDocument& document, QPrinter& printer)
 {
     printer.setFullPage(true);
     printer.setPageLayout(document.Layout());
-    const KeepPageBuffers keep;
+    const TPdfPageBuffers keep;
     QPainter painter;
     if (!painter.begin(&printer))
         throw EPrinter(QStringLiteral("Não foi possível iniciar a impressão."));
@@ -160,7 +143,7 @@ void WritePdf(const TReportDocument& document, const QString& fileName, const QS
     if (!file.open(QIODevice::WriteOnly))
         ReportExport::RaiseWriteError(fileName);
     {
-        const KeepPageBuffers keep;
+        const TPdfPageBuffers keep;
         QPdfWriter writer(&file);
         writer.setTitle(title);
         writer.setResolution(600);
