@@ -3,6 +3,7 @@
 // The bare side's PDF of a prepared report: QPdfWriter drawing every page's texts, lines, boxes and
 // logo directly at their places, as a program without a report engine would.
 
+#include "reports/engine/PdfPageBuffers.h"
 #include "reports/engine/ReportPage.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@ namespace bench {
 
 inline void DesenharPaginasPdf(const QString& arquivo, const TReportDocument& modelo, const QImage& logo = QImage())
 {
+    const TPdfPageBuffers buffers;  // as a program writing many pages keeps them
     QFile file(arquivo);
     file.open(QIODevice::WriteOnly);
     QPdfWriter writer(&file);

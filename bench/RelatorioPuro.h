@@ -26,6 +26,7 @@
 #include <set>
 #include <vector>
 
+#include "reports/engine/PdfPageBuffers.h"
 #include "reports/engine/ReportPage.h"
 
 namespace bench {
@@ -254,6 +255,7 @@ private:
         y_ += linha.Altura;
     }
 
+    TPdfPageBuffers buffers_;  // as a program writing many pages keeps them
     QFile file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;

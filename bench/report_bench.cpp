@@ -25,6 +25,7 @@
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
 #include "platform/rtl/SysUtils.h"
+#include "reports/engine/PdfPageBuffers.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/ReportRender.h"
 
@@ -156,6 +157,7 @@ void Ours(TIBQuery& query, const QString& file, Resposta* resposta = nullptr)
 // The plain way: measure every row to break the pages, then draw them knowing the page count.
 void Bare(const std::vector<Linha>& linhas, const QString& file, Resposta* resposta = nullptr)
 {
+    const TPdfPageBuffers buffers;  // as a program writing many pages keeps them
     QPdfWriter writer(file);
     writer.setResolution(600);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));

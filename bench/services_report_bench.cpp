@@ -7,7 +7,8 @@
 // them), situations, mechanics, receptionists, payment forms and vehicles. Both sides are prepared
 // once, then run in alternating rounds; each prints the checksum of its answer (the lines' texts and
 // the totals) and the bench fails when they differ. "ano" on the command line runs the year 2026
-// instead of the month, one round; a report's name (or part of it) runs only that one.
+// instead of the month, two rounds (the first side to read the year pays for its pages reaching the
+// cache); a report's name (or part of it) runs only that one.
 
 #include "bench/BancoLoja.h"
 #include "bench/CompararRelatorio.h"
@@ -1557,7 +1558,7 @@ int main(int argc, char** argv)
         gInicio = QDate(2026, 1, 1);
         gFim = QDate(2026, 12, 31);
     }
-    const int rodadas = ano ? 1 : 3;
+    const int rodadas = ano ? 2 : 3;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("servicos.fdb"));
     bench::CriarBancoDoEsquema(path, {QString::fromUtf8(kFill).arg(30000)});

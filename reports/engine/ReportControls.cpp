@@ -41,7 +41,8 @@ void TReportText::Emit(TReportPage& page, double left, double top) const
 {
     if (lines_.isEmpty() && !Back.isValid())
         return;
-    TReportItem item;
+    // Made in its place: a report emits a text for every column of every row.
+    TReportItem& item = page.Items.emplace_back();
     item.Type = TReportItem::Kind::Text;
     item.Name = Name;
     item.Rect = QRectF(left + Rect.left(), top, Rect.width(), height_);
@@ -51,7 +52,6 @@ void TReportText::Emit(TReportPage& page, double left, double top) const
     item.Color = Color;
     item.Back = Back;
     item.LineHeight = TextMeasure::LineHeight(Font);
-    page.Items.push_back(std::move(item));
 }
 
 TReportDBText::TReportDBText(const QString& name, const QRectF& rect, const QFont& font, TDataSet* dataSet,

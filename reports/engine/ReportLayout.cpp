@@ -61,7 +61,11 @@ void TReportLayout::Run()
 void TReportLayout::NewPage()
 {
     TReportDocument& document = report_.document_;
+    // A page holds about as many items as the one before, and its page footer comes last: room for
+    // them at once, not by doubling.
+    const std::size_t items = document.Pages.empty() ? 0 : document.Pages.back().Items.size();
     document.Pages.emplace_back();
+    document.Pages.back().Items.reserve(items + items / 8 + 8);
     page_ = static_cast<int>(document.Pages.size()) - 1;
     report_.context_.PageNumber = page_ + 1;
     y_ = report_.Margins.top();

@@ -22,6 +22,14 @@ constexpr double MmToPt(double mm) { return mm * 72.0 / 25.4; }
 // One thing placed on a laid-out page; positions in millimetres from the paper's top left corner.
 struct TReportItem {
     enum class Kind { Text, Line, Rect, Image, RichText, Chart };
+    // Moved, not copied, when a page's items grow: QFont has no move of its own.
+    TReportItem() = default;
+    TReportItem(const TReportItem&) = default;
+    TReportItem(TReportItem&&) noexcept = default;
+    TReportItem& operator=(const TReportItem&) = default;
+    TReportItem& operator=(TReportItem&&) noexcept = default;
+    ~TReportItem() = default;
+
     Kind Type = Kind::Text;
     QString Name;  // the control that made it (tests and exports find items by it)
     QRectF Rect;

@@ -9,6 +9,7 @@
 #include <QPrinter>
 
 #include "platform/rtl/Exception.h"
+#include "reports/engine/PdfPageBuffers.h"
 #include "reports/engine/ReportChart.h"
 #include "reports/engine/ReportExport.h"
 #include "reports/engine/ReportPage.h"
@@ -121,6 +122,7 @@ void PrintDocument(const TReportDocument& document, QPrinter& printer)
 {
     printer.setFullPage(true);
     printer.setPageLayout(document.Layout());
+    const TPdfPageBuffers keep;
     QPainter painter;
     if (!painter.begin(&printer))
         throw EPrinter(QStringLiteral("Não foi possível iniciar a impressão."));
@@ -141,6 +143,7 @@ void WritePdf(const TReportDocument& document, const QString& fileName, const QS
     if (!file.open(QIODevice::WriteOnly))
         ReportExport::RaiseWriteError(fileName);
     {
+        const TPdfPageBuffers keep;
         QPdfWriter writer(&file);
         writer.setTitle(title);
         writer.setResolution(600);

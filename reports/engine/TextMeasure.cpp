@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+#include <cstddef>
+#include <unordered_map>
 
 namespace {
 
@@ -24,16 +26,28 @@ const QImage& MeasureDevice()
     return device;
 }
 
-// The metrics of the last font asked for: a report measures many texts in few fonts.
+// The metrics of the last font asked for: a report measures many texts in few fonts. The widths
+// measured in it are kept too, as a report's columns repeat their values row after row.
+struct LastFont {
+    QFont Font;
+    QFontMetricsF Metrics{Font, &MeasureDevice()};
+    std::unordered_map<QString, double> Widths;
+};
+
+LastFont& Last(const QFont& font)
+{
+    thread_local LastFont last;
+    if (!(font == last.Font) || font.resolveMask() != last.Font.resolveMask()) {
+        last.Font = font;
+        last.Metrics = QFontMetricsF(font, &MeasureDevice());
+        last.Widths.clear();
+    }
+    return last;
+}
+
 const QFontMetricsF& Metrics(const QFont& font)
 {
-    thread_local QFont last;
-    thread_local QFontMetricsF metrics(last, &MeasureDevice());
-    if (!(font == last) || font.resolveMask() != last.resolveMask()) {
-        last = font;
-        metrics = QFontMetricsF(font, &MeasureDevice());
-    }
-    return metrics;
+    return Last(font).Metrics;
 }
 
 constexpr double DotsToMm(double dots) { return dots * 25.4 / kDpi; }
@@ -44,7 +58,16 @@ namespace TextMeasure {
 
 double Width(const QFont& font, const QString& text)
 {
-    return DotsToMm(Metrics(font).horizontalAdvance(text));
+    constexpr std::size_t kKeptWidths = 4096;
+    LastFont& last = Last(font);
+    const auto kept = last.Widths.find(text);
+    if (kept != last.Widths.end())
+        return kept->second;
+    const double width = DotsToMm(last.Metrics.horizontalAdvance(text));
+    if (last.Widths.size() >= kKeptWidths)
+        last.Widths.clear();
+    last.Widths.emplace(text, width);
+    return width;
 }
 
 double LineHeight(const QFont& font)

@@ -1,0 +1,14 @@
+#include "reports/engine/PdfPageBuffers.h"
+
+#include <malloc.h>
+
+TPdfPageBuffers::TPdfPageBuffers()
+{
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
+TPdfPageBuffers::~TPdfPageBuffers()
+{
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+}
