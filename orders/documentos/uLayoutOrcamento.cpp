@@ -40,7 +40,11 @@ void LinhaCelulas(TReportBand& band, TDataSet* dados, const QFont& font, double 
 QString SqlDadosOrcamento(bool completo)
 {
     return QStringLiteral(
-               "select P.ID as PEDIDO_ID, P.*, V.DESCR_VEICULO, V.COR, V.OBSERVACOES as OBS_VEICULO, V.PESO_SUPORTADO, "
+               "select P.ID as PEDIDO_ID, P.ID, P.NUMERO, P.TIPO, P.STATUS, P.ACODEMPRESA, P.DATAEMISSAO, P.CLIENTE_ID, "
+               "P.NOMECLIENTE, P.VENDEDOR_ID, P.MECANICO_ID, P.SITUACAO, P.FORMAPGTO, P.PLACA, P.ANO, P.MODELO, "
+               "P.LOCAL, P.ODOMETRO, P.QTDE_TANQUE, P.TIPO_COMBUSTIVEL, P.NUM_CHASSI, P.CONTATO, P.DOCUMENTO, "
+               "P.OBSERVACAO, P.OBS_MECANICO, P.REIMPRESSAO, P.NVALORBRUTO, P.VALORPEDIDO, "
+               "V.DESCR_VEICULO, V.COR, V.OBSERVACOES as OBS_VEICULO, V.PESO_SUPORTADO, "
                "V.CLIENTE_ID as CLIENTE_VEICULO, P.NVALORBRUTO - P.VALORPEDIDO as VR_DESCONTOS, "
                "C.ANOME, C.AENDERECO, C.NNUMERO, C.ACIDADE, C.ABAIRRO as BAIRRO_CLIENTE, C.AUF, C.AFONE, C.ACEP, C.AFAX, ")
            + (completo ? QStringLiteral("C.AEMAIL, ") : QString())

@@ -26,9 +26,9 @@ struct TCelulaOrc {
 };
 void LinhaCelulas(TReportBand& band, TDataSet* dados, const QFont& font, double y, std::initializer_list<TCelulaOrc> celulas);
 
-// The order row (parameter ID): the order's columns, its vehicle's (of several with the plate, the
-// client's first) and the joined texts (the payment form's description as DESCR_FORMAPGTO); without
-// the client's e-mail and technician when comEmail is off.
+// The order row (parameter ID): the order's columns that the layouts print, its vehicle's (of several
+// with the plate, the client's first) and the joined texts (the payment form's description as
+// DESCR_FORMAPGTO); without the client's e-mail and technician when comEmail is off.
 QString SqlDadosOrcamento(bool completo);
 // The items of the order (parameter PEDIDO_ID), whatever their state, in groups MEUCAMPO 1 to 5.
 QString SqlItensOrcamento();
