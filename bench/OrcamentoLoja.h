@@ -2,25 +2,18 @@
 
 // The shop around a 30-item service order (id 5000) that the order-document benches print: two
 // companies, 3,000 other orders of 6 to 12 items, 600 products, vehicles and clients, and a logo.
-// OrcamentoPuro is their bare side: the print's statements run with the same values, every column
-// and blob read, then QPdfWriter drawing the prepared pages' texts, lines and logo at their places.
 
-#include "bench/BareStatement.h"
-#include "bench/PaginasPdf.h"
-#include "orders/documentos/uLayoutOrcamento.h"
 #include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
-#include "reports/engine/ReportPage.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QString>
-
-#include <string>
+#include <QStringList>
 
 namespace bench {
 
@@ -121,81 +114,22 @@ inline QByteArray LogoOficina()
     return bytes;
 }
 
-class OrcamentoPuro {
-public:
-    OrcamentoPuro(TIBDatabase& database, const TReportDocument& modelo, int pedido)
-        : database_(database), modelo_(modelo), pedido_(pedido)
-    {
-    }
-
-    void Run(const QString& arquivo)
-    {
-        Firebird::ThrowStatusWrapper status(Firebird::fb_get_master_interface()->getStatus());
-        TIBTransaction transaction;
-        transaction.SetDefaultDatabase(&database_);
-        transaction.StartTransaction();
-        QImage logo;
-        {
-            bench::BareStatement empresas(database_, transaction, "select * from CADEMP", &status);
-            empresas.Open();
-            while (empresas.Fetch())
-                Ler(empresas, &logo);
-        }
-        const std::string dados = SqlDadosOrcamento(true).replace(QStringLiteral(":ID"), QStringLiteral("?")).toStdString();
-        bench::BareStatement pedido(database_, transaction, dados.c_str(), &status);
-        pedido.Number(0, pedido_);
-        pedido.Open();
-        while (pedido.Fetch())
-            Ler(pedido, nullptr);
-        const std::string itens = SqlItensOrcamento().replace(QStringLiteral(":PEDIDO_ID"), QStringLiteral("?")).toStdString();
-        bench::BareStatement items(database_, transaction, itens.c_str(), &status);
-        items.Number(0, pedido_);
-        items.Open();
-        while (items.Fetch())
-            Ler(items, nullptr);
-        bench::BareStatement forma(database_, transaction, "select DESCRICAO from FORMAS_PGTO where CODIGO = ?", &status);
-        forma.Text(0, "00");
-        forma.Open();
-        while (forma.Fetch())
-            checksum_ += forma.OutText(0).size();
-        bench::BareStatement vendedor(database_, transaction,
-                                      "select distinct M.AAPELIDO from ITEMSPEDIDO I join PEDIDOS P on P.ID = I.PEDIDO_ID "
-                                      "join PRODUTOS PR on PR.ACODPRODUTO = I.PRODUTO_ID and PR.ACODEMPRESA = P.ACODEMPRESA "
-                                      "join MECANICOS M on M.ACODMECANICO = I.MECANICO_ID "
-                                      "where I.PEDIDO_ID = ? and PR.TIPOPRODUTO in ('1', '8')",
-                                      &status);
-        vendedor.Number(0, pedido_);
-        vendedor.Open();
-        while (vendedor.Fetch())
-            checksum_ += vendedor.OutText(0).size();
-        transaction.Commit();
-
-        DesenharPaginasPdf(arquivo, modelo_, logo);
-    }
-
-    double Checksum() const { return checksum_; }
-
-private:
-    void Ler(bench::BareStatement& statement, QImage* logo)
-    {
-        for (unsigned i = 0; i < statement.Columns(); ++i) {
-            if (statement.IsBlob(i)) {
-                const std::string bytes = statement.OutBlob(i, database_.Handle());
-                if (logo && !bytes.empty())
-                    logo->loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
-                checksum_ += bytes.size();
-            } else if (statement.IsText(i)) {
-                checksum_ += statement.OutText(i).size();
-            } else {
-                checksum_ += statement.OutNumber(i) != 0;
-            }
-        }
-    }
-
-    TIBDatabase& database_;
-    const TReportDocument& modelo_;
-    int pedido_;
-    double checksum_ = 0;
-};
+// Stores the logo as company 1's.
+inline void GravarLogo(const QString& path, const QStringList& parametros)
+{
+    TIBDatabase database;
+    database.DatabaseName = path;
+    database.Params = parametros;
+    database.Open();
+    TIBTransaction transaction;
+    transaction.SetDefaultDatabase(&database);
+    transaction.StartTransaction();
+    TIBSQL logo(&database, &transaction);
+    logo.SetSQL(QStringLiteral("update CADEMP set GLOGOTIPO = :LOGO where ACODEMP = 1"));
+    logo.ParamByName(QStringLiteral("LOGO")).SetAsBytes(LogoOficina());
+    logo.ExecQuery();
+    transaction.Commit();
+    database.Close();
+}
 
 }  // namespace bench

@@ -43,7 +43,7 @@ void TqrOrcamento::MontarCabecalho(double largura)
     const double x = largura - 230;
     const char* const infos[][4] = {{"qrdbRecepcionistaLabel", "Recepcionista:", "qrdbRecepcionista", "AAPELIDO"},
                                     {"qrdbSituacaoLabel", "Situação:", "qrdbSituacao", "DESCRICAO"},
-                                    {"qrlFormaPgtoLabel", "Forma PGTO :", "qrlFormaPgto", "FORMAPGTO"},
+                                    {"qrlFormaPgtoLabel", "Forma PGTO :", "qrlFormaPgto", "DESCR_FORMAPGTO"},
                                     {"qrdbTecnicoVistoriaLabel", "Técnico (Vistoria):", "qrdbTecnicoVistoria",
                                      "NOME_MECANICO"}};
     for (int i = 0; i < 4; ++i) {
@@ -51,9 +51,6 @@ void TqrOrcamento::MontarCabecalho(double largura)
         AddRotuloValor(titulo, infos[i][0], infos[i][1], infos[i][2], infos[i][3], PxOrc(x, y, 92, 12),
                        PxOrc(x + 94, y, 136, 12));
     }
-    titulo.ControlAs<TReportDBText>(QStringLiteral("qrlFormaPgto")).OnPrint = [this](TReportText&, QString& value) {
-        value = DescricaoFormaPgto(qryDados.FieldByName(QStringLiteral("FORMAPGTO")).AsString());
-    };
     AddReimpressao(titulo, 83, largura, QStringLiteral("* R E I M P R E S S Ã O *"));
 
     qrbColumnHeader = &AddBand(TBandType::ColumnHeader, QStringLiteral("qrbColumnHeader"), PxToMm(226));
@@ -105,8 +102,9 @@ void TqrOrcamento::MontarCabecalho(double largura)
     cab.ControlAs<TReportDBText>(QStringLiteral("qrdbCep")).OnPrint = [](TReportText&, QString& value) {
         value = MascaraCep(value);
     };
+    // Read from the items once per printing: the header repeats on every page.
     cab.ControlAs<TReportDBText>(QStringLiteral("qrlVendedorProduto")).OnPrint = [this](TReportText&, QString& value) {
-        value = VendedorProduto(qryDados.FieldByName(QStringLiteral("PEDIDO_ID")).AsInteger());
+        value = vendedorProduto_;
     };
 }
 
@@ -333,6 +331,7 @@ void TqrOrcamento::qrGenericoBeforePrint(bool& printReport)
     qrbGroupFooter->Enabled = qrbGroupFooter->Enabled && edicao != 5 && edicao != 37;
     if (!AbrirPedido(printReport))
         return;
+    vendedorProduto_ = VendedorProduto(qryItems);
     const QString tipo = Tipo(qryDados);
     const QString status = qryDados.FieldByName(QStringLiteral("STATUS")).AsString().trimmed();
     Titulo = TituloOrcamentoPadrao(tipo, status);

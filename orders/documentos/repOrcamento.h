@@ -88,4 +88,5 @@ private:
     double somaCategorias_[6] = {0, 0, 0, 0, 0, 0};
     double valorLinha_ = 0;
     bool categoriasVisiveis_ = false;
+    QString vendedorProduto_;
 };

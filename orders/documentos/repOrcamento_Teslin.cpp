@@ -57,16 +57,13 @@ void TqrOrcamento_Teslin::MontarCabecalho(double largura)
     const double x = largura - 230;
     const char* const infos[][4] = {{"qrlSituacaoLabel", "Situação:", "qrdbSituacao", "DESCRICAO"},
                                     {"qrlVendedorLabel", "Recepcionista:", "qrdbVendedor", "AAPELIDO"},
-                                    {"qrlFormaPgtoLabel", "Forma de Pgto:", "qrlFormaPgto", "FORMAPGTO"}};
+                                    {"qrlFormaPgtoLabel", "Forma de Pgto:", "qrlFormaPgto", "DESCR_FORMAPGTO"}};
     for (int i = 0; i < 3; ++i) {
         const double y = 17 + i * 12;
         AddRotuloValor(titulo, infos[i][0], infos[i][1], infos[i][2], infos[i][3], PxOrc(x, y, 80, 12),
                        PxOrc(x + 82, y, 148, 12));
     }
     qrlVendedorLabel = &titulo.ControlAs<TReportLabel>(QStringLiteral("qrlVendedorLabel"));
-    titulo.ControlAs<TReportDBText>(QStringLiteral("qrlFormaPgto")).OnPrint = [this](TReportText&, QString& value) {
-        value = DescricaoFormaPgto(qryDados.FieldByName(QStringLiteral("FORMAPGTO")).AsString());
-    };
     AddReimpressao(titulo, 83, largura, QStringLiteral("* R E I M P R E S S Ã O *"));
 
     qrbColumnHeader = &AddBand(TBandType::ColumnHeader, QStringLiteral("qrbColumnHeader"), PxToMm(218));

@@ -2,12 +2,10 @@
 
 #include <QDate>
 
-#include "core/connection/Connection.h"
 #include "core/money/ValorBruto.h"
 #include "core/text/kwFunc.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
-#include "platform/data/IBQuery.h"
 #include "platform/data/MaskText.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/engine/ReportBand.h"
@@ -42,7 +40,11 @@ void LinhaCelulas(TReportBand& band, TDataSet* dados, const QFont& font, double 
 QString SqlDadosOrcamento(bool completo)
 {
     return QStringLiteral(
-               "select P.ID as PEDIDO_ID, P.*, V.DESCR_VEICULO, V.COR, V.OBSERVACOES as OBS_VEICULO, V.PESO_SUPORTADO, "
+               "select P.ID as PEDIDO_ID, P.ID, P.NUMERO, P.TIPO, P.STATUS, P.ACODEMPRESA, P.DATAEMISSAO, P.CLIENTE_ID, "
+               "P.NOMECLIENTE, P.VENDEDOR_ID, P.MECANICO_ID, P.SITUACAO, P.FORMAPGTO, P.PLACA, P.ANO, P.MODELO, "
+               "P.LOCAL, P.ODOMETRO, P.QTDE_TANQUE, P.TIPO_COMBUSTIVEL, P.NUM_CHASSI, P.CONTATO, P.DOCUMENTO, "
+               "P.OBSERVACAO, P.OBS_MECANICO, P.REIMPRESSAO, P.NVALORBRUTO, P.VALORPEDIDO, "
+               "V.DESCR_VEICULO, V.COR, V.OBSERVACOES as OBS_VEICULO, V.PESO_SUPORTADO, "
                "V.CLIENTE_ID as CLIENTE_VEICULO, P.NVALORBRUTO - P.VALORPEDIDO as VR_DESCONTOS, "
                "C.ANOME, C.AENDERECO, C.NNUMERO, C.ACIDADE, C.ABAIRRO as BAIRRO_CLIENTE, C.AUF, C.AFONE, C.ACEP, C.AFAX, ")
            + (completo ? QStringLiteral("C.AEMAIL, ") : QString())
@@ -50,7 +52,7 @@ QString SqlDadosOrcamento(bool completo)
                "C.ACELULAR, C.ACGC, C.ACGF, C.ACPF, "
                "iif(trim(coalesce(C.ACGC, '')) <> '', C.ACGC, C.ACPF) as CPF_CNPJ, "
                "iif(trim(coalesce(C.ACGF, '')) <> '', C.ACGF, C.ARG) as IE_RG, S.DESCRICAO, VD.ANOME as NM_VENDEDOR, "
-               "VD.AAPELIDO, T.ADESCRICAO as DESCR_TIPO, T.ADESCRICAO, F.AFANTASIA, ")
+               "VD.AAPELIDO, T.ADESCRICAO as DESCR_TIPO, T.ADESCRICAO, F.AFANTASIA, FP.DESCRICAO as DESCR_FORMAPGTO, ")
            + (completo ? QStringLiteral("M.ANOME as NOME_MECANICO, ") : QString())
            + QStringLiteral(
                "U.ANOMEUSUARIO from PEDIDOS P "
@@ -60,6 +62,7 @@ QString SqlDadosOrcamento(bool completo)
                "left join FORNECEDOR F on F.ACODFORNECEDOR = T.FABRICANTE_ID "
                "left join CLIENTE C on C.ACODCLIENTE = P.CLIENTE_ID "
                "left join SITUACOES S on S.ID = P.SITUACAO "
+               "left join FORMAS_PGTO FP on FP.CODIGO = P.FORMAPGTO "
                "left join VENDEDORES VD on VD.ACODVENDEDOR = P.VENDEDOR_ID "
                "left join MECANICOS M on M.ACODMECANICO = P.MECANICO_ID "
                "left join USUARIOS U on U.ACODUSUARIO = P.ACODUSUARIO "
@@ -169,27 +172,21 @@ QString MascaraCep(const QString& cep)
     return TEditMask(QStringLiteral("##.###-###;0;_")).Format(OnlyDigits(cep));
 }
 
-QString DescricaoFormaPgto(const QString& codigo)
+QString VendedorProduto(TDataSet& itens)
 {
-    TIBQuery consulta(Connection().GetDatabase(), Connection().GetTransaction());
-    consulta.SetSQL(QStringLiteral("select DESCRICAO from FORMAS_PGTO where CODIGO = :CODIGO"));
-    consulta.ParamByName(QStringLiteral("CODIGO")).SetAsString(codigo);
-    consulta.Open();
-    return consulta.IsEmpty() ? QString() : consulta.FieldByName(QStringLiteral("DESCRICAO")).AsString();
-}
-
-QString VendedorProduto(int pedidoId)
-{
-    TIBQuery consulta(Connection().GetDatabase(), Connection().GetTransaction());
-    consulta.SetSQL(QStringLiteral(
-        "select distinct M.AAPELIDO from ITEMSPEDIDO I "
-        "join PEDIDOS P on P.ID = I.PEDIDO_ID "
-        "join PRODUTOS PR on PR.ACODPRODUTO = I.PRODUTO_ID and PR.ACODEMPRESA = P.ACODEMPRESA "
-        "join MECANICOS M on M.ACODMECANICO = I.MECANICO_ID "
-        "where I.PEDIDO_ID = :PEDIDO_ID and PR.TIPOPRODUTO in ('1', '8')"));
-    consulta.ParamByName(QStringLiteral("PEDIDO_ID")).SetAsInteger(pedidoId);
-    consulta.Open();
-    return consulta.IsEmpty() ? QString() : consulta.FieldByName(QStringLiteral("AAPELIDO")).AsString();
+    QString primeiro;
+    bool achado = false;
+    for (itens.First(); !itens.Eof(); itens.Next()) {
+        const TField& mecanico = itens.FieldByName(QStringLiteral("NM_MECANICO"));
+        if (mecanico.IsNull() || !ProdutoPeca(itens.FieldByName(QStringLiteral("TIPOPRODUTO")).AsString()))
+            continue;
+        const QString apelido = mecanico.AsString();
+        if (!achado || apelido < primeiro)
+            primeiro = apelido;
+        achado = true;
+    }
+    itens.First();
+    return primeiro;
 }
 
 bool ProdutoPeca(const QString& tipoProduto)

@@ -26,8 +26,9 @@ struct TCelulaOrc {
 };
 void LinhaCelulas(TReportBand& band, TDataSet* dados, const QFont& font, double y, std::initializer_list<TCelulaOrc> celulas);
 
-// The order row (parameter ID): the order's columns, its vehicle's (of several with the plate, the
-// client's first) and the joined texts; without the client's e-mail and technician when comEmail is off.
+// The order row (parameter ID): the order's columns that the layouts print, its vehicle's (of several
+// with the plate, the client's first) and the joined texts (the payment form's description as
+// DESCR_FORMAPGTO); without the client's e-mail and technician when comEmail is off.
 QString SqlDadosOrcamento(bool completo);
 // The items of the order (parameter PEDIDO_ID), whatever their state, in groups MEUCAMPO 1 to 5.
 QString SqlItensOrcamento();
@@ -45,10 +46,9 @@ QString MascaraCpfCnpj(const QString& documento);
 QString MascaraCep(const QString& cep);
 QString MascaraCnpj(const QString& documento);
 QString MascaraCpf(const QString& documento);
-// The payment form's description; empty when the code is unknown.
-QString DescricaoFormaPgto(const QString& codigo);
-// The first nickname of the technicians recorded on the order's parts.
-QString VendedorProduto(int pedidoId);
+// The first nickname, in alphabetical order, of the mechanics recorded on the parts among the items
+// (rows of the item query); empty when none. Leaves the items on their first row.
+QString VendedorProduto(TDataSet& itens);
 bool ProdutoPeca(const QString& tipoProduto);
 
 // Quantity x unit price to the cent by the company's rounding method.

@@ -85,6 +85,33 @@ TEST_F(OrcamentoTest, LineValuesAndTotalsAreTheOnesTheOrderHolds)
     EXPECT_TRUE(texto.contains(QStringLiteral("170,00")));
 }
 
+TEST_F(OrcamentoTest, TheSalespersonOfThePartsIsTheFirstMechanicOnAPart)
+{
+    Exec(QStringLiteral("insert into MECANICOS (ACODMECANICO, ANOME, AAPELIDO, ACODEMPRESA, INATIVO) "
+                        "values (8, 'ANA MECANICA', 'ANA', '1', 'F'); commit;"));
+    // Mechanics of the part 301, the service 302 and the part 303; 0 for none.
+    const struct {
+        int parte1, servico, parte2;
+        const char* impresso;
+    } casos[] = {
+        {7, 0, 0, "PAULO"},
+        {7, 8, 0, "PAULO"},
+        {7, 0, 8, "ANA"},
+        {0, 8, 0, ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.impresso);
+        const auto mecanico = [](int id) { return id ? QString::number(id) : QStringLiteral("null"); };
+        Exec(QStringLiteral("update ITEMSPEDIDO set MECANICO_ID = decode(ID, 301, %1, 302, %2, 303, %3) "
+                            "where PEDIDO_ID = 30; commit;")
+                 .arg(mecanico(caso.parte1), mecanico(caso.servico), mecanico(caso.parte2)));
+        TqrOrcamento layout;
+        layout.PedidoId = 30;
+        EXPECT_EQ(Textos(layout.Prepare(), QStringLiteral("qrlVendedorProduto")).join(QString()),
+                  QString::fromLatin1(caso.impresso));
+    }
+}
+
 TEST_F(OrcamentoTest, TheClientDocumentIsMaskedByItsDigits)
 {
     const struct {
