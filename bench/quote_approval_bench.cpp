@@ -9,6 +9,7 @@
 #include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
 #include "bench/Conferencia.h"
+#include "bench/ReservaBare.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
@@ -244,26 +245,11 @@ public:
                "insert into tbl_itens_separacao (pedido_id, item_id, acodproduto, qtde, tipo, op_type, processado, status)"
                " values (?, ?, ?, ?, 'S', 'I', 'F', 'E')",
                status),
-          setor(database, transaction,
-                "update produtos_estoque set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                " where acodempresa = ? and acodproduto = ? and setor_id = 1 and nestoqatual >= ?",
-                status),
-          produto(database, transaction,
-                  "update produtos set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                  " where acodempresa = ? and acodproduto = ? and nestoqatual >= ?",
-                  status),
-          reserva(database, transaction,
-                  "merge into estoq_reserv r using (select cast(? as varchar(2)) empresa, cast(? as varchar(14)) produto,"
-                  " cast(? as integer) pedido, cast(? as numeric(18,3)) quant from rdb$database) n"
-                  " on r.acodempresa = n.empresa and r.acodproduto = n.produto and r.pedido_id = n.pedido"
-                  " when matched then update set r.quant = r.quant + n.quant"
-                  " when not matched then insert (acodempresa, acodproduto, pedido_id, sestacao, quant)"
-                  " values (n.empresa, n.produto, n.pedido, ?, n.quant)",
-                  status),
           historico(database, transaction,
                     "insert into pedidos_hist (pedido_id, data_hora, observacoes, status, usuario_id)"
                     " values (?, current_timestamp, ?, 'A', ?)",
-                    status)
+                    status),
+          reservar(database, transaction, status)
     {
     }
 
@@ -418,21 +404,7 @@ public:
             const double quant = std::min(p.qtde, p.estoque);
             if (quant <= 0.0001)
                 continue;
-            for (bench::BareStatement* s : {&setor, &produto}) {
-                s->Number(0, quant);
-                s->Number(1, quant);
-                s->Text(2, empresa);
-                s->Text(3, p.produto);
-                s->Number(4, quant);
-            }
-            Conferir(setor.Execute() == 1, "a reservation");
-            produto.Execute();
-            reserva.Text(0, empresa);
-            reserva.Text(1, p.produto);
-            reserva.Number(2, id);
-            reserva.Number(3, quant);
-            reserva.Number(4, kEstacao);
-            reserva.Execute();
+            reservar.Reservar(empresa, p.produto, id, quant);
         }
 
         // The journal of both orders, in the connection's Latin-1.
@@ -494,7 +466,8 @@ private:
     std::vector<std::string> vendaveis_;
     int tipoAlerta_;
     bench::BareStatement orcamento, aprovar, contador, numero, cabecalho, itens, pecas, codigos, solicitacao, historicos,
-        abrirFila, fila, setor, produto, reserva, historico;
+        abrirFila, fila, historico;
+    bench::ReservaBare reservar;
     std::vector<Peca> lidas;
     std::vector<Pedido> pedidos;
 };
