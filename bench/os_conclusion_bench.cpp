@@ -177,8 +177,8 @@ const char* const kReservas =
 // The bare client's conclusion: the order's row written in one statement that also refuses an
 // order past conclusion (it takes the row's lock as it writes), the installments made again, the
 // items read with their product's type and legend, the shares of the changed categories written
-// where they change, with the item's digest, only the reservations that differ from the goods'
-// quantities written, and the journal's line. One commit, retaining, as ours.
+// where they change, with the item's digest, the reservations released and made again in their
+// net effect, and the journal's line. One commit, retaining, as ours.
 class Bare {
 public:
     Bare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status, std::string prefixo)
