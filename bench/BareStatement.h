@@ -63,6 +63,11 @@ public:
             std::memcpy(at, &v, 4);
             break;
         }
+        case SQL_SHORT: {
+            const qint16 v = static_cast<qint16>(value);
+            std::memcpy(at, &v, 2);
+            break;
+        }
         default:
             std::memcpy(at, &value, 8);
         }
@@ -143,6 +148,11 @@ public:
         case SQL_LONG: {
             qint32 v = 0;
             std::memcpy(&v, at, 4);
+            return v;
+        }
+        case SQL_SHORT: {
+            qint16 v = 0;
+            std::memcpy(&v, at, 2);
             return v;
         }
         default: {

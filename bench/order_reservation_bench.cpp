@@ -6,6 +6,7 @@
 #include "bench/Alternating.h"
 #include "bench/BareStatement.h"
 #include "bench/Conferencia.h"
+#include "bench/ReservaBare.h"
 #include "bench/BenchSupport.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
@@ -54,22 +55,7 @@ struct Bare {
                 " join produtos pr on pr.acodempresa = ? and pr.acodproduto = i.produto_id"
                 " where i.pedido_id = ? and i.status = 'E' and coalesce(pr.tipoproduto, '') not in ('2', '3')",
                 status),
-          setor(database, transaction,
-                "update produtos_estoque set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                " where acodempresa = ? and acodproduto = ? and setor_id = 1 and nestoqatual >= ?",
-                status),
-          produto(database, transaction,
-                  "update produtos set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                  " where acodempresa = ? and acodproduto = ? and nestoqatual >= ?",
-                  status),
-          reserva(database, transaction,
-                  "merge into estoq_reserv r using (select cast(? as varchar(2)) empresa, cast(? as varchar(14)) produto,"
-                  " cast(? as integer) pedido, cast(? as numeric(18,3)) quant from rdb$database) n"
-                  " on r.acodempresa = n.empresa and r.acodproduto = n.produto and r.pedido_id = n.pedido"
-                  " when matched then update set r.quant = r.quant + n.quant"
-                  " when not matched then insert (acodempresa, acodproduto, pedido_id, sestacao, quant)"
-                  " values (n.empresa, n.produto, n.pedido, (select estacao_id from pedidos where id = n.pedido), n.quant)",
-                  status)
+          reservar(database, transaction, status)
     {
     }
 
@@ -89,27 +75,12 @@ struct Bare {
         for (const Item& item : lidos) {
             if (item.quant <= 0.0001)
                 continue;
-            for (BareStatement* s : {&setor, &produto}) {
-                s->Number(0, item.quant);
-                s->Number(1, item.quant);
-                s->Text(2, empresa);
-                s->Text(3, item.produto);
-                s->Number(4, item.quant);
-            }
-            if (setor.Execute() != 1) {
-                std::fprintf(stderr, "order-reservation: the bare reservation failed\n");
-                std::exit(1);
-            }
-            produto.Execute();
-            reserva.Text(0, empresa);
-            reserva.Text(1, item.produto);
-            reserva.Number(2, kPedido);
-            reserva.Number(3, item.quant);
-            reserva.Execute();
+            reservar.Reservar(empresa, item.produto, kPedido, item.quant);
         }
     }
 
-    BareStatement pedido, itens, setor, produto, reserva;
+    BareStatement pedido, itens;
+    bench::ReservaBare reservar;
     std::vector<Item> lidos;
 };
 

@@ -1,13 +1,15 @@
 // Concluding a 50-item service order (saved, so the order stays open for the next round): the
-// conclusion's one unit of work through TConclusaoOS (state read again, installments rebuilt,
-// two categories spread again over their items with the items' digests, totals, the 30 goods'
-// reservations released and made again, the journal) against the bare client executing the same
-// statements, each prepared once, with the same values, in the same transaction. The shop holds
-// 30,000 orders of two companies with 150,000 items and 2,000 products per company.
+// conclusion's one unit of work through TConclusaoOS (state checked, installments made again, two
+// categories spread again over their items with the items' digests, totals, the reservations of
+// the 30 goods, the journal) against the bare client doing the least that leaves the same rows,
+// its statements written from the schema and prepared once. Before each side the items lose their
+// discounts (untimed), so both spread the same values over the same rows. The shop holds 30,000
+// orders of two companies with 150,000 items and 2,000 products per company.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
+#include "bench/Conferencia.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/Connection.h"
@@ -15,16 +17,15 @@
 #include "orders/conclusao/ConclusaoOS.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
-#include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -87,9 +88,9 @@ const char* const kFill = R"(
     commit;
 )";
 
-// Each round gives the two categories another discount, so every round spreads them again.
-double DescontoPecas(int rodada) { return rodada % 2 ? 40 : 30; }
-double DescontoServicos(int rodada) { return rodada % 2 ? 25 : 20; }
+// Each round gives the two categories other discounts.
+double DescontoPecas(int rodada) { return 30 + rodada % 4 * 5; }
+double DescontoServicos(int rodada) { return 20 + rodada % 3 * 5; }
 
 TDadosConclusao Dados(int rodada)
 {
@@ -109,38 +110,6 @@ TDadosConclusao Dados(int rodada)
     return dados;
 }
 
-void Ours(int rodada)
-{
-    TConclusaoOS(0).Gravar(Dados(rodada));
-}
-
-// The digest texts of the family's programs: 18-digit integers, other numbers times 10000,
-// date-times as yyyymmddhhnnss.
-std::string Inteiro(long long v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%018lld", v);
-    return text;
-}
-
-std::string Numero(double v)
-{
-    return Inteiro(std::llround(v * 10000));
-}
-
-struct Linha {
-    int item = 0;
-    std::string produto, status, descr, md5, tipo, legenda;
-    double qtde = 0, valorUnit = 0, desconto = 0, vrDesconto = 0;
-};
-
-std::string Digesto(const std::string& prefixo, const Linha& l, double desconto, double vrDesconto)
-{
-    const std::string texto = prefixo + l.produto + Inteiro(l.item) + l.status + l.descr + Numero(l.qtde)
-                              + Numero(desconto) + Numero(vrDesconto) + Numero(l.valorUnit) + "20261201093000";
-    return QCryptographicHash::hash(QByteArray::fromStdString(texto), QCryptographicHash::Md5).toHex().toUpper().toStdString();
-}
-
 ISC_TIMESTAMP Stamp(int ano, int mes, int dia, int hora, int minuto)
 {
     Firebird::IUtil* util = Firebird::fb_get_master_interface()->getUtilInterface();
@@ -150,252 +119,359 @@ ISC_TIMESTAMP Stamp(int ano, int mes, int dia, int hora, int minuto)
     return t;
 }
 
-void Bare(TIBDatabase& database, TIBTransaction& transaction, const std::string& prefixo, int rodada)
+// The digest texts of the family's programs: integers in 18 digits, other numbers times 10000 in
+// 18 digits, date-times as yyyymmddhhnnss.
+void Inteiro(std::string& texto, long long v)
 {
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    using bench::BareStatement;
-    BareStatement estado(database, transaction, "select status from pedidos where id = ?", &status);
-    BareStatement apagarParcelas(database, transaction, "delete from pedidos_cheques where pedido_id = ?", &status);
-    BareStatement situacao(database, transaction,
-                           "update pedidos set status = ?, dataconclusao = ?, estacao_id = ?, acodusuario = ? where id = ?",
-                           &status);
-    BareStatement itens(database, transaction,
-                        "select i.item_id, i.produto_id, i.qtde, i.valorunit, i.vr_desconto, i.desconto, i.status,"
-                        " i.descr_servico, i.md5, p.tipoproduto, p.alegendaaliquota"
-                        " from itemspedido i inner join pedidos o on (o.id = i.pedido_id)"
-                        " left join produtos p on (p.acodproduto = i.produto_id and p.acodempresa = o.acodempresa)"
-                        " where i.pedido_id = ? order by i.item_id",
-                        &status);
-    BareStatement gravarItem(database, transaction,
-                             "update itemspedido set desconto = ?, vr_desconto = ?, md5 = ?"
-                             " where pedido_id = ? and item_id = ? and desconto = ? and vr_desconto = ? and md5 = ?",
-                             &status);
-    BareStatement parcela(database, transaction,
-                          "insert into pedidos_cheques (id, pedido_id, acodempresa, data, valor, gerado_contasreceb)"
-                          " values (gen_id(pedidos_cheques_idgen, 1), ?, ?, ?, ?, 'F')",
-                          &status);
-    BareStatement totais(database, transaction,
-                         "update pedidos set nvalor_ent = ?, nvalordesc = ?, nvalordescit = ?, valorpedido = ?,"
-                         " nvalorbruto = ?, percentualdesconto = ?, formapgto = ?, estacao_id = ?, acodusuario = ?"
-                         " where id = ?",
-                         &status);
-    BareStatement reservas(database, transaction,
-                           "select acodproduto, quant from estoq_reserv where acodempresa = ? and pedido_id = ?", &status);
-    BareStatement devolverSetor(database, transaction,
-                                "update produtos_estoque set nestoqatual = nestoqatual + ?, nestoqreserv = nestoqreserv - ?"
-                                " where acodempresa = ? and acodproduto = ? and setor_id = ?",
-                                &status);
-    BareStatement devolverProduto(database, transaction,
-                                  "update produtos set nestoqatual = nestoqatual + ?, nestoqreserv = nestoqreserv - ?"
-                                  " where acodempresa = ? and acodproduto = ?",
-                                  &status);
-    BareStatement apagarReservas(database, transaction, "delete from estoq_reserv where acodempresa = ? and pedido_id = ?",
-                                 &status);
-    BareStatement aReservar(database, transaction,
-                            "select i.produto_id, p.acodempresa, i.status, i.qtde from itemspedido i"
-                            " inner join pedidos p on (i.pedido_id = p.id)"
-                            " inner join produtos prd on (i.produto_id = prd.acodproduto and prd.acodempresa = p.acodempresa)"
-                            " where (p.id = ?) and (p.lfaturado = 'F') and (coalesce(prd.tipoproduto, '') not in ('2', '3'))"
-                            " and (p.status in ('A','P','S','O','F','R','U','B'))",
-                            &status);
-    BareStatement reservarSetor(database, transaction,
-                                "update produtos_estoque set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                                " where acodempresa = ? and acodproduto = ? and setor_id = ? and nestoqatual >= ?",
-                                &status);
-    BareStatement reservarProduto(database, transaction,
-                                  "update produtos set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                                  " where acodempresa = ? and acodproduto = ? and nestoqatual >= ?",
-                                  &status);
-    BareStatement somarReserva(database, transaction,
-                               "update estoq_reserv set quant = quant + ? where acodempresa = ? and acodproduto = ? and pedido_id = ?",
-                               &status);
-    BareStatement novaReserva(database, transaction,
-                              "insert into estoq_reserv (acodempresa, acodproduto, sestacao, quant, pedido_id)"
-                              " select cast(? as varchar(2)), cast(? as varchar(14)), p.estacao_id,"
-                              " cast(? as numeric(18,3)), p.id from pedidos p where p.id = ?",
-                              &status);
-    BareStatement historico(database, transaction,
-                            "insert into pedidos_hist (pedido_id, data_hora, observacoes, status, usuario_id)"
-                            " select id, current_timestamp, ?, coalesce(cast(? as char(1)), status), ? from pedidos where id = ?",
-                            &status);
+    char digitos[32];
+    std::snprintf(digitos, sizeof digitos, "%018lld", v);
+    texto += digitos;
+}
 
-    estado.Number(0, kPedido);
-    estado.Open();
-    if (!estado.Fetch() || estado.OutText(0) != "A") {
-        std::fprintf(stderr, "os-conclusion: the bare run found the order not open\n");
-        std::exit(1);
-    }
-    while (estado.Fetch()) {
-    }
-    apagarParcelas.Number(0, kPedido);
-    apagarParcelas.Execute();
-    situacao.Text(0, "A");
-    situacao.Stamp(1, Stamp(2026, 12, 17, 10, 30));
-    situacao.Number(2, kEstacao);
-    situacao.Number(3, kUsuario);
-    situacao.Number(4, kPedido);
-    situacao.Execute();
+void Numero(std::string& texto, double v)
+{
+    Inteiro(texto, std::llround(v * 10000));
+}
 
-    // The items, the two categories' bases and their shares.
-    itens.Number(0, kPedido);
-    std::vector<Linha> linhas;
-    for (itens.Open(); itens.Fetch();) {
-        Linha l;
-        l.item = static_cast<int>(itens.OutNumber(0));
-        l.produto = itens.OutText(1);
-        l.qtde = itens.OutNumber(2);
-        l.valorUnit = itens.OutNumber(3);
-        l.vrDesconto = itens.OutNumber(4);
-        l.desconto = itens.OutNumber(5);
-        l.status = itens.OutText(6);
-        l.descr = itens.OutText(7);
-        l.md5 = itens.OutText(8);
-        l.tipo = itens.OutText(9);
-        l.legenda = itens.OutText(10);
-        linhas.push_back(l);
+void Momento(std::string& texto, const ISC_TIMESTAMP& t)
+{
+    unsigned ano = 0, mes = 0, dia = 0, hora = 0, minuto = 0, segundo = 0, fracao = 0;
+    Firebird::IUtil* util = Firebird::fb_get_master_interface()->getUtilInterface();
+    util->decodeDate(t.timestamp_date, &ano, &mes, &dia);
+    util->decodeTime(t.timestamp_time, &hora, &minuto, &segundo, &fracao);
+    char digitos[32];
+    std::snprintf(digitos, sizeof digitos, "%04u%02u%02u%02u%02u%02u", ano, mes, dia, hora, minuto, segundo);
+    texto += digitos;
+}
+
+// The discount categories of the conclusion: goods of the "T" legend, other goods, services.
+enum Categoria { kPecas, kOutros, kServicos, kOutrosServicos, kCategorias };
+
+struct Item {
+    int id = 0;
+    std::string produto, status, descr, md5;
+    double qtde = 0, valorUnit = 0, desconto = 0, vrDesconto = 0;
+    ISC_TIMESTAMP inclusao{};
+    bool existe = false;
+    Categoria categoria = kOutros;
+    long double bruto = 0;
+};
+
+struct Reserva {
+    std::string produto;
+    double precisa = 0, tem = 0;
+};
+
+// Per product of the order: what its goods need reserved (items in "E", goods of the company,
+// the order not invoiced) and what its reservation holds, with the reservation's station.
+// Parameters: the company, the order, the order, the company, the order.
+const char* const kReservas =
+    "(select produto, sum(precisa) precisa, sum(tem) tem, max(sestacao) sestacao from ("
+    " select i.produto_id produto, cast(i.qtde as numeric(18,3)) precisa, cast(0 as numeric(18,3)) tem,"
+    " cast(null as integer) sestacao from itemspedido i join produtos p on p.acodempresa = ?"
+    " and p.acodproduto = i.produto_id where i.pedido_id = ? and i.status = 'E' and i.qtde > 0.0001"
+    " and coalesce(p.tipoproduto, '') not in ('2', '3') and (select lfaturado from pedidos where id = ?) = 'F'"
+    " union all select acodproduto, 0, quant, sestacao from estoq_reserv where acodempresa = ? and pedido_id = ?)"
+    " group by produto)";
+
+// The bare client's conclusion: the order's row written in one statement that also refuses an
+// order past conclusion (it takes the row's lock as it writes), the installments made again, the
+// items read with their product's type and legend, the shares of the changed categories written
+// where they change, with the item's digest, the reservations released and made again in their
+// net effect, and the journal's line. One commit, retaining, as ours.
+class Bare {
+public:
+    Bare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status, std::string prefixo)
+        : transaction_(transaction),
+          prefixo_(std::move(prefixo)),
+          pedido(database, transaction,
+                 "update pedidos set status = ?, dataconclusao = ?, estacao_id = ?, acodusuario = ?, nvalor_ent = ?,"
+                 " nvalordesc = ?, nvalordescit = ?, valorpedido = ?, nvalorbruto = ?, percentualdesconto = ?,"
+                 " formapgto = ? where id = ? and status not in ('Y', 'B', 'C', 'X', 'P')",
+                 status),
+          apagarParcelas(database, transaction, "delete from pedidos_cheques where pedido_id = ?", status),
+          parcela(database, transaction,
+                  "insert into pedidos_cheques (pedido_id, acodempresa, data, valor, gerado_contasreceb)"
+                  " values (?, ?, ?, ?, 'F')",
+                  status),
+          itens(database, transaction,
+                "select i.item_id, i.produto_id, i.qtde, i.valorunit, i.desconto, i.vr_desconto, i.md5, i.status,"
+                " i.descr_servico, i.datainclusao, i.servico_terc, i.acrescimo_desconto, p.id, p.tipoproduto,"
+                " p.alegendaaliquota from itemspedido i join pedidos o on o.id = i.pedido_id"
+                " left join produtos p on p.acodempresa = o.acodempresa and p.acodproduto = i.produto_id"
+                " where i.pedido_id = ? order by i.item_id",
+                status),
+          item(database, transaction,
+               "update itemspedido set desconto = ?, vr_desconto = ?, md5 = ?"
+               " where pedido_id = ? and item_id = ? and desconto = ? and vr_desconto = ? and md5 = ?",
+               status),
+          reservas(database, transaction,
+                   (std::string("select produto, precisa, tem, sestacao from ") + kReservas + " x").c_str(), status),
+          produto(database, transaction,
+                  "update produtos set nestoqatual = nestoqatual + cast(? as numeric(18,3))"
+                  " - iif(nestoqatual + cast(? as numeric(18,3)) >= cast(? as numeric(18,3)), cast(? as numeric(18,3)), 0),"
+                  " nestoqreserv = nestoqreserv - cast(? as numeric(18,3))"
+                  " + iif(nestoqatual + cast(? as numeric(18,3)) >= cast(? as numeric(18,3)), cast(? as numeric(18,3)), 0)"
+                  " where acodempresa = ? and acodproduto = ?",
+                  status),
+          tomarSetor(database, transaction,
+                     "update produtos_estoque set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
+                     " where acodempresa = ? and acodproduto = ? and setor_id = 1 and nestoqatual >= ?",
+                     status),
+          devolverSetor(database, transaction,
+                        "update produtos_estoque set nestoqatual = nestoqatual + ?, nestoqreserv = nestoqreserv - ?"
+                        " where acodempresa = ? and acodproduto = ? and setor_id = 1",
+                        status),
+          gravarReserva(database, transaction,
+                        "update or insert into estoq_reserv (acodempresa, acodproduto, pedido_id, sestacao, quant)"
+                        " values (?, ?, ?, ?, ?) matching (acodempresa, acodproduto, pedido_id)",
+                        status),
+          apagarReserva(database, transaction,
+                        "delete from estoq_reserv where acodempresa = ? and acodproduto = ? and pedido_id = ?", status),
+          historico(database, transaction,
+                    "insert into pedidos_hist (pedido_id, data_hora, observacoes, status, usuario_id)"
+                    " values (?, current_timestamp, ?, ?, ?)",
+                    status)
+    {
     }
-    auto categoria = [](const Linha& l) { return l.tipo == "3" || l.tipo == "2" ? 2 : l.legenda == "T" ? 0 : 1; };
-    const double valores[3] = {DescontoPecas(rodada), 0, DescontoServicos(rodada)};
-    long double base[3] = {0, 0, 0};
-    int ultimo[3] = {-1, -1, -1};
-    for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
-        const int c = categoria(linhas[i]);
-        const long double bruto = static_cast<long double>(linhas[i].qtde) * linhas[i].valorUnit;
-        base[c] += bruto;
-        ultimo[c] = i;
+
+    void Concluir(int rodada)
+    {
+        const std::string empresa = "1";
+        const double descontoItens = DescontoPecas(rodada) + DescontoServicos(rodada);
+        pedido.Text(0, "A");
+        pedido.Stamp(1, Stamp(2026, 12, 17, 10, 30));
+        pedido.Number(2, kEstacao);
+        pedido.Number(3, kUsuario);
+        pedido.Number(4, 0);
+        pedido.Number(5, 0);
+        pedido.Number(6, descontoItens);
+        pedido.Number(7, 1000 - descontoItens);
+        pedido.Number(8, 1000);
+        pedido.Number(9, 0);
+        pedido.Text(10, "02");
+        pedido.Number(11, kPedido);
+        Conferir(pedido.Execute() == 1, "the order was refused");
+
+        apagarParcelas.Number(0, kPedido);
+        apagarParcelas.Execute();
+        for (int i = 1; i <= 3; ++i) {
+            parcela.Number(0, kPedido);
+            parcela.Text(1, empresa);
+            parcela.Stamp(2, Stamp(2027, i, 10, 0, 0));
+            parcela.Number(3, 100);
+            parcela.Execute();
+        }
+
+        Ratear({DescontoPecas(rodada), 0, DescontoServicos(rodada), 0});
+        Reservar(empresa);
+
+        historico.Number(0, kPedido);
+        historico.Text(1, "ORDEM DE SERVI\xC7O CONCLU\xCD" "DA");  // the connection speaks Latin-1
+        historico.Text(2, "A");
+        historico.Number(3, kUsuario);
+        historico.Execute();
+        transaction_.CommitRetaining();
     }
-    long double dado[3] = {0, 0, 0};
-    for (int i = 0; i < static_cast<int>(linhas.size()); ++i) {
-        const int c = categoria(linhas[i]);
-        if (c == 1)
-            continue;
-        const long double bruto = static_cast<long double>(linhas[i].qtde) * linhas[i].valorUnit;
-        const double parte = i == ultimo[c] ? std::round(static_cast<double>((valores[c] - dado[c]) * 100)) / 100
-                                            : std::trunc(static_cast<double>(bruto * valores[c] / base[c] * 100) + 0.05) / 100;
-        dado[c] += parte;
-        const double desconto = static_cast<double>(parte / bruto * 100);
-        gravarItem.Number(0, desconto);
-        gravarItem.Number(1, parte);
-        gravarItem.Text(2, Digesto(prefixo, linhas[i], desconto, parte));
-        gravarItem.Number(3, kPedido);
-        gravarItem.Number(4, linhas[i].item);
-        gravarItem.Number(5, linhas[i].desconto);
-        gravarItem.Number(6, linhas[i].vrDesconto);
-        gravarItem.Text(7, linhas[i].md5);
-        if (gravarItem.Execute() != 1) {
-            std::fprintf(stderr, "os-conclusion: the bare item update found no row\n");
+
+private:
+    static void Conferir(bool ok, const char* what)
+    {
+        if (!ok) {
+            std::fprintf(stderr, "os-conclusion: the bare conclusion failed: %s\n", what);
             std::exit(1);
         }
     }
 
-    for (int i = 1; i <= 3; ++i) {
-        parcela.Number(0, kPedido);
-        parcela.Text(1, "1");
-        parcela.Stamp(2, Stamp(2027, i, 10, 0, 0));
-        parcela.Number(3, 100);
-        parcela.Execute();
+    void Ratear(const std::array<double, kCategorias>& valores)
+    {
+        lidos.clear();
+        itens.Number(0, kPedido);
+        for (itens.Open(); itens.Fetch();) {
+            Item l;
+            l.id = static_cast<int>(itens.OutNumber(0));
+            l.produto = itens.OutText(1);
+            l.qtde = itens.OutNumber(2);
+            l.valorUnit = itens.OutNumber(3);
+            l.desconto = itens.OutNumber(4);
+            l.vrDesconto = itens.OutText(11) == "A" ? -itens.OutNumber(5) : itens.OutNumber(5);
+            l.md5 = itens.OutText(6);
+            l.status = itens.OutText(7);
+            l.descr = itens.OutText(8);
+            l.inclusao = itens.OutStamp(9);
+            l.existe = !itens.OutNull(12);
+            const std::string tipo = itens.OutText(13);
+            l.categoria = tipo == "2" || tipo == "3" ? (itens.OutText(10) == "1" ? kOutrosServicos : kServicos)
+                          : itens.OutText(14) == "T" ? kPecas
+                                                     : kOutros;
+            l.bruto = static_cast<long double>(l.qtde) * l.valorUnit;
+            lidos.push_back(l);
+        }
+        // A category whose items carry another discount than its box is spread again.
+        std::array<long double, kCategorias> carregado{}, base{}, dado{};
+        std::array<int, kCategorias> ultimo;
+        ultimo.fill(-1);
+        for (const Item& l : lidos)
+            carregado[l.categoria] += l.vrDesconto;
+        std::array<bool, kCategorias> ratear{};
+        for (int c = 0; c < kCategorias; ++c)
+            ratear[c] = std::fabs(static_cast<double>(valores[c] - carregado[c])) > 0.0001;
+        for (int i = 0; i < static_cast<int>(lidos.size()); ++i) {
+            const Item& l = lidos[i];
+            if (!ratear[l.categoria])
+                continue;
+            Conferir(l.existe, "an item's product is missing");
+            base[l.categoria] += l.bruto;
+            if (l.bruto > 0.000001)
+                ultimo[l.categoria] = i;
+        }
+        for (int i = 0; i < static_cast<int>(lidos.size()); ++i) {
+            const Item& l = lidos[i];
+            const int c = l.categoria;
+            if (!ratear[c])
+                continue;
+            double parte = 0;
+            if (i == ultimo[c])
+                parte = static_cast<double>(std::nearbyint((valores[c] - dado[c]) * 100) / 100);
+            else if (base[c] > 0 && l.bruto > 0)
+                parte = static_cast<double>(std::trunc(l.bruto * valores[c] / base[c] * 100 + 0.05L) / 100);
+            dado[c] += parte;
+            const double desconto = l.bruto > 0 ? static_cast<double>(parte / l.bruto * 100) : 0;
+            if (std::fabs(parte - l.vrDesconto) <= 0.000001 && std::fabs(desconto - l.desconto) <= 0.0001)
+                continue;
+            std::string texto = prefixo_ + l.produto;
+            Inteiro(texto, l.id);
+            texto += l.status + l.descr;
+            Numero(texto, l.qtde);
+            Numero(texto, desconto);
+            Numero(texto, parte);
+            Numero(texto, l.valorUnit);
+            Momento(texto, l.inclusao);
+            item.Number(0, desconto);
+            item.Number(1, parte);
+            item.Text(2, QCryptographicHash::hash(QByteArray::fromStdString(texto), QCryptographicHash::Md5)
+                             .toHex()
+                             .toUpper()
+                             .toStdString());
+            item.Number(3, kPedido);
+            item.Number(4, l.id);
+            item.Number(5, l.desconto);
+            item.Number(6, l.vrDesconto);
+            item.Text(7, l.md5);
+            Conferir(item.Execute() == 1, "an item changed under the conclusion");
+        }
     }
-    const TDadosConclusao dados = Dados(rodada);
-    totais.Number(0, 0);
-    totais.Number(1, 0);
-    totais.Number(2, dados.SomaDesc);
-    totais.Number(3, dados.TotalGeral);
-    totais.Number(4, dados.SomaBruto);
-    totais.Number(5, 0);
-    totais.Text(6, "02");
-    totais.Number(7, kEstacao);
-    totais.Number(8, kUsuario);
-    totais.Number(9, kPedido);
-    totais.Execute();
 
-    // Reservations released, then made again.
-    struct Reserva {
-        std::string produto;
-        double quant;
-    };
-    std::vector<Reserva> lidas;
-    reservas.Text(0, "1");
-    reservas.Number(1, kPedido);
-    for (reservas.Open(); reservas.Fetch();)
-        lidas.push_back({reservas.OutText(0), reservas.OutNumber(1)});
-    for (const Reserva& r : lidas) {
-        devolverSetor.Number(0, r.quant);
-        devolverSetor.Number(1, r.quant);
-        devolverSetor.Text(2, "1");
-        devolverSetor.Text(3, r.produto);
-        devolverSetor.Number(4, 1);
-        devolverSetor.Execute();
-        devolverProduto.Number(0, r.quant);
-        devolverProduto.Number(1, r.quant);
-        devolverProduto.Text(2, "1");
-        devolverProduto.Text(3, r.produto);
-        devolverProduto.Execute();
-    }
-    apagarReservas.Text(0, "1");
-    apagarReservas.Number(1, kPedido);
-    apagarReservas.Execute();
-    std::vector<Reserva> novas;
-    aReservar.Number(0, kPedido);
-    for (aReservar.Open(); aReservar.Fetch();)
-        if (aReservar.OutText(2) == "E")
-            novas.push_back({aReservar.OutText(0), aReservar.OutNumber(3)});
-    for (const Reserva& r : novas) {
-        reservarSetor.Number(0, r.quant);
-        reservarSetor.Number(1, r.quant);
-        reservarSetor.Text(2, "1");
-        reservarSetor.Text(3, r.produto);
-        reservarSetor.Number(4, 1);
-        reservarSetor.Number(5, r.quant);
-        if (reservarSetor.Execute() != 1) {
-            std::fprintf(stderr, "os-conclusion: the bare reservation failed\n");
-            std::exit(1);
+    // The goods' reservations released and made again, in their net effect: every product row
+    // of the order's goods and reservations is written once with what it gives back and takes
+    // (a product short of stock takes nothing, as the guarded reservation does); the sector rows
+    // and reservation rows are written only where the quantity or the station changes.
+    void Reservar(const std::string& empresa)
+    {
+        mudar.clear();
+        todas.clear();
+        reservas.Text(0, empresa);
+        reservas.Number(1, kPedido);
+        reservas.Number(2, kPedido);
+        reservas.Text(3, empresa);
+        reservas.Number(4, kPedido);
+        for (reservas.Open(); reservas.Fetch();) {
+            todas.push_back({reservas.OutText(0), reservas.OutNumber(1), reservas.OutNumber(2)});
+            if (std::fabs(reservas.OutNumber(1) - reservas.OutNumber(2)) > 0.0001 || reservas.OutNull(3)
+                || reservas.OutNumber(3) != kEstacao)
+                mudar.push_back(todas.back());
         }
-        reservarProduto.Number(0, r.quant);
-        reservarProduto.Number(1, r.quant);
-        reservarProduto.Text(2, "1");
-        reservarProduto.Text(3, r.produto);
-        reservarProduto.Number(4, r.quant);
-        reservarProduto.Execute();
-        somarReserva.Number(0, r.quant);
-        somarReserva.Text(1, "1");
-        somarReserva.Text(2, r.produto);
-        somarReserva.Number(3, kPedido);
-        if (somarReserva.Execute() == 0) {
-            novaReserva.Text(0, "1");
-            novaReserva.Text(1, r.produto);
-            novaReserva.Number(2, r.quant);
-            novaReserva.Number(3, kPedido);
-            novaReserva.Execute();
+        for (const Reserva& r : todas) {
+            for (unsigned i : {0u, 4u})
+                produto.Number(i, r.tem);
+            for (unsigned i : {1u, 5u})
+                produto.Number(i, r.tem);
+            for (unsigned i : {2u, 3u, 6u, 7u})
+                produto.Number(i, r.precisa);
+            produto.Text(8, empresa);
+            produto.Text(9, r.produto);
+            Conferir(produto.Execute() == 1, "a product is missing");
+        }
+
+        for (const Reserva& r : mudar) {
+            const double d = r.precisa - r.tem;
+            if (d > 0.0001) {
+                tomarSetor.Number(0, d);
+                tomarSetor.Number(1, d);
+                tomarSetor.Text(2, empresa);
+                tomarSetor.Text(3, r.produto);
+                tomarSetor.Number(4, d);
+                Conferir(tomarSetor.Execute() == 1, "the stock is short");
+            } else if (d < -0.0001) {
+                devolverSetor.Number(0, -d);
+                devolverSetor.Number(1, -d);
+                devolverSetor.Text(2, empresa);
+                devolverSetor.Text(3, r.produto);
+                Conferir(devolverSetor.Execute() == 1, "the sector's row is missing");
+            }
+            if (r.precisa > 0.0001) {
+                gravarReserva.Text(0, empresa);
+                gravarReserva.Text(1, r.produto);
+                gravarReserva.Number(2, kPedido);
+                gravarReserva.Number(3, kEstacao);
+                gravarReserva.Number(4, r.precisa);
+                gravarReserva.Execute();
+            } else {
+                apagarReserva.Text(0, empresa);
+                apagarReserva.Text(1, r.produto);
+                apagarReserva.Number(2, kPedido);
+                apagarReserva.Execute();
+            }
         }
     }
-    historico.Text(0, "ORDEM DE SERVI\xC7O CONCLU\xCD" "DA");
-    historico.Text(1, "A");
-    historico.Number(2, kUsuario);
-    historico.Number(3, kPedido);
-    historico.Execute();
+
+    TIBTransaction& transaction_;
+    std::string prefixo_;
+    bench::BareStatement pedido, apagarParcelas, parcela, itens, item, reservas, produto, tomarSetor, devolverSetor,
+        gravarReserva, apagarReserva, historico;
+    std::vector<Item> lidos;
+    std::vector<Reserva> todas, mudar;
+};
+
+// What a conclusion left: the order's columns it writes, the items' discounts and digests, the
+// installments, the reservations with their products' stock, the journal's last line; numbers
+// kept in floating point to four decimals.
+std::uint64_t Resultado(TIBDatabase& database, TIBTransaction& transaction)
+{
+    bench::Soma soma;
+    const char* const consultas[] = {
+        "select status, dataconclusao, estacao_id, acodusuario, cast(nvalor_ent as numeric(18,4)),"
+        " cast(nvalordesc as numeric(18,4)), cast(nvalordescit as numeric(18,4)), cast(valorpedido as numeric(18,4)),"
+        " cast(nvalorbruto as numeric(18,4)), cast(percentualdesconto as numeric(18,4)), formapgto from pedidos where id = 1",
+        "select item_id, cast(desconto as numeric(18,4)), vr_desconto, md5 from itemspedido where pedido_id = 1"
+        " order by item_id",
+        "select acodempresa, data, cast(valor as numeric(18,4)), gerado_contasreceb from pedidos_cheques"
+        " where pedido_id = 1 order by data",
+        "select r.acodproduto, r.quant, r.sestacao, e.nestoqatual, e.nestoqreserv, p.nestoqatual, p.nestoqreserv"
+        " from estoq_reserv r join produtos_estoque e on e.acodempresa = r.acodempresa and e.acodproduto = r.acodproduto"
+        " and e.setor_id = 1 join produtos p on p.acodempresa = r.acodempresa and p.acodproduto = r.acodproduto"
+        " where r.pedido_id = 1 order by r.acodproduto",
+        "select first 1 observacoes, status, usuario_id from pedidos_hist where pedido_id = 1 order by row_id desc"};
+    for (const char* sql : consultas) {
+        TIBSQL consulta(&database, &transaction);
+        consulta.SetSQL(QString::fromLatin1(sql));
+        int linhas = 0;
+        for (consulta.ExecQuery(); !consulta.Eof(); consulta.Next(), ++linhas)
+            for (int i = 0; i < consulta.Fields().Count(); ++i)
+                soma.Texto(consulta.Fields()[i].AsTrimString());
+        consulta.Close();
+        soma.Numero(linhas);
+    }
+    return soma.Valor();
+}
+
+// The items as the clerk left them before concluding: no discount, the digest of another program.
+void Desfazer(TIBDatabase& database, TIBTransaction& transaction)
+{
+    TIBSQL desfazer(&database, &transaction);
+    desfazer.SetSQL(QStringLiteral("update itemspedido set desconto = 0, vr_desconto = 0, md5 = 'X' where pedido_id = 1"));
+    desfazer.ExecQuery();
     transaction.CommitRetaining();
-}
-
-QString Scalar(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
-{
-    TIBSQL query(&database, &transaction);
-    query.SetSQL(sql);
-    query.ExecQuery();
-    const QString value = query.Fields()[0].AsTrimString();
-    query.Close();
-    return value;
-}
-
-// What a round leaves: the sum of the item discounts, the reserved units, the installments.
-QString Estado(TIBDatabase& database, TIBTransaction& transaction)
-{
-    return Scalar(database, transaction, QStringLiteral("select sum(vr_desconto) from itemspedido where pedido_id = 1"))
-        + QStringLiteral("|")
-        + Scalar(database, transaction, QStringLiteral("select sum(quant) from estoq_reserv where pedido_id = 1"))
-        + QStringLiteral("|")
-        + Scalar(database, transaction, QStringLiteral("select count(*) from pedidos_cheques where pedido_id = 1"));
 }
 
 }  // namespace
@@ -412,7 +488,6 @@ int main(int argc, char** argv)
     bench::AbrirConexaoGlobal(dir, path, "[Estacao]\nID=1\n");
     SetCodUsuarioAtualProvider([] { return QVariant(kUsuario); });
     CreateGlobalConfig();
-    const std::string prefixo = GetLocalConfig().GetPrefixoIntegridadeRegistro().toStdString();
 
     TIBDatabase& database = *Connection().GetDatabase();
     TIBTransaction& transaction = *Connection().GetTransaction();
@@ -421,11 +496,22 @@ int main(int argc, char** argv)
 
     int rodada = 0;
     bench::Sides sides;
-    QString depoisNosso, depoisBare;
+    std::uint64_t somaNossa = 0, somaBare = 0;
+    bool iguais = true;
     try {
+        Firebird::ThrowStatusWrapper status(Firebird::fb_get_master_interface()->getStatus());
+        Bare bare(database, transaction, &status, GetLocalConfig().GetPrefixoIntegridadeRegistro().toStdString());
+        Desfazer(database, transaction);
         sides = bench::Alternate(
-            kRounds, [&] { Ours(rodada++); }, [&] { Bare(database, transaction, prefixo, rodada++); },
-            [&](bool nosso) { (nosso ? depoisNosso : depoisBare) = Estado(database, transaction); });
+            kRounds, [&] { TConclusaoOS(0).Gravar(Dados(rodada)); }, [&] { bare.Concluir(rodada); },
+            [&](bool nosso) {
+                (nosso ? somaNossa : somaBare) = Resultado(database, transaction);
+                if (!nosso) {
+                    iguais = iguais && somaNossa == somaBare;
+                    ++rodada;
+                }
+                Desfazer(database, transaction);
+            });
     } catch (const Firebird::FbException& e) {
         std::fprintf(stderr, "os-conclusion: %s\n", bench::FbErrorText(e).c_str());
         return 1;
@@ -433,20 +519,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "os-conclusion: %s\n", e.what());
         return 1;
     }
-    // Both sides write the same rows: the same round's values through ours, then through the bare
-    // run from another state, give the same digest.
-    const QString md5 = QStringLiteral("select md5 from itemspedido where pedido_id = 1 and item_id = 1");
-    Ours(rodada);
-    const QString md5Nosso = Scalar(database, transaction, md5);
-    Bare(database, transaction, prefixo, rodada + 1);
-    Bare(database, transaction, prefixo, rodada + 2);
-    const QString md5Bare = Scalar(database, transaction, md5);
     FreeGlobalConfig();
     FreeGlobalConnection();
-    const QStringList a = depoisNosso.split(u'|'), b = depoisBare.split(u'|');
-    if (a.size() != 3 || b.size() != 3 || a[1] != b[1] || a[2] != b[2] || md5Bare != md5Nosso) {
-        std::fprintf(stderr, "os-conclusion: the two sides differ: ours %s (%s), bare %s (%s)\n", qPrintable(depoisNosso),
-                     qPrintable(md5Nosso), qPrintable(depoisBare), qPrintable(md5Bare));
+    if (!bench::ConferirSomas("os-conclusion", somaNossa, somaBare) || !iguais) {
+        std::fprintf(stderr, "os-conclusion: the sides differed in a round\n");
         return 1;
     }
 

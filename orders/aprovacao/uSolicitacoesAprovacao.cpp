@@ -224,9 +224,12 @@ void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TG
             continue;
         if (!AtingeMinimo(produto, *estoque, tipoAlerta, quantidade))
             continue;
+        // What is already on order only decides the automatic approval: without it nothing is asked.
+        const bool automatica = Config().GetAprovarSolicitCompraAuto();
         double previsto = 0;
         QString previsao;
-        ConsultarPrevisaoCompra(codigo, previsto, previsao);
+        if (automatica)
+            ConsultarPrevisaoCompra(codigo, previsto, previsao);
         TRequisicao requisicao;
         requisicao.Descricao =
             QStringLiteral("SOLICITAÇÃO DE COMPRAS CRIADA POR ATINGIR O MINIMO. APROVAÇÃO DA OS No.: %1")
@@ -236,7 +239,7 @@ void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TG
         requisicao.Qtde = quantidade;
         const int id = GravarRequisicao(gravador, itens, requisicao);
         // A product already on order is left for the buyer to decide.
-        if (std::fabs(previsto) <= 1e-12)
+        if (automatica && std::fabs(previsto) <= 1e-12)
             AprovarAutomaticamente(id, itens, requisicao, sessao, cotacao);
     }
 }
