@@ -110,7 +110,12 @@ inline void JsonTexto(std::string& out, std::string_view latin1)
             out += '\\';
             out += ch;
         } else if (c < 0x20) {
-            const char* curto = c == '\n' ? "\\n" : c == '\r' ? "\\r" : c == '\t' ? "\\t" : c == '\b' ? "\\b" : c == '\f' ? "\\f" : nullptr;
+            const char* curto = c == '\n'   ? "\\n"
+                                : c == '\r' ? "\\r"
+                                : c == '\t' ? "\\t"
+                                : c == '\b' ? "\\b"
+                                : c == '\f' ? "\\f"
+                                             : nullptr;
             if (curto) {
                 out += curto;
                 continue;
