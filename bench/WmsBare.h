@@ -12,6 +12,8 @@
 #include <curl/curl.h>
 #include <firebird/Interface.h>
 
+#include <QString>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -174,14 +176,14 @@ inline std::string Aparado(std::string text)
     return text;
 }
 
-// The send of a new order: its queue header and its goods queued since. The caller starts the
-// transaction; Enviar commits it as the goods-check service does, after the order is posted and
-// after the order's row is marked, then at the end.
+// The send of a new order: its queue header and its goods queued since, in a read-committed
+// transaction of its own committed as the goods-check service commits, after the order is posted
+// and after the order's row is marked, then at the end.
 class EnvioBare {
 public:
-    EnvioBare(TIBDatabase& database, TIBTransaction& transaction, BareHttp& http, Firebird::ThrowStatusWrapper* status)
-        : transaction_(transaction), http_(http),
-          fila(database, transaction,
+    EnvioBare(TIBDatabase& database, BareHttp& http, Firebird::ThrowStatusWrapper* status)
+        : iniciada_(Iniciar(database)), http_(http),
+          fila(database, transaction_,
                "select s.id, s.op_type, s.tipo, s.status, i.item_id, i.produto_id, i.qtde, i.aunidade, i.status,"
                " pr.id, pr.adescricao, pr.areferencia, pr.acodbarras"
                " from tbl_itens_separacao s"
@@ -189,23 +191,25 @@ public:
                " left join produtos pr on pr.acodempresa = i.acodempresa and pr.acodproduto = i.produto_id"
                " where s.pedido_id = ? and s.processado = 'F' order by s.id",
                status),
-          pedido(database, transaction,
+          pedido(database, transaction_,
                  "select p.tipo, p.numero, p.status, p.dataemissao, p.cliente_id, p.nomecliente, p.tipo_entrega, v.anome"
                  " from pedidos p left join vendedores v on v.acodvendedor = p.vendedor_id where p.id = ?",
                  status),
-          produto(database, transaction, "update produtos set product_id = ? where acodproduto = ?", status),
-          marca(database, transaction, "update tbl_itens_separacao set processado = 'T' where id = ?", status),
-          enviado(database, transaction,
+          produto(database, transaction_, "update produtos set product_id = ? where acodproduto = ?", status),
+          marca(database, transaction_, "update tbl_itens_separacao set processado = 'T' where id = ?", status),
+          enviado(database, transaction_,
                   "update pedidos set order_id_wms = ?, dh_ult_conferencia = current_timestamp where id = ?", status),
-          historico(database, transaction,
+          historico(database, transaction_,
                     "insert into pedidos_hist (pedido_id, data_hora, observacoes, status, usuario_id)"
                     " values (?, current_timestamp, ?, ?, ?)",
                     status)
     {
+        transaction_.Commit();
     }
 
     void Enviar(int pedidoId, int usuarioId)
     {
+        transaction_.StartTransaction();
         int cabecalhoFila = 0;
         std::vector<int> enviados;
         std::string itens;
@@ -339,7 +343,17 @@ private:
         return texto;
     }
 
-    TIBTransaction& transaction_;
+    // Started for the statements' preparing.
+    bool Iniciar(TIBDatabase& database)
+    {
+        transaction_.SetDefaultDatabase(&database);
+        transaction_.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
+        transaction_.StartTransaction();
+        return true;
+    }
+
+    TIBTransaction transaction_;
+    bool iniciada_;
     BareHttp& http_;
     bench::BareStatement fila, pedido, produto, marca, enviado, historico;
 };

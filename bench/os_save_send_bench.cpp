@@ -224,12 +224,7 @@ int main(int argc, char** argv)
         ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
         bench::os::GravacaoBare gravacao(database, transaction, &status, "ORDEM DE SERVICO");
         ReservaBare reserva(database, transaction, &status);
-        TIBTransaction envio;
-        envio.SetDefaultDatabase(&database);
-        envio.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
-        envio.StartTransaction();
-        bench::EnvioBare enviarBare(database, envio, http, &status);
-        envio.Commit();
+        bench::EnvioBare enviarBare(database, http, &status);
         TCadOSController form;
         form.Abrir();
         for (int i = 0; i < kRounds; ++i) {
@@ -248,7 +243,6 @@ int main(int argc, char** argv)
                 const bench::os::PedidoSalvo pedido = gravacao.Salvar();
                 reserva.Reservar(pedido.id);
                 transaction.CommitRetaining();
-                envio.StartTransaction();
                 enviarBare.Enviar(pedido.id, 1);
             }));
             Somar(bare, server, database, transaction, antes);

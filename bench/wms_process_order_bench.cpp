@@ -179,12 +179,7 @@ int main(int argc, char** argv)
     try {
         using namespace Firebird;
         ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
-        TIBTransaction envio;
-        envio.SetDefaultDatabase(&database);
-        envio.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
-        envio.StartTransaction();
-        bench::EnvioBare enviarBare(database, envio, http, &status);
-        envio.Commit();
+        bench::EnvioBare enviarBare(database, http, &status);
         for (int round = 0; round < kRounds; ++round) {
             Rearm(database);
             server.ClearRequests();
@@ -197,7 +192,6 @@ int main(int argc, char** argv)
             Somar(nossa, server, database);
             Rearm(database);
             sides.bare.push_back(bench::TimeMs([&] {
-                envio.StartTransaction();
                 enviarBare.Enviar(1, 1);
             }));
             Somar(bare, server, database);
