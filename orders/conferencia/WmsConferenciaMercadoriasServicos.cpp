@@ -130,9 +130,9 @@ void TWmsConferenciaMercadoriasServicos::MarcarEnviado(int orderId, const QVaria
 
 void TWmsConferenciaMercadoriasServicos::MarcarLinhaEnviada(int filaId)
 {
-    // By its key: found among the order's rows still to send, the mark cost a walk over all of them.
-    TIBSQL& marca = Comando(QStringLiteral("update tbl_itens_separacao set processado = 'T' where id = :id and processado = 'F'"),
-                            Transacao());
+    // By its key: looked up by order and item, each mark walked every row of the order still to send.
+    TIBSQL& marca = Comando(
+        QStringLiteral("update tbl_itens_separacao set processado = 'T' where id = :id and processado = 'F'"), Transacao());
     marca.ParamByName(QStringLiteral("id")).SetAsInteger(filaId);
     marca.ExecQuery();
     marca.Close();
