@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace bench::os {
 
@@ -89,8 +90,10 @@ struct PedidoSalvo {
 // warehouse queue row. The caller commits.
 class GravacaoBare {
 public:
-    GravacaoBare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
-        : veiculo(database, transaction, "select first 1 1 from veiculos where placa = ?", status),
+    // `titulo` is the form's name for the order in the journal's opening line (Latin-1).
+    GravacaoBare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status,
+                 std::string titulo = "ORDEM DE SERVI\xC7O")
+        : titulo_(std::move(titulo)), veiculo(database, transaction, "select first 1 1 from veiculos where placa = ?", status),
           cliente(database, transaction, "select anome from cliente where acodcliente = ?", status),
           gerador(database, transaction, "select gen_id(pedidos_idgen, 1) from rdb$database", status),
           subir(database, transaction,
@@ -114,7 +117,8 @@ public:
                 " left join mecanicos m on m.acodmecanico = 7 and m.acodempresa = '1'",
                 status),
           historico(database, transaction,
-                    "insert into pedidos_hist (pedido_id, data_hora, observacoes, status) values (?, current_timestamp, ?, 'A')",
+                    "insert into pedidos_hist (pedido_id, data_hora, observacoes, status, usuario_id)"
+                    " values (?, current_timestamp, ?, 'A', 1)",
                     status),
           fila(database, transaction,
                "insert into tbl_itens_separacao (pedido_id, item_id, acodproduto, qtde, tipo, op_type) values (?, ?, ?, ?, 'S', ?)",
@@ -148,7 +152,7 @@ public:
         cabecalho.Execute();
         std::string abertura;  // in the connection's character set, Latin-1
         for (nomes.Open(); nomes.Fetch();)
-            abertura = "LAN\xC7" "AMENTO DE ORDEM DE SERVI\xC7" "O INICIADO\r\nSITUACAO: 001-" + nomes.OutText(0)
+            abertura = "LAN\xC7" "AMENTO DE " + titulo_ + " INICIADO\r\nSITUACAO: 001-" + nomes.OutText(0)
                        + "\r\nFORMA DE PGTO: 00-" + nomes.OutText(1) + "\r\nRECEPCIONISTA: 001-" + nomes.OutText(2)
                        + "\r\nT\xC9" "CNICO (VISTORIA): 007-" + nomes.OutText(3);
         historico.Number(0, pedido.id);
@@ -181,6 +185,7 @@ public:
     }
 
 private:
+    std::string titulo_;
     bench::BareStatement veiculo, cliente, gerador, subir, ler, cabecalho, nomes, historico, fila, item;
 };
 

@@ -1,14 +1,17 @@
 // Saving a new service order of 50 goods through the service-order form's controller with the
 // reservation on saving and the warehouse goods check on: the save (checks, numbering, header, items,
 // journal and queue rows), the order's stock reserved in the same transaction, the commit, then the
-// order sent to the warehouse server on 127.0.0.1 in a session of its own. Against the bare client
-// running the same statements, each prepared once per round, with the same commits, and bare libcurl
-// making the same requests. The shop holds 30,000 orders of two companies with 150,000 items and
-// 2,000 products both companies share, each with stock in the sales sector.
+// order sent to the warehouse server on 127.0.0.1 in a transaction of its own. Against the bare
+// client with statements of its own, prepared once outside the timed rounds: the save of
+// bench/OrdemServicoLoja.h, the goods reserved up to the sector's stock, the commit, and the send of
+// bench/WmsBare.h with bare libcurl. Both sides' orders, reservations, stock moved, requests and
+// marks are compared by checksum. The shop holds 30,000 orders of two companies with 150,000 items
+// and 2,000 products both companies share, each with stock in the sales sector.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
+#include "bench/Conferencia.h"
 #include "bench/LojaPedidos.h"
 #include "bench/OrdemServicoLoja.h"
 #include "bench/WmsBare.h"
@@ -18,16 +21,20 @@
 #include "core/logger/ProgramFolder.h"
 #include "orders/forms/CadOSController.h"
 #include "platform/ib/IBDatabase.h"
+#include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <curl/curl.h>
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,98 +50,122 @@ const char* const kEstoque = R"(
     commit;
 )";
 
-struct Reserva {
-    std::string produto;
-    double quant = 0;
+// The bare reservation of a new order: it holds no reservation yet, so nothing is given back; each
+// of its goods (one line per product, as the bare save writes them) reserved up to the stock of the
+// sales sector, on the sector, on the product and in the order's reservation row.
+class ReservaBare {
+public:
+    ReservaBare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
+        : itens(database, transaction,
+                "select i.produto_id, minvalue(i.qtde, pe.nestoqatual) from itemspedido i"
+                " join produtos prd on prd.acodempresa = '1' and prd.acodproduto = i.produto_id"
+                " join produtos_estoque pe on pe.acodempresa = '1' and pe.acodproduto = i.produto_id and pe.setor_id = 1"
+                " where i.pedido_id = ? and i.status = 'E' and coalesce(prd.tipoproduto, '') not in ('2', '3')",
+                status),
+          setor(database, transaction,
+                "update produtos_estoque set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
+                " where acodempresa = '1' and acodproduto = ? and setor_id = 1 and nestoqatual >= ?",
+                status),
+          produto(database, transaction,
+                  "update produtos set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
+                  " where acodempresa = '1' and acodproduto = ? and nestoqatual >= ?",
+                  status),
+          reserva(database, transaction,
+                  "insert into estoq_reserv (acodempresa, acodproduto, sestacao, quant, pedido_id) values ('1', ?, 1, ?, ?)",
+                  status)
+    {
+    }
+
+    void Reservar(int pedidoId)
+    {
+        lidas_.clear();
+        itens.Number(0, pedidoId);
+        for (itens.Open(); itens.Fetch();)
+            if (!itens.OutNull(1) && itens.OutNumber(1) > 0.00001)
+                lidas_.emplace_back(itens.OutText(0), itens.OutNumber(1));
+        for (const auto& [codigo, quant] : lidas_) {
+            for (bench::BareStatement* coluna : {&setor, &produto}) {
+                coluna->Number(0, quant);
+                coluna->Number(1, quant);
+                coluna->Text(2, codigo);
+                coluna->Number(3, quant);
+            }
+            if (setor.Execute() != 1)
+                bench::BareHttp::Fail("os-save-with-send: the bare reservation found no stock");
+            produto.Execute();
+            reserva.Text(0, codigo);
+            reserva.Number(1, quant);
+            reserva.Number(2, pedidoId);
+            reserva.Execute();
+        }
+    }
+
+private:
+    bench::BareStatement itens, setor, produto, reserva;
+    std::vector<std::pair<std::string, double>> lidas_;
 };
 
-// What the service order's save adds after the items: the order's reservations given back (none
-// yet on a new order) and its goods reserved, limited to the sector's stock.
-void ReservarBare(TIBDatabase& database, TIBTransaction& transaction, int pedidoId)
+// Company 1's stock columns summed over its sectors and its products: what a reservation moved.
+std::vector<double> Estoque(TIBDatabase& database, TIBTransaction& transaction)
 {
-    using namespace Firebird;
-    ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
-    bench::BareStatement antigas(database, transaction,
-                                 "select pedido_id, acodproduto, quant from estoq_reserv where acodempresa = ? and pedido_id = ?",
-                                 &status);
-    bench::BareStatement remover(database, transaction, "delete from estoq_reserv where acodempresa = ? and pedido_id = ?",
-                                 &status);
-    bench::BareStatement itens(database, transaction,
-                               "select i.produto_id, p.acodempresa, i.status, minvalue(i.qtde, pe.nestoqatual) from itemspedido i"
-                               " join pedidos p on (i.pedido_id = p.id)"
-                               " join produtos prd on (i.produto_id = prd.acodproduto and prd.acodempresa = p.acodempresa)"
-                               " join produtos_estoque pe on (i.produto_id = pe.acodproduto and pe.acodempresa = p.acodempresa"
-                               " and pe.setor_id = 1)"
-                               " where p.id = ? and p.lfaturado = 'F' and coalesce(prd.tipoproduto, '') not in ('2', '3')"
-                               " and p.status in ('A','P','S','O','F','R','U','B')",
-                               &status);
-    bench::BareStatement setor(database, transaction,
-                               "update produtos_estoque set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                               " where acodempresa = '1' and acodproduto = ? and setor_id = 1 and nestoqatual >= ?",
-                               &status);
-    bench::BareStatement produto(database, transaction,
-                                 "update produtos set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                                 " where acodempresa = '1' and acodproduto = ? and nestoqatual >= ?",
-                                 &status);
-    bench::BareStatement reserva(database, transaction,
-                                 "update estoq_reserv set quant = quant + ? where acodempresa = '1' and acodproduto = ?"
-                                 " and pedido_id = ?",
-                                 &status);
-    bench::BareStatement nova(database, transaction,
-                              "insert into estoq_reserv (acodempresa, acodproduto, sestacao, quant, pedido_id)"
-                              " select '1', cast(? as varchar(14)), p.estacao_id, cast(? as numeric(18,3)), p.id"
-                              " from pedidos p where p.id = ?",
-                              &status);
-    antigas.Text(0, "1");
-    antigas.Number(1, pedidoId);
-    for (antigas.Open(); antigas.Fetch();) {
+    std::vector<double> somas;
+    for (const char* sql : {"select sum(nestoqatual), sum(nestoqreserv) from produtos_estoque where acodempresa = '1'",
+                            "select sum(nestoqatual), sum(nestoqreserv) from produtos where acodempresa = '1'"}) {
+        TIBSQL query(&database, &transaction);
+        query.SetSQL(QString::fromLatin1(sql));
+        query.ExecQuery();
+        somas.push_back(query.Fields()[0].AsDouble());
+        somas.push_back(query.Fields()[1].AsDouble());
+        query.Close();
     }
-    remover.Text(0, "1");
-    remover.Number(1, pedidoId);
-    remover.Execute();
-    std::vector<Reserva> lidas;
-    itens.Number(0, pedidoId);
-    for (itens.Open(); itens.Fetch();)
-        lidas.push_back({itens.OutText(0), itens.OutNumber(3)});
-    for (const Reserva& item : lidas) {
-        setor.Number(0, item.quant);
-        setor.Number(1, item.quant);
-        setor.Text(2, item.produto);
-        setor.Number(3, item.quant);
-        produto.Number(0, item.quant);
-        produto.Number(1, item.quant);
-        produto.Text(2, item.produto);
-        produto.Number(3, item.quant);
-        reserva.Number(0, item.quant);
-        reserva.Text(1, item.produto);
-        reserva.Number(2, pedidoId);
-        if (setor.Execute() != 1) {
-            std::fprintf(stderr, "os-save-with-send: the bare reservation failed\n");
-            std::exit(1);
-        }
-        produto.Execute();
-        if (reserva.Execute() == 0) {
-            nova.Text(0, item.produto);
-            nova.Number(1, item.quant);
-            nova.Number(2, pedidoId);
-            nova.Execute();
-        }
-    }
+    return somas;
 }
 
-void Bare(TIBDatabase& database, TIBTransaction& transaction, bench::os::GravacaoBare& gravacao, bench::BareHttp& http)
+// What the last saved order left, its own number taken out of the texts (each side saves its
+// own): the stock moved since `antes`, the requests the server received with the order's date
+// checked against the saved one, the items, reservations, queue marks, journal and server id.
+void Somar(bench::Soma& soma, LoopbackHttpServer& server, TIBDatabase& database, TIBTransaction& transaction,
+           const std::vector<double>& antes)
 {
-    const bench::os::PedidoSalvo pedido = gravacao.Salvar();
-    ReservarBare(database, transaction, pedido.id);
     transaction.CommitRetaining();
-
-    TIBTransaction envio;
-    envio.SetDefaultDatabase(&database);
-    envio.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
-    envio.StartTransaction();
-    char numero[16];
-    std::snprintf(numero, sizeof numero, "OS%010d", pedido.numero);
-    bench::EnviarBare(database, envio, http, pedido.id, numero);
+    const std::vector<double> depois = Estoque(database, transaction);
+    for (size_t i = 0; i < depois.size(); ++i)
+        soma.Numero(depois[i] - antes[i]);
+    TIBSQL pedido(&database, &transaction);
+    pedido.SetSQL(QStringLiteral("select id, numero, dataemissao from pedidos where id = (select max(id) from pedidos)"));
+    pedido.ExecQuery();
+    const int id = pedido.Fields()[0].AsInteger();
+    const QString numero = QStringLiteral("OS%1").arg(pedido.Fields()[1].AsInteger(), 10, 10, QLatin1Char('0'));
+    const QString data = pedido.Fields()[2].AsDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    pedido.Close();
+    static const QRegularExpression dataDoPedido(QStringLiteral("\"orderDate\":\"([^\"]*)\""));
+    for (const HttpCapturedRequest& request : server.Requests()) {
+        QString corpo = QString::fromUtf8(request.Body);
+        const QRegularExpressionMatch data_ = dataDoPedido.match(corpo);
+        if (data_.hasMatch()) {
+            soma.Texto(data_.captured(1) == data ? "data do pedido" : "outra data");
+            corpo.replace(data_.capturedStart(1), data_.capturedLength(1), QString());
+        }
+        soma.Texto(request.Method.toStdString());
+        soma.Texto(request.Target.toStdString());
+        soma.Texto(request.Header("x-api-key").toStdString());
+        soma.Texto(corpo.replace(numero, QStringLiteral("#")));
+    }
+    server.ClearRequests();
+    for (const char* sql :
+         {"select item_id, produto_id, qtde, valorunit, status from itemspedido where pedido_id = %1 order by item_id",
+          "select acodproduto, sestacao, quant from estoq_reserv where pedido_id = %1 order by acodproduto",
+          "select item_id, acodproduto, qtde, tipo, op_type, processado from tbl_itens_separacao where pedido_id = %1"
+          " order by id",
+          "select observacoes, status, usuario_id from pedidos_hist where pedido_id = %1 order by row_id",
+          "select order_id_wms, iif(dh_ult_conferencia is null, 'F', 'T') from pedidos where id = %1"}) {
+        TIBSQL query(&database, &transaction);
+        query.SetSQL(QString::fromLatin1(sql).arg(id));
+        for (query.ExecQuery(); !query.Eof(); query.Next())
+            for (int i = 0; i < query.Fields().Count(); ++i)
+                soma.Texto(query.Fields()[i].AsTrimString().replace(numero, QStringLiteral("#")));
+        query.Close();
+    }
 }
 
 }  // namespace
@@ -187,21 +218,34 @@ int main(int argc, char** argv)
         transaction.StartTransaction();
 
     bench::Sides sides;
+    bench::Soma nossa, bare;
     try {
         using namespace Firebird;
         ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
-        bench::os::GravacaoBare gravacao(database, transaction, &status);
+        bench::os::GravacaoBare gravacao(database, transaction, &status, "ORDEM DE SERVICO");
+        ReservaBare reserva(database, transaction, &status);
+        bench::EnvioBare enviarBare(database, http, &status);
         TCadOSController form;
         form.Abrir();
         for (int i = 0; i < kRounds; ++i) {
             bench::os::Preencher(form);
+            server.ClearRequests();
+            std::vector<double> antes = Estoque(database, transaction);
             sides.ours.push_back(bench::TimeMs([&] {
                 if (!form.Salvar()) {
                     std::fprintf(stderr, "os-save-with-send: the save was refused\n");
                     std::exit(1);
                 }
             }));
-            sides.bare.push_back(bench::TimeMs([&] { Bare(database, transaction, gravacao, http); }));
+            Somar(nossa, server, database, transaction, antes);
+            antes = Estoque(database, transaction);
+            sides.bare.push_back(bench::TimeMs([&] {
+                const bench::os::PedidoSalvo pedido = gravacao.Salvar();
+                reserva.Reservar(pedido.id);
+                transaction.CommitRetaining();
+                enviarBare.Enviar(pedido.id, 1);
+            }));
+            Somar(bare, server, database, transaction, antes);
         }
     } catch (const Firebird::FbException& e) {
         std::fprintf(stderr, "os-save-with-send: %s\n", bench::FbErrorText(e).c_str());
@@ -210,29 +254,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "os-save-with-send: %s\n", e.what());
         return 1;
     }
-
-    // Both sides saved, reserved and sent whole orders.
-    auto contar = [&](const char* sql) {
-        return bench::Escalar(database, transaction, QString::fromLatin1(sql)).toInt();
-    };
-    transaction.CommitRetaining();
-    const int reservas = contar("select count(*) from estoq_reserv where pedido_id > 30000");
-    const int enviados = contar("select count(*) from tbl_itens_separacao where processado = 'T'");
-    const int pedidos = contar("select count(*) from pedidos where id > 30000 and order_id_wms = 'o-77'");
     FreeGlobalConfig();
     FreeGlobalConnection();
     curl_global_cleanup();
-    const int esperados = 2 * kRounds;
-    if (reservas != esperados * kItens || enviados != esperados * (kItens + 1) || pedidos != esperados) {
-        std::fprintf(stderr, "os-save-with-send: %d reservations, %d queue rows sent, %d orders sent\n", reservas,
-                     enviados, pedidos);
-        return 1;
-    }
 
     std::printf("os-save-with-send: a new service order of %d goods reserved and sent to a loopback warehouse, "
                 "among 30,000 orders and 150,000 items\n",
                 kItens);
     bench::PrintSpread("os-save-with-send", sides);
+    const bool iguais = bench::ConferirSomas("os-save-with-send", nossa.Valor(), bare.Valor());
     bench::PrintRatio("os-save-with-send", sides);
-    return 0;
+    return iguais ? 0 : 1;
 }

@@ -1,13 +1,16 @@
 // Sending a new 100-item service order to the warehouse server: the goods-check services'
-// ProcessOrder against a loopback server with no added latency, against bare libcurl making the
-// same requests (one product look-up per item, then the order) and the bare client running the
-// same statements (the queue read, the order and its items, the marks, the product ids, the order's
-// send time and its journal line), each prepared once, with the same commits. The shop holds
-// 30,000 orders of two companies with 150,000 items and 2,000 products both companies share.
+// ProcessOrder against a loopback server with no added latency, against bare libcurl asking the
+// same server for each item's product and posting the order with a body it writes itself, and the
+// bare client running statements of its own, prepared once outside the timed rounds (the order's
+// queue with its items and products in one read, the header, the product ids, the sent rows marked
+// by their keys, the order's send time and its journal line), with the same commits. Both sides'
+// requests and the rows they wrote are compared by checksum. The shop holds 30,000 orders of two
+// companies with 150,000 items and 2,000 products both companies share.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
+#include "bench/Conferencia.h"
 #include "bench/WmsBare.h"
 #include "core/bundle/Configuration.h"
 #include "core/config/Config.h"
@@ -89,29 +92,49 @@ const char* const kFill = R"(
     commit;
 )";
 
+// The order queued again, its products without the server's ids.
 void Rearm(TIBDatabase& database)
 {
     TIBTransaction transaction;
     transaction.SetDefaultDatabase(&database);
     transaction.StartTransaction();
-    TIBSQL reset(&database, &transaction);
-    reset.SetSQL(QStringLiteral("update tbl_itens_separacao set processado = 'F' where pedido_id = 1"));
-    reset.ExecQuery();
+    for (const char* sql : {"update tbl_itens_separacao set processado = 'F' where pedido_id = 1",
+                            "update produtos set product_id = null where product_id is not null",
+                            "update pedidos set order_id_wms = null, dh_ult_conferencia = null where id = 1"}) {
+        TIBSQL reset(&database, &transaction);
+        reset.SetSQL(QString::fromLatin1(sql));
+        reset.ExecQuery();
+    }
     transaction.Commit();
 }
 
-int Sent(TIBDatabase& database)
+// What a send left: the requests the server received (taken from it), the queue's marks, the
+// products' server ids, the order's id on the server and its last journal line.
+void Somar(bench::Soma& soma, LoopbackHttpServer& server, TIBDatabase& database)
 {
+    for (const HttpCapturedRequest& request : server.Requests()) {
+        soma.Texto(request.Method.toStdString());
+        soma.Texto(request.Target.toStdString());
+        soma.Texto(request.Header("x-api-key").toStdString());
+        soma.Texto(request.Body.toStdString());
+    }
+    server.ClearRequests();
     TIBTransaction transaction;
     transaction.SetDefaultDatabase(&database);
     transaction.StartTransaction();
-    TIBSQL count(&database, &transaction);
-    count.SetSQL(QStringLiteral("select count(*) from tbl_itens_separacao where pedido_id = 1 and processado = 'T'"));
-    count.ExecQuery();
-    const int sent = count.Fields()[0].AsInteger();
-    count.Close();
+    for (const char* sql :
+         {"select id, processado from tbl_itens_separacao where pedido_id = 1 order by id",
+          "select acodempresa, acodproduto, product_id from produtos where product_id is not null order by 1, 2",
+          "select order_id_wms, iif(dh_ult_conferencia is null, 'F', 'T') from pedidos where id = 1",
+          "select first 1 observacoes, status, usuario_id from pedidos_hist where pedido_id = 1 order by row_id desc"}) {
+        TIBSQL query(&database, &transaction);
+        query.SetSQL(QString::fromLatin1(sql));
+        for (query.ExecQuery(); !query.Eof(); query.Next())
+            for (int i = 0; i < query.Fields().Count(); ++i)
+                soma.Texto(query.Fields()[i].AsTrimString());
+        query.Close();
+    }
     transaction.Commit();
-    return sent;
 }
 
 }  // namespace
@@ -152,26 +175,26 @@ int main(int argc, char** argv)
 
     TIBDatabase& database = *Connection().GetDatabase();
     bench::Sides sides;
-    bool ok = true;
+    bench::Soma nossa, bare;
     try {
+        using namespace Firebird;
+        ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
+        bench::EnvioBare enviarBare(database, http, &status);
         for (int round = 0; round < kRounds; ++round) {
             Rearm(database);
+            server.ClearRequests();
             sides.ours.push_back(bench::TimeMs([&] {
                 IConnectionSessionPtr session = Connection().NewSession(QStringLiteral("read_committed\nrec_version\nnowait"));
                 session->StartTransaction();
                 TWmsConferenciaMercadoriasServicos::Create(session, configuracao)->ProcessOrder(1);
                 session->Commit();
             }));
-            ok = ok && Sent(database) == kItens + 1;
+            Somar(nossa, server, database);
             Rearm(database);
             sides.bare.push_back(bench::TimeMs([&] {
-                TIBTransaction transaction;
-                transaction.SetDefaultDatabase(&database);
-                transaction.SetParamsText(QStringLiteral("read_committed,rec_version,nowait"));
-                transaction.StartTransaction();
-                bench::EnviarBare(database, transaction, http, 1, "OS0000001234");
+                enviarBare.Enviar(1, 1);
             }));
-            ok = ok && Sent(database) == kItens + 1;
+            Somar(bare, server, database);
         }
     } catch (const Firebird::FbException& e) {
         std::fprintf(stderr, "wms-process-order: %s\n", bench::FbErrorText(e).c_str());
@@ -183,12 +206,9 @@ int main(int argc, char** argv)
     FreeGlobalConfig();
     FreeGlobalConnection();
     curl_global_cleanup();
-    if (!ok) {
-        std::fprintf(stderr, "wms-process-order: a side did not send every queued row\n");
-        return 1;
-    }
     std::printf("wms-process-order: a %d-item service order sent to a loopback server, among 30,000 orders\n", kItens);
     bench::PrintSpread("wms-process-order", sides);
+    const bool iguais = bench::ConferirSomas("wms-process-order", nossa.Valor(), bare.Valor());
     bench::PrintRatio("wms-process-order", sides);
-    return 0;
+    return iguais ? 0 : 1;
 }

@@ -128,6 +128,16 @@ void TWmsConferenciaMercadoriasServicos::MarcarEnviado(int orderId, const QVaria
     marca.Close();
 }
 
+void TWmsConferenciaMercadoriasServicos::MarcarLinhaEnviada(int filaId)
+{
+    // By its key: looked up by order and item, each mark walked every row of the order still to send.
+    TIBSQL& marca = Comando(
+        QStringLiteral("update tbl_itens_separacao set processado = 'T' where id = :id and processado = 'F'"), Transacao());
+    marca.ParamByName(QStringLiteral("id")).SetAsInteger(filaId);
+    marca.ExecQuery();
+    marca.Close();
+}
+
 TIBSQL& TWmsConferenciaMercadoriasServicos::Comando(const QString& sql, TIBTransaction* transaction) const
 {
     if (!transaction)
@@ -272,7 +282,7 @@ void TWmsConferenciaMercadoriasServicos::SendNewOrder(int orderId)
 
     Progress(QStringLiteral("Carregando os itens para conferência..."));
     IConsultaPtr itens = Consulta(QStringLiteral(
-        "select i.item_id, i.produto_id, i.qtde, i.aunidade, pr.adescricao, pr.areferencia, pr.acodbarras "
+        "select s.id, i.item_id, i.produto_id, i.qtde, i.aunidade, pr.adescricao, pr.areferencia, pr.acodbarras "
         "from tbl_itens_separacao s "
         "join itemspedido i on (i.pedido_id = s.pedido_id and i.item_id = s.item_id) "
         "join produtos pr on (pr.acodproduto = i.produto_id and pr.acodempresa = i.acodempresa) "
@@ -291,7 +301,7 @@ void TWmsConferenciaMercadoriasServicos::SendNewOrder(int orderId)
         item.quantity = itens->FieldByName(QStringLiteral("qtde")).AsFloat();
         item.stockUnit = itens->FieldByName(QStringLiteral("aunidade")).AsString().trimmed();
         request.items.push_back(item);
-        MarcarEnviado(orderId, item.itemNumber, QStringLiteral("S"), QStringLiteral("I"), QStringLiteral("E"));
+        MarcarLinhaEnviada(itens->FieldByName(QStringLiteral("id")).AsInteger());
     }
     itens->Close();
 
@@ -305,7 +315,7 @@ void TWmsConferenciaMercadoriasServicos::SendNewOrder(int orderId)
 
     Progress(QStringLiteral("Carregando os itens para atualizar a conferência com os demais itens..."));
     IConsultaPtr mudancas = Consulta(QStringLiteral(
-        "select i.item_id, i.produto_id, i.qtde, i.aunidade, s.op_type from tbl_itens_separacao s "
+        "select s.id, i.item_id, i.produto_id, i.qtde, i.aunidade, s.op_type from tbl_itens_separacao s "
         "join itemspedido i on (i.pedido_id = s.pedido_id and i.item_id = s.item_id) "
         "where s.pedido_id = :pedido_id and s.op_type in ('U', 'D') and s.tipo = 'E' and s.status = 'E' "
         "and s.processado = 'F' and i.status = 'E' order by s.id"));
@@ -325,7 +335,7 @@ void TWmsConferenciaMercadoriasServicos::SendNewOrder(int orderId)
         item.quantity = mudancas->FieldByName(QStringLiteral("qtde")).AsFloat();
         item.stockUnit = mudancas->FieldByName(QStringLiteral("aunidade")).AsString().trimmed();
         update.itemsChanges.push_back(item);
-        MarcarEnviado(orderId, item.itemNumber, QStringLiteral("E"), opType, QStringLiteral("E"));
+        MarcarLinhaEnviada(mudancas->FieldByName(QStringLiteral("id")).AsInteger());
     }
     mudancas->Close();
     if (!update.itemsChanges.empty()) {
@@ -367,7 +377,7 @@ void TWmsConferenciaMercadoriasServicos::SendItemChanges(int orderId)
         const bool remocao = QLatin1String(op.opType) == QLatin1String("D");
         // A removed item may be gone: its unit comes from the product.
         IConsultaPtr linhas = Consulta(QStringLiteral(
-            "select s.item_id, s.acodproduto, s.qtde, s.tipo, %1 as unidade, pr.adescricao, pr.areferencia, "
+            "select s.id, s.item_id, s.acodproduto, s.qtde, %1 as unidade, pr.adescricao, pr.areferencia, "
             "pr.acodbarras from tbl_itens_separacao s "
             "%2 "
             "left join produtos pr on (pr.acodproduto = s.acodproduto and pr.acodempresa = "
@@ -398,8 +408,7 @@ void TWmsConferenciaMercadoriasServicos::SendItemChanges(int orderId)
             item.quantity = linhas->FieldByName(QStringLiteral("qtde")).AsFloat();
             item.stockUnit = linhas->FieldByName(QStringLiteral("unidade")).AsString().trimmed();
             update.itemsChanges.push_back(item);
-            MarcarEnviado(orderId, item.itemNumber, linhas->FieldByName(QStringLiteral("tipo")).AsString().trimmed(),
-                          QString::fromLatin1(op.opType), QStringLiteral("E"));
+            MarcarLinhaEnviada(linhas->FieldByName(QStringLiteral("id")).AsInteger());
         }
         linhas->Close();
         if (update.itemsChanges.empty())

@@ -73,6 +73,8 @@ private:
     TIBSQL& Comando(const QString& sql, TIBTransaction* transaction) const;
     void MarcarEnviado(int orderId, const QVariant& itemId, const QString& tipo, const QString& opType,
                        const QString& status);
+    // The queue row `filaId` read for a send, marked sent.
+    void MarcarLinhaEnviada(int filaId);
     void GarantirProduto(const QString& codigo, const QString& descricao, const QString& referencia,
                          const QString& barras);
     void Historico(int orderId, const QString& texto, const QString& status);
