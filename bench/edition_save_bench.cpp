@@ -1,9 +1,9 @@
 // Saving a stored Marvesa service order of 50 items, each given a new discount, through the
 // edition's controller (the save checks, the item and header writes, one MOV_ITENS_OS row per
 // changed item, commit, the separation-slip check, the form emptied), against the least work on the
-// bare client that stores the same: the technician checked, the header's totals and every item's
-// discount written where the rows still hold what the clerk read (state, change counter, the
-// changed values), a log row per item, commit, with statements written for the bench and prepared
+// bare client that stores the same: the vehicle and the technician checked, the header's totals and
+// every item's discount written where the rows still hold what the clerk read (an open order, not
+// invoiced, its change counter and the changed values), a log row per item, commit, with statements written for the bench and prepared
 // once. Both sides save the same change from the same stored order: after ours the order is put
 // back, untimed. Each side's answer (the header, the items, the journal lines and the log rows its
 // save wrote) is folded into its checksum. The shop holds 30,000 orders of two companies with
@@ -121,12 +121,13 @@ class TGravacaoBare {
 public:
     TGravacaoBare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
         : transaction_(transaction),
+          veiculo_(database, transaction, "select first 1 1 from veiculos where placa = ?", status),
           tecnico_(database, transaction,
                    "select first 1 1 from mecanicos where acodmecanico = ? and acodempresa = ? and inativo <> 'T'",
                    status),
           cabecalho_(database, transaction,
                      "update pedidos set valorpedido = ?, nvalordescit = ? where id = ? and status = 'A'"
-                     " and modify = ? and valorpedido = ? and nvalordescit = ?",
+                     " and faturado = 'F' and modify = ? and valorpedido = ? and nvalordescit = ?",
                      status),
           item_(database, transaction,
                 "update itemspedido set desconto = ?, vr_desconto = ? where pedido_id = ? and item_id = ?"
@@ -141,6 +142,12 @@ public:
 
     void Salvar(int rodada, const TLido& lido)
     {
+        bool cadastrado = false;
+        veiculo_.Text(0, "ABC1234");
+        for (veiculo_.Open(); veiculo_.Fetch();)
+            cadastrado = true;
+        if (!cadastrado)
+            Falhar("the vehicle unregistered");
         bool ativo = false;
         tecnico_.Number(0, 7);
         tecnico_.Text(1, "1");
@@ -204,7 +211,7 @@ private:
     }
 
     TIBTransaction& transaction_;
-    bench::BareStatement tecnico_, cabecalho_, item_, movimento_;
+    bench::BareStatement veiculo_, tecnico_, cabecalho_, item_, movimento_;
 };
 
 TLido Ler(TIBDatabase& database, TIBTransaction& transaction)
