@@ -3,11 +3,12 @@
 // changed item, commit, the separation-slip check, the form emptied), against the least work on the
 // bare client that stores the same: the vehicle and the technician checked, the header's totals and
 // every item's discount written where the rows still hold what the clerk read (an open order, not
-// invoiced, its change counter and the changed values), a log row per item, commit, with statements written for the bench and prepared
-// once. Both sides save the same change from the same stored order: after ours the order is put
-// back, untimed. Each side's answer (the header, the items, the journal lines and the log rows its
-// save wrote) is folded into its checksum. The shop holds 30,000 orders of two companies with
-// 150,000 items and 2,000 products whose codes both companies share.
+// invoiced, its change counter and the changed values), a log row per item, commit, with
+// statements written for the bench and prepared once. Both sides save the same change from the
+// same stored order: after ours the order is put back, untimed. Each side's answer (the header,
+// the items, the journal lines and the log rows its save wrote) is folded into its checksum. The
+// shop holds 30,000 orders of two companies with 150,000 items and 2,000 products whose codes both
+// companies share.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
@@ -77,6 +78,7 @@ double Anterior(int rodada, int item)
     return rodada == 0 ? 0 : Desconto(rodada - 1, item);
 }
 
+// The value of a discount on an item of the fill: every item is 2 x 10,50 = 21,00.
 double ValorDesconto(double desconto)
 {
     return 21.0 * desconto / 100.0;
@@ -199,9 +201,9 @@ private:
         ISC_TIMESTAMP stamp;
         stamp.timestamp_date = util->encodeDate(static_cast<unsigned>(dia.year()), static_cast<unsigned>(dia.month()),
                                                 static_cast<unsigned>(dia.day()));
-        stamp.timestamp_time = util->encodeTime(static_cast<unsigned>(hora.hour()), static_cast<unsigned>(hora.minute()),
-                                                static_cast<unsigned>(hora.second()),
-                                                static_cast<unsigned>(hora.msec() * 10));
+        stamp.timestamp_time =
+            util->encodeTime(static_cast<unsigned>(hora.hour()), static_cast<unsigned>(hora.minute()),
+                             static_cast<unsigned>(hora.second()), static_cast<unsigned>(hora.msec() * 10));
         return stamp;
     }
     [[noreturn]] static void Falhar(const char* motivo)
@@ -218,7 +220,8 @@ TLido Ler(TIBDatabase& database, TIBTransaction& transaction)
 {
     TLido lido;
     TIBSQL cabecalho(&database, &transaction);
-    cabecalho.SetSQL(QStringLiteral("select valorpedido, nvalordescit, modify from pedidos where id = %1").arg(kNumero));
+    cabecalho.SetSQL(
+        QStringLiteral("select valorpedido, nvalordescit, modify from pedidos where id = %1").arg(kNumero));
     cabecalho.ExecQuery();
     lido.Valor = cabecalho.Fields()[0].AsDouble();
     lido.DescontoItens = cabecalho.Fields()[1].AsDouble();

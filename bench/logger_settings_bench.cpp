@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,8 +54,8 @@ void RawLine(const QByteArray& fileName)
     ::close(fd);
 }
 
-// The station number: the file read whole, the line "ID=" of the section "[Estacao]" found by
-// hand (names in any case, blanks around them), 1 when missing.
+// The station number: the file read whole (a station's file is a few kilobytes), the line "ID=" of
+// the section "[Estacao]" found by hand (names in any case, blanks around them), 1 when missing.
 int RawStationId(const char* fileName)
 {
     char text[16384];
@@ -161,8 +162,9 @@ int main(int argc, char** argv)
             for (int i = 0; i < kCalls / kRounds; ++i)
                 RawLine(rawName);
         });
-    const bool sameLines = bench::ConferirSomas("logger-info-to-file", LogSum(dir.filePath(QStringLiteral("bench.log"))),
-                                                LogSum(QString::fromLocal8Bit(rawName)));
+    const bool sameLines =
+        bench::ConferirSomas("logger-info-to-file", LogSum(dir.filePath(QStringLiteral("bench.log"))),
+                             LogSum(QString::fromLocal8Bit(rawName)));
     const double debug = Seconds([&] {
         for (int i = 0; i < kCalls; ++i)
             logger->Debug(QStringLiteral("Pedido gravado"));
@@ -182,23 +184,23 @@ int main(int argc, char** argv)
     LoadDataLocation();
     TLocalConfig config(ConfigFileName);
     const QByteArray iniName = QFile::encodeName(ConfigFileName);
-    std::vector<int> read;
-    read.reserve(kCalls / kRounds);
+    std::vector<int> ids;
+    ids.reserve(kCalls / kRounds);
     bench::Soma oursRead, bareRead;
     const bench::Sides settings = bench::Alternate(
         kRounds,
         [&] {
             for (int i = 0; i < kCalls / kRounds; ++i)
-                read.push_back(config.GetEstacaoID());
+                ids.push_back(config.GetEstacaoID());
         },
         [&] {
             for (int i = 0; i < kCalls / kRounds; ++i)
-                read.push_back(RawStationId(iniName.constData()));
+                ids.push_back(RawStationId(iniName.constData()));
         },
         [&](bool ours) {
-            for (const int id : read)
+            for (const int id : ids)
                 (ours ? oursRead : bareRead).Numero(id);
-            read.clear();
+            ids.clear();
         });
     const bool sameReads = bench::ConferirSomas("settings-read-300-lines", oursRead.Valor(), bareRead.Valor());
 
