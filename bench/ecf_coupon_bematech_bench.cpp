@@ -2,7 +2,8 @@
 // the closing) through IECF over the bemafi32 simulator, against calling the same library entries
 // directly with the arguments prepared beforehand, each followed by the same status read. Ours adds
 // the formatting of every argument, the checks of the status bytes, the debug lines at the shop's
-// log level (INFO: filtered out), the hourglass and the state of the open coupon.
+// log level (INFO: filtered out), the hourglass and the state of the open coupon. Each side's
+// answer is the calls the simulator recorded, folded into its checksum untimed after each round.
 
 #include <QApplication>
 #include <QDir>
@@ -12,12 +13,12 @@
 #include <vector>
 
 #include "bench/Alternating.h"
+#include "bench/ChamadasEcf.h"
+#include "bench/Conferencia.h"
 #include "core/logger/Logger.h"
 #include "core/logger/ProgramFolder.h"
 #include "core/settings/LocalConfig.h"
 #include "fiscal/bematech/BematechEcf.h"
-#include "fiscal/bematech/BematechEntradas.h"
-#include "fiscal/framework/BibliotecaEcf.h"
 #include "platform/ini/IniFile.h"
 #include "tests/fiscal/simkit/SimuladorEcf.h"
 
@@ -50,7 +51,8 @@ struct TArgumentos {
     }
 };
 
-// The same calls with their texts as the driver sends them, made once before the rounds.
+// The same calls with their texts as the library wants them (every text of these coupons is
+// Latin-1, the library's code page), made once before the rounds.
 struct TPreparados {
     QByteArray cpf, nome, endereco, forma, valor, mensagem;
     std::vector<QByteArray> codigos, descricoes, precos;
@@ -94,7 +96,7 @@ void Direto(const TDiretas& d, const TPreparados& p)
     for (int c = 0; c < kCupons; ++c) {
         d.AbreCupomMFD(p.cpf.constData(), p.nome.constData(), p.endereco.constData());
         Status(d);
-        TBufferEcf coo(6, ' ');
+        bench::RespostaEcf coo(6, ' ');
         d.NumeroCupom(coo.Dados());
         Status(d);
         for (int i = 0; i < kItens; ++i) {
@@ -108,16 +110,6 @@ void Direto(const TDiretas& d, const TPreparados& p)
         Status(d);
         d.TerminaFechamentoCupom(p.mensagem.constData());
         Status(d);
-    }
-}
-
-template <class F>
-void Ligar(void* handle, F& funcao, const char* nome)
-{
-    funcao = reinterpret_cast<F>(dlsym(handle, nome));
-    if (!funcao) {
-        std::fprintf(stderr, "%s missing\n", nome);
-        std::exit(1);
     }
 }
 
@@ -142,42 +134,42 @@ int main(int argc, char** argv)
     TSimuladorEcf simulador(QStringLiteral(SIM_BEMAFI32));
     void* handle = dlopen(SIM_BEMAFI32, RTLD_NOW | RTLD_NOLOAD);
     TDiretas diretas{};
-    Ligar(handle, diretas.AbreCupomMFD, "Bematech_FI_AbreCupomMFD");
-    Ligar(handle, diretas.VendeItem, "Bematech_FI_VendeItem");
-    Ligar(handle, diretas.IniciaFechamentoCupom, "Bematech_FI_IniciaFechamentoCupom");
-    Ligar(handle, diretas.EfetuaFormaPagamento, "Bematech_FI_EfetuaFormaPagamento");
-    Ligar(handle, diretas.TerminaFechamentoCupom, "Bematech_FI_TerminaFechamentoCupom");
-    Ligar(handle, diretas.NumeroCupom, "Bematech_FI_NumeroCupom");
-    Ligar(handle, diretas.RetornoImpressora, "Bematech_FI_RetornoImpressora");
+    bench::Ligar(handle, diretas.AbreCupomMFD, "Bematech_FI_AbreCupomMFD");
+    bench::Ligar(handle, diretas.VendeItem, "Bematech_FI_VendeItem");
+    bench::Ligar(handle, diretas.IniciaFechamentoCupom, "Bematech_FI_IniciaFechamentoCupom");
+    bench::Ligar(handle, diretas.EfetuaFormaPagamento, "Bematech_FI_EfetuaFormaPagamento");
+    bench::Ligar(handle, diretas.TerminaFechamentoCupom, "Bematech_FI_TerminaFechamentoCupom");
+    bench::Ligar(handle, diretas.NumeroCupom, "Bematech_FI_NumeroCupom");
+    bench::Ligar(handle, diretas.RetornoImpressora, "Bematech_FI_RetornoImpressora");
 
     TPreparados preparados;
-    preparados.cpf = TextoEcf(argumentos.consumidor->CPF());
-    preparados.nome = TextoEcf(argumentos.consumidor->Nome());
-    preparados.endereco = TextoEcf(argumentos.consumidor->Endereco());
-    preparados.forma = TextoEcf(argumentos.forma);
+    preparados.cpf = argumentos.consumidor->CPF().toLatin1();
+    preparados.nome = argumentos.consumidor->Nome().toLatin1();
+    preparados.endereco = argumentos.consumidor->Endereco().toLatin1();
+    preparados.forma = argumentos.forma.toLatin1();
     preparados.valor = "5000,00";
-    preparados.mensagem = TextoEcf(argumentos.mensagem);
+    preparados.mensagem = argumentos.mensagem.toLatin1();
     for (int i = 0; i < kItens; ++i) {
-        preparados.codigos.push_back(TextoEcf(argumentos.codigos[i].rightJustified(13)));
-        preparados.descricoes.push_back(TextoEcf(argumentos.descricoes[i].leftJustified(29, u' ', true)));
+        preparados.codigos.push_back(argumentos.codigos[i].rightJustified(13).toLatin1());
+        preparados.descricoes.push_back(argumentos.descricoes[i].leftJustified(29, u' ', true).toLatin1());
         preparados.precos.push_back(QByteArray::number(19.9 + i, 'f', 2).replace('.', ','));
     }
 
-    std::size_t chamadasNossas = 0, chamadasPuras = 0;
+    // The answer of each side is every call it made, in every round.
+    bench::Soma nossa, pura;
+    std::size_t chamadas = 0;
     const bench::Sides lados = bench::Alternate(
         kRodadas, [&] { PeloIECF(ecf, argumentos); }, [&] { Direto(diretas, preparados); },
         [&](bool nosso) {
-            (nosso ? chamadasNossas : chamadasPuras) = simulador.Chamadas().size();
+            const std::vector<ecfsim::TChamada> feitas = simulador.Chamadas();
+            bench::SomarChamadas(nosso ? nossa : pura, feitas);
+            chamadas = feitas.size();
             simulador->Reiniciar();
         });
-    if (chamadasNossas != chamadasPuras) {
-        std::fprintf(stderr, "the two sides did different work: %zu and %zu library calls\n", chamadasNossas,
-                     chamadasPuras);
-        return 1;
-    }
     dlclose(handle);
-    std::printf("%d coupons of %d items per round, %zu library calls\n", kCupons, kItens, chamadasNossas);
+    std::printf("%d coupons of %d items per round, %zu library calls\n", kCupons, kItens, chamadas);
     bench::PrintSpread("ecf-coupon-bematech", lados);
+    const bool iguais = bench::ConferirSomas("ecf-coupon-bematech", nossa.Valor(), pura.Valor());
     bench::PrintRatio("ecf-coupon-bematech", lados);
-    return 0;
+    return iguais ? 0 : 1;
 }

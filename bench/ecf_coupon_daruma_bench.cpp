@@ -1,22 +1,23 @@
 // A coupon of 50 items on the Daruma driver over its simulator library: opening, the items, the
 // total, a payment and the closing, each command judged by the status of the last command as the
-// driver does. Ours goes through IECF; the bare side calls the same library entries, bound from
-// the same file, with the same texts prepared beforehand, and reads the same status after each
-// command. The simulator's call log is emptied untimed after each side.
+// driver does. Ours goes through IECF; the bare side calls the same library entries, bound by name
+// from the same file, with the same texts prepared beforehand, and reads the same status after each
+// command. The simulator's call log is folded into each side's checksum and emptied untimed after
+// each side.
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <cstring>
+#include <dlfcn.h>
 #include <vector>
 
 #include "bench/Alternating.h"
+#include "bench/ChamadasEcf.h"
+#include "bench/Conferencia.h"
 #include "core/logger/Logger.h"
 #include "core/logger/ProgramFolder.h"
 #include "core/settings/LocalConfig.h"
 #include "fiscal/daruma/DarumaEcf.h"
-#include "fiscal/daruma/DarumaEntradas.h"
-#include "fiscal/framework/BibliotecaEcf.h"
 #include "tests/fiscal/simkit/SimuladorEcf.h"
 
 namespace {
@@ -50,41 +51,52 @@ struct TArgumentos {
     }
 };
 
-// The texts the bare side sends, as the driver would make them.
+// The texts the bare side sends, as the library wants them (every text of these coupons is Latin-1, the
+// library's code page).
 struct TPreparados {
     QByteArray cpf, nome, endereco, forma, valor, mensagem, tt = "01", qtd = "2,000", tipo = "D$", dv = "0,00",
                                                             und = "UN", sinal = "D$", zero = "0,00";
     std::vector<QByteArray> vr, cod, des;
 };
 
-TEntradasDaruma puro;
+// The library's entries the coupon uses.
+struct TDiretas {
+    int (*Abrir)(const char*, const char*, const char*);
+    int (*RetornarInformacao)(const char*, char*);
+    int (*Vender)(const char*, const char*, const char*, const char*, const char*, const char*, const char*,
+                  const char*);
+    int (*Totalizar)(const char*, const char*);
+    int (*Pagar)(const char*, const char*);
+    int (*Encerrar)(const char*, const char*);
+    int (*StatusUltimoCmd)(int*, int*);
+    int (*ImpressoraLigada)();
+    int (*StatusImpressora)(char*);
+};
 
-bool Julgar(int retorno)
+bool Julgar(const TDiretas& d, int retorno)
 {
     int erro = 0, aviso = 0;
-    puro.rStatusUltimoCmdInt_ECF_Daruma(&erro, &aviso);
-    int ligada = puro.rVerificarImpressoraLigada_ECF_Daruma();
+    d.StatusUltimoCmd(&erro, &aviso);
+    int ligada = d.ImpressoraLigada();
     if (ligada == 1) {
-        char status[14 + kFolgaRespostaEcf + 1];
-        std::memset(status, 0, 15);
-        ligada = puro.rStatusImpressora_ECF_Daruma(status);
+        bench::RespostaEcf status;
+        ligada = d.StatusImpressora(status.Dados());
     }
     return retorno >= 0 && erro == 0 && ligada != -6;
 }
 
-void Direto(const TPreparados& p)
+void Direto(const TDiretas& d, const TPreparados& p)
 {
     for (int c = 0; c < kCupons; ++c) {
-        Julgar(puro.iCFAbrir_ECF_Daruma(p.cpf.constData(), p.nome.constData(), p.endereco.constData()));
-        TBufferEcf coo(6);
-        Julgar(puro.rRetornarInformacao_ECF_Daruma("26", coo.Dados()));
+        Julgar(d, d.Abrir(p.cpf.constData(), p.nome.constData(), p.endereco.constData()));
+        bench::RespostaEcf coo;
+        Julgar(d, d.RetornarInformacao("26", coo.Dados()));
         for (int i = 0; i < kItens; ++i)
-            Julgar(puro.iCFVender_ECF_Daruma(p.tt.constData(), p.qtd.constData(), p.vr[i].constData(),
-                                             p.tipo.constData(), p.dv.constData(), p.cod[i].constData(),
-                                             p.und.constData(), p.des[i].constData()));
-        Julgar(puro.iCFTotalizarCupom_ECF_Daruma(p.sinal.constData(), p.zero.constData()));
-        Julgar(puro.iCFEfetuarPagamentoFormatado_ECF_Daruma(p.forma.constData(), p.valor.constData()));
-        Julgar(puro.iCFEncerrar_ECF_Daruma("0", p.mensagem.constData()));
+            Julgar(d, d.Vender(p.tt.constData(), p.qtd.constData(), p.vr[i].constData(), p.tipo.constData(),
+                               p.dv.constData(), p.cod[i].constData(), p.und.constData(), p.des[i].constData()));
+        Julgar(d, d.Totalizar(p.sinal.constData(), p.zero.constData()));
+        Julgar(d, d.Pagar(p.forma.constData(), p.valor.constData()));
+        Julgar(d, d.Encerrar("0", p.mensagem.constData()));
     }
 }
 
@@ -116,46 +128,48 @@ int main(int argc, char** argv)
 
     const TArgumentos a;
     TPreparados p;
-    p.cpf = TextoEcf(a.consumidor->CPF());
-    p.nome = TextoEcf(a.consumidor->Nome().left(30));
-    p.endereco = TextoEcf(a.consumidor->Endereco());
-    p.forma = TextoEcf(a.forma);
+    p.cpf = a.consumidor->CPF().toLatin1();
+    p.nome = a.consumidor->Nome().left(30).toLatin1();
+    p.endereco = a.consumidor->Endereco().toLatin1();
+    p.forma = a.forma.toLatin1();
     p.valor = "5000,00";
-    p.mensagem = TextoEcf(a.mensagem);
+    p.mensagem = a.mensagem.toLatin1();
     for (int i = 0; i < kItens; ++i) {
-        p.vr.push_back(TextoEcf(QString::number(a.precos[i], 'f', 2).replace(u'.', u',')));
-        p.cod.push_back(TextoEcf(a.codigos[i].rightJustified(14, u' ')));
-        p.des.push_back(TextoEcf(a.descricoes[i].leftJustified(29, u' ', true)));
+        p.vr.push_back(QString::number(a.precos[i], 'f', 2).replace(u'.', u',').toLatin1());
+        p.cod.push_back(a.codigos[i].rightJustified(14, u' ').toLatin1());
+        p.des.push_back(a.descricoes[i].leftJustified(29, u' ', true).toLatin1());
     }
 
     TDarumaEcf nosso;
-    TBibliotecaEcf biblioteca(QStringLiteral("DarumaFramework.dll"));
-    biblioteca.Carregar();
-    biblioteca.Vincular(puro.Tabela());
     TSimuladorEcf sim(QStringLiteral(SIM_DARUMA));
     sim->Reiniciar();
+    void* handle = dlopen(SIM_DARUMA, RTLD_NOW | RTLD_NOLOAD);
+    TDiretas d{};
+    bench::Ligar(handle, d.Abrir, "iCFAbrir_ECF_Daruma");
+    bench::Ligar(handle, d.RetornarInformacao, "rRetornarInformacao_ECF_Daruma");
+    bench::Ligar(handle, d.Vender, "iCFVender_ECF_Daruma");
+    bench::Ligar(handle, d.Totalizar, "iCFTotalizarCupom_ECF_Daruma");
+    bench::Ligar(handle, d.Pagar, "iCFEfetuarPagamentoFormatado_ECF_Daruma");
+    bench::Ligar(handle, d.Encerrar, "iCFEncerrar_ECF_Daruma");
+    bench::Ligar(handle, d.StatusUltimoCmd, "rStatusUltimoCmdInt_ECF_Daruma");
+    bench::Ligar(handle, d.ImpressoraLigada, "rVerificarImpressoraLigada_ECF_Daruma");
+    bench::Ligar(handle, d.StatusImpressora, "rStatusImpressora_ECF_Daruma");
 
-    std::vector<ecfsim::TChamada> nossas, puras;
+    // The answer of each side is every call it made, in every round.
+    bench::Soma nossa, pura;
+    std::size_t chamadas = 0;
     const bench::Sides lados = bench::Alternate(
-        kRodadas, [&] { PeloIECF(nosso, a); }, [&] { Direto(p); },
+        kRodadas, [&] { PeloIECF(nosso, a); }, [&] { Direto(d, p); },
         [&](bool ours) {
-            (ours ? nossas : puras) = sim->Chamadas();
+            const std::vector<ecfsim::TChamada> feitas = sim->Chamadas();
+            bench::SomarChamadas(ours ? nossa : pura, feitas);
+            chamadas = feitas.size();
             sim->Reiniciar();
         });
-    // Both sides sent the same entries with the same texts.
-    bool iguais = nossas.size() == puras.size();
-    for (std::size_t i = 0; iguais && i < nossas.size(); ++i) {
-        iguais = nossas[i].Entrada == puras[i].Entrada && nossas[i].Argumentos.size() == puras[i].Argumentos.size();
-        for (std::size_t j = 0; iguais && j < nossas[i].Argumentos.size(); ++j)
-            iguais = nossas[i].Argumentos[j].Bytes == puras[i].Argumentos[j].Bytes;
-    }
-    if (!iguais) {
-        std::fprintf(stderr, "the two sides did different work: %zu and %zu library calls\n", nossas.size(),
-                     puras.size());
-        return 1;
-    }
-    std::printf("%d coupons of %d items per round, %zu library calls\n", kCupons, kItens, nossas.size());
+    dlclose(handle);
+    std::printf("%d coupons of %d items per round, %zu library calls\n", kCupons, kItens, chamadas);
     bench::PrintSpread("ecf-coupon-daruma", lados);
+    const bool iguais = bench::ConferirSomas("ecf-coupon-daruma", nossa.Valor(), pura.Valor());
     bench::PrintRatio("ecf-coupon-daruma", lados);
-    return 0;
+    return iguais ? 0 : 1;
 }

@@ -1,9 +1,10 @@
 // The cost of the Elgin driver: coupons of 50 items (opening, the items, the total, a payment and
 // the closing) through IECF over the Elgin.dll simulator, against calling the same library entries
 // directly with the arguments prepared beforehand, each followed by the same last-error query and
-// status read. Ours adds
-// the formatting of every argument, the checks of the status bytes, the debug lines at the shop's
-// log level (INFO: filtered out), the hourglass and the state of the open coupon.
+// status read. Ours adds the formatting of every argument, the checks of the status bytes, the
+// debug lines at the shop's log level (INFO: filtered out), the hourglass and the state of the open
+// coupon. Each side's answer is the calls the simulator recorded, folded into its checksum untimed
+// after each round.
 
 #include <QApplication>
 #include <QDir>
@@ -13,11 +14,12 @@
 #include <vector>
 
 #include "bench/Alternating.h"
+#include "bench/ChamadasEcf.h"
+#include "bench/Conferencia.h"
 #include "core/logger/Logger.h"
 #include "core/logger/ProgramFolder.h"
 #include "core/settings/LocalConfig.h"
 #include "fiscal/elgin/ElginEcf.h"
-#include "fiscal/framework/BibliotecaEcf.h"
 #include "tests/fiscal/simkit/SimuladorEcf.h"
 
 namespace {
@@ -49,7 +51,8 @@ struct TArgumentos {
     }
 };
 
-// The same calls with their texts as the driver sends them, made once before the rounds.
+// The same calls with their texts as the library wants them (every text of these coupons is
+// Latin-1, the library's code page), made once before the rounds.
 struct TPreparados {
     QByteArray cpf, nome, endereco, forma, valor, mensagem;
     std::vector<QByteArray> codigos, descricoes, precos;
@@ -84,7 +87,7 @@ struct TDiretas {
 void Status(const TDiretas& d)
 {
     int codigo = 0;
-    TBufferEcf erro(250);
+    bench::RespostaEcf erro;
     d.RetornoImpressora(&codigo, erro.Dados());
     int ack = 0, st1 = 0, st2 = 0;
     d.VerificaEstadoImpressora(&ack, &st1, &st2);
@@ -97,7 +100,7 @@ void Direto(const TDiretas& d, const TPreparados& p)
     for (int c = 0; c < kCupons; ++c) {
         d.AbreCupomMFD(p.cpf.constData(), p.nome.constData(), p.endereco.constData());
         Status(d);
-        TBufferEcf coo(6, ' ');
+        bench::RespostaEcf coo(6, ' ');
         d.NumeroCupom(coo.Dados());
         Status(d);
         for (int i = 0; i < kItens; ++i) {
@@ -111,16 +114,6 @@ void Direto(const TDiretas& d, const TPreparados& p)
         Status(d);
         d.TerminaFechamentoCupom(p.mensagem.constData());
         Status(d);
-    }
-}
-
-template <class F>
-void Ligar(void* handle, F& funcao, const char* nome)
-{
-    funcao = reinterpret_cast<F>(dlsym(handle, nome));
-    if (!funcao) {
-        std::fprintf(stderr, "%s missing\n", nome);
-        std::exit(1);
     }
 }
 
@@ -141,43 +134,43 @@ int main(int argc, char** argv)
     TSimuladorEcf simulador(QStringLiteral(SIM_ELGIN));
     void* handle = dlopen(SIM_ELGIN, RTLD_NOW | RTLD_NOLOAD);
     TDiretas diretas{};
-    Ligar(handle, diretas.AbreCupomMFD, "Elgin_AbreCupomMFD");
-    Ligar(handle, diretas.VendeItem, "Elgin_VendeItem");
-    Ligar(handle, diretas.IniciaFechamentoCupom, "Elgin_IniciaFechamentoCupom");
-    Ligar(handle, diretas.EfetuaFormaPagamento, "Elgin_EfetuaFormaPagamento");
-    Ligar(handle, diretas.TerminaFechamentoCupom, "Elgin_TerminaFechamentoCupom");
-    Ligar(handle, diretas.NumeroCupom, "Elgin_NumeroCupom");
-    Ligar(handle, diretas.RetornoImpressora, "Elgin_RetornoImpressora");
-    Ligar(handle, diretas.VerificaEstadoImpressora, "Elgin_VerificaEstadoImpressora");
+    bench::Ligar(handle, diretas.AbreCupomMFD, "Elgin_AbreCupomMFD");
+    bench::Ligar(handle, diretas.VendeItem, "Elgin_VendeItem");
+    bench::Ligar(handle, diretas.IniciaFechamentoCupom, "Elgin_IniciaFechamentoCupom");
+    bench::Ligar(handle, diretas.EfetuaFormaPagamento, "Elgin_EfetuaFormaPagamento");
+    bench::Ligar(handle, diretas.TerminaFechamentoCupom, "Elgin_TerminaFechamentoCupom");
+    bench::Ligar(handle, diretas.NumeroCupom, "Elgin_NumeroCupom");
+    bench::Ligar(handle, diretas.RetornoImpressora, "Elgin_RetornoImpressora");
+    bench::Ligar(handle, diretas.VerificaEstadoImpressora, "Elgin_VerificaEstadoImpressora");
 
     TPreparados preparados;
-    preparados.cpf = TextoEcf(argumentos.consumidor->CPF());
-    preparados.nome = TextoEcf(argumentos.consumidor->Nome());
-    preparados.endereco = TextoEcf(argumentos.consumidor->Endereco());
-    preparados.forma = TextoEcf(argumentos.forma);
+    preparados.cpf = argumentos.consumidor->CPF().toLatin1();
+    preparados.nome = argumentos.consumidor->Nome().toLatin1();
+    preparados.endereco = argumentos.consumidor->Endereco().toLatin1();
+    preparados.forma = argumentos.forma.toLatin1();
     preparados.valor = "5000,00";
-    preparados.mensagem = TextoEcf(argumentos.mensagem);
+    preparados.mensagem = argumentos.mensagem.toLatin1();
     for (int i = 0; i < kItens; ++i) {
-        preparados.codigos.push_back(TextoEcf(argumentos.codigos[i].rightJustified(13)));
-        preparados.descricoes.push_back(TextoEcf(argumentos.descricoes[i]));
+        preparados.codigos.push_back(argumentos.codigos[i].rightJustified(13).toLatin1());
+        preparados.descricoes.push_back(argumentos.descricoes[i].toLatin1());
         preparados.precos.push_back(QByteArray::number(19.9 + i, 'f', 2).replace('.', ','));
     }
 
-    std::size_t chamadasNossas = 0, chamadasPuras = 0;
+    // The answer of each side is every call it made, in every round.
+    bench::Soma nossa, pura;
+    std::size_t chamadas = 0;
     const bench::Sides lados = bench::Alternate(
         kRodadas, [&] { PeloIECF(ecf, argumentos); }, [&] { Direto(diretas, preparados); },
         [&](bool nosso) {
-            (nosso ? chamadasNossas : chamadasPuras) = simulador.Chamadas().size();
+            const std::vector<ecfsim::TChamada> feitas = simulador.Chamadas();
+            bench::SomarChamadas(nosso ? nossa : pura, feitas);
+            chamadas = feitas.size();
             simulador->Reiniciar();
         });
-    if (chamadasNossas != chamadasPuras) {
-        std::fprintf(stderr, "the two sides did different work: %zu and %zu library calls\n", chamadasNossas,
-                     chamadasPuras);
-        return 1;
-    }
     dlclose(handle);
-    std::printf("%d coupons of %d items per round, %zu library calls\n", kCupons, kItens, chamadasNossas);
+    std::printf("%d coupons of %d items per round, %zu library calls\n", kCupons, kItens, chamadas);
     bench::PrintSpread("ecf-coupon-elgin", lados);
+    const bool iguais = bench::ConferirSomas("ecf-coupon-elgin", nossa.Valor(), pura.Valor());
     bench::PrintRatio("ecf-coupon-elgin", lados);
-    return 0;
+    return iguais ? 0 : 1;
 }

@@ -2,13 +2,15 @@
 // discount, the total, a payment and the closing, then a COO read) on a recording driver, against
 // the same driver operations called directly with the same prepared arguments. Ours adds the debug
 // lines at the shop's log level (INFO: filtered out), the hourglass of the long commands and the
-// state of the open coupon.
+// state of the open coupon. Each side's answer is the driver calls recorded in every round, folded
+// into its checksum untimed.
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "bench/Alternating.h"
+#include "bench/Conferencia.h"
 #include "core/logger/Logger.h"
 #include "core/logger/ProgramFolder.h"
 #include "tests/fiscal/simkit/EcfGravador.h"
@@ -88,24 +90,22 @@ int main(int argc, char** argv)
     TEcfGravador nosso, puro;
     nosso.Chamadas.reserve(kOperacoes * 2);
     puro.Chamadas.reserve(kOperacoes * 2);
+    bench::Soma somaNossa, somaPura;
+    std::size_t chamadas = 0;
     const bench::Sides lados = bench::Alternate(
-        kRodadas,
-        [&] {
-            nosso.Chamadas.clear();
-            PeloIECF(nosso, argumentos);
-        },
-        [&] {
-            puro.Chamadas.clear();
-            Direto(puro, argumentos);
+        kRodadas, [&] { PeloIECF(nosso, argumentos); }, [&] { Direto(puro, argumentos); },
+        [&](bool ours) {
+            TEcfGravador& gravador = ours ? nosso : puro;
+            bench::Soma& soma = ours ? somaNossa : somaPura;
+            for (const QString& chamada : gravador.Registro())
+                soma.Texto(chamada);
+            chamadas = gravador.Chamadas.size();
+            gravador.Chamadas.clear();
         });
-    if (nosso.Chamadas.size() != puro.Chamadas.size()) {
-        std::fprintf(stderr, "the two sides did different work: %zu and %zu driver calls\n", nosso.Chamadas.size(),
-                     puro.Chamadas.size());
-        return 1;
-    }
     std::printf("%d coupons, %d IECF operations per round, %zu driver calls\n", kCupons, kCupons * kPorCupom,
-                nosso.Chamadas.size());
+                chamadas);
     bench::PrintSpread("ecf-dispatch", lados);
+    const bool iguais = bench::ConferirSomas("ecf-dispatch", somaNossa.Valor(), somaPura.Valor());
     bench::PrintRatio("ecf-dispatch", lados);
-    return 0;
+    return iguais ? 0 : 1;
 }

@@ -1,12 +1,19 @@
 // Saving a stored Marvesa service order of 50 items, each given a new discount, through the
 // edition's controller (the save checks, the item and header writes, one MOV_ITENS_OS row per
-// changed item, commit, the separation-slip check), against the bare client running the same
-// statements in one transaction, each prepared once per round. The shop holds 30,000 orders of two
-// companies with 150,000 items and 2,000 products whose codes both companies share.
+// changed item, commit, the separation-slip check, the form emptied), against the least work on the
+// bare client that stores the same: the vehicle and the technician checked, the header's totals and
+// every item's discount written where the rows still hold what the clerk read (an open order, not
+// invoiced, its change counter and the changed values), a log row per item, commit, with
+// statements written for the bench and prepared once. Both sides save the same change from the
+// same stored order: after ours the order is put back, untimed. Each side's answer (the header,
+// the items, the journal lines and the log rows its save wrote) is folded into its checksum. The
+// shop holds 30,000 orders of two companies with 150,000 items and 2,000 products whose codes both
+// companies share.
 
 #include "bench/Alternating.h"
 #include "bench/BancoLoja.h"
 #include "bench/BareStatement.h"
+#include "bench/Conferencia.h"
 #include "bench/LojaPedidos.h"
 #include "bench/OrdemServicoLoja.h"
 #include "core/config/Config.h"
@@ -18,16 +25,18 @@
 #include "platform/ui/ScriptedModalSeam.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kItens = 50;
-constexpr int kRounds = 9;
+constexpr int kRounds = 25;
 constexpr int kNumero = 30001;
 
 // The stored order the bench saves, with the client, vehicle and counters of the order-save shop.
@@ -63,6 +72,18 @@ double Desconto(int rodada, int item)
     return 1 + (rodada * 2 + item) % 9;
 }
 
+// The discount an item holds before the round's save: the fill's none, then the last round's.
+double Anterior(int rodada, int item)
+{
+    return rodada == 0 ? 0 : Desconto(rodada - 1, item);
+}
+
+// The value of a discount on an item of the fill: every item is 2 x 10,50 = 21,00.
+double ValorDesconto(double desconto)
+{
+    return 21.0 * desconto / 100.0;
+}
+
 // The order loaded and every item given its new discount, as the clerk leaves it (not timed).
 void Preencher(TCadOSMarvesaController& form, int rodada)
 {
@@ -76,186 +97,186 @@ void Preencher(TCadOSMarvesaController& form, int rodada)
         form.Items.Edit();
         const double desconto = Desconto(rodada, ++item);
         form.Items.FieldByName(QStringLiteral("DESCONTO")).SetAsFloat(desconto);
-        form.Items.FieldByName(QStringLiteral("VR_DESCONTO")).SetAsFloat(21.0 * desconto / 100.0);
+        form.Items.FieldByName(QStringLiteral("VR_DESCONTO")).SetAsFloat(ValorDesconto(desconto));
         form.Items.Post();
     }
     form.AlterandoItens = false;
     form.AtualizarTotais();
 }
 
-// What the bare side binds as the stored values of an item that the fill left at their defaults.
-struct TPadroesItem {
-    double QuantAtend = 0;
-    double PercIpi = 0;
-    double QtdeAtend = 0;
-    std::string ServicoTerc;
-    std::string PecaOriginal;
-};
-
-void Ler(bench::BareStatement& consulta)
-{
-    consulta.Open();
-    while (consulta.Fetch()) {
-    }
-}
-
-// The statements the save runs, in its order: the checks, the reads of the stored order behind
-// the header's post, the header and item writes with every column as read in the where, one log
-// row an item, commit, the separation-slip check and the emptied form's queries.
-// The header as the form read it before the save.
-struct TCabecalhoLido {
+// What the clerk's screen holds of the stored order when the bare side saves (read untimed, as
+// ours loads its form untimed): the header's totals and counter, and each item's product and price.
+struct TLido {
     double Valor = 0;
     double DescontoItens = 0;
     double Modify = 0;
+    struct TItem {
+        int Id = 0;
+        std::string Produto;
+        double ValorUnit = 0;
+    };
+    std::vector<TItem> Itens;
 };
 
-TCabecalhoLido LerCabecalho(TIBDatabase& database, TIBTransaction& transaction)
-{
-    TIBSQL lido(&database, &transaction);
-    lido.SetSQL(QStringLiteral("select valorpedido, nvalordescit, modify from pedidos where id = 30001"));
-    lido.ExecQuery();
-    return {lido.Fields()[0].AsDouble(), lido.Fields()[1].AsDouble(), lido.Fields()[2].AsDouble()};
-}
-
-void Bare(TIBDatabase& database, TIBTransaction& transaction, int rodada, const TPadroesItem& padroes,
-          const TCabecalhoLido& cabecalhoLido)
-{
-    using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
-    ThrowStatusWrapper status(master->getStatus());
-    IUtil* util = master->getUtilInterface();
-    ISC_TIMESTAMP inclusao;
-    inclusao.timestamp_date = util->encodeDate(2026, 12, 10);
-    inclusao.timestamp_time = util->encodeTime(8, 1, 0, 0);
-
-    bench::BareStatement estado(database, transaction, "select status from pedidos where id = ?", &status);
-    bench::BareStatement conta(database, transaction, "select * from contas where (id = ?) order by nome", &status);
-    bench::BareStatement veiculo(database, transaction, "select count(*) from veiculos where placa = ?", &status);
-    bench::BareStatement gravado(database, transaction,
-        "select p.cliente_id, p.nomecliente, p.placa, p.dataemissao from pedidos p where p.id = ?", &status);
-    bench::BareStatement cliente(database, transaction,
-        "select * from cliente c where (c.acodempresa = ?) and (c.acodcliente = ?)", &status);
-    bench::BareStatement parametros(database, transaction,
-        "select * from tabparam order by char_length(trim(acodempresa)), acodempresa", &status);
-    bench::BareStatement tecnico(database, transaction,
-                                 "select * from mecanicos where acodmecanico = ? and inativo <> 'T' ", &status);
-    bench::BareStatement itensGravados(database, transaction,
-        "select ip.*, p.acodbarras from itemspedido ip inner join produtos p on (ip.produto_id = p.acodproduto and "
-        "p.acodempresa = ip.acodempresa) where (ip.pedido_id = ?) order by ip.item_id", &status);
-    bench::BareStatement historicoItens(database, transaction, "select * from items_pedido_hist where (pedido_id = ?)", &status);
-    bench::BareStatement cheques(database, transaction, "select * from pedidos_cheques where (pedido_id = ?)", &status);
-    bench::BareStatement pagamentos(database, transaction, "select * from pedidos_pgtos where (pedido_id = ?)", &status);
-    bench::BareStatement pedido(database, transaction, "select * from pedidos where (id = ?)", &status);
-    bench::BareStatement cabecalho(database, transaction,
-        "update pedidos set valorpedido = ?, nvalordescit = ? where id = ? and tipo = 'R' and status = 'A'"
-        " and acodempresa = '1' and valorpedido = ? and nvalordescit = ? and ind_pres = '1' and ind_intermed = '0'"
-        " and modify = ?", &status);
-    bench::BareStatement item(database, transaction,
-        "update itemspedido set desconto = ?, vr_desconto = ? where pedido_id = ? and item_id = ? and produto_id = ?"
-        " and qtde = ? and valorunit = ? and desconto = ? and acodempresa = ? and quant_atend = ? and npercipi = ?"
-        " and mecanico_id is null and descricao is null and qtde_atend = ? and acodincidencia is null"
-        " and servico_terc = ? and lpeca_original = ? and vr_desconto = ? and datainclusao = ? and status = ?"
-        " and aunidade = ? and acrescimo_desconto = ? and descr_servico = ? and motivo_cancelamento is null"
-        " and conferencia_id_ent_wms is null", &status);
-    bench::BareStatement movimento(database, transaction,
-        "insert into mov_itens_os (COD_OS, ACODPRODUTO, DALTERACAO, TIPO, NQTDE, NVALOR, USUARIO_ID) "
-        "values (?, ?, ?, ?, ?, ?, ?)", &status);
-    bench::BareStatement romaneio(database, transaction,
-        "select i.datainclusao, p.dh_ult_imp_rom from pedidos p inner join itemspedido i on (p.id = i.pedido_id) "
-        "where p.id = ?", &status);
-    bench::BareStatement vazio(database, transaction,
-        "select first 1 p.id pedido_id, p.*, c.afone, case p.status when 'A' then 'Pendente' when 'P' then 'Aprovado' "
-        "when 'C' then 'Cancelado' when 'B' then 'Faturado' when 'X' then 'Bx. no Caixa' when 'Y' then 'Ag. Pgto Serviços' "
-        "end desc_status, s.descricao desc_situacao, v.anome nome_vend from pedidos p left join situacoes s on "
-        "(p.situacao = s.id) left join vendedores v on (p.vendedor_id = v.acodvendedor) left join cliente c on "
-        "(p.cliente_id = c.acodcliente) where (p.numero = ?) and (p.tipo = 'R') order by p.id desc", &status);
-    bench::BareStatement itensVazio(database, transaction,
-        "select i.*, cast(i.descr_servico as varchar(4000)) descr_servico, m.aapelido, p.areferencia, p.tipoproduto, "
-        "p.class_fiscal cod_ncm, sc.id sc_id from itemspedido i left join mecanicos m on (i.mecanico_id = m.acodmecanico "
-        "and m.acodempresa = ?) left join produtos p on (i.produto_id = p.acodproduto and p.acodempresa = ?) left join "
-        "solicitacoes_compras sc on (sc.pedido_id = i.pedido_id and i.produto_id = sc.codigo_produto) "
-        "where i.pedido_id = ? order by i.item_id", &status);
-    bench::BareStatement checkList(database, transaction, "select cl.* from check_list cl where cl.pedido_id = ?", &status);
-
-    estado.Number(0, kNumero);
-    conta.Number(0, 12);
-    veiculo.Text(0, "ABC1234");
-    gravado.Number(0, kNumero);
-    cliente.Text(0, "1");
-    cliente.Number(1, 12);
-    tecnico.Number(0, 7);
-    for (bench::BareStatement* consulta : {&estado, &conta, &veiculo, &gravado, &cliente, &parametros, &tecnico})
-        Ler(*consulta);
-    // The header's post reads the stored order three times.
-    for (int vez = 0; vez < 3; ++vez) {
-        for (bench::BareStatement* consulta : {&itensGravados, &historicoItens, &cheques, &pagamentos}) {
-            consulta->Number(0, kNumero);
-            Ler(*consulta);
-        }
+// The bare save, its statements written for the bench from the schema and prepared once.
+class TGravacaoBare {
+public:
+    TGravacaoBare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
+        : transaction_(transaction),
+          veiculo_(database, transaction, "select first 1 1 from veiculos where placa = ?", status),
+          tecnico_(database, transaction,
+                   "select first 1 1 from mecanicos where acodmecanico = ? and acodempresa = ? and inativo <> 'T'",
+                   status),
+          cabecalho_(database, transaction,
+                     "update pedidos set valorpedido = ?, nvalordescit = ? where id = ? and status = 'A'"
+                     " and faturado = 'F' and modify = ? and valorpedido = ? and nvalordescit = ?",
+                     status),
+          item_(database, transaction,
+                "update itemspedido set desconto = ?, vr_desconto = ? where pedido_id = ? and item_id = ?"
+                " and desconto = ? and vr_desconto = ?",
+                status),
+          movimento_(database, transaction,
+                     "insert into mov_itens_os (cod_os, acodproduto, dalteracao, tipo, nqtde, nvalor, usuario_id)"
+                     " values (?, ?, ?, 'S', 0, ?, ?)",
+                     status)
+    {
     }
-    pedido.Number(0, kNumero);
-    Ler(pedido);
-    double descontos = 0;
-    for (int i = 1; i <= kItens; ++i)
-        descontos += 21.0 * Desconto(rodada, i) / 100.0;
-    cabecalho.Number(0, kItens * 21.0 - descontos);
-    cabecalho.Number(1, descontos);
-    cabecalho.Number(2, kNumero);
-    cabecalho.Number(3, cabecalhoLido.Valor);
-    cabecalho.Number(4, cabecalhoLido.DescontoItens);
-    cabecalho.Number(5, cabecalhoLido.Modify);
-    // Each write finds its row as the save's does, or the comparison is void.
-    if (cabecalho.Execute() != 1) {
-        std::fprintf(stderr, "edition-save: the bare header update found no row\n");
+
+    void Salvar(int rodada, const TLido& lido)
+    {
+        bool cadastrado = false;
+        veiculo_.Text(0, "ABC1234");
+        for (veiculo_.Open(); veiculo_.Fetch();)
+            cadastrado = true;
+        if (!cadastrado)
+            Falhar("the vehicle unregistered");
+        bool ativo = false;
+        tecnico_.Number(0, 7);
+        tecnico_.Text(1, "1");
+        for (tecnico_.Open(); tecnico_.Fetch();)
+            ativo = true;
+        if (!ativo)
+            Falhar("the technician inactive");
+
+        double descontos = 0;
+        for (const TLido::TItem& item : lido.Itens)
+            descontos += ValorDesconto(Desconto(rodada, item.Id));
+        cabecalho_.Number(0, lido.Itens.size() * 21.0 - descontos);
+        cabecalho_.Number(1, descontos);
+        cabecalho_.Number(2, kNumero);
+        cabecalho_.Number(3, lido.Modify);
+        cabecalho_.Number(4, lido.Valor);
+        cabecalho_.Number(5, lido.DescontoItens);
+        if (cabecalho_.Execute() != 1)
+            Falhar("the header changed since it was read");
+
+        const ISC_TIMESTAMP agora = Agora();
+        for (const TLido::TItem& item : lido.Itens) {
+            const double desconto = Desconto(rodada, item.Id), anterior = Anterior(rodada, item.Id);
+            item_.Number(0, desconto);
+            item_.Number(1, ValorDesconto(desconto));
+            item_.Number(2, kNumero);
+            item_.Number(3, item.Id);
+            item_.Number(4, anterior);
+            item_.Number(5, ValorDesconto(anterior));
+            if (item_.Execute() != 1)
+                Falhar("an item changed since it was read");
+            movimento_.Number(0, kNumero);
+            movimento_.Text(1, item.Produto);
+            movimento_.Stamp(2, agora);
+            movimento_.Number(3, item.ValorUnit);
+            movimento_.Null(4);  // no clerk logged in
+            movimento_.Execute();
+        }
+        transaction_.CommitRetaining();
+    }
+
+private:
+    static ISC_TIMESTAMP Agora()
+    {
+        const QDateTime agora = QDateTime::currentDateTime();
+        const QDate dia = agora.date();
+        const QTime hora = agora.time();
+        Firebird::IUtil* util = Firebird::fb_get_master_interface()->getUtilInterface();
+        ISC_TIMESTAMP stamp;
+        stamp.timestamp_date = util->encodeDate(static_cast<unsigned>(dia.year()), static_cast<unsigned>(dia.month()),
+                                                static_cast<unsigned>(dia.day()));
+        stamp.timestamp_time =
+            util->encodeTime(static_cast<unsigned>(hora.hour()), static_cast<unsigned>(hora.minute()),
+                             static_cast<unsigned>(hora.second()), static_cast<unsigned>(hora.msec() * 10));
+        return stamp;
+    }
+    [[noreturn]] static void Falhar(const char* motivo)
+    {
+        std::fprintf(stderr, "edition-save: the bare save found %s\n", motivo);
         std::exit(1);
     }
-    for (int i = 1; i <= kItens; ++i) {
-        const std::string codigo = QStringLiteral("%1").arg(i * 37 % 2000, 6, 10, QLatin1Char('0')).toStdString();
-        const double anterior = Desconto(rodada - 1, i);
-        const double desconto = Desconto(rodada, i);
-        item.Number(0, desconto);
-        item.Number(1, 21.0 * desconto / 100.0);
-        item.Number(2, kNumero);
-        item.Number(3, i);
-        item.Text(4, codigo);
-        item.Number(5, 2);
-        item.Number(6, 10.5);
-        item.Number(7, anterior);
-        item.Text(8, "1");
-        item.Number(9, padroes.QuantAtend);
-        item.Number(10, padroes.PercIpi);
-        item.Number(11, padroes.QtdeAtend);
-        item.Text(12, padroes.ServicoTerc);
-        item.Text(13, padroes.PecaOriginal);
-        item.Number(14, 21.0 * anterior / 100.0);
-        item.Stamp(15, inclusao);
-        item.Text(16, "E");
-        item.Text(17, "UN");
-        item.Text(18, "D");
-        item.Text(19, "PRODUTO " + codigo);
-        if (item.Execute() != 1) {
-            std::fprintf(stderr, "edition-save: the bare update of item %d found no row\n", i);
-            std::exit(1);
-        }
-        movimento.Number(0, kNumero);
-        movimento.Text(1, codigo);
-        movimento.Stamp(2, inclusao);
-        movimento.Text(3, "S");
-        movimento.Number(4, 0);
-        movimento.Number(5, 10.5);
-        movimento.Number(6, 1);
-        movimento.Execute();
-    }
+
+    TIBTransaction& transaction_;
+    bench::BareStatement veiculo_, tecnico_, cabecalho_, item_, movimento_;
+};
+
+TLido Ler(TIBDatabase& database, TIBTransaction& transaction)
+{
+    TLido lido;
+    TIBSQL cabecalho(&database, &transaction);
+    cabecalho.SetSQL(
+        QStringLiteral("select valorpedido, nvalordescit, modify from pedidos where id = %1").arg(kNumero));
+    cabecalho.ExecQuery();
+    lido.Valor = cabecalho.Fields()[0].AsDouble();
+    lido.DescontoItens = cabecalho.Fields()[1].AsDouble();
+    lido.Modify = cabecalho.Fields()[2].AsDouble();
+    cabecalho.Close();
+    TIBSQL itens(&database, &transaction);
+    itens.SetSQL(
+        QStringLiteral("select item_id, produto_id, valorunit from itemspedido where pedido_id = %1 order by item_id")
+            .arg(kNumero));
+    for (itens.ExecQuery(); !itens.Eof(); itens.Next())
+        lido.Itens.push_back({itens.Fields()[0].AsInteger(), itens.Fields()[1].AsTrimString().toStdString(),
+                              itens.Fields()[2].AsDouble()});
+    itens.Close();
+    return lido;
+}
+
+// Runs `sql` and commits retaining (the untimed steps between the sides).
+void Executar(TIBDatabase& database, TIBTransaction& transaction, const QString& sql)
+{
+    TIBSQL comando(&database, &transaction);
+    comando.SetSQL(sql);
+    comando.ExecQuery();
     transaction.CommitRetaining();
-    romaneio.Number(0, kNumero);
-    Ler(romaneio);
-    vazio.Null(0);
-    itensVazio.Text(0, "1");
-    itensVazio.Text(1, "1");
-    itensVazio.Null(2);
-    checkList.Null(0);
-    for (bench::BareStatement* consulta : {&vazio, &itensVazio, &checkList})
-        Ler(*consulta);
+}
+
+// The last journal line of the order: a save's own lines come after it.
+int UltimaLinhaDoHistorico(TIBDatabase& database, TIBTransaction& transaction)
+{
+    return bench::Escalar(database, transaction,
+                          QStringLiteral("select coalesce(max(row_id), 0) from pedidos_hist where pedido_id = %1")
+                              .arg(kNumero))
+        .toInt();
+}
+
+// What a save left: the header, every item, the journal lines after `linha` and the log rows
+// (without their moment: the two sides save at different times).
+void SomarGravacao(bench::Soma& soma, TIBDatabase& database, TIBTransaction& transaction, int linha)
+{
+    const QString consultas[] = {
+        QStringLiteral("select status, modify, valorpedido, nvalorbruto, nvalordesc, nvalordescit, percentualdesconto,"
+                       " formapgto from pedidos where id = %1"),
+        QStringLiteral("select item_id, produto_id, qtde, valorunit, desconto, vr_desconto, status from itemspedido"
+                       " where pedido_id = %1 order by item_id"),
+        QStringLiteral("select observacoes, status from pedidos_hist where pedido_id = %1 and row_id > %2"
+                       " order by row_id"),
+        QStringLiteral("select acodproduto, tipo, nqtde, nvalor, usuario_id from mov_itens_os where cod_os = %1"
+                       " order by acodproduto")};
+    for (const QString& sql : consultas) {
+        TIBSQL consulta(&database, &transaction);
+        consulta.SetSQL(sql.contains(QLatin1String("%2")) ? sql.arg(kNumero).arg(linha) : sql.arg(kNumero));
+        for (consulta.ExecQuery(); !consulta.Eof(); consulta.Next())
+            for (int i = 0; i < consulta.Fields().Count(); ++i)
+                soma.Texto(consulta.Fields()[i].AsTrimString());
+        consulta.Close();
+    }
 }
 
 }  // namespace
@@ -278,40 +299,52 @@ int main(int argc, char** argv)
     if (!transaction.InTransaction())
         transaction.StartTransaction();
 
-    // The item columns the fill left at their defaults, as the save's where clause reads them.
-    TPadroesItem padroes;
-    {
-        TIBSQL lidos(&database, &transaction);
-        lidos.SetSQL(QStringLiteral("select quant_atend, npercipi, qtde_atend, servico_terc, lpeca_original "
-                                    "from itemspedido where pedido_id = 30001 and item_id = 1"));
-        lidos.ExecQuery();
-        padroes.QuantAtend = lidos.Fields()[0].AsDouble();
-        padroes.PercIpi = lidos.Fields()[1].AsDouble();
-        padroes.QtdeAtend = lidos.Fields()[2].AsDouble();
-        padroes.ServicoTerc = lidos.Fields()[3].AsString().toStdString();
-        padroes.PecaOriginal = lidos.Fields()[4].AsString().toStdString();
-    }
-
     // The clerk confirms every save.
     TModalSeamScope seam;
     bench::Sides sides;
-    int rodada = 0;
+    bench::Soma nossa, pura;
+    const QString semMovimentos = QStringLiteral("delete from mov_itens_os where cod_os = %1").arg(kNumero);
     try {
-        for (int i = 0; i < kRounds; ++i) {
+        Firebird::ThrowStatusWrapper status(Firebird::fb_get_master_interface()->getStatus());
+        TGravacaoBare bare(database, transaction, &status);
+        for (int rodada = 0; rodada < kRounds; ++rodada) {
             auto form = std::make_unique<TCadOSMarvesaController>();
             form->Abrir();
             Preencher(*form, rodada);
             seam->ReplyMessage(QMessageBox::Yes);
+            const TLido lido = Ler(database, transaction);
+            Executar(database, transaction, semMovimentos);
+            int linha = UltimaLinhaDoHistorico(database, transaction);
             sides.ours.push_back(bench::TimeMs([&] {
                 if (!form->Salvar()) {
                     std::fprintf(stderr, "edition-save: the save was refused\n");
                     std::exit(1);
                 }
             }));
-            ++rodada;
-            const TCabecalhoLido lido = LerCabecalho(database, transaction);
-            sides.bare.push_back(bench::TimeMs([&] { Bare(database, transaction, rodada, padroes, lido); }));
-            ++rodada;
+            SomarGravacao(nossa, database, transaction, linha);
+
+            // The order as it was before ours saved, for the bare side to save the same change.
+            TIBSQL item(&database, &transaction);
+            item.SetSQL(QStringLiteral("update itemspedido set desconto = :desconto, vr_desconto = :valor"
+                                       " where pedido_id = %1 and item_id = :item").arg(kNumero));
+            for (const TLido::TItem& i : lido.Itens) {
+                item.ParamByName(QStringLiteral("desconto")).SetAsDouble(Anterior(rodada, i.Id));
+                item.ParamByName(QStringLiteral("valor")).SetAsDouble(ValorDesconto(Anterior(rodada, i.Id)));
+                item.ParamByName(QStringLiteral("item")).SetAsInteger(i.Id);
+                item.ExecQuery();
+            }
+            TIBSQL cabecalho(&database, &transaction);
+            cabecalho.SetSQL(QStringLiteral("update pedidos set valorpedido = :valor, nvalordescit = :descontos,"
+                                            " modify = :modify where id = %1").arg(kNumero));
+            cabecalho.ParamByName(QStringLiteral("valor")).SetAsDouble(lido.Valor);
+            cabecalho.ParamByName(QStringLiteral("descontos")).SetAsDouble(lido.DescontoItens);
+            cabecalho.ParamByName(QStringLiteral("modify")).SetAsDouble(lido.Modify);
+            cabecalho.ExecQuery();
+            Executar(database, transaction, semMovimentos);
+            linha = UltimaLinhaDoHistorico(database, transaction);
+
+            sides.bare.push_back(bench::TimeMs([&] { bare.Salvar(rodada, lido); }));
+            SomarGravacao(pura, database, transaction, linha);
         }
     } catch (const Firebird::FbException& e) {
         std::fprintf(stderr, "edition-save: %s\n", bench::FbErrorText(e).c_str());
@@ -320,20 +353,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "edition-save: %s\n", e.what());
         return 1;
     }
-
-    // Both sides changed every item in every round and logged each change.
-    const int movimentos = bench::Escalar(database, transaction, QStringLiteral("select count(*) from mov_itens_os where cod_os = 30001")).toInt();
-    const double ultimo = bench::Escalar(database, transaction,
-                                 QStringLiteral("select desconto from itemspedido where pedido_id = 30001 and item_id = 1")).toDouble();
     FreeGlobalConfig();
     FreeGlobalConnection();
-    if (movimentos != 2 * kRounds * kItens || ultimo != Desconto(rodada - 1, 1)) {
-        std::fprintf(stderr, "edition-save: %d log rows written, last discount %g\n", movimentos, ultimo);
-        return 1;
-    }
 
     std::printf("edition-save: a service order of %d changed items among 30,000 orders and 150,000 items\n", kItens);
     bench::PrintSpread("edition-save", sides);
+    const bool iguais = bench::ConferirSomas("edition-save", nossa.Valor(), pura.Valor());
     bench::PrintRatio("edition-save", sides);
-    return 0;
+    return iguais ? 0 : 1;
 }

@@ -1,21 +1,30 @@
 // Rates of the logger and of the station settings: 10,000 INFO lines written to a log file,
-// 10,000 DEBUG calls filtered out by the level, 10,000 reads from a 300-line vd_config.ini.
-// The bare side beside the logger is the same work without a logger: per line the text formatted
-// as the logger's layout writes it (the current local time to the millisecond, the level, the
-// message) and appended by open/write/close, as the file appender does. The two sides alternate
-// in rounds of 1,000 lines.
+// 10,000 DEBUG calls filtered out by the level, 10,000 reads of the station number from a 300-line
+// vd_config.ini. The bare side beside the logger is the same work without a logger: per line the
+// text formatted as the logger's layout writes it (the current local time to the millisecond, the
+// level, the message) and appended by open/write/close, as the file appender does; its file starts
+// with the byte-order mark the appender puts in a new file, written before the rounds. The bare
+// side beside the settings reads the file anew on every read, as ours does (another program may
+// have changed it), and finds the key in it by hand. The sides alternate in rounds of 1,000.
+// The answers folded into the checksums: the lines each log file holds, every line without its
+// clock stamp (the two sides write at different moments), and every station number read.
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <strings.h>
 #include <unistd.h>
+#include <vector>
 
 #include "bench/Alternating.h"
+#include "bench/Conferencia.h"
 #include "core/logger/Logger.h"
 #include "core/logger/ProgramFolder.h"
 #include "core/settings/LocalConfig.h"
@@ -43,6 +52,67 @@ void RawLine(const QByteArray& fileName)
     if (fd < 0 || ::write(fd, line, static_cast<size_t>(size)) != size)
         std::abort();
     ::close(fd);
+}
+
+// The station number: the file read whole (a station's file is a few kilobytes), the line "ID=" of
+// the section "[Estacao]" found by hand (names in any case, blanks around them), 1 when missing.
+int RawStationId(const char* fileName)
+{
+    char text[16384];
+    const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 1;
+    const ssize_t size = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (size < 0)
+        return 1;
+    text[size] = '\0';
+    bool inSection = false;
+    for (char* line = text; *line;) {
+        char* end = line + std::strcspn(line, "\r\n");
+        const char next = *end;
+        *end = '\0';
+        while (*line == ' ' || *line == '\t')
+            ++line;
+        if (*line == '[') {
+            if (inSection)
+                return 1;
+            inSection = ::strncasecmp(line, "[Estacao]", 9) == 0;
+        } else if (inSection && ::strncasecmp(line, "ID", 2) == 0) {
+            const char* rest = line + 2;
+            while (*rest == ' ' || *rest == '\t')
+                ++rest;
+            if (*rest == '=')
+                return static_cast<int>(std::strtol(rest + 1, nullptr, 10));
+        }
+        line = next ? end + 1 : end;
+    }
+    return 1;
+}
+
+// A log file's lines folded: each line's length and its text after the clock stamp
+// ("dd/mm/yyyy hh:nn:ss,zzz"), after whether the file starts with the byte-order mark.
+std::uint64_t LogSum(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = file.readAll();
+    constexpr int kStamp = 23;
+    bench::Soma sum;
+    const bool mark = text.startsWith("\xEF\xBB\xBF");
+    sum.Numero(mark ? 1 : 0);
+    qsizetype start = mark ? 3 : 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf("\r\n", start);
+        if (end < 0)
+            end = text.size();
+        const QByteArray line = text.mid(start, end - start);
+        sum.Numero(static_cast<double>(line.size()));
+        sum.Texto(line.mid(kStamp).toStdString());
+        start = end + 2;
+    }
+    return sum.Valor();
 }
 
 template <class Work>
@@ -76,6 +146,11 @@ int main(int argc, char** argv)
     }
     const ILoggerPtr logger = CreateLogger();
     const QByteArray rawName = dir.filePath(QStringLiteral("raw.log")).toLocal8Bit();
+    {
+        QFile raw(QString::fromLocal8Bit(rawName));
+        raw.open(QIODevice::WriteOnly);
+        raw.write("\xEF\xBB\xBF");
+    }
     // Rounds of 1,000 lines each side, alternating, over the same 10,000 lines in all.
     const bench::Sides info = bench::Alternate(
         kRounds,
@@ -87,11 +162,9 @@ int main(int argc, char** argv)
             for (int i = 0; i < kCalls / kRounds; ++i)
                 RawLine(rawName);
         });
-    // Like with like: the same lines on both sides (the log file starts with a byte-order mark).
-    if (QFileInfo(dir.filePath(QStringLiteral("bench.log"))).size() != QFileInfo(QString::fromLocal8Bit(rawName)).size() + 3) {
-        std::fprintf(stderr, "logger-info-to-file: the logger and the bare side wrote different lines\n");
-        return 1;
-    }
+    const bool sameLines =
+        bench::ConferirSomas("logger-info-to-file", LogSum(dir.filePath(QStringLiteral("bench.log"))),
+                             LogSum(QString::fromLocal8Bit(rawName)));
     const double debug = Seconds([&] {
         for (int i = 0; i < kCalls; ++i)
             logger->Debug(QStringLiteral("Pedido gravado"));
@@ -110,17 +183,31 @@ int main(int argc, char** argv)
     }
     LoadDataLocation();
     TLocalConfig config(ConfigFileName);
-    long sum = 0;
-    const double reads = Seconds([&] {
-        for (int i = 0; i < kCalls; ++i)
-            sum += config.GetEstacaoID();
-    });
-    if (sum != 7L * kCalls)
-        return 1;
+    const QByteArray iniName = QFile::encodeName(ConfigFileName);
+    std::vector<int> ids;
+    ids.reserve(kCalls / kRounds);
+    bench::Soma oursRead, bareRead;
+    const bench::Sides settings = bench::Alternate(
+        kRounds,
+        [&] {
+            for (int i = 0; i < kCalls / kRounds; ++i)
+                ids.push_back(config.GetEstacaoID());
+        },
+        [&] {
+            for (int i = 0; i < kCalls / kRounds; ++i)
+                ids.push_back(RawStationId(iniName.constData()));
+        },
+        [&](bool ours) {
+            for (const int id : ids)
+                (ours ? oursRead : bareRead).Numero(id);
+            ids.clear();
+        });
+    const bool sameReads = bench::ConferirSomas("settings-read-300-lines", oursRead.Valor(), bareRead.Valor());
 
     PrintRate("logger-debug-filtered", debug);
-    PrintRate("settings-read-300-lines", reads);
     bench::PrintSpread("logger-info-to-file (1,000 lines a round)", info);
+    bench::PrintSpread("settings-read-300-lines (1,000 reads a round)", settings);
     bench::PrintRatio("logger-info-to-file", info);
-    return 0;
+    bench::PrintRatio("settings-read-300-lines", settings);
+    return sameLines && sameReads ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "fiscal/framework/EntradasEcf.h"
@@ -66,10 +67,12 @@ private:
 class TBufferEcf {
 public:
     explicit TBufferEcf(int tamanho, char preenchimento = '\0');
+    TBufferEcf(const TBufferEcf&) = delete;
+    TBufferEcf& operator=(const TBufferEcf&) = delete;
 
-    char* Dados() { return dados_.data(); }
+    char* Dados() { return dados_; }
     int Tamanho() const { return tamanho_; }
-    int TamanhoFisico() const { return int(dados_.size()); }
+    int TamanhoFisico() const { return fisico_; }
     // Fills the logical characters again, for a repeated call.
     void Preencher(char preenchimento);
     // The logical characters as they are, NULs included.
@@ -78,8 +81,15 @@ public:
     QString Texto() const;
 
 private:
+    // A reply of a few hundred characters, the status reads after every command among them, lives
+    // in the buffer itself: no allocation per command.
+    static constexpr int kLocal = 512 + kFolgaRespostaEcf + 1;
+
     int tamanho_;
-    QByteArray dados_;
+    int fisico_;
+    std::unique_ptr<char[]> grande_;
+    char* dados_;
+    char local_[kLocal];
 };
 
 // A text as the makers' libraries take it: code page 1252, cut to its first `maximo` bytes when

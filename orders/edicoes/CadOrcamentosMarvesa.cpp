@@ -50,6 +50,11 @@ bool TCadOSMarvesaController::SavePedido()
     if (!Edicoes::Perguntar(QStringLiteral("Salvar Ordem de Serviço"), QStringLiteral("Confirma a gravação da Ordem de Serviço?")))
         return false;
     numeroGravando_ = QVariant();
+    momentoGravando_ = QDateTime::currentDateTime();
+    struct TFimGravacao {
+        QDateTime& momento;
+        ~TFimGravacao() { momento = QDateTime(); }
+    } fim{momentoGravando_};
     return TCadOSPolicy::SavePedido();
 }
 
@@ -125,7 +130,8 @@ void TCadOSMarvesaController::RegistrarMovimento(TClientDataSet& item, TUpdateKi
     const QVariant numero = VarIsClear(numeroGravando_) ? Pedido.FieldByName(QStringLiteral("NUMERO")).Value() : numeroGravando_;
     movimento_->ParamByName(QStringLiteral("COD_OS")).SetAsVariant(numero);
     movimento_->ParamByName(QStringLiteral("ACODPRODUTO")).SetAsVariant(produto);
-    movimento_->ParamByName(QStringLiteral("DALTERACAO")).SetAsDateTime(QDateTime::currentDateTime());
+    const QDateTime momento = momentoGravando_.isValid() ? momentoGravando_ : QDateTime::currentDateTime();
+    movimento_->ParamByName(QStringLiteral("DALTERACAO")).SetAsDateTime(momento);
     movimento_->ParamByName(QStringLiteral("TIPO")).SetAsString(tipo);
     movimento_->ParamByName(QStringLiteral("NQTDE")).SetAsDouble(qtde);
     movimento_->ParamByName(QStringLiteral("NVALOR")).SetAsVariant(valor);

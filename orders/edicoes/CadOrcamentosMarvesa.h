@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -42,6 +43,9 @@ private:
 
     // The number of the order being stored (a new order's is known once its header is written).
     QVariant numeroGravando_;
+    // The moment of the save under way, stamped on each of its log rows (read once: the clock in
+    // local time is dear per row); invalid outside a save.
+    QDateTime momentoGravando_;
     // The log insert, prepared once and reused for every item of every save.
     std::unique_ptr<TIBSQL> movimento_;
 };

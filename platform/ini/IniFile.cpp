@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <unistd.h>
 
 #include "platform/ini/Cp1252.h"
 #include "platform/rtl/WholeFile.h"
@@ -124,10 +127,22 @@ TIniFile::TIniFile(const QString& fileName)
 
 QString TIniFile::ReadText() const
 {
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly))
+    // Straight from the descriptor: every read of a setting reads the file anew, and a QFile's
+    // open, buffering and close cost more than the few kilobytes of a station's file.
+    const int fd = ::open(QFile::encodeName(fileName_).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    return Cp1252ToString(file.readAll());
+    QByteArray bytes;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0)
+            bytes.append(buffer, got);
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    ::close(fd);
+    return Cp1252ToString(bytes);
 }
 
 void TIniFile::WriteLines(const QStringList& lines) const
