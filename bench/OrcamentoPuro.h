@@ -13,6 +13,7 @@
 #include "bench/RelatorioPuro.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
+#include "reports/engine/PdfPageBuffers.h"
 
 #include <firebird/Interface.h>
 
@@ -211,6 +212,7 @@ private:
         atual_ = kFontes;
     }
 
+    const TPdfPageBuffers buffers_;  // as a program writing PDFs keeps them, and as ours does
     QFile file_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter painter_;
