@@ -1,8 +1,8 @@
 // An order-wide discount of 5 % applied through the order form's controller to a new quote of 100
 // goods: the largest discount each item allows (its product, its class, the payment form and the
-// client read from the database), then the spreading over the items. Against the bare client
+// client read from the database), then the percentage given to every item. Against the bare client
 // reading the same terms with statements of its own, prepared once, summing the allowance and
-// spreading the discount; both sides' allowance and net total compared. The shop
+// taking the percentage off each item; both sides' allowance and net total compared. The shop
 // holds 30,000 orders of two companies with 150,000 items and 2,000 products in 40 classes whose
 // codes both companies share.
 
@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -121,8 +120,8 @@ void Preencher(TCustomCadOrcamentosController& form)
 // The bare side, with statements written for the bench and prepared once: the payment form and the
 // client's price table once, then per item its product in the current company with its class in one
 // look-up; the item's allowance is the smallest limit set (a wholesale quantity not reached gives
-// none), the allowances summed, then 5 % of the subtotal spread over the items in proportion to
-// their totals, the last taking what rounding left. Answers the allowance and the net total.
+// none), the allowances summed, and each item's 5 % cut to the cent off its total. Answers the
+// allowance and the net total.
 double Centavos(double valor)
 {
     return std::round(valor * 100) / 100;
@@ -163,8 +162,8 @@ struct Bare {
         std::string letra;
         for (cliente.Open(); cliente.Fetch();)
             letra = cliente.OutNull(0) ? std::string() : cliente.OutText(0);
-        long double soma = 0, subtotal = 0;
-        totais.clear();
+        long double soma = 0;
+        liquido = 0;
         for (int i = 1; i <= kItens; ++i) {
             const double qtde = 1 + i % 3, preco = 10.5 + i % 7;
             produto.Text(0, "1");
@@ -177,23 +176,15 @@ struct Bare {
                     maximo = 0;
             }
             soma = TruncTo(soma + static_cast<long double>(preco) * qtde * maximo / 100.0L, -2);
-            totais.push_back(preco * qtde);
-            subtotal += preco * qtde;
-        }
-        const double desconto = Centavos(static_cast<double>(subtotal) * 5 / 100);
-        double distribuido = 0;
-        liquido = 0;
-        for (std::size_t i = 0; i < totais.size(); ++i) {
-            const double parte = i + 1 < totais.size() ? Centavos(totais[i] * desconto / static_cast<double>(subtotal))
-                                                       : Centavos(desconto - distribuido);
-            distribuido += parte;
-            liquido += totais[i] - parte;
+            // Each item takes the percentage, its amount cut to the cent.
+            const long double bruto = static_cast<long double>(preco) * qtde;
+            const long double parte = TruncTo(bruto * 5 / 100.0L, -2);
+            liquido += static_cast<double>(TruncTo(bruto - parte, -2));
         }
         maior = static_cast<double>(soma);
     }
 
     bench::BareStatement forma, cliente, produto;
-    std::vector<double> totais;
 };
 
 }  // namespace

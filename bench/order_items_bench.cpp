@@ -114,7 +114,7 @@ double DescontoDaRodada(int rodada) { return rodada % 2 ? 5 : 2.5; }
 
 void Ours(TIBDatabase& database, TIBTransaction& transaction, int rodada)
 {
-    TPedidos_Items items(nullptr, &database, &transaction);
+    TPedidos_Items& items = TPedidos_Items::DaTransacao(&database, transaction);
     items.OpenPedido(kPedido, VarNull());
     for (items.First(); !items.Eof(); items.Next()) {
         items.Edit();
@@ -122,6 +122,7 @@ void Ours(TIBDatabase& database, TIBTransaction& transaction, int rodada)
         items.SetDesconto(DescontoDaRodada(rodada));
         items.Save();
     }
+    items.Close();
 }
 
 // The bare side's statements, written for the bench and prepared once.

@@ -202,8 +202,8 @@ void TConclusaoOS::Ratear(TIBTransaction& transaction, int pedidoId, const std::
         dado[c] += parte;
     }
 
-    TPedidos_Items modulo(nullptr, transaction.DefaultDatabase() ? transaction.DefaultDatabase() : Connection().GetDatabase(),
-                          &transaction);
+    TPedidos_Items& modulo = TPedidos_Items::DaTransacao(
+        transaction.DefaultDatabase() ? transaction.DefaultDatabase() : Connection().GetDatabase(), transaction);
     modulo.OpenPedido(pedidoId, QVariant());
     std::size_t i = 0;
     for (modulo.First(); !modulo.Eof(); modulo.Next()) {

@@ -4,9 +4,12 @@
 #include "core/settings/LocalConfig.h"
 #include "core/updater/TableDataUpdater.h"
 #include "orders/model/uDigesto.h"
+#include "platform/ib/IBTransaction.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/Variants.h"
 #include "products/produtos-register/dmProdutos.h"
+
+#include <memory>
 
 TPedidos_Items::TPedidos_Items(QObject* owner, TIBDatabase* database, TIBTransaction* transaction)
     : TDataSetBizObj(owner, database, transaction)
@@ -27,6 +30,17 @@ TPedidos_Items::TPedidos_Items(QObject* owner, TIBDatabase* database, TIBTransac
 TPedidos_Items::~TPedidos_Items()
 {
     qryDados.AfterScroll = nullptr;
+}
+
+TPedidos_Items& TPedidos_Items::DaTransacao(TIBDatabase* database, TIBTransaction& transaction)
+{
+    static const QString kNome = QStringLiteral("TPedidos_Items");
+    auto* kept = qobject_cast<TPedidos_Items*>(transaction.KeptObject(kNome));
+    // A connection freed and another made at the same address: the old module knows none.
+    if (!kept || kept->Database() != database)
+        kept = static_cast<TPedidos_Items*>(
+            &transaction.Keep(kNome, std::make_unique<TPedidos_Items>(nullptr, database, &transaction)));
+    return *kept;
 }
 
 bool TPedidos_Items::OpenByKey(const QVariant&)
@@ -52,6 +66,8 @@ bool TPedidos_Items::OpenAll(const QString&, int)
 bool TPedidos_Items::OpenPedido(int pedidoId, const QVariant& itemId)
 {
     qryDados.Close();
+    // The prefix is read again for every order's save: a kept module lives as long as its transaction.
+    prefixoLido_ = false;
     qryDados.Where = {QStringLiteral("ip.PEDIDO_ID = :PEDIDO_ID")};
     const bool umItem = !VarIsClear(itemId);
     if (umItem)

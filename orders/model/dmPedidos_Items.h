@@ -16,6 +16,10 @@ public:
                             TIBTransaction* transaction = nullptr);
     ~TPedidos_Items() override;
 
+    // The module kept with the transaction: every save of an order's items on it finds the
+    // statements prepared. Left closed after use.
+    static TPedidos_Items& DaTransacao(TIBDatabase* database, TIBTransaction& transaction);
+
     // Items have no single key: both raise the abstract-call error.
     bool OpenByKey(const QVariant& key) override;
     bool Exists(const QVariant& key) override;

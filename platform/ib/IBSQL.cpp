@@ -1153,12 +1153,26 @@ unsigned BytesPerCharacter(unsigned charset)
     }
 }
 
+// The value times ten to the exponent, a NUMERIC's scales from the table: every execution checks
+// each parameter.
+long double Scaled(long double value, int exponent)
+{
+    if (exponent >= 0 && exponent <= kMaxTabledScale)
+        return value * static_cast<long double>(kPowersOf10[exponent]);
+    if (exponent < 0 && exponent >= -kMaxTabledScale)
+        return value / static_cast<long double>(kPowersOf10[-exponent]);
+    return value * std::pow(10.0L, static_cast<long double>(exponent));
+}
+
 // The engine would refuse the value with its own English text, or a NUMERIC column keep a wrapped
 // number: the value is checked against the parameter's type before anything runs.
 void CheckFits(const TIBXSQLVAR::Impl& var)
 {
     const ParamValue& value = var.value;
     if (value.kind == ParamValue::Text || value.kind == ParamValue::Bytes) {
+        // Beyond what the message can carry, whatever the type (a blob takes any length).
+        if (value.bytes.size() > 65533 && var.type != SQL_BLOB)
+            throw EIBClientError(QStringLiteral("Valor longo demais para o parâmetro %1").arg(var.name));
         if (!IsTextType(var.type))
             return;
         // Blanks at the end are dropped by the engine without complaint.
@@ -1181,12 +1195,11 @@ void CheckFits(const TIBXSQLVAR::Impl& var)
     case SQL_INT64: limit = 9223372036854775807.0L; break;
     default: return;
     }
-    const long double number = value.kind == ParamValue::Int
-        ? static_cast<long double>(value.integer) * std::pow(10.0L, static_cast<long double>(value.scale))
-        : static_cast<long double>(value.real);
+    const long double number = value.kind == ParamValue::Int ? Scaled(static_cast<long double>(value.integer), value.scale)
+                                                             : static_cast<long double>(value.real);
     // The column keeps the number scaled to its decimals, rounded to the last one; the negative
     // side holds one unit more.
-    const long double scaled = number * std::pow(10.0L, static_cast<long double>(-var.scale));
+    const long double scaled = Scaled(number, -var.scale);
     if (scaled >= limit + 0.5L || scaled <= -limit - 1.5L)
         throw EIBValueOutOfRange(QStringLiteral("O valor informado para %1 é grande demais para ser gravado.").arg(var.name));
 }
@@ -1215,13 +1228,8 @@ void TIBSQL::Execute()
     Prepare();
     Close();
     Firebird::ITransaction* transaction = d->ActiveTransaction();
-    for (const auto& var : d->paramImpls) {
-        if (var->value.kind == ParamValue::Text || var->value.kind == ParamValue::Bytes) {
-            if (var->value.bytes.size() > 65533 && var->type != SQL_BLOB)
-                throw EIBClientError(QStringLiteral("Valor longo demais para o parâmetro %1").arg(var->name));
-        }
+    for (const auto& var : d->paramImpls)
         CheckFits(*var);
-    }
     ib::Watched(Database(), [&] { BuildInput(*d); });
     Firebird::IMessageMetadata* inMeta = d->occurrences.empty() ? nullptr : d->wireMeta;
     void* inBuffer = d->occurrences.empty() ? nullptr : d->inBuffer.data();

@@ -25,13 +25,15 @@ struct TIBTransaction::Impl {
     int savepointDepth = 0;
     bool written = false;
     std::map<std::pair<TIBDatabase*, QString>, std::unique_ptr<TIBSQL>> kept;
+    std::map<QString, std::unique_ptr<QObject>> keptObjects;
 };
 
 TIBTransaction::TIBTransaction(QObject* owner) : QObject(owner), d(std::make_unique<Impl>()) {}
 
 TIBTransaction::~TIBTransaction()
 {
-    // The kept statements unregister from this transaction while it is still whole.
+    // The kept objects and statements unregister from this transaction while it is still whole.
+    d->keptObjects.clear();
     d->kept.clear();
     if (d->transaction) {
         ib::Status status;
@@ -248,5 +250,18 @@ TIBSQL& TIBTransaction::KeptStatement(TIBDatabase* database, const QString& sql)
         kept = std::make_unique<TIBSQL>(database, this);
         kept->SetSQL(sql);
     }
+    return *kept;
+}
+
+QObject* TIBTransaction::KeptObject(const QString& name) const
+{
+    const auto found = d->keptObjects.find(name);
+    return found == d->keptObjects.end() ? nullptr : found->second.get();
+}
+
+QObject& TIBTransaction::Keep(const QString& name, std::unique_ptr<QObject> object)
+{
+    std::unique_ptr<QObject>& kept = d->keptObjects[name];
+    kept = std::move(object);
     return *kept;
 }

@@ -52,6 +52,10 @@ public:
     int EnterSavepoint();  // the new level, from 1
     void LeaveSavepoint();
     TIBSQL& KeptStatement(TIBDatabase* database, const QString& sql);
+    // An object of a caller's kept with this transaction under a name (a module whose statements stay
+    // prepared), freed first when the transaction goes, while it is still whole. Null when none.
+    QObject* KeptObject(const QString& name) const;
+    QObject& Keep(const QString& name, std::unique_ptr<QObject> object);
 
 signals:
     // Before a commit or rollback that ends the transaction (not the retaining forms).
