@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataLink.h"
@@ -17,6 +18,8 @@
 // allowed payment forms nested in the client row: all edited in memory and written by one apply of
 // the client's provider. Also the state, city and country lists of the address controls, and the
 // handlers that keep an address consistent while it is typed.
+class TFormasPgto;
+
 class TClientesMD : public TClientes {
     Q_OBJECT
 public:
@@ -105,6 +108,8 @@ private:
     bool mudandoEndereco_ = false;
     bool incluindoFormas_ = false;  // the list already holds each form's description: no look-up per row
     bool excluindo_ = false;
+    // The cash and card payment forms a new client gets (IncluirFormasPgtoAVista).
+    std::unique_ptr<TFormasPgto> formasAVista_;
     // The countries' names by code, read from cdsPaises once it is open.
     QHash<QString, QVariant> nomesPaises_;
     bool paisesLidos_ = false;
