@@ -14,12 +14,12 @@
 #include "registers/clientes/FlagsDetalhe.h"
 #include "registers/clientes/dmClientes.h"
 
+class TFormasPgto;
+
 // The client with its further addresses, employer, commercial references, attached files and
 // allowed payment forms nested in the client row: all edited in memory and written by one apply of
 // the client's provider. Also the state, city and country lists of the address controls, and the
 // handlers that keep an address consistent while it is typed.
-class TFormasPgto;
-
 class TClientesMD : public TClientes {
     Q_OBJECT
 public:
