@@ -74,33 +74,47 @@ TIBTransaction* TIBUpdateSQL::EffectiveTransaction() const
 
 TIBSQL& TIBUpdateSQL::Statement(const QString& text)
 {
+    auto& slot = statements_[text];
+    if (!slot) {
+        TIBDatabase* database = EffectiveDatabase();
+        TIBTransaction* transaction = EffectiveTransaction();
+        if (!database || !transaction)
+            throw EDatabaseError(QStringLiteral("Banco de dados ou transação não atribuídos aos comandos de atualização"));
+        slot = std::make_unique<TIBSQL>(database, transaction);
+        slot->SetSQL(text);
+    }
+    return Statement(*slot);
+}
+
+TIBSQL& TIBUpdateSQL::Statement(TIBSQL& slot)
+{
     TIBDatabase* database = EffectiveDatabase();
     TIBTransaction* transaction = EffectiveTransaction();
     if (!database || !transaction)
         throw EDatabaseError(QStringLiteral("Banco de dados ou transação não atribuídos aos comandos de atualização"));
-    auto& slot = statements_[text];
-    if (!slot) {
-        slot = std::make_unique<TIBSQL>(database, transaction);
-        slot->SetSQL(text);
-    }
-    if (slot->Database() != database)
-        slot->SetDatabase(database);
-    if (slot->Transaction() != transaction)
-        slot->SetTransaction(transaction);
+    if (slot.Database() != database)
+        slot.SetDatabase(database);
+    if (slot.Transaction() != transaction)
+        slot.SetTransaction(transaction);
     if (!transaction->InTransaction())
         transaction->StartTransaction();
-    if (!slot->Prepared())
-        slot->Prepare();
-    return *slot;
+    if (!slot.Prepared())
+        slot.Prepare();
+    return slot;
 }
 
 TIBSQL& TIBUpdateSQL::Query(TUpdateKind kind)
 {
     const QString text = SQL(kind);
-    // Looked at in place: every written row asks.
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
-        throw EDatabaseError(QStringLiteral("Comando de atualização não definido"));
-    return Statement(text);
+    // Every written row asks: the text found last time is not looked at again.
+    if (!text.isSharedWith(lastText_) || !lastStatement_) {
+        if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); }))
+            throw EDatabaseError(QStringLiteral("Comando de atualização não definido"));
+        lastStatement_ = &Statement(text);
+        lastText_ = text;
+        return *lastStatement_;
+    }
+    return Statement(*lastStatement_);
 }
 
 TIBSQL& TIBUpdateSQL::RefreshQuery()
@@ -158,7 +172,11 @@ void TIBUpdateSQL::SetParams(TUpdateKind kind)
 
 void TIBUpdateSQL::ExecSQL(TUpdateKind kind)
 {
-    TIBSQL& statement = Query(kind);
+    Run(Query(kind), kind);
+}
+
+void TIBUpdateSQL::Run(TIBSQL& statement, TUpdateKind kind)
+{
     statement.ExecQuery();
     auto type = statement.SQLStatementType();
     bool checked = kind != TUpdateKind::ukInsert
@@ -171,8 +189,9 @@ void TIBUpdateSQL::ExecSQL(TUpdateKind kind)
 
 void TIBUpdateSQL::Apply(TUpdateKind kind)
 {
-    SetParams(kind);
-    ExecSQL(kind);
+    TIBSQL& statement = Query(kind);
+    SetParams(statement);
+    Run(statement, kind);
 }
 
 // ---------------------------------------------------------------- savepoints

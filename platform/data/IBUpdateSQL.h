@@ -59,6 +59,8 @@ public:
 
 private:
     TIBSQL& Statement(const QString& text);
+    TIBSQL& Statement(TIBSQL& slot);  // on the current database and transaction, prepared
+    void Run(TIBSQL& statement, TUpdateKind kind);
     TIBDatabase* EffectiveDatabase() const;
     TIBTransaction* EffectiveTransaction() const;
 
@@ -80,6 +82,9 @@ private:
     std::map<QString, std::unique_ptr<TIBSQL>> statements_;
     std::map<const TIBSQL*, TParamBindings> bindings_;
     QHash<QString, QString> builtTexts_;
+    // The text Query found last, shared with the property it came from, and its statement.
+    QString lastText_;
+    TIBSQL* lastStatement_ = nullptr;
 };
 
 // A savepoint of a transaction: the work after it is undone by Rollback or kept by Release.

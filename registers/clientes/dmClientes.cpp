@@ -640,8 +640,7 @@ void TClientes::dspDadosBeforeUpdateRecord(TDataSet& source, TClientDataSet& del
     TField& codigo = delta.FieldByName(kCliente);
     if (VarIsClear(codigo.NewValue())) {
         EnsureStarted(trsConsulta.get());
-        TIBSQL gen(Database(), trsConsulta.get());
-        gen.SetSQL(QStringLiteral("select gen_id(clientes_idgen, 1) from rdb$database"));
+        TIBSQL& gen = trsConsulta->KeptStatement(Database(), QStringLiteral("select gen_id(clientes_idgen, 1) from rdb$database"));
         gen.ExecQuery();
         codigo.SetNewValue(gen.Fields()[0].AsInteger());
         gen.Close();

@@ -51,6 +51,18 @@ private:
     bool& flag_;
 };
 
+// Closes a data set when the reading ends, also on error.
+class TFecharAoSair {
+public:
+    explicit TFecharAoSair(TDataSet& dataSet) : dataSet_(dataSet) {}
+    ~TFecharAoSair() { dataSet_.Close(); }
+    TFecharAoSair(const TFecharAoSair&) = delete;
+    TFecharAoSair& operator=(const TFecharAoSair&) = delete;
+
+private:
+    TDataSet& dataSet_;
+};
+
 // The run's postal codes, or a module of this call's own when none was made at start-up.
 TCEPS& Ceps(std::unique_ptr<TCEPS>& local)
 {
@@ -348,10 +360,11 @@ void TClientesMD::dspDadosBeforeUpdateRecord(TDataSet& source, TClientDataSet& d
                           : &source == &qryRefComerciais  ? "gen_cliente_ref_comerciais_id"
                           : &source == &qryAnexos         ? "gen_cliente_anexos_id"
                                                           : "gen_cliente_formas_pgto_id";
-    // The id comes from the database's generator now, so the row keeps it after the save.
+    // The id comes from the database's generator now, so the row keeps it after the save. The
+    // statement stays prepared with the transaction: every detail row saved asks it.
     Iniciar(Transaction());
-    TIBSQL gen(Database(), Transaction());
-    gen.SetSQL(QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(QLatin1String(gerador)));
+    TIBSQL& gen = Transaction()->KeptStatement(
+        Database(), QStringLiteral("select gen_id(%1, 1) from rdb$database").arg(QLatin1String(gerador)));
     gen.ExecQuery();
     delta.FieldByName(QStringLiteral("id")).SetNewValue(gen.Fields()[0].AsInteger());
     gen.Close();
@@ -415,8 +428,7 @@ void TClientesMD::cdsEnderecosBeforePost(TDataSet& dataSet)
         throw EValidationError(QStringLiteral(
             "O município não corresponde a UF informada e/ou é inválido. Verifique e tente novamente."));
     Iniciar(Transaction());
-    TIBSQL query(Database(), Transaction());
-    query.SetSQL(QStringLiteral("select count(*) from paises where nome = :nome"));
+    TIBSQL& query = Transaction()->KeptStatement(Database(), QStringLiteral("select count(*) from paises where nome = :nome"));
     query.ParamByName(QStringLiteral("nome")).SetAsVariant(dataSet.FieldByName(QStringLiteral("NOME_PAIS")).Value());
     query.ExecQuery();
     const int total = query.Fields()[0].AsInteger();
@@ -455,10 +467,12 @@ void TClientesMD::cdsEnderecosACIDADEChange(TField& field)
         codigo.Clear();
         return;
     }
+    // Kept prepared: every address typed or saved asks it.
     Iniciar(Transaction());
-    TIBSQL query(Database(), Transaction());
-    query.SetSQL(QStringLiteral(
-        "select cidade_cod_ibge from cidade where cidade_descricao = :cidade_descricao and uf_cod_ibge = :uf_cod_ibge"));
+    TIBSQL& query = Transaction()->KeptStatement(
+        Database(),
+        QStringLiteral(
+            "select cidade_cod_ibge from cidade where cidade_descricao = :cidade_descricao and uf_cod_ibge = :uf_cod_ibge"));
     query.ParamByName(QStringLiteral("cidade_descricao")).SetAsString(field.AsString());
     const QString uf = SiglaUFToCodigo(field.DataSet()->FieldByName(QStringLiteral("AUF")).AsString());
     query.ParamByName(QStringLiteral("uf_cod_ibge")).SetAsVariant(uf.isEmpty() ? VarNull() : QVariant(uf.toInt()));
@@ -718,10 +732,15 @@ void TClientesMD::DSFormasPgtoDataChange(TField& field)
 
 void TClientesMD::IncluirFormasPgtoAVista()
 {
-    TFormasPgto formas(nullptr, Database(), Transaction());
-    formas.SomenteAtivas = true;
-    formas.OcultarRestritas = true;
+    // The list's module is kept with its statement prepared: every new client asks it.
+    if (!formasAVista_) {
+        formasAVista_ = std::make_unique<TFormasPgto>(nullptr, Database(), Transaction());
+        formasAVista_->SomenteAtivas = true;
+        formasAVista_->OcultarRestritas = true;
+    }
+    TFormasPgto& formas = *formasAVista_;
     formas.OpenAll(QStringLiteral("codigo"), TFormasPgto::fAVista | TFormasPgto::fCartao);
+    const TFecharAoSair fechar(formas.GetDataSet());  // no look-up stays open between clients
     QSet<QString> presentes;
     const TField& pgto = cdsFormasPgto.FieldByName(QStringLiteral("pgto_id"));
     for (int row = 0; row < cdsFormasPgto.RecordCount(); ++row)

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/DataLink.h"
@@ -12,6 +13,8 @@
 #include "registers/clientes/CamposPreparados.h"
 #include "registers/clientes/FlagsDetalhe.h"
 #include "registers/clientes/dmClientes.h"
+
+class TFormasPgto;
 
 // The client with its further addresses, employer, commercial references, attached files and
 // allowed payment forms nested in the client row: all edited in memory and written by one apply of
@@ -105,6 +108,8 @@ private:
     bool mudandoEndereco_ = false;
     bool incluindoFormas_ = false;  // the list already holds each form's description: no look-up per row
     bool excluindo_ = false;
+    // The cash and card payment forms a new client gets (IncluirFormasPgtoAVista).
+    std::unique_ptr<TFormasPgto> formasAVista_;
     // The countries' names by code, read from cdsPaises once it is open.
     QHash<QString, QVariant> nomesPaises_;
     bool paisesLidos_ = false;

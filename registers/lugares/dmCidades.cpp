@@ -111,22 +111,24 @@ void TCidades::CheckMunicipioUF(const QString& codMunicipio, int ufCodIbge)
 
 bool TCidades::CidadePertenceUF(const QString& nome, const QString& uf)
 {
-    // An abbreviation wider than the column is on file nowhere. One statement reads the state and its
-    // city: every address saved asks it.
+    // An abbreviation wider than the column is on file nowhere. One statement, kept prepared, reads the
+    // state and its city: every address saved asks it.
     if (uf.isEmpty() || uf.size() > 2 || nome.trimmed().isEmpty())
         return false;
     TIBTransaction* transaction = Connection().IBTransaction1;
     if (!transaction->InTransaction())
         transaction->StartTransaction();
-    TIBSQL query(Connection().Database1, transaction);
-    query.SetSQL(QStringLiteral(
-        "select count(*) from regioes r inner join cidade c on (c.uf_cod_ibge = "
-        "iif(r.acoduf similar to '[0-9]+', cast(r.acoduf as integer), null)) "
-        "where r.auf = :auf and c.cidade_descricao = :cidade_descricao"));
+    TIBSQL& query = transaction->KeptStatement(
+        Connection().Database1,
+        QStringLiteral("select count(*) from regioes r inner join cidade c on (c.uf_cod_ibge = "
+                       "iif(r.acoduf similar to '[0-9]+', cast(r.acoduf as integer), null)) "
+                       "where r.auf = :auf and c.cidade_descricao = :cidade_descricao"));
     query.ParamByName(QStringLiteral("auf")).SetAsString(uf);
     query.ParamByName(QStringLiteral("cidade_descricao")).SetAsString(nome.toUpper());
     query.ExecQuery();
-    return query.Fields()[0].AsInteger() > 0;
+    const bool pertence = query.Fields()[0].AsInteger() > 0;
+    query.Close();
+    return pertence;
 }
 
 // A new city takes its key from the generator when it has none.
