@@ -124,7 +124,8 @@ int main(int argc, char** argv)
             bench::Soma soma;
             soma.Texto(std::string_view(enviados.constData(), static_cast<std::size_t>(enviados.size())));
             (ours ? somaNossa : somaBare) = soma.Valor();
-            same = same && somaNossa == somaBare;
+            if (!ours)  // each round's two jobs, once both printed
+                same = same && somaNossa == somaBare;
         });
     std::printf("receipt: %d lines, %lld bytes\n", kLinhas, static_cast<long long>(bytes.size()));
     same = bench::ConferirSomas("roll-print", somaNossa, somaBare) && same;

@@ -1,5 +1,6 @@
 #include "core/connection/Connection.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -54,6 +55,8 @@ TConnection::~TConnection()
         // Shut-down goes on; the server ends what a broken connection left behind.
     }
     defaultSession_.reset();
+    alive_.reset();
+    freeTransactions_.clear();
     sessionTransactions_.clear();
 }
 
@@ -104,12 +107,34 @@ int TConnection::GenID(const QString& generator, int step)
 
 IConnectionSessionPtr TConnection::NewSession(const QString& params)
 {
-    auto transaction = std::make_unique<TIBTransaction>();
-    transaction->SetDefaultDatabase(Database1);
+    // Every save and approval takes a session: a new transaction each time would pile up, each with
+    // its prepared statements on the server, until the program closes.
+    TIBTransaction* transaction = nullptr;
+    if (!freeTransactions_.empty()) {
+        transaction = freeTransactions_.back();
+        freeTransactions_.pop_back();
+    } else {
+        auto made = std::make_unique<TIBTransaction>();
+        made->SetDefaultDatabase(Database1);
+        transaction = made.get();
+        sessionTransactions_.push_back(std::move(made));
+    }
     transaction->SetParamsText(params.trimmed().isEmpty() ? DefaultSessionParams() : params);
-    TIBTransaction* owned = transaction.get();
-    sessionTransactions_.push_back(std::move(transaction));
-    return std::make_shared<TConnectionSession>(this, owned);
+    return std::make_shared<TConnectionSession>(this, transaction);
+}
+
+void TConnection::ReleaseSession(TIBTransaction* transaction)
+{
+    // Only a session's own (not the shared one), and not one still open because its rollback failed
+    // with the connection.
+    const bool propria = std::any_of(sessionTransactions_.cbegin(), sessionTransactions_.cend(),
+                                     [&](const auto& owned) { return owned.get() == transaction; });
+    if (!propria || transaction->InTransaction())
+        return;
+    // The next unit of work prepares its own statements: one kept from before a change of the
+    // database's triggers or tables would still run the old ones.
+    transaction->FreeKept();
+    freeTransactions_.push_back(transaction);
 }
 
 std::unique_ptr<TConnection> TConnection::NewConnection() const

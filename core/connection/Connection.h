@@ -41,7 +41,12 @@ public:
     int GenID(const QString& generator, int step);
 
     // A session with a transaction of its own, not started; empty params give DefaultSessionParams().
+    // The transaction of a session released before is taken again.
     IConnectionSessionPtr NewSession(const QString& params = QString());
+    // A released session's transaction, ended, for the next session.
+    void ReleaseSession(TIBTransaction* transaction);
+    // Expires when the connection goes: a session kept longer leaves its transaction alone.
+    std::weak_ptr<void> Alive() const { return alive_; }
     // The session on the shared transaction; null while disconnected.
     IConnectionSessionPtr GetDefaultSession() const { return defaultSession_; }
 
@@ -59,6 +64,8 @@ private:
     void Database1BeforeDisconnect();
 
     std::vector<std::unique_ptr<TIBTransaction>> sessionTransactions_;
+    std::vector<TIBTransaction*> freeTransactions_;  // of released sessions
+    std::shared_ptr<void> alive_ = std::make_shared<int>(0);
     IConnectionSessionPtr defaultSession_;
 };
 

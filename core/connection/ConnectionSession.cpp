@@ -5,18 +5,22 @@
 #include "platform/ib/IBTransaction.h"
 
 TConnectionSession::TConnectionSession(TConnection* connection, TIBTransaction* transaction)
-    : connection_(connection), transaction_(transaction)
+    : connection_(connection), alive_(connection ? connection->Alive() : std::weak_ptr<void>()), transaction_(transaction)
 {
 }
 
 TConnectionSession::~TConnectionSession()
 {
+    if (alive_.expired())
+        return;  // the connection and its transactions are gone
     try {
         if (transaction_ && transaction_->InTransaction())
             transaction_->Rollback();
     } catch (...) {
         // A lost connection cannot roll back; the server ends the transaction itself.
     }
+    if (connection_)
+        connection_->ReleaseSession(transaction_);
     connection_ = nullptr;
 }
 

@@ -52,5 +52,6 @@ public:
 
 private:
     TConnection* connection_;
+    std::weak_ptr<void> alive_;  // the connection's, which owns the transaction
     TIBTransaction* transaction_;
 };

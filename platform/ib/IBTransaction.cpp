@@ -33,8 +33,7 @@ TIBTransaction::TIBTransaction(QObject* owner) : QObject(owner), d(std::make_uni
 TIBTransaction::~TIBTransaction()
 {
     // The kept objects and statements unregister from this transaction while it is still whole.
-    d->keptObjects.clear();
-    d->kept.clear();
+    FreeKept();
     if (d->transaction) {
         ib::Status status;
         for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
@@ -251,6 +250,12 @@ TIBSQL& TIBTransaction::KeptStatement(TIBDatabase* database, const QString& sql)
         kept->SetSQL(sql);
     }
     return *kept;
+}
+
+void TIBTransaction::FreeKept()
+{
+    d->keptObjects.clear();
+    d->kept.clear();
 }
 
 QObject* TIBTransaction::KeptObject(const QString& name) const

@@ -56,6 +56,8 @@ public:
     // prepared), freed first when the transaction goes, while it is still whole. Null when none.
     QObject* KeptObject(const QString& name) const;
     QObject& Keep(const QString& name, std::unique_ptr<QObject> object);
+    // Frees the kept objects and statements (the transaction serves another unit of work).
+    void FreeKept();
 
 signals:
     // Before a commit or rollback that ends the transaction (not the retaining forms).

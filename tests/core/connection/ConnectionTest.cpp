@@ -128,6 +128,43 @@ TEST_F(ConnectionTest, ReleasedSessionRollsBackAndSessionsAreIndependent)
     EXPECT_EQ(Count(QStringLiteral("ID = 13")), 1);
 }
 
+// A save or an approval takes a session each time: the transactions do not pile up, and a session
+// alive never shares its transaction with another or with the shared one.
+TEST_F(ConnectionTest, AReleasedSessionsTransactionServesTheNextSession)
+{
+    TIBTransaction* primeira = nullptr;
+    {
+        IConnectionSessionPtr session = Connection().NewSession(QString());
+        primeira = session->GetTransaction();
+        session->StartTransaction();
+        InsertPessoa(*session, 30, QStringLiteral("Desfeito ao soltar"));
+    }
+    IConnectionSessionPtr leitura = Connection().NewSession(QStringLiteral("read_committed\nrec_version\nnowait\nread"));
+    EXPECT_EQ(leitura->GetTransaction(), primeira);
+    EXPECT_EQ(leitura->GetTransaction()->Params,
+              (QStringList{"read_committed", "rec_version", "nowait", "read"}));
+    EXPECT_FALSE(leitura->GetTransaction()->InTransaction());
+    EXPECT_EQ(Count(QStringLiteral("ID = 30")), 0);
+
+    IConnectionSessionPtr outra = Connection().NewSession(QString());
+    EXPECT_NE(outra->GetTransaction(), primeira);
+    EXPECT_NE(outra->GetTransaction(), Connection().IBTransaction1);
+    outra->StartTransaction();
+    InsertPessoa(*outra, 31, QStringLiteral("Gravado"));
+    outra->Commit();
+    EXPECT_EQ(Count(QStringLiteral("ID = 31")), 1);
+
+    // The shared session ends with the connection; its transaction is never handed out.
+    Connection().Close();
+    Connection().Open();
+    leitura.reset();
+    outra.reset();
+    for (int i = 0; i < 3; ++i) {
+        IConnectionSessionPtr session = Connection().NewSession(QString());
+        EXPECT_NE(session->GetTransaction(), Connection().IBTransaction1);
+    }
+}
+
 TEST_F(ConnectionTest, DisconnectDiscardsUncommittedSharedWork)
 {
     InsertPessoa(*Connection().GetDefaultSession(), 20, QStringLiteral("Sem commit"));
