@@ -17,6 +17,7 @@
 #include "registers/situacaocliente/dmSituacaoCliente.h"
 
 #include "BareStatement.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -345,6 +346,7 @@ double BareOnce(TIBDatabase& database, const QString& primeiroProduto, double& c
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("situacao.fdb"));

@@ -16,6 +16,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -387,6 +388,7 @@ double BareOrderSave(TIBDatabase& database, TIBTransaction& transaction, int ord
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     bench::FilledDatabase filled;
     TIBDatabase& database = filled.Database;

@@ -12,6 +12,7 @@
 #include "platform/data/RecordStore.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -201,6 +202,7 @@ SideResult Spawn(const QString& side, const QString& path)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     if (argc == 3 && (std::strcmp(argv[1], "--ours") == 0 || std::strcmp(argv[1], "--bare") == 0))
         return RunSide(argv[1], QString::fromLocal8Bit(argv[2]));
 

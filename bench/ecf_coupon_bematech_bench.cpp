@@ -20,6 +20,7 @@
 #include "core/settings/LocalConfig.h"
 #include "fiscal/bematech/BematechEcf.h"
 #include "platform/ini/IniFile.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "tests/fiscal/simkit/SimuladorEcf.h"
 
 namespace {
@@ -117,6 +118,7 @@ void Direto(const TDiretas& d, const TPreparados& p)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir pasta;

@@ -18,6 +18,7 @@
 #include "core/logger/ProgramFolder.h"
 #include "core/settings/LocalConfig.h"
 #include "fiscal/daruma/DarumaEcf.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "tests/fiscal/simkit/SimuladorEcf.h"
 
 namespace {
@@ -118,6 +119,7 @@ void PeloIECF(IECF& ecf, const TArgumentos& a)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir pasta;

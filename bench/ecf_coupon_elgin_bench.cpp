@@ -20,6 +20,7 @@
 #include "core/logger/ProgramFolder.h"
 #include "core/settings/LocalConfig.h"
 #include "fiscal/elgin/ElginEcf.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "tests/fiscal/simkit/SimuladorEcf.h"
 
 namespace {
@@ -121,6 +122,7 @@ void Direto(const TDiretas& d, const TPreparados& p)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir pasta;

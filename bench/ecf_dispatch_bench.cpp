@@ -13,6 +13,7 @@
 #include "bench/Conferencia.h"
 #include "core/logger/Logger.h"
 #include "core/logger/ProgramFolder.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "tests/fiscal/simkit/EcfGravador.h"
 
 namespace {
@@ -80,6 +81,7 @@ void Direto(TEcfGravador& ecf, const TArgumentos& a)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir pasta;

@@ -22,6 +22,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "platform/ui/ScriptedModalSeam.h"
 
 #include <QApplication>
@@ -283,6 +284,7 @@ void SomarGravacao(bench::Soma& soma, TIBDatabase& database, TIBTransaction& tra
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;

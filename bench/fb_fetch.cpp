@@ -7,6 +7,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -116,6 +117,7 @@ void BareOnce(TIBDatabase& database, TIBTransaction& transaction, Checksum& sum)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     bench::FilledDatabase filled;
     TIBDatabase& database = filled.Database;

@@ -18,6 +18,7 @@
 #include "bench/Alternating.h"
 #include "bench/Conferencia.h"
 #include "core/tasks/BackgroundTaskRunner.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "remote/images/ImageCacheProvider.h"
 #include "remote/images/ProductImagesProvider.h"
 
@@ -49,6 +50,7 @@ QJsonObject Thumbnail(int index)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())

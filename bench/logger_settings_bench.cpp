@@ -28,6 +28,7 @@
 #include "core/logger/Logger.h"
 #include "core/logger/ProgramFolder.h"
 #include "core/settings/LocalConfig.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ void PrintRate(const char* name, double seconds)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())

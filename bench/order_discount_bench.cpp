@@ -18,6 +18,7 @@
 #include "orders/forms/CustomCadOrcamentosController.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -191,6 +192,7 @@ struct Bare {
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;

@@ -24,6 +24,7 @@
 #include "orders/documentos/uSeamsImpressao.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "platform/ui/ScriptedModalSeam.h"
 #include "shell/controls/kwButton.h"
 #include "shell/empresas/dmEmpresas.h"
@@ -229,6 +230,7 @@ Recebido LerRecebido(const QDir& pasta)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     curl_global_init(CURL_GLOBAL_DEFAULT);

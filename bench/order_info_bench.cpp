@@ -14,6 +14,7 @@
 #include "orders/forms/InfoPedidoOS.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -276,6 +277,7 @@ bench::Soma SomaNossa(TInfoPedidoOS& info)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;

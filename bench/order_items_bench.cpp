@@ -17,6 +17,7 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "platform/rtl/Variants.h"
 
 #include <QCoreApplication>
@@ -197,6 +198,7 @@ std::uint64_t Resultado(TIBDatabase& database, TIBTransaction& transaction)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pedidos.fdb"));

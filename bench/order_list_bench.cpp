@@ -19,6 +19,7 @@
 #include "platform/ib/IBTransaction.h"
 #include "shell/empresas/dmEmpresas.h"
 #include "shell/users/dmUsuarios.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -235,6 +236,7 @@ bench::Soma SomaNossa(TfrmListaOS& lista)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

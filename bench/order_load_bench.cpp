@@ -17,6 +17,7 @@
 #include "platform/data/Field.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -165,6 +166,7 @@ const char* TextoStatus(const std::string& status)
 }  // namespace
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;

@@ -17,6 +17,7 @@
 #include "orders/documentos/repOrcamento.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "reports/base/UtilitariosImpressao.h"
 #include "shell/empresas/dmEmpresas.h"
 
@@ -46,6 +47,7 @@ void Ours(const QString& arquivo)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;

@@ -18,6 +18,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -478,6 +479,7 @@ void Desfazer(TIBDatabase& database, TIBTransaction& transaction)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("conclusao.fdb"));

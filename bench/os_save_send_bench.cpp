@@ -23,6 +23,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <curl/curl.h>
@@ -172,6 +173,7 @@ void Somar(bench::Soma& soma, LoopbackHttpServer& server, TIBDatabase& database,
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     curl_global_init(CURL_GLOBAL_DEFAULT);

@@ -25,6 +25,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "products/pesquisa/fmDlgPesquisaProduto.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/search/SearchGrid.h"
@@ -432,6 +433,7 @@ int MeasureMemory(const QString& path, TLocalConfig& settings)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -19,6 +19,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -544,6 +545,7 @@ std::vector<std::string> Vendaveis()
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("aprovacao.fdb"));

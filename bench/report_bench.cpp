@@ -24,6 +24,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/engine/PdfPageBuffers.h"
 #include "reports/engine/Report.h"
@@ -259,6 +260,7 @@ void Bare(const std::vector<Linha>& linhas, const QString& file, Resposta* respo
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;

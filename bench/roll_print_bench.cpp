@@ -7,6 +7,7 @@
 #include "bench/Conferencia.h"
 #include "core/bundle/Configuration.h"
 #include "platform/devices/DeviceSeam.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "reports/posprinter/PrintText.h"
 #include "tests/support/PrivateCups.h"
 
@@ -94,6 +95,7 @@ bool BarePrint(const QByteArray& queue, const QByteArray& bytes)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     TPrivateCups cups;
     if (!cups.Start()) {

@@ -21,6 +21,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/search/SearchGrid.h"
 #include "shell/search/fmDlgPesquisaPessoa.h"
@@ -245,6 +246,7 @@ QString RoundText(int round)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

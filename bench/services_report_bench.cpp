@@ -33,6 +33,7 @@
 #include "orders/relatorios/uServicosExecutados.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "reports/base/qrGenHeader.h"
 #include "shell/empresas/dmEmpresas.h"
 
@@ -1543,6 +1544,7 @@ Comparacao ResumoPorItem(Bare& bare)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // "ano": the year instead of the month; any other word: only the reports whose name holds it.

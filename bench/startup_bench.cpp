@@ -31,6 +31,7 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 namespace {
 
@@ -220,6 +221,7 @@ double BareProcess(const QString& self, const QString& name, QString& read)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     if (argc == 3 && std::strcmp(argv[1], "--bare") == 0)
         return BareMain(argc, argv);
     QCoreApplication app(argc, argv);

@@ -12,6 +12,7 @@
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
 #include "products/estoque/uEstoque.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -124,6 +125,7 @@ std::uint64_t Resultado(TIBDatabase& database, TIBTransaction& transaction, int&
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     TIBDatabase database;

@@ -14,6 +14,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -235,6 +236,7 @@ std::vector<Linha> Bare(TIBDatabase& database)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("movimento.fdb"));

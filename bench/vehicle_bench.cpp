@@ -14,6 +14,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBTransaction.h"
 #include "registers/veiculos/dmVeiculos.h"
+#include "platform/rtl/ProcessTimeZone.h"
 
 #include <firebird/Interface.h>
 
@@ -82,6 +83,7 @@ QString PreparedDatabase()
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     const QString path = PreparedDatabase();
 

@@ -23,6 +23,7 @@
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBScript.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/rtl/ProcessTimeZone.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <curl/curl.h>
@@ -141,6 +142,7 @@ void Somar(bench::Soma& soma, LoopbackHttpServer& server, TIBDatabase& database)
 
 int main(int argc, char** argv)
 {
+    PinProcessTimeZone();  // as the program does at start
     QCoreApplication app(argc, argv);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     QTemporaryDir dir;
