@@ -8,10 +8,10 @@
 
 #include "core/bundle/Base64.h"
 #include "core/bundle/VarSerialization.h"
-#include "platform/rtl/WholeFile.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Variants.h"
+#include "platform/rtl/WholeFile.h"
 
 namespace {
 

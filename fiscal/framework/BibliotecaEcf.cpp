@@ -125,26 +125,20 @@ void TCargaCompartilhada::Sair()
 }
 
 TBufferEcf::TBufferEcf(int tamanho, char preenchimento)
-    : tamanho_(qMax(0, tamanho)), fisico_(tamanho_ + kFolgaRespostaEcf + 1)
+    : tamanho_(qMax(0, tamanho)), dados_(tamanho_ + kFolgaRespostaEcf + 1)
 {
-    if (fisico_ <= kLocal) {
-        dados_ = local_;
-    } else {
-        grande_ = std::make_unique<char[]>(static_cast<std::size_t>(fisico_));
-        dados_ = grande_.get();
-    }
     Preencher(preenchimento);
 }
 
 void TBufferEcf::Preencher(char preenchimento)
 {
-    std::fill_n(dados_, tamanho_, preenchimento);
-    std::fill_n(dados_ + tamanho_, fisico_ - tamanho_, '\0');
+    std::fill_n(dados_.data(), tamanho_, preenchimento);
+    std::fill_n(dados_.data() + tamanho_, dados_.size() - tamanho_, '\0');
 }
 
 QByteArray TBufferEcf::Bytes() const
 {
-    return QByteArray(dados_, tamanho_);
+    return QByteArray(dados_.data(), tamanho_);
 }
 
 QString TBufferEcf::Texto() const

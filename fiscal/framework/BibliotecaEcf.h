@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVarLengthArray>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "fiscal/framework/EntradasEcf.h"
@@ -70,9 +70,9 @@ public:
     TBufferEcf(const TBufferEcf&) = delete;
     TBufferEcf& operator=(const TBufferEcf&) = delete;
 
-    char* Dados() { return dados_; }
+    char* Dados() { return dados_.data(); }
     int Tamanho() const { return tamanho_; }
-    int TamanhoFisico() const { return fisico_; }
+    int TamanhoFisico() const { return static_cast<int>(dados_.size()); }
     // Fills the logical characters again, for a repeated call.
     void Preencher(char preenchimento);
     // The logical characters as they are, NULs included.
@@ -86,10 +86,7 @@ private:
     static constexpr int kLocal = 512 + kFolgaRespostaEcf + 1;
 
     int tamanho_;
-    int fisico_;
-    std::unique_ptr<char[]> grande_;
-    char* dados_;
-    char local_[kLocal];
+    QVarLengthArray<char, kLocal> dados_;
 };
 
 // A text as the makers' libraries take it: code page 1252, cut to its first `maximo` bytes when

@@ -33,6 +33,7 @@
 #include "registers/veiculos/dmVeiculos.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/controls/KeyboardRules.h"
 #include "shell/controls/fmDlgStatus.h"
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwDialogs.h"
@@ -238,7 +239,7 @@ bool TfrmMovOrcamento::FormKeyDown(QKeyEvent& event)
             return true;
         }
     }
-    if (EnterPassaAoProximo(this, event))
+    if (EnterMovesOn(this, event))
         return true;
     return TfrmDlgGeneric::FormKeyDown(event);
 }

@@ -20,6 +20,7 @@
 #include "platform/ui/ScreenCatalog.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
+#include "shell/controls/KeyboardRules.h"
 #include "shell/controls/kwButton.h"
 #include "shell/main/uVD_Dialogs.h"
 
@@ -150,7 +151,7 @@ bool TfrmReqEmergencial::FormKeyDown(QKeyEvent& event)
         close();
         return true;
     }
-    if (EnterPassaAoProximo(this, event))
+    if (EnterMovesOn(this, event))
         return true;
     return TfrmCustomMDI::FormKeyDown(event);
 }

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -16,7 +15,6 @@
 #include "platform/ui/ModalSeam.h"
 #include "shell/controls/CustomEdit.h"
 #include "shell/controls/GuardedCall.h"
-#include "shell/controls/KeyboardRules.h"
 #include "shell/controls/BotaoPesquisaLupa.h"
 #include "shell/controls/kwButton.h"
 #include "shell/controls/kwGradient.h"
@@ -101,15 +99,6 @@ TkwButton* CriarBotaoFechar(QWidget* janela)
 void AoClicar(QAbstractButton* botao, QWidget* janela, const std::function<void()>& acao)
 {
     QObject::connect(botao, &QAbstractButton::clicked, janela, [acao] { GuardedCall(acao); });
-}
-
-bool EnterPassaAoProximo(QWidget* janela, const QKeyEvent& event)
-{
-    QWidget* foco = janela->focusWidget();
-    if (!IsEnterKey(event) || !foco || IsMemoOrGrid(foco) || qobject_cast<TkwButton*>(foco))
-        return false;
-    FocusNextControl(janela, foco);
-    return true;
 }
 
 bool SaindoPara(const TkwButton* btnFechar)

@@ -6,7 +6,6 @@
 class QAbstractButton;
 class QGridLayout;
 class QHBoxLayout;
-class QKeyEvent;
 class QPlainTextEdit;
 class QToolButton;
 class QWidget;
@@ -37,8 +36,6 @@ TkwButton* CriarBotaoFechar(QWidget* janela);
 
 // The button's action, with a failure shown to the clerk.
 void AoClicar(QAbstractButton* botao, QWidget* janela, const std::function<void()>& acao);
-// Enter moves on like Tab in every box of the window; true when it did.
-bool EnterPassaAoProximo(QWidget* janela, const QKeyEvent& event);
 // Whether the focus is leaving for the close button, when a box's checks would only hold the clerk.
 bool SaindoPara(const TkwButton* btnFechar);
 

@@ -207,6 +207,8 @@ void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TG
     if (itens.Eof())
         return;
     const QString coringa = Config().GetProdutoCoringa().trimmed();
+    // What is already on order only decides the automatic approval: without it nothing is asked.
+    const bool automatica = Config().GetAprovarSolicitCompraAuto();
     // The products register's stock strategy on its own pair: what other stations committed.
     const IEstoquePtr estoque = TEstoqueFactory::CreateEstoque(Connection().GetDatabase(), Connection().GetTransaction(),
                                                                true, true, Config().GetPermiteEmissaoRomaneio());
@@ -224,8 +226,6 @@ void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TG
             continue;
         if (!AtingeMinimo(produto, *estoque, tipoAlerta, quantidade))
             continue;
-        // What is already on order only decides the automatic approval: without it nothing is asked.
-        const bool automatica = Config().GetAprovarSolicitCompraAuto();
         double previsto = 0;
         QString previsao;
         if (automatica)

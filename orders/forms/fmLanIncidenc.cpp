@@ -249,11 +249,8 @@ bool TfrmLanIncidenc::FormKeyDown(QKeyEvent& event)
         return true;
     }
     // Enter moves on like Tab in every box of this form, and goes no further.
-    if (IsEnterKey(event) && focusWidget() && !IsMemoOrGrid(focusWidget())
-        && !qobject_cast<TkwButton*>(focusWidget())) {
-        FocusNextControl(this, focusWidget());
+    if (EnterMovesOn(this, event))
         return true;
-    }
     return TfrmCustomMDI::FormKeyDown(event);
 }
 

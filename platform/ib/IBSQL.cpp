@@ -38,15 +38,23 @@ constexpr double kPowersOf10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 constexpr int kMaxTabledScale = 18;
 
-// A scaled integer as double. Dividing by the exact power gives the double nearest to the decimal
-// (3 at scale -1 reads 0.3, where multiplying by 0.1 gives 0.30000000000000004).
+// The value times ten to the exponent, in the value's own precision. Dividing by the exact power
+// gives the number nearest to the decimal (3 at scale -1 reads 0.3, where multiplying by 0.1 gives
+// 0.30000000000000004).
+template <class T>
+T ScaledBy(T value, int exponent)
+{
+    if (exponent < 0 && exponent >= -kMaxTabledScale)
+        return value / static_cast<T>(kPowersOf10[-exponent]);
+    if (exponent >= 0 && exponent <= kMaxTabledScale)
+        return value * static_cast<T>(kPowersOf10[exponent]);
+    return value * std::pow(static_cast<T>(10), static_cast<T>(exponent));
+}
+
+// A scaled integer as double.
 double ScaledToDouble(qint64 raw, int scale)
 {
-    if (scale < 0 && scale >= -kMaxTabledScale)
-        return static_cast<double>(raw) / kPowersOf10[-scale];
-    if (scale >= 0 && scale <= kMaxTabledScale)
-        return static_cast<double>(raw) * kPowersOf10[scale];
-    return static_cast<double>(raw) * std::pow(10.0, scale);
+    return ScaledBy(static_cast<double>(raw), scale);
 }
 
 QString DecimalSeparated(QString text)
@@ -1153,17 +1161,6 @@ unsigned BytesPerCharacter(unsigned charset)
     }
 }
 
-// The value times ten to the exponent, a NUMERIC's scales from the table: every execution checks
-// each parameter.
-long double Scaled(long double value, int exponent)
-{
-    if (exponent >= 0 && exponent <= kMaxTabledScale)
-        return value * static_cast<long double>(kPowersOf10[exponent]);
-    if (exponent < 0 && exponent >= -kMaxTabledScale)
-        return value / static_cast<long double>(kPowersOf10[-exponent]);
-    return value * std::pow(10.0L, static_cast<long double>(exponent));
-}
-
 // The engine would refuse the value with its own English text, or a NUMERIC column keep a wrapped
 // number: the value is checked against the parameter's type before anything runs.
 void CheckFits(const TIBXSQLVAR::Impl& var)
@@ -1195,11 +1192,11 @@ void CheckFits(const TIBXSQLVAR::Impl& var)
     case SQL_INT64: limit = 9223372036854775807.0L; break;
     default: return;
     }
-    const long double number = value.kind == ParamValue::Int ? Scaled(static_cast<long double>(value.integer), value.scale)
+    const long double number = value.kind == ParamValue::Int ? ScaledBy(static_cast<long double>(value.integer), value.scale)
                                                              : static_cast<long double>(value.real);
     // The column keeps the number scaled to its decimals, rounded to the last one; the negative
     // side holds one unit more.
-    const long double scaled = Scaled(number, -var.scale);
+    const long double scaled = ScaledBy(number, -var.scale);
     if (scaled >= limit + 0.5L || scaled <= -limit - 1.5L)
         throw EIBValueOutOfRange(QStringLiteral("O valor informado para %1 é grande demais para ser gravado.").arg(var.name));
 }

@@ -105,8 +105,6 @@ void TIBTransaction::StartTransaction()
     if (!d->database || !d->database->Connected())
         throw EIBClientError(QStringLiteral("O banco de dados da transação não está conectado"));
     d->database->RestoreIfLost();
-    if (d->transaction)
-        return;  // connecting again started it
     try {
         Begin();
     } catch (const EIBError& error) {
@@ -114,8 +112,7 @@ void TIBTransaction::StartTransaction()
         if (!error.IsConnectionLost() || !d->database->Lost())
             throw;
         d->database->RestoreIfLost();
-        if (!d->transaction)
-            Begin();
+        Begin();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "registers/clientes/dmClientesMD.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 #include <QSet>
 #include <memory>
 
@@ -49,18 +50,6 @@ public:
 
 private:
     bool& flag_;
-};
-
-// Closes a data set when the reading ends, also on error.
-class TFecharAoSair {
-public:
-    explicit TFecharAoSair(TDataSet& dataSet) : dataSet_(dataSet) {}
-    ~TFecharAoSair() { dataSet_.Close(); }
-    TFecharAoSair(const TFecharAoSair&) = delete;
-    TFecharAoSair& operator=(const TFecharAoSair&) = delete;
-
-private:
-    TDataSet& dataSet_;
 };
 
 // The run's postal codes, or a module of this call's own when none was made at start-up.
@@ -740,7 +729,7 @@ void TClientesMD::IncluirFormasPgtoAVista()
     }
     TFormasPgto& formas = *formasAVista_;
     formas.OpenAll(QStringLiteral("codigo"), TFormasPgto::fAVista | TFormasPgto::fCartao);
-    const TFecharAoSair fechar(formas.GetDataSet());  // no look-up stays open between clients
+    const auto fechar = qScopeGuard([&formas] { formas.GetDataSet().Close(); });  // none stays open between clients
     QSet<QString> presentes;
     const TField& pgto = cdsFormasPgto.FieldByName(QStringLiteral("pgto_id"));
     for (int row = 0; row < cdsFormasPgto.RecordCount(); ++row)

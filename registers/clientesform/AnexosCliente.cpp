@@ -10,6 +10,7 @@
 #include "core/text/FileUtils.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Field.h"
+#include "platform/rtl/WholeFile.h"
 #include "platform/ui/ModalSeam.h"
 
 TPastaTemporaria::TPastaTemporaria()
@@ -167,13 +168,9 @@ QString TAnexosCliente::GravarParaAbrir(const std::function<QByteArray()>& conte
 {
     const QString destino = pasta_.Arquivo(anexos_.FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString());
     QFile::remove(destino);
-    QFile file(destino);
     const QByteArray bytes = conteudo ? conteudo() : anexos_.FieldByName(QStringLiteral("CONTEUDO")).AsBytes();
-    // A cut copy (full disk) is not opened as if it were the attachment.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
-        file.remove();
+    // A cut copy (full disk) is not opened as if it were the attachment: none is left.
+    if (!WriteWholeFile(destino, bytes))
         throw EAplicacaoLocalError(QStringLiteral("Não foi possível gravar o anexo na pasta temporária"));
-    }
-    file.close();
     return destino;
 }

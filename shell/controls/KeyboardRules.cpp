@@ -103,6 +103,15 @@ bool FocusNextControl(QWidget* form, QWidget* current)
     return false;
 }
 
+bool EnterMovesOn(QWidget* form, const QKeyEvent& event)
+{
+    QWidget* focused = form->focusWidget();
+    if (!IsEnterKey(event) || !focused || IsMemoOrGrid(focused) || qobject_cast<TkwButton*>(focused))
+        return false;
+    FocusNextControl(form, focused);
+    return true;
+}
+
 void ClaimEnter(QWidget* box, std::function<void()> action)
 {
     if (TEnterClaim* claim = ClaimOf(box))

@@ -18,6 +18,8 @@ bool IsMemoOrGrid(const QWidget* widget);
 // The next tab stop after `current` among the form's own controls, wrapping around, past the flat
 // tool buttons beside the boxes; false when none.
 bool FocusNextControl(QWidget* form, QWidget* current);
+// Enter moves on like Tab from the form's focused box (not a memo, a grid or a button); true when it did.
+bool EnterMovesOn(QWidget* form, const QKeyEvent& event);
 
 // A window claims Enter for one of its boxes: Enter there (or in a control inside it) runs `action`
 // in place of the program's rule, whatever the shop's Enter-as-Tab flag says. The claim lives as
