@@ -4,6 +4,7 @@
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/ib/PreparedCache.h"
 
 #include <ibase.h>
 #include <iberror.h>
@@ -15,6 +16,7 @@ struct TIBDatabase::Impl {
     Firebird::IAttachment* attachment = nullptr;
     std::vector<TIBTransaction*> transactions;
     std::vector<TIBSQL*> statements;
+    ib::PreparedCache prepared;
     bool lost = false;
     quint64 generation = 0;
 };
@@ -29,6 +31,7 @@ TIBDatabase::~TIBDatabase()
         // A connection already lost cannot be detached cleanly; its handle is dropped below.
     }
     if (d->attachment) {
+        d->prepared.ReleaseAll();
         d->attachment->release();
         d->attachment = nullptr;
     }
@@ -144,6 +147,7 @@ void TIBDatabase::RestoreIfLost()
         active.push_back(transaction);
         transaction->Forget();
     }
+    d->prepared.ReleaseAll();
     d->attachment->release();
     d->attachment = nullptr;
     Attach(false, 0);
@@ -160,6 +164,10 @@ void TIBDatabase::Close()
     emit BeforeClose();
     for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
         sql->Unprepare();
+    if (d->lost)
+        d->prepared.ReleaseAll();
+    else
+        d->prepared.FreeAll();
     for (TIBTransaction* transaction : std::vector<TIBTransaction*>(d->transactions)) {
         if (transaction->InTransaction())
             transaction->Rollback();
@@ -181,6 +189,7 @@ void TIBDatabase::DropDatabase()
         throw EIBClientError(QStringLiteral("O banco de dados não está conectado"));
     for (TIBSQL* sql : std::vector<TIBSQL*>(d->statements))
         sql->Unprepare();
+    d->prepared.FreeAll();
     for (TIBTransaction* transaction : std::vector<TIBTransaction*>(d->transactions)) {
         if (transaction->InTransaction())
             transaction->Rollback();
@@ -213,3 +222,17 @@ void TIBDatabase::AddSQLObject(TIBSQL* sql)
 }
 
 void TIBDatabase::RemoveSQLObject(TIBSQL* sql) { std::erase(d->statements, sql); }
+
+bool TIBDatabase::TakePrepared(const QString& sql, ib::PreparedStatement& prepared)
+{
+    return d->prepared.Take(sql, prepared);
+}
+
+void TIBDatabase::KeepPrepared(const QString& sql, ib::PreparedStatement&& prepared)
+{
+    d->prepared.Give(sql, std::move(prepared));
+}
+
+std::size_t TIBDatabase::KeptPreparedCount() const { return d->prepared.Size(); }
+
+void TIBDatabase::FreeKeptPrepared() { d->prepared.FreeAll(); }

@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
 namespace Firebird { class IAttachment; class ITransaction; }
+namespace ib { struct PreparedStatement; }
 
 class TIBTransaction;
 class TIBSQL;
@@ -62,6 +64,13 @@ public:
     void RemoveTransaction(TIBTransaction* transaction);
     void AddSQLObject(TIBSQL* sql);
     void RemoveSQLObject(TIBSQL* sql);
+
+    // Compiled statements no object holds any more, kept for the next one with the same text.
+    bool TakePrepared(const QString& sql, ib::PreparedStatement& prepared);
+    void KeepPrepared(const QString& sql, ib::PreparedStatement&& prepared);
+    std::size_t KeptPreparedCount() const;
+    // DDL is about to run here: a kept statement would hold its tables in use.
+    void FreeKeptPrepared();
 
 signals:
     // Before the connection goes: statements of the data sets must let go of their handles.

@@ -6,6 +6,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBTransaction.h"
+#include "platform/ib/PreparedCache.h"
 #include "platform/rtl/Variants.h"
 
 #include <ibase.h>
@@ -150,6 +151,10 @@ struct TIBSQLState {
 
     Firebird::IStatement* statement = nullptr;
     quint64 preparedSerial = 0;
+    quint64 preparedMetadata = 0;  // ib::MetadataGeneration() before the compile
+    QStringList paramNames;        // the parameter of each "?", in order
+    unsigned rawType = 0;
+    bool notReusable = false;
     Firebird::IMessageMetadata* inMeta = nullptr;
     Firebird::IMessageMetadata* outMeta = nullptr;
     Firebird::IResultSet* cursor = nullptr;
@@ -878,31 +883,47 @@ void TIBSQL::PrepareStatement()
     if (d->sql.trimmed().isEmpty())
         throw EIBClientError(QStringLiteral("O comando SQL está vazio"));
     Firebird::IAttachment* attachment = d->Attachment();
-    Firebird::ITransaction* transaction =
-        (d->transaction && d->transaction->InTransaction()) ? d->transaction->Handle() : nullptr;
-
-    QStringList names;
-    const QByteArray text = ib::ToLatin1(ib::ParseParams(d->sql, names));
+    TIBDatabase* database = Database();
     ib::Status& status = d->status;
-    Firebird::IStatement* statement =
-        attachment->prepare(&status, transaction, static_cast<unsigned>(text.size()), text.constData(),
-                            static_cast<unsigned>(Database()->SQLDialect),
-                            Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-    status.Check();
-    d->statement = statement;
-    static std::atomic<quint64> preparations{0};
-    d->preparedSerial = ++preparations;
-    d->preparedOn = Database();
-    d->preparedGeneration = d->preparedOn->Generation();
+    ib::PreparedStatement prepared;
+    if (!database->TakePrepared(d->sql, prepared)) {
+        Firebird::ITransaction* transaction =
+            (d->transaction && d->transaction->InTransaction()) ? d->transaction->Handle() : nullptr;
+        prepared.metadata = ib::MetadataGeneration();
+        const QByteArray text = ib::ToLatin1(ib::ParseParams(d->sql, prepared.names));
+        prepared.statement =
+            attachment->prepare(&status, transaction, static_cast<unsigned>(text.size()), text.constData(),
+                                static_cast<unsigned>(database->SQLDialect),
+                                Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        status.Check();
+        static std::atomic<quint64> preparations{0};
+        prepared.serial = ++preparations;
+    }
+    d->statement = prepared.statement;
+    d->preparedSerial = prepared.serial;
+    d->preparedMetadata = prepared.metadata;
+    d->paramNames = std::move(prepared.names);
+    d->preparedOn = database;
+    d->preparedGeneration = database->Generation();
     d->preparedOn->AddSQLObject(this);
 
     try {
-        d->type = ToStatementType(statement->getType(&status));
-        d->hasCursor = (statement->getFlags(&status) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
-        d->inMeta = statement->getInputMetadata(&status);
-        status.Check();
-        d->outMeta = statement->getOutputMetadata(&status);
-        status.Check();
+        if (prepared.inMeta) {
+            d->rawType = prepared.type;
+            d->hasCursor = prepared.hasCursor;
+            d->inMeta = prepared.inMeta;
+            d->outMeta = prepared.outMeta;
+        } else {
+            d->rawType = d->statement->getType(&status);
+            d->hasCursor = (d->statement->getFlags(&status) & Firebird::IStatement::FLAG_HAS_CURSOR) != 0;
+            status.Check();
+            d->inMeta = d->statement->getInputMetadata(&status);
+            status.Check();
+            d->outMeta = d->statement->getOutputMetadata(&status);
+            status.Check();
+        }
+        d->type = ToStatementType(d->rawType);
+        const QStringList& names = d->paramNames;
 
         // Parameters: one variable per distinct name, in order of first appearance.
         const unsigned inCount = d->inMeta->getCount(&status);
@@ -942,6 +963,7 @@ void TIBSQL::PrepareStatement()
         d->outBuffer.assign(d->outMeta->getMessageLength(&status), 0);
         status.Check();
     } catch (...) {
+        d->notReusable = true;
         Unprepare();
         throw;
     }
@@ -954,8 +976,6 @@ void TIBSQL::Unprepare()
 {
     Close();
     ReleaseMeta(d->wireMeta);
-    ReleaseMeta(d->inMeta);
-    ReleaseMeta(d->outMeta);
     d->wire.clear();
     d->params.clear();
     d->fields.clear();
@@ -964,19 +984,29 @@ void TIBSQL::Unprepare()
     d->occurrences.clear();
     d->fieldIndex.clear();
     d->outBuffer.clear();
-    d->type = StatementType::Unknown;
-    d->hasCursor = false;
     d->eof = true;
-    if (d->preparedOn)
-        d->preparedOn->RemoveSQLObject(this);
+    TIBDatabase* database = d->preparedOn;
+    if (database)
+        database->RemoveSQLObject(this);
     d->preparedOn = nullptr;
     if (d->statement) {
-        ib::Status& status = d->status;
-        d->statement->free(&status);
-        if (status.Failed())
-            d->statement->release();
+        ib::PreparedStatement prepared{d->statement, d->inMeta, d->outMeta, std::move(d->paramNames),
+                                       d->rawType, d->hasCursor, d->preparedSerial, d->preparedMetadata};
         d->statement = nullptr;
+        d->inMeta = d->outMeta = nullptr;
+        // The handle stays compiled for the next object with the same text while its connection stands.
+        const bool reusable = database && database->Connected() && !database->Lost() &&
+                              d->preparedGeneration == database->Generation() && !d->notReusable &&
+                              d->type != StatementType::DDL;
+        if (reusable)
+            database->KeepPrepared(d->sql, std::move(prepared));
+        else
+            ib::PreparedCache::Free(prepared);
     }
+    d->paramNames.clear();
+    d->notReusable = false;
+    d->type = StatementType::Unknown;
+    d->hasCursor = false;
 }
 
 TIBSQL::StatementType TIBSQL::SQLStatementType() const { return d->type; }
@@ -1234,6 +1264,8 @@ void TIBSQL::Execute()
 
     ib::Status& status = d->status;
     d->rowsAffected = 0;
+    if (d->type == StatementType::DDL)
+        Database()->FreeKeptPrepared();
     // A statement that writes or locks leaves work the transaction must end.
     const bool escreve = d->type != StatementType::Select && d->transaction;
     if (d->hasCursor) {
@@ -1255,6 +1287,10 @@ void TIBSQL::Execute()
     ib::Watched(Database(), [&] { status.Check(); });
     if (escreve)
         d->transaction->MarkWritten();
+    if (d->type == StatementType::DDL) {
+        ib::MetadataChanged();
+        d->transaction->MarkMetadataChanged();
+    }
     const ISC_UINT64 affected = d->statement->getAffectedRecords(&status);
     d->rowsAffected = status.Failed() ? 0 : static_cast<int>(affected);
     status.Clear();
@@ -1290,8 +1326,10 @@ void TIBSQL::Close()
     if (d->cursor) {
         ib::Status& status = d->status;
         d->cursor->close(&status);
-        if (status.Failed())
+        if (status.Failed()) {
             d->cursor->release();
+            d->notReusable = true;
+        }
         d->cursor = nullptr;
     }
     d->eof = true;

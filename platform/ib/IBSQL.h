@@ -120,8 +120,9 @@ public:
 
     void Prepare();
     bool Prepared() const;
-    // A number no other preparation of the process shares, 0 while unprepared: the same number
-    // means the same prepared statement, with the same columns.
+    // The number of the compile this statement runs, 0 while unprepared: the same number means the
+    // same compiled statement, with the same parameters and columns. A compile is kept by its connection
+    // when the object lets it go, and the next object with the same text runs it again.
     quint64 PreparedSerial() const;
     void Unprepare();
     StatementType SQLStatementType() const;

@@ -4,6 +4,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
+#include "platform/ib/PreparedCache.h"
 
 #include <ibase.h>
 
@@ -89,6 +90,14 @@ bool IsToolCommand(const QString& text)
     return command.match(text).hasMatch();
 }
 
+// Statements that change rows only; anything else may change metadata.
+bool ChangesRowsOnly(const QString& text)
+{
+    static const QRegularExpression dml(QStringLiteral("^(INSERT|UPDATE|DELETE|MERGE|SELECT)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return dml.match(text).hasMatch();
+}
+
 bool IsCommit(const QString& text)
 {
     static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?$"), QRegularExpression::CaseInsensitiveOption);
@@ -115,6 +124,9 @@ void TIBScript::ExecuteScript(const QString& script)
         if (IsToolCommand(statement.text) || IsCommit(statement.text))
             continue;
         const QByteArray text = ib::ToLatin1(statement.text);
+        const bool rowsOnly = ChangesRowsOnly(statement.text);
+        if (!rowsOnly)
+            database_->FreeKeptPrepared();
         ib::Status status;
         Firebird::ITransaction* transaction = attachment->startTransaction(&status, 0, nullptr);
         status.Check();
@@ -122,6 +134,8 @@ void TIBScript::ExecuteScript(const QString& script)
                             static_cast<unsigned>(database_->SQLDialect), nullptr, nullptr, nullptr, nullptr);
         if (!status.Failed())
             transaction->commit(&status);
+        if (!status.Failed() && !rowsOnly)
+            ib::MetadataChanged();
         if (status.Failed()) {
             ib::Status rollbackStatus;
             transaction->rollback(&rollbackStatus);

@@ -4,6 +4,7 @@
 #include "platform/ib/IBDatabase.h"
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
+#include "platform/ib/PreparedCache.h"
 
 #include <ibase.h>
 
@@ -24,6 +25,7 @@ struct TIBTransaction::Impl {
     bool tpbBuilt = false;
     int savepointDepth = 0;
     bool written = false;
+    bool metadataChanged = false;
     std::map<std::pair<TIBDatabase*, QString>, std::unique_ptr<TIBSQL>> kept;
     std::map<QString, std::unique_ptr<QObject>> keptObjects;
 };
@@ -137,6 +139,7 @@ void TIBTransaction::Begin()
     ib::Watched(d->database, [&] { status.Check(); });
     d->transaction = transaction;
     d->written = false;
+    d->metadataChanged = false;
 }
 
 namespace {
@@ -160,6 +163,7 @@ void TIBTransaction::Commit()
     ib::Watched(d->database, [&] { status.Check(); });  // a failed commit leaves the transaction active, as the engine does
     d->transaction = nullptr;
     d->written = false;
+    CommittedMetadata();
 }
 
 void TIBTransaction::CommitRetaining()
@@ -170,6 +174,7 @@ void TIBTransaction::CommitRetaining()
     d->transaction->commitRetaining(&status);
     ib::Watched(d->database, [&] { status.Check(); });
     d->written = false;
+    CommittedMetadata();
 }
 
 void TIBTransaction::Rollback()
@@ -207,6 +212,16 @@ bool TIBTransaction::InTransaction() const { return d->transaction != nullptr; }
 bool TIBTransaction::Written() const { return d->written; }
 
 void TIBTransaction::MarkWritten() { d->written = true; }
+
+void TIBTransaction::MarkMetadataChanged() { d->metadataChanged = true; }
+
+void TIBTransaction::CommittedMetadata()
+{
+    // The engine applies DDL at commit: a statement compiled between the DDL and here saw the old metadata.
+    if (d->metadataChanged)
+        ib::MetadataChanged();
+    d->metadataChanged = false;
+}
 
 void TIBTransaction::Forget()
 {

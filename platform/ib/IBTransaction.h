@@ -39,6 +39,8 @@ public:
     // A statement that writes (or locks) ran since the last commit or rollback.
     bool Written() const;
     void MarkWritten();
+    // A DDL statement ran: its commit tells the prepared-statement caches that metadata changed.
+    void MarkMetadataChanged();
     // The connection is lost: the handle is dropped without a call to the server, which has
     // already ended the transaction.
     void Forget();
@@ -65,6 +67,7 @@ signals:
 
 private:
     void Begin();
+    void CommittedMetadata();
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QList>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -214,34 +215,35 @@ TEST_F(PesquisaProdutoDialog, SellableStockSectorAndEditionFollowTheParameters)
 // last one; another shape (a text that starts with "%") gets a statement of its own.
 TEST_F(PesquisaProdutoDialog, SearchesOfTheSameShapeKeepTheirPreparedStatement)
 {
-    // The engine's id of the search's prepared statement on this connection, read in a transaction
-    // of its own (the monitoring tables keep the moment a transaction first reads them).
-    const auto statementId = [] {
+    // The engine's ids of the search statements prepared on this connection (the connection keeps
+    // statements of earlier searches compiled), read in a transaction of its own (the monitoring tables
+    // keep the moment a transaction first reads them).
+    const auto statementIds = [] {
         TIBTransaction transacao;
         transacao.SetDefaultDatabase(Connection().GetDatabase());
         transacao.StartTransaction();
         TIBSQL monitor(Connection().GetDatabase(), &transacao);
         monitor.SetSQL(QStringLiteral("select mon$statement_id from mon$statements where mon$attachment_id = "
-                                      "current_connection and mon$sql_text starting with '/* TfrmDlgPesquisaProduto */'"));
-        monitor.ExecQuery();
-        const qint64 id = monitor.Eof() ? -1 : monitor.Fields()[0].AsInt64();
-        monitor.Next();
-        EXPECT_TRUE(monitor.Eof()) << "more than one search statement";
+                                      "current_connection and mon$sql_text starting with '/* TfrmDlgPesquisaProduto */' "
+                                      "order by 1"));
+        QList<qint64> ids;
+        for (monitor.ExecQuery(); !monitor.Eof(); monitor.Next())
+            ids << monitor.Fields()[0].AsInt64();
         monitor.Close();
         transacao.Commit();
-        return id;
+        return ids;
     };
     TfrmDlgPesquisaProduto dialog;
     Pesquisar(dialog, cpDescricao, "PARAFUSO");
     EXPECT_EQ(Codigos(dialog), (QStringList{"P20", "P25"}));
-    const qint64 primeiro = statementId();
-    ASSERT_GT(primeiro, 0);
+    const QList<qint64> primeiros = statementIds();
+    ASSERT_FALSE(primeiros.isEmpty());
     Pesquisar(dialog, cpDescricao, "CAIXA D'AGUA");
     EXPECT_EQ(Codigos(dialog), QStringList{"P23"});
-    EXPECT_EQ(statementId(), primeiro);
+    EXPECT_EQ(statementIds(), primeiros);
     Pesquisar(dialog, cpDescricao, "%PAR%");
     EXPECT_EQ(Codigos(dialog), (QStringList{"P21", "P22", "P20", "P25"}));
-    EXPECT_NE(statementId(), primeiro);
+    EXPECT_GT(statementIds().size(), primeiros.size());
 }
 
 // Each row carries what the grid shows, what the detail panel shows and what the dialog reads of
