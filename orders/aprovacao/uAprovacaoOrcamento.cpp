@@ -148,8 +148,8 @@ void TAprovacaoOrcamento::InserirItens(int orcamentoId, int pedidoId)
 
 void TAprovacaoOrcamento::Reservar(int pedidoId)
 {
+    // The order was just made: it holds no reservation to give back first.
     TBaseProdutos produtos(nullptr, sessao_.GetDatabase(), sessao_.GetTransaction(), true, 0);
-    produtos.CancelarReservasDoPedido(pedidoId);
     produtos.ReservarPeloPedido(pedidoId, true, true);
 }
 

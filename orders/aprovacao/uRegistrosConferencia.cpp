@@ -1,7 +1,6 @@
 #include "orders/aprovacao/uRegistrosConferencia.h"
 
 #include <QString>
-#include <vector>
 
 #include "core/config/Config.h"
 #include "core/connection/ConnectionSession.h"
@@ -9,58 +8,45 @@
 
 namespace {
 
-// Below this a quantity counts as none.
-constexpr double kNada = 0.0005;
+// The order's parts the sales sector can supply, with what it holds of each up to the item's
+// quantity (below 0.0005 counts as none).
+const QString kSeparaveis = QStringLiteral(
+    " from itemspedido i"
+    " inner join pedidos p on (p.id = i.pedido_id)"
+    " inner join produtos prd on (prd.acodproduto = i.produto_id and prd.acodempresa = p.acodempresa)"
+    " inner join produtos_estoque pe on (pe.acodempresa = p.acodempresa and pe.acodproduto = i.produto_id"
+    " and pe.setor_id = :setor)"
+    " where (p.id = :pedido_id) and (p.lfaturado = 'F') and (coalesce(prd.tipoproduto, '') not in ('2', '3'))"
+    " and (i.status = 'E') and (p.status in ('A','P','S','O','F','R','U','B'))"
+    " and (minvalue(i.qtde, pe.nestoqatual) > 0.0005)");
 
-struct TItemSeparacao {
-    int ItemId = 0;
-    QString Produto;
-    double Qtde = 0;
-};
+void Executar(TIBSQL& fila, int pedidoId)
+{
+    fila.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
+    fila.ParamByName(QStringLiteral("setor")).SetAsInteger(Config().GetPermiteEmissaoRomaneio() ? 1001 : 1);
+    fila.ExecQuery();
+}
 
 }  // namespace
 
 void AdicionarRegistrosParaConferencia(int pedidoId, IConnectionSession& sessao)
 {
-    TIBSQL itens(sessao.GetDatabase(), sessao.GetTransaction());
-    itens.SetSQL(QStringLiteral(
-        "select i.item_id, i.produto_id, minvalue(i.qtde, pe.nestoqatual) qtde"
-        " from itemspedido i"
-        " inner join pedidos p on (p.id = i.pedido_id)"
-        " inner join produtos prd on (prd.acodproduto = i.produto_id and prd.acodempresa = p.acodempresa)"
-        " inner join produtos_estoque pe on (pe.acodempresa = p.acodempresa and pe.acodproduto = i.produto_id"
-        " and pe.setor_id = :setor)"
-        " where (p.id = :pedido_id) and (p.lfaturado = 'F') and (coalesce(prd.tipoproduto, '') not in ('2', '3'))"
-        " and (i.status = 'E') and (p.status in ('A','P','S','O','F','R','U','B'))"
-        " order by i.item_id"));
-    itens.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
-    itens.ParamByName(QStringLiteral("setor")).SetAsInteger(Config().GetPermiteEmissaoRomaneio() ? 1001 : 1);
-    std::vector<TItemSeparacao> separar;
-    for (itens.ExecQuery(); !itens.Eof(); itens.Next()) {
-        const double qtde = itens.FieldByName(QStringLiteral("qtde")).AsDouble();
-        if (qtde > kNada)
-            separar.push_back({itens.FieldByName(QStringLiteral("item_id")).AsInteger(),
-                               itens.FieldByName(QStringLiteral("produto_id")).AsTrimString(), qtde});
-    }
-    itens.Close();
-    if (separar.empty())
+    // The header row goes first, and only when a part is queued after it; the parts follow in the
+    // order's item order, each written by the server from the row it reads.
+    TIBSQL cabecalho(sessao.GetDatabase(), sessao.GetTransaction());
+    cabecalho.SetSQL(QStringLiteral(
+        "insert into tbl_itens_separacao (pedido_id, item_id, acodproduto, qtde, tipo, op_type, processado, status)"
+        " select cast(:pedido_id as integer), null, null, 0, 'S', 'N', 'F', 'E' from rdb$database"
+        " where exists (select 1")
+        + kSeparaveis + QStringLiteral(")"));
+    Executar(cabecalho, pedidoId);
+    if (cabecalho.RowsAffected() == 0)
         return;
 
-    TIBSQL fila(sessao.GetDatabase(), sessao.GetTransaction());
-    fila.SetSQL(QStringLiteral(
+    TIBSQL itens(sessao.GetDatabase(), sessao.GetTransaction());
+    itens.SetSQL(QStringLiteral(
         "insert into tbl_itens_separacao (pedido_id, item_id, acodproduto, qtde, tipo, op_type, processado, status)"
-        " values (:pedido_id, :item_id, :acodproduto, :qtde, 'S', :op_type, 'F', 'E')"));
-    fila.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
-    fila.ParamByName(QStringLiteral("item_id")).Clear();
-    fila.ParamByName(QStringLiteral("acodproduto")).Clear();
-    fila.ParamByName(QStringLiteral("qtde")).SetAsDouble(0);
-    fila.ParamByName(QStringLiteral("op_type")).SetAsString(QStringLiteral("N"));
-    fila.ExecQuery();
-    fila.ParamByName(QStringLiteral("op_type")).SetAsString(QStringLiteral("I"));
-    for (const TItemSeparacao& item : separar) {
-        fila.ParamByName(QStringLiteral("item_id")).SetAsInteger(item.ItemId);
-        fila.ParamByName(QStringLiteral("acodproduto")).SetAsString(item.Produto);
-        fila.ParamByName(QStringLiteral("qtde")).SetAsDouble(item.Qtde);
-        fila.ExecQuery();
-    }
+        " select i.pedido_id, i.item_id, trim(i.produto_id), minvalue(i.qtde, pe.nestoqatual), 'S', 'I', 'F', 'E'")
+        + kSeparaveis + QStringLiteral(" order by i.item_id"));
+    Executar(itens, pedidoId);
 }
