@@ -81,6 +81,7 @@ TOrdemAprovada TAprovacaoOrcamento::Executar(const TDadosAprovacao& dados)
     TGravadorRequisicoes requisicoes(sessao_);
     GerarSolicitacoesFaltaEstoque(ordem.Id, sessao_, requisicoes, cotacao_);
     GerarSolicitacoesEstoqueMinimo(ordem.Id, sessao_, requisicoes, cotacao_);
+    requisicoes.Gravar();
     // The separation takes what the sector holds before the order's own reservations take it.
     AdicionarRegistrosParaConferencia(ordem.Id, sessao_);
     Reservar(ordem.Id);
