@@ -6,47 +6,30 @@
 #include "core/connection/ConnectionSession.h"
 #include "platform/ib/IBSQL.h"
 
-namespace {
-
-// The order's parts the sales sector can supply, with what it holds of each up to the item's
-// quantity (below 0.0005 counts as none).
-const QString kSeparaveis = QStringLiteral(
-    " from itemspedido i"
-    " inner join pedidos p on (p.id = i.pedido_id)"
-    " inner join produtos prd on (prd.acodproduto = i.produto_id and prd.acodempresa = p.acodempresa)"
-    " inner join produtos_estoque pe on (pe.acodempresa = p.acodempresa and pe.acodproduto = i.produto_id"
-    " and pe.setor_id = :setor)"
-    " where (p.id = :pedido_id) and (p.lfaturado = 'F') and (coalesce(prd.tipoproduto, '') not in ('2', '3'))"
-    " and (i.status = 'E') and (p.status in ('A','P','S','O','F','R','U','B'))"
-    " and (minvalue(i.qtde, pe.nestoqatual) > 0.0005)");
-
-void Executar(TIBSQL& fila, int pedidoId)
+void AdicionarRegistrosParaConferencia(int pedidoId, IConnectionSession& sessao)
 {
+    // One statement: the parts the sales sector can supply, each with what it holds up to the
+    // item's quantity (below 0.0005 counts as none), in item order. The first part also gives the
+    // header row (k.n = 0), sorted ahead of them all, so an order with no part writes no row.
+    TIBSQL fila(sessao.GetDatabase(), sessao.GetTransaction());
+    fila.SetSQL(QStringLiteral(
+        "insert into tbl_itens_separacao (pedido_id, item_id, acodproduto, qtde, tipo, op_type, processado, status)"
+        " select :pedido_id, iif(k.n = 0, null, s.item_id), iif(k.n = 0, null, s.produto), iif(k.n = 0, 0, s.qtde),"
+        " 'S', iif(k.n = 0, 'N', 'I'), 'F', 'E'"
+        " from (select i.item_id, trim(i.produto_id) produto, minvalue(i.qtde, pe.nestoqatual) qtde,"
+        " row_number() over (order by i.item_id) ordem"
+        " from itemspedido i"
+        " inner join pedidos p on (p.id = i.pedido_id)"
+        " inner join produtos prd on (prd.acodproduto = i.produto_id and prd.acodempresa = p.acodempresa)"
+        " inner join produtos_estoque pe on (pe.acodempresa = p.acodempresa and pe.acodproduto = i.produto_id"
+        " and pe.setor_id = :setor)"
+        " where (p.id = :pedido_id) and (p.lfaturado = 'F') and (coalesce(prd.tipoproduto, '') not in ('2', '3'))"
+        " and (i.status = 'E') and (p.status in ('A','P','S','O','F','R','U','B'))"
+        " and (minvalue(i.qtde, pe.nestoqatual) > 0.0005)) s"
+        " inner join (select 0 n from rdb$database union all select 1 n from rdb$database) k"
+        " on (k.n = 1 or s.ordem = 1)"
+        " order by k.n, s.item_id"));
     fila.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
     fila.ParamByName(QStringLiteral("setor")).SetAsInteger(Config().GetPermiteEmissaoRomaneio() ? 1001 : 1);
     fila.ExecQuery();
-}
-
-}  // namespace
-
-void AdicionarRegistrosParaConferencia(int pedidoId, IConnectionSession& sessao)
-{
-    // The header row goes first, and only when a part is queued after it; the parts follow in the
-    // order's item order, each written by the server from the row it reads.
-    TIBSQL cabecalho(sessao.GetDatabase(), sessao.GetTransaction());
-    cabecalho.SetSQL(QStringLiteral(
-        "insert into tbl_itens_separacao (pedido_id, item_id, acodproduto, qtde, tipo, op_type, processado, status)"
-        " select cast(:pedido_id as integer), null, null, 0, 'S', 'N', 'F', 'E' from rdb$database"
-        " where exists (select 1")
-        + kSeparaveis + QStringLiteral(")"));
-    Executar(cabecalho, pedidoId);
-    if (cabecalho.RowsAffected() == 0)
-        return;
-
-    TIBSQL itens(sessao.GetDatabase(), sessao.GetTransaction());
-    itens.SetSQL(QStringLiteral(
-        "insert into tbl_itens_separacao (pedido_id, item_id, acodproduto, qtde, tipo, op_type, processado, status)"
-        " select i.pedido_id, i.item_id, trim(i.produto_id), minvalue(i.qtde, pe.nestoqatual), 'S', 'I', 'F', 'E'")
-        + kSeparaveis + QStringLiteral(" order by i.item_id"));
-    Executar(itens, pedidoId);
 }
