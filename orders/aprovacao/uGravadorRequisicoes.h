@@ -7,7 +7,6 @@
 #include <vector>
 
 class IConnectionSession;
-class TIBSQL;
 
 // The request rows an approval writes, with exactly the columns and history line the purchase
 // requests register writes for a new request, but written together: an approval writes up to one
