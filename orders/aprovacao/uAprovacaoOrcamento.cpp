@@ -81,6 +81,7 @@ TOrdemAprovada TAprovacaoOrcamento::Executar(const TDadosAprovacao& dados)
     TGravadorRequisicoes requisicoes(sessao_);
     GerarSolicitacoesFaltaEstoque(ordem.Id, sessao_, requisicoes, cotacao_);
     GerarSolicitacoesEstoqueMinimo(ordem.Id, sessao_, requisicoes, cotacao_);
+    requisicoes.Gravar();
     // The separation takes what the sector holds before the order's own reservations take it.
     AdicionarRegistrosParaConferencia(ordem.Id, sessao_);
     Reservar(ordem.Id);
@@ -148,8 +149,8 @@ void TAprovacaoOrcamento::InserirItens(int orcamentoId, int pedidoId)
 
 void TAprovacaoOrcamento::Reservar(int pedidoId)
 {
+    // The order was just made: it holds no reservation to give back first.
     TBaseProdutos produtos(nullptr, sessao_.GetDatabase(), sessao_.GetTransaction(), true, 0);
-    produtos.CancelarReservasDoPedido(pedidoId);
     produtos.ReservarPeloPedido(pedidoId, true, true);
 }
 

@@ -1,5 +1,9 @@
 #include "orders/aprovacao/uGravadorRequisicoes.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "core/config/EmpresaUsuarioAtual.h"
 #include "core/connection/ConnectionSession.h"
 #include "core/errors/Errors.h"
@@ -37,87 +41,101 @@ TGravadorRequisicoes::TGravadorRequisicoes(IConnectionSession& sessao) : sessao_
 
 TGravadorRequisicoes::~TGravadorRequisicoes() = default;
 
-void TGravadorRequisicoes::Preparar()
+void TGravadorRequisicoes::Adicionar(const TNovaRequisicao& requisicao, std::function<void(int id)> gravada)
 {
-    empresa_ = GetCodEmpresaAtualText();
-    usuario_ = GetCodUsuarioAtual();
-    auto novo = [this] { return std::make_unique<TIBSQL>(sessao_.GetDatabase(), sessao_.GetTransaction()); };
-    id_ = novo();
-    ValidarUsuario(*id_, usuario_);
-    id_->SetSQL(QStringLiteral("select gen_id(gen_solicitacoes_compras_id, 1) from rdb$database"));
-    codigo_ = novo();
-    codigo_->SetSQL(QStringLiteral("select valor from obter_valor_sequencia(:acodempresa, :nome, 1)"));
-    insercao_ = novo();
-    insercao_->SetSQL(QStringLiteral(
-        "insert into solicitacoes_compras (id, codigo, acodempresa, descricao, dh_criacao, dh_necessidade, dh_limite,"
-        " tipo, origem, status, status_aprov, observacoes, codigo_produto, referencia_produto, cod_barras_produto,"
-        " descricao_produto, detalhes_produto, unidade_produto, qtde, pedido_id, usuario_id, nome_solicitador)"
-        " values (:id, :codigo, :acodempresa, :descricao, :dh_criacao, :dh_necessidade, :dh_limite, :tipo, :origem,"
-        " 'A', 'P', :observacoes, :codigo_produto, :referencia_produto, :cod_barras_produto, :descricao_produto,"
-        " :detalhes_produto,"
-        " :unidade_produto, :qtde, :pedido_id, :usuario_id, :nome_solicitador)"));
-    historico_ = novo();
-    historico_->SetSQL(QStringLiteral(
-        "insert into solicitacoes_compras_hist (solicitacao_compra_id, dh_criacao, observacoes, status, usuario_id)"
-        " values (:solicitacao_compra_id, :dh_criacao, :observacoes, 'A', :usuario_id)"));
+    pendentes_.push_back({requisicao, std::move(gravada)});
 }
 
-int TGravadorRequisicoes::Gravar(const TNovaRequisicao& requisicao)
+void TGravadorRequisicoes::Gravar()
 {
-    if (!insercao_)
-        Preparar();
+    if (pendentes_.empty())
+        return;
+    const std::vector<TPendente> pendentes = std::move(pendentes_);
+    pendentes_.clear();
+    const QString empresa = GetCodEmpresaAtualText();
+    const QVariant usuario = GetCodUsuarioAtual();
+    auto novo = [this] { return std::make_unique<TIBSQL>(sessao_.GetDatabase(), sessao_.GetTransaction()); };
+    std::vector<int> ids;
     try {
-        id_->ExecQuery();
-        const int id = id_->Fields()[0].AsInteger();
-        id_->Close();
-        int codigo = 0;
-        // The first request of the approval may have to create the company's counter; the others
-        // bump the row this transaction already holds.
-        if (codigo_->Prepared()) {
-            codigo_->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa_);
-            codigo_->ParamByName(QStringLiteral("nome")).SetAsString(kSequencia);
-            codigo_->ExecQuery();
-            codigo = codigo_->Eof() ? 0 : codigo_->Fields()[0].AsInteger();
-            codigo_->Close();
-        } else {
-            codigo = TSequencias(sessao_.GetDatabase(), sessao_.GetTransaction())
-                         .NextValorSequencia(kSequencia, empresa_, 1);
-            codigo_->Prepare();
-        }
+        ValidarUsuario(*novo(), usuario);
+        // The codes of all the requests in one step of the company's counter (made when missing).
+        const int ultimo = TSequencias(sessao_.GetDatabase(), sessao_.GetTransaction())
+                               .NextValorSequencia(kSequencia, empresa, static_cast<int>(pendentes.size()));
+        const int primeiro = ultimo - static_cast<int>(pendentes.size()) + 1;
 
         const QDateTime agora = QDateTime::currentDateTime();
-        TIBSQL& q = *insercao_;
-        q.ParamByName(QStringLiteral("id")).SetAsInteger(id);
-        q.ParamByName(QStringLiteral("codigo")).SetAsInteger(codigo);
-        q.ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa_);
-        q.ParamByName(QStringLiteral("descricao")).SetAsString(requisicao.Descricao);
+        const std::unique_ptr<TIBSQL> insercao = novo();
+        TIBSQL& q = *insercao;
+        q.SetSQL(QStringLiteral(
+            "insert into solicitacoes_compras (id, codigo, acodempresa, descricao, dh_criacao, dh_necessidade, dh_limite,"
+            " tipo, origem, status, status_aprov, observacoes, codigo_produto, referencia_produto, cod_barras_produto,"
+            " descricao_produto, detalhes_produto, unidade_produto, qtde, pedido_id, usuario_id, nome_solicitador)"
+            " values (gen_id(gen_solicitacoes_compras_id, 1), :codigo, :acodempresa, :descricao, :dh_criacao,"
+            " :dh_necessidade, :dh_limite, :tipo, :origem, 'A', 'P', :observacoes, :codigo_produto, :referencia_produto,"
+            " :cod_barras_produto, :descricao_produto, :detalhes_produto, :unidade_produto, :qtde, :pedido_id,"
+            " :usuario_id, :nome_solicitador)"));
+        q.ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
         q.ParamByName(QStringLiteral("dh_criacao")).SetAsDateTime(agora);
-        q.ParamByName(QStringLiteral("dh_necessidade")).SetAsDateTime(requisicao.DhNecessidade);
-        q.ParamByName(QStringLiteral("dh_limite")).SetAsDateTime(requisicao.DhLimite);
-        q.ParamByName(QStringLiteral("tipo")).SetAsString(requisicao.Tipo);
-        q.ParamByName(QStringLiteral("origem")).SetAsString(requisicao.Origem);
         // Notes and details go as the register writes them: empty, not missing.
         q.ParamByName(QStringLiteral("observacoes")).SetAsString(QString());
         q.ParamByName(QStringLiteral("detalhes_produto")).SetAsString(QString());
-        q.ParamByName(QStringLiteral("codigo_produto")).SetAsString(requisicao.CodigoProduto);
-        q.ParamByName(QStringLiteral("referencia_produto")).SetAsString(requisicao.ReferenciaProduto);
-        q.ParamByName(QStringLiteral("cod_barras_produto")).SetAsString(requisicao.CodBarrasProduto);
-        q.ParamByName(QStringLiteral("descricao_produto")).SetAsString(requisicao.DescricaoProduto);
-        q.ParamByName(QStringLiteral("unidade_produto")).SetAsString(requisicao.UnidadeProduto);
-        q.ParamByName(QStringLiteral("qtde")).SetAsDouble(requisicao.Qtde);
-        q.ParamByName(QStringLiteral("pedido_id")).SetAsVariant(requisicao.PedidoId);
-        q.ParamByName(QStringLiteral("usuario_id")).SetAsVariant(usuario_);
-        q.ParamByName(QStringLiteral("nome_solicitador")).SetAsString(requisicao.NomeSolicitador);
-        q.ExecQuery();
+        q.ParamByName(QStringLiteral("usuario_id")).SetAsVariant(usuario);
+        int codigo = primeiro;
+        for (const TPendente& pendente : pendentes) {
+            const TNovaRequisicao& requisicao = pendente.requisicao;
+            q.ParamByName(QStringLiteral("codigo")).SetAsInteger(codigo++);
+            q.ParamByName(QStringLiteral("descricao")).SetAsString(requisicao.Descricao);
+            q.ParamByName(QStringLiteral("dh_necessidade")).SetAsDateTime(requisicao.DhNecessidade);
+            q.ParamByName(QStringLiteral("dh_limite")).SetAsDateTime(requisicao.DhLimite);
+            q.ParamByName(QStringLiteral("tipo")).SetAsString(requisicao.Tipo);
+            q.ParamByName(QStringLiteral("origem")).SetAsString(requisicao.Origem);
+            q.ParamByName(QStringLiteral("codigo_produto")).SetAsString(requisicao.CodigoProduto);
+            q.ParamByName(QStringLiteral("referencia_produto")).SetAsString(requisicao.ReferenciaProduto);
+            q.ParamByName(QStringLiteral("cod_barras_produto")).SetAsString(requisicao.CodBarrasProduto);
+            q.ParamByName(QStringLiteral("descricao_produto")).SetAsString(requisicao.DescricaoProduto);
+            q.ParamByName(QStringLiteral("unidade_produto")).SetAsString(requisicao.UnidadeProduto);
+            q.ParamByName(QStringLiteral("qtde")).SetAsDouble(requisicao.Qtde);
+            q.ParamByName(QStringLiteral("pedido_id")).SetAsVariant(requisicao.PedidoId);
+            q.ParamByName(QStringLiteral("nome_solicitador")).SetAsString(requisicao.NomeSolicitador);
+            q.ExecQuery();
+        }
 
-        TIBSQL& h = *historico_;
-        h.ParamByName(QStringLiteral("solicitacao_compra_id")).SetAsInteger(id);
-        h.ParamByName(QStringLiteral("dh_criacao")).SetAsDateTime(QDateTime::currentDateTime());
-        h.ParamByName(QStringLiteral("observacoes"))
-            .SetAsString(QStringLiteral("Solicitação criada. Tipo: %1\r\n").arg(TSolicitacoesCompras::DescTipo(requisicao.Tipo)));
-        h.ParamByName(QStringLiteral("usuario_id")).SetAsVariant(usuario_);
-        h.ExecQuery();
-        return id;
+        // One history statement per run of requests of one type, in code order: each request's
+        // line follows the one before it.
+        const std::unique_ptr<TIBSQL> historico = novo();
+        historico->SetSQL(QStringLiteral(
+            "insert into solicitacoes_compras_hist (solicitacao_compra_id, dh_criacao, observacoes, status, usuario_id)"
+            " select id, :dh_criacao, :observacoes, 'A', :usuario_id from solicitacoes_compras"
+            " where acodempresa = :acodempresa and codigo between :primeiro and :ultimo order by codigo"));
+        historico->ParamByName(QStringLiteral("dh_criacao")).SetAsDateTime(QDateTime::currentDateTime());
+        historico->ParamByName(QStringLiteral("usuario_id")).SetAsVariant(usuario);
+        historico->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+        for (size_t inicio = 0; inicio < pendentes.size();) {
+            const QString& tipo = pendentes[inicio].requisicao.Tipo;
+            size_t fim = inicio + 1;
+            while (fim < pendentes.size() && pendentes[fim].requisicao.Tipo == tipo)
+                ++fim;
+            historico->ParamByName(QStringLiteral("observacoes"))
+                .SetAsString(QStringLiteral("Solicitação criada. Tipo: %1\r\n").arg(TSolicitacoesCompras::DescTipo(tipo)));
+            historico->ParamByName(QStringLiteral("primeiro")).SetAsInteger(primeiro + static_cast<int>(inicio));
+            historico->ParamByName(QStringLiteral("ultimo")).SetAsInteger(primeiro + static_cast<int>(fim) - 1);
+            historico->ExecQuery();
+            inicio = fim;
+        }
+
+        // The ids only where a caller asks for them.
+        const std::unique_ptr<TIBSQL> id = novo();
+        for (size_t i = 0; i < pendentes.size(); ++i) {
+            if (!pendentes[i].gravada)
+                continue;
+            id->SetSQL(QStringLiteral("select id from solicitacoes_compras where acodempresa = :acodempresa"
+                                      " and codigo = :codigo"));
+            id->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+            id->ParamByName(QStringLiteral("codigo")).SetAsInteger(primeiro + static_cast<int>(i));
+            id->ExecQuery();
+            ids.push_back(id->Fields()[0].AsInteger());
+            id->Close();
+        }
     } catch (const EValidationError&) {
         throw;
     } catch (const Exception& erro) {
@@ -125,4 +143,8 @@ int TGravadorRequisicoes::Gravar(const TNovaRequisicao& requisicao)
         throw EValidationError(erro.Message().isEmpty() ? QStringLiteral("Não foi possível gravar a solicitação de compra")
                                                         : erro.Message());
     }
+    size_t proximo = 0;
+    for (const TPendente& pendente : pendentes)
+        if (pendente.gravada)
+            pendente.gravada(ids[proximo++]);
 }

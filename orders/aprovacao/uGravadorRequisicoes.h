@@ -3,14 +3,15 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
-#include <memory>
+#include <functional>
+#include <vector>
 
 class IConnectionSession;
-class TIBSQL;
 
 // The request rows an approval writes, with exactly the columns and history line the purchase
-// requests register writes for a new request, but its statements prepared once for the whole
-// approval: an approval writes up to one request per part of the order.
+// requests register writes for a new request, but written together: an approval writes up to one
+// request per part of the order, their codes taken from the counter in one step and their history
+// lines written by the server.
 struct TNovaRequisicao {
     QString CodigoProduto;
     QString Descricao;
@@ -32,18 +33,19 @@ public:
     explicit TGravadorRequisicoes(IConnectionSession& sessao);
     ~TGravadorRequisicoes();
 
-    // Writes the request and its "created" history line in the approval's transaction; answers
-    // its id.
-    int Gravar(const TNovaRequisicao& requisicao);
+    // Queues the request; `gravada`, when given, is called with its id once it is written.
+    void Adicionar(const TNovaRequisicao& requisicao, std::function<void(int id)> gravada = {});
+
+    // Writes the queued requests, in the order queued, and their "created" history lines in the
+    // approval's transaction, then calls back for each.
+    void Gravar();
 
 private:
-    void Preparar();
+    struct TPendente {
+        TNovaRequisicao requisicao;
+        std::function<void(int)> gravada;
+    };
 
     IConnectionSession& sessao_;
-    QString empresa_;
-    QVariant usuario_;
-    std::unique_ptr<TIBSQL> id_;
-    std::unique_ptr<TIBSQL> codigo_;
-    std::unique_ptr<TIBSQL> insercao_;
-    std::unique_ptr<TIBSQL> historico_;
+    std::vector<TPendente> pendentes_;
 };

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QTime>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -69,8 +71,10 @@ struct TRequisicao {
     QVariant PedidoId;
 };
 
-// Writes one request from the current item row; answers its id.
-int GravarRequisicao(TGravadorRequisicoes& gravador, TIBSQL& item, const TRequisicao& requisicao)
+// Queues one request from the current item row. With automatic approval, once written it is
+// approved in the approval's transaction and its product queued for the quotation.
+void Solicitar(TGravadorRequisicoes& gravador, TIBSQL& item, const TRequisicao& requisicao, bool aprovar,
+               IConnectionSession& sessao, TItensCotacaoAuto& cotacao)
 {
     TNovaRequisicao nova;
     nova.CodigoProduto = item.FieldByName(QStringLiteral("produto_id")).AsTrimString();
@@ -86,21 +90,17 @@ int GravarRequisicao(TGravadorRequisicoes& gravador, TIBSQL& item, const TRequis
     nova.CodBarrasProduto = item.FieldByName(QStringLiteral("acodbarras")).AsTrimString();
     nova.DescricaoProduto = item.FieldByName(QStringLiteral("descr_servico")).AsString().left(kDescricaoProduto);
     nova.PedidoId = VarIsClear(requisicao.PedidoId) ? VarNull() : QVariant(requisicao.PedidoId.toInt());
-    return gravador.Gravar(nova);
-}
-
-// The automatic approval of a new request, in the approval's transaction, and its product queued
-// for the quotation.
-void AprovarAutomaticamente(int id, TIBSQL& item, const TRequisicao& requisicao, IConnectionSession& sessao,
-                            TItensCotacaoAuto& cotacao)
-{
-    if (!Config().GetAprovarSolicitCompraAuto())
-        return;
-    TSolicitacoesCompras::Aprovar(id, QStringLiteral("Via configuração"), sessao.GetTransaction());
-    if (requisicao.Tipo != QLatin1String("N"))
-        cotacao.push_back({item.FieldByName(QStringLiteral("produto_id")).AsTrimString(),
-                           item.FieldByName(QStringLiteral("nome_vendedor")).AsTrimString(), QString(),
-                           requisicao.Qtde});
+    std::function<void(int)> gravada;
+    if (aprovar && Config().GetAprovarSolicitCompraAuto()) {
+        const TItemCotacaoAuto produto{nova.CodigoProduto, nova.NomeSolicitador, QString(), requisicao.Qtde};
+        const bool cotar = requisicao.Tipo != QLatin1String("N");
+        gravada = [&sessao, &cotacao, produto, cotar](int id) {
+            TSolicitacoesCompras::Aprovar(id, QStringLiteral("Via configuração"), sessao.GetTransaction());
+            if (cotar)
+                cotacao.push_back(produto);
+        };
+    }
+    gravador.Adicionar(nova, std::move(gravada));
 }
 
 bool Igual(double a, double b)
@@ -161,6 +161,7 @@ void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TIt
 {
     TGravadorRequisicoes gravador(sessao);
     GerarSolicitacoesFaltaEstoque(pedidoId, sessao, gravador, cotacao);
+    gravador.Gravar();
 }
 
 void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TGravadorRequisicoes& gravador,
@@ -182,8 +183,7 @@ void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TGr
         requisicao.Qtde = std::fabs(itens.FieldByName(QStringLiteral("nestoqatual")).AsDouble()
                                     - itens.FieldByName(QStringLiteral("qtde")).AsDouble());
         requisicao.PedidoId = pedidoId;
-        const int id = GravarRequisicao(gravador, itens, requisicao);
-        AprovarAutomaticamente(id, itens, requisicao, sessao, cotacao);
+        Solicitar(gravador, itens, requisicao, true, sessao, cotacao);
     }
 }
 
@@ -191,6 +191,7 @@ void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TI
 {
     TGravadorRequisicoes gravador(sessao);
     GerarSolicitacoesEstoqueMinimo(pedidoId, sessao, gravador, cotacao);
+    gravador.Gravar();
 }
 
 void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TGravadorRequisicoes& gravador,
@@ -237,10 +238,8 @@ void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TG
         requisicao.Tipo = QStringLiteral("R");
         requisicao.Origem = QStringLiteral("L");
         requisicao.Qtde = quantidade;
-        const int id = GravarRequisicao(gravador, itens, requisicao);
         // A product already on order is left for the buyer to decide.
-        if (automatica && std::fabs(previsto) <= 1e-12)
-            AprovarAutomaticamente(id, itens, requisicao, sessao, cotacao);
+        Solicitar(gravador, itens, requisicao, automatica && std::fabs(previsto) <= 1e-12, sessao, cotacao);
     }
 }
 

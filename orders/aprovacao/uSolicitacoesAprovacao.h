@@ -14,14 +14,15 @@ using TItensCotacaoAuto = std::vector<TItemCotacaoAuto>;
 
 // Emergency requests ("E", origin "R") for the regular parts of a new service order whose quantity
 // exceeds the stock of the sales sector, in the approval's session. With automatic approval each is
-// approved there and its product queued in `cotacao`.
+// approved there and its product queued in `cotacao`. The form with a `gravador` only queues the
+// requests in it: they are written, approved and queued when the caller calls its Gravar.
 void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TItensCotacaoAuto& cotacao);
 void GerarSolicitacoesFaltaEstoque(int pedidoId, IConnectionSession& sessao, TGravadorRequisicoes& gravador,
                                    TItensCotacaoAuto& cotacao);
 
 // Routine requests ("R", origin "L") for the regular parts the order takes to or below their
 // minimum stock, in the approval's session. Only a product nobody has on order yet is approved at
-// once and queued in `cotacao`.
+// once and queued in `cotacao`. With a `gravador`, as above.
 void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TItensCotacaoAuto& cotacao);
 void GerarSolicitacoesEstoqueMinimo(int pedidoId, IConnectionSession& sessao, TGravadorRequisicoes& gravador,
                                     TItensCotacaoAuto& cotacao);

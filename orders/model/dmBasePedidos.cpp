@@ -6,6 +6,7 @@
 #include "core/connection/Connection.h"
 #include "core/connection/ConsultaFactory.h"
 #include "core/errors/Errors.h"
+#include "core/settings/LocalConfig.h"
 #include "core/updater/TableDataUpdater.h"
 #include "orders/model/dmPedidos_Cheques.h"
 #include "orders/model/dmPedidos_Items.h"
@@ -26,43 +27,6 @@
 namespace {
 
 const QString kFalhaStatus = QStringLiteral("Erro: Não foi possível atualizar o status do Pedido/OS.");
-
-// The order row alone, written as the order module writes it (digest and change check included),
-// for a change of state that needs none of the order's items, payments or journal.
-class TLinhaPedido : public TDataSetBizObj {
-public:
-    TLinhaPedido(TIBDatabase* database, TIBTransaction* transaction) : TDataSetBizObj(nullptr, database, transaction)
-    {
-        qryDados.SelectFields = QStringLiteral("*");
-        qryDados.Table = QStringLiteral("PEDIDOS");
-        qryDados.Where = {QStringLiteral("id = :id")};
-        qryDados.BuildSQL();
-        IBUpdateSQL1.RefreshSQL = QStringLiteral("Select * from PEDIDOS where ID = :ID");
-        qryDados.OnUpdateRecord = [this](TDataSet& dataSet, TUpdateKind kind, TUpdateAction& action) {
-            QString digest;
-            TBasePedidos::CalcMD5(dataSet, digest);
-            dataSet.FieldByName(QStringLiteral("md5")).SetNewValue(digest);
-            TTableDataUpdater::UpdateRecord(QStringLiteral("PEDIDOS"), dataSet, QString(), QStringLiteral("ID"), action,
-                                            kind, IBUpdateSQL1);
-        };
-    }
-
-    bool OpenByKey(const QVariant& key) override
-    {
-        qryDados.Close();
-        qryDados.ParamByName(QStringLiteral("id")).SetAsVariant(key);
-        qryDados.Open();
-        return !IsEmpty();
-    }
-    bool OpenAll(const QString&, int) override { return OpenByKey(VarNull()); }
-    bool Exists(const QVariant& key) override { return OpenByKey(key); }
-
-    void qryDadosAfterOpen(TDataSet& dataSet) override
-    {
-        // The database gives a new row its change counter.
-        dataSet.FieldByName(QStringLiteral("modify")).Required = false;
-    }
-};
 
 // Reads the row again, checks the state the caller read, sets the new one and counts the change.
 void MudarStatus(TDataSetBizObj& pedido, const QString& status, const QString& statusLido)
@@ -222,10 +186,42 @@ void TBasePedidos::ChangeStatus(const QString& status, const QString& statusLido
 void TBasePedidos::ChangeStatus(int id, const QString& status, const QString& statusLido, TIBDatabase* database,
                                 TIBTransaction* transaction)
 {
-    TLinhaPedido pedido(database, transaction);
-    if (!pedido.OpenByKey(id))
+    // The columns of the digest as the row is read now, then one update that finds the row only as
+    // read: a change committed by another station in between leaves it untouched.
+    TIBSQL leitura(database, transaction);
+    leitura.SetSQL(QStringLiteral("select numero, nomecliente, dataemissao, tipo, status, lfaturado, limpresso,"
+                                  " valorpedido, modify, md5 from pedidos where id = :id"));
+    leitura.ParamByName(QStringLiteral("id")).SetAsInteger(id);
+    leitura.ExecQuery();
+    if (leitura.Eof())
         throw EOperacaoInvalida(kFalhaStatus);
-    MudarStatus(pedido, status, statusLido);
+    const QString statusAtual = leitura.Fields()[4].AsString();
+    if (!statusLido.isEmpty() && statusAtual.trimmed() != statusLido.trimmed())
+        throw EOperacaoInvalida(kFalhaStatus);
+    auto valor = [&leitura](int i) { return leitura.Fields()[i].AsVariant(); };
+    // As CalcMD5 digests the row, with the new state.
+    const QString digest = CalcDigestoValores(
+        GetLocalConfig().GetPrefixoIntegridadeRegistro(),
+        {{TFieldType::ftInteger, valor(0)}, {TFieldType::ftString, valor(1)}, {TFieldType::ftDateTime, valor(2)},
+         {TFieldType::ftFixedChar, valor(3)}, {TFieldType::ftFixedChar, QVariant(status)},
+         {TFieldType::ftFixedChar, valor(5)}, {TFieldType::ftFixedChar, valor(6)}, {TFieldType::ftFloat, valor(7)}});
+    const double modify = leitura.Fields()[8].AsDouble();
+    const QVariant md5 = valor(9);
+    leitura.Close();
+
+    TIBSQL mudanca(database, transaction);
+    mudanca.SetSQL(QStringLiteral("update pedidos set status = :status, modify = modify + 1, md5 = :md5"
+                                  " where id = :id and status is not distinct from :status_lido"
+                                  " and modify = :modify_lido and md5 is not distinct from :md5_lido"));
+    mudanca.ParamByName(QStringLiteral("status")).SetAsString(status);
+    mudanca.ParamByName(QStringLiteral("md5")).SetAsString(digest);
+    mudanca.ParamByName(QStringLiteral("id")).SetAsInteger(id);
+    mudanca.ParamByName(QStringLiteral("status_lido")).SetAsVariant(valor(4));
+    mudanca.ParamByName(QStringLiteral("modify_lido")).SetAsDouble(modify);
+    mudanca.ParamByName(QStringLiteral("md5_lido")).SetAsVariant(md5);
+    mudanca.ExecQuery();
+    if (mudanca.RowsAffected() != 1)
+        throw EOperacaoInvalida(kFalhaStatus);
 }
 
 void TBasePedidos::SetStatus(const QString& status)

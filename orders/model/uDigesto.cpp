@@ -49,3 +49,13 @@ QString CalcDigestoRegistro(const QString& prefixo, TDataSet& dataSet, std::init
         TUtilidades::AppendFieldValueAsText(CampoDaColuna(dataSet, coluna), texto);
     return TCryptService::MD5(texto);
 }
+
+QString CalcDigestoValores(const QString& prefixo, std::initializer_list<std::pair<TFieldType, QVariant>> valores)
+{
+    QString texto;
+    texto.reserve(prefixo.size() + 24 * static_cast<qsizetype>(valores.size()));
+    texto += prefixo;
+    for (const auto& [tipo, valor] : valores)
+        TUtilidades::AppendValueAsText(tipo, valor, texto);
+    return TCryptService::MD5(texto);
+}

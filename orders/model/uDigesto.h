@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <initializer_list>
+#include <utility>
+
+#include "platform/data/Field.h"
 
 class TDataSet;
 
@@ -11,3 +15,5 @@ class TDataSet;
 QString CalcDigestoRegistro(TDataSet& dataSet, std::initializer_list<const char*> colunas);
 // The same with the prefix already read (the station file is read from disk on every look-up).
 QString CalcDigestoRegistro(const QString& prefixo, TDataSet& dataSet, std::initializer_list<const char*> colunas);
+// The same digest of values read without a data set, each with the type of its column's field.
+QString CalcDigestoValores(const QString& prefixo, std::initializer_list<std::pair<TFieldType, QVariant>> valores);

@@ -159,9 +159,9 @@ bool AppendKept(const TField& field, const TRecordStore& store, int row, QString
     }
 }
 
-bool AppendValue(const TField& field, const QVariant& value, QString& text)
+bool AppendValue(TFieldType type, const QVariant& value, QString& text)
 {
-    switch (field.DataType) {
+    switch (type) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
     case TFieldType::ftMemo:
@@ -210,14 +210,14 @@ bool TUtilidades::AppendFieldValueAsText(const TField& field, QString& text)
     if (row >= 0) {
         if (AppendKept(field, dataSet->Store(), row, text))
             return true;
-        return AppendValue(field, dataSet->Store().Get(row, field.Index()), text);
+        return AppendValue(field.DataType, dataSet->Store().Get(row, field.Index()), text);
     }
     QVariant value = field.NewValue();
     if (VarIsEmpty(value))
         value = field.OldValue();
     if (VarIsEmpty(value))
         value = field.Value();
-    return AppendValue(field, value, text);
+    return AppendValue(field.DataType, value, text);
 }
 
 bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
@@ -225,4 +225,9 @@ bool TUtilidades::FieldValueAsText(const TField& field, QString& text)
     // The caller's buffer is kept: a digest may write one column after another into it.
     text.resize(0);
     return AppendFieldValueAsText(field, text);
+}
+
+bool TUtilidades::AppendValueAsText(TFieldType type, const QVariant& value, QString& text)
+{
+    return AppendValue(type, value, text);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
-class TField;
+#include "platform/data/Field.h"
 
 class TUtilidades {
 public:
@@ -15,4 +16,6 @@ public:
     static bool FieldValueAsText(const TField& field, QString& text);
     // The same text appended to `text`: a digest writes one column after another.
     static bool AppendFieldValueAsText(const TField& field, QString& text);
+    // The same text of a value read elsewhere, as a field of that type would give it.
+    static bool AppendValueAsText(TFieldType type, const QVariant& value, QString& text);
 };

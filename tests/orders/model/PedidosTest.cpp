@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 
+#include "core/connection/Connection.h"
 #include "core/email/CryptService.h"
 #include "core/errors/Errors.h"
 #include "core/settings/LocalConfig.h"
@@ -183,6 +184,46 @@ TEST_F(PedidosTest, StatusChangeWritesDigestAndCounter)
     pedidos.ChangeStatus(QStringLiteral("A"));
     Commit();
     EXPECT_NE(Md5Pedido(1), depoisStatus);
+}
+
+// The change of state by id alone writes what the order module writes for the same row, and finds
+// nothing to change where the state read is no longer the row's.
+TEST_F(PedidosTest, StatusChangeByIdWritesWhatTheModuleWrites)
+{
+    const char* const linhas[] = {
+        "",
+        "update PEDIDOS set NOMECLIENTE = null, DATAEMISSAO = null, VALORPEDIDO = null where ID = 1;",
+        "update PEDIDOS set NOMECLIENTE = 'JOSÉ', VALORPEDIDO = 1234.5678, LIMPRESSO = 'T', MODIFY = 4 where ID = 1;",
+    };
+    const QString gravado = QStringLiteral("select STATUS || '|' || MODIFY || '|' || MD5 from PEDIDOS where ID = 1");
+    for (const char* linha : linhas) {
+        SCOPED_TRACE(linha);
+        const QString preparo = QStringLiteral("update PEDIDOS set STATUS = 'A', MODIFY = 0, MD5 = null where ID = 1; ")
+                                + QString::fromUtf8(linha) + QStringLiteral(" commit;");
+        Exec(preparo);
+        {
+            TPedidos pedidos;
+            ASSERT_TRUE(pedidos.OpenByKey(1));
+            pedidos.ChangeStatus(QStringLiteral("P"), QStringLiteral("A"));
+            Commit();
+        }
+        const QString pelaTela = Scalar(gravado).toString();
+        Exec(preparo);
+        TBasePedidos::ChangeStatus(1, QStringLiteral("P"), QStringLiteral("A"), Connection().GetDatabase(),
+                                   Connection().IBTransaction1);
+        Commit();
+        EXPECT_EQ(Scalar(gravado).toString(), pelaTela);
+        EXPECT_TRUE(IsDigest(pelaTela.section(u'|', 2))) << pelaTela.toStdString();
+
+        // Read as "A" by a station that did not see the change: refused, the row as it is.
+        EXPECT_THROW(TBasePedidos::ChangeStatus(1, QStringLiteral("C"), QStringLiteral("A"), Connection().GetDatabase(),
+                                                Connection().IBTransaction1),
+                     EOperacaoInvalida);
+        EXPECT_EQ(Scalar(gravado).toString(), pelaTela);
+    }
+    EXPECT_THROW(TBasePedidos::ChangeStatus(99, QStringLiteral("C"), QString(), Connection().GetDatabase(),
+                                            Connection().IBTransaction1),
+                 EOperacaoInvalida);
 }
 
 TEST_F(PedidosTest, StatusChangeOfARowAnotherStationDeleted)
