@@ -337,8 +337,7 @@ void TConclusaoOS::Gravar(const TDadosConclusao& dados) const
                          3, &transaction);
 
     TBaseProdutos produtos(nullptr, database, &transaction, false, 0);
-    produtos.CancelarReservasDoPedido(dados.PedidoId);
-    produtos.ReservarPeloPedido(dados.PedidoId, true, false);
+    produtos.AcertarReservasDoPedido(dados.PedidoId, true);
 
     TBasePedidos::AddHistorico(true, QStringLiteral(" "), dados.PedidoId, QStringLiteral("ORDEM DE SERVIÇO CONCLUÍDA"),
                                status, -1, &transaction);

@@ -47,6 +47,7 @@ public:
                    bool exigirDisponivel) override;
     void ReservarPeloPedido(int pedidoId, bool exigirDisponivel, bool limitarAoDisponivel) override;
     void CancelarReservasDoPedido(const QString& empresa, int pedidoId) override;
+    void AcertarReservasDoPedido(const QString& empresa, int pedidoId, bool exigirDisponivel) override;
 
     // Stock count (uEstoqueBalanco.cpp), one implementation for every strategy.
     void SetQuantContada(const QString& produto, const QString& empresa, int setor, const QDateTime& data,
