@@ -18,7 +18,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ModalSeam.h"
-#include "products/produtos/dmBaseProdutos.h"
+#include "products/estoque/uEstoque.h"
 #include "shell/controls/kwDialogs.h"
 
 namespace {
@@ -336,8 +336,11 @@ void TConclusaoOS::Gravar(const TDadosConclusao& dados) const
                              .left(200),
                          3, &transaction);
 
-    TBaseProdutos produtos(nullptr, database, &transaction, false, 0);
-    produtos.AcertarReservasDoPedido(dados.PedidoId, true);
+    // The shop's stock strategy, as the products module makes it, without a products data set: the
+    // reservations are brought to the items (limited by the stock where the shop requires it).
+    const IEstoquePtr estoque = TEstoqueFactory::CreateEstoque(database, &transaction, true, true,
+                                                               Config().GetPermiteEmissaoRomaneio());
+    estoque->AcertarReservasDoPedido(GetCodEmpresaAtualText(), dados.PedidoId, !Config().GetVenderSemEstoque());
 
     TBasePedidos::AddHistorico(true, QStringLiteral(" "), dados.PedidoId, QStringLiteral("ORDEM DE SERVIÇO CONCLUÍDA"),
                                status, -1, &transaction);

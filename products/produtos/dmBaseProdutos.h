@@ -146,8 +146,6 @@ public:
     // The order's reservations; no current product is needed.
     virtual void ReservarPeloPedido(int pedidoId, bool verificar, bool limitar);
     void CancelarReservasDoPedido(int pedidoId);
-    // The order's reservations cancelled and made again (not limited), written as the net change.
-    void AcertarReservasDoPedido(int pedidoId, bool verificar);
     virtual void DefinirEstoqueInicial(double quantidade, const QDateTime& data);
     virtual void LancarEntrada(const QVariant& numNota, const QVariant& codFornecedor, const QDateTime& data,
                                double quantidade, const QString& observacao);

@@ -325,11 +325,6 @@ void TBaseProdutos::CancelarReservasDoPedido(int pedidoId)
     GetEstoque()->CancelarReservasDoPedido(GetCodEmpresaAtualText(), pedidoId);
 }
 
-void TBaseProdutos::AcertarReservasDoPedido(int pedidoId, bool verificar)
-{
-    GetEstoque()->AcertarReservasDoPedido(GetCodEmpresaAtualText(), pedidoId, verificar && controla_);
-}
-
 void TBaseProdutos::ReservarPeloPedido(int pedidoId, bool verificar, bool limitar)
 {
     GetEstoque()->ReservarPeloPedido(pedidoId, verificar && controla_, limitar);
