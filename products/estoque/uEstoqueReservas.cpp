@@ -340,7 +340,7 @@ bool MesmaEstacao(const QVariant& a, const QVariant& b)
 
 void TEstrategiaEstoquePadrao::AcertarReservasDoPedido(const QString& empresa, int pedidoId, bool exigirDisponivel)
 {
-    // Requisitions and the missing order keep the plain way, with its messages.
+    // Requisitions (and order 0, which is refused) keep the plain way, with its messages.
     const auto cancelarEReservar = [&] {
         CancelarReservasDoPedido(empresa, pedidoId);
         ReservarPeloPedido(pedidoId, exigirDisponivel, false);
