@@ -133,6 +133,12 @@ void TEstrategiaEstoquePadrao::ReservarNoSetor(const QString& produto, const QSt
     if (Executar(reservaUpdate, produto) > 0 || std::fabs(quant) <= kToleranciaReserva)
         return;
 
+    InserirReserva(produto, empresa, quant, pedidoId);
+}
+
+void TEstrategiaEstoquePadrao::InserirReserva(const QString& produto, const QString& empresa, double quant,
+                                              int pedidoId)
+{
     TIBSQL& reservaInsert = Statement(kNovaReserva);
     Chave(reservaInsert, produto, empresa);
     reservaInsert.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
@@ -453,22 +459,7 @@ void TEstrategiaEstoquePadrao::AcertarReservasDoPedido(const QString& empresa, i
             apagar.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
             Executar(apagar, produto);
         } else if (!reserva.linha) {
-            TIBSQL& inserir = Statement(kNovaReserva);
-            Chave(inserir, produto, empresa);
-            inserir.ParamByName(QStringLiteral("quant")).SetAsDouble(reserva.precisa);
-            inserir.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
-            int inseridos = 0;
-            try {
-                inseridos = Executar(inserir, produto);
-            } catch (const EIBError& e) {
-                // Another station created the order's row for this product first.
-                if (e.IsUniqueViolation())
-                    throw EEstoqueError(MensagemEstoqueEmUso(produto));
-                throw;
-            }
-            if (inseridos == 0)
-                throw EOperationError(
-                    QStringLiteral("_Reservar: Não foi possível inserir registro na tabela ESTOQ_RESERV"));
+            InserirReserva(produto, empresa, reserva.precisa, pedidoId);
         } else if (std::fabs(diferenca) > kMeioMilesimo || !MesmaEstacao(reserva.estacao, estacaoPedido)) {
             TIBSQL& acertarLinha = Statement(kAcertarReserva);
             acertarLinha.ParamByName(QStringLiteral("quant")).SetAsDouble(reserva.precisa);
