@@ -110,12 +110,7 @@ void TEstrategiaEstoquePadrao::ReservarNoSetor(const QString& produto, const QSt
 {
     if (pedidoId == 0)
         throw EArgumentoInvalido(QStringLiteral("Pedido_ID não pode ser zero"));
-    TIBSQL& setorUpdate = Statement(exigirDisponivel ? kReservarSetorGuardado : kReservarSetor);
-    setorUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
-    Chave(setorUpdate, produto, empresa);
-    setorUpdate.ParamByName(QStringLiteral("setor_id")).SetAsInteger(setor);
-    if (Executar(setorUpdate, produto) == 0)
-        throw EOperationError(MensagemSemEstoque(produto, setor, pedidoId));
+    ReservarNaLinhaDoSetor(produto, empresa, quant, setor, pedidoId, exigirDisponivel);
 
     TIBSQL& produtoUpdate = Statement(exigirDisponivel ? kReservarProdutoGuardado : kReservarProduto);
     produtoUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
@@ -134,6 +129,17 @@ void TEstrategiaEstoquePadrao::ReservarNoSetor(const QString& produto, const QSt
         return;
 
     InserirReserva(produto, empresa, quant, pedidoId);
+}
+
+void TEstrategiaEstoquePadrao::ReservarNaLinhaDoSetor(const QString& produto, const QString& empresa, double quant,
+                                                      int setor, int pedidoId, bool exigirDisponivel)
+{
+    TIBSQL& setorUpdate = Statement(exigirDisponivel ? kReservarSetorGuardado : kReservarSetor);
+    setorUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
+    Chave(setorUpdate, produto, empresa);
+    setorUpdate.ParamByName(QStringLiteral("setor_id")).SetAsInteger(setor);
+    if (Executar(setorUpdate, produto) == 0)
+        throw EOperationError(MensagemSemEstoque(produto, setor, pedidoId));
 }
 
 void TEstrategiaEstoquePadrao::InserirReserva(const QString& produto, const QString& empresa, double quant,
@@ -419,15 +425,9 @@ void TEstrategiaEstoquePadrao::AcertarReservasDoPedido(const QString& empresa, i
     const auto acertar = [&](const TAcertoReserva& reserva) {
         const QString& produto = reserva.produto;
         const double diferenca = reserva.precisa - reserva.tem;
-        if (std::fabs(diferenca) > kMeioMilesimo) {
-            TIBSQL& setorUpdate = Statement(exigirDisponivel ? kReservarSetorGuardado : kReservarSetor);
-            setorUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(diferenca);
-            Chave(setorUpdate, produto, empresa);
-            setorUpdate.ParamByName(QStringLiteral("setor_id")).SetAsInteger(setor);
-            // Read above as enough: another station took it since.
-            if (Executar(setorUpdate, produto) == 0)
-                throw EOperationError(MensagemSemEstoque(produto, setor, pedidoId));
-        }
+        // Read above as enough: refused only when another station took it since.
+        if (std::fabs(diferenca) > kMeioMilesimo)
+            ReservarNaLinhaDoSetor(produto, empresa, diferenca, setor, pedidoId, exigirDisponivel);
 
         // Each item's reservation takes from the product's total only while it covers the item:
         // when the total covers them all, one write does; else item after item as they are read.
