@@ -332,7 +332,8 @@ void TConclusaoOS::Gravar(const TDadosConclusao& dados) const
                          3, &transaction);
 
     // The shop's stock strategy, as the products module makes it, without a products data set: the
-    // reservations are brought to the items (limited by the stock where the shop requires it).
+    // reservations are brought to the items, refused when stock is short unless the shop sells
+    // without stock.
     const IEstoquePtr estoque = TEstoqueFactory::CreateEstoque(database, &transaction, true, true,
                                                                Config().GetPermiteEmissaoRomaneio());
     estoque->AcertarReservasDoPedido(GetCodEmpresaAtualText(), dados.PedidoId, !Config().GetVenderSemEstoque());
