@@ -18,7 +18,7 @@
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ModalSeam.h"
-#include "products/produtos/dmBaseProdutos.h"
+#include "products/estoque/uEstoque.h"
 #include "shell/controls/kwDialogs.h"
 
 namespace {
@@ -266,14 +266,37 @@ void TConclusaoOS::Gravar(const TDadosConclusao& dados) const
     query.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(dados.PedidoId);
     query.ExecQuery();
 
+    // The order's row in one write: its state and who concluded it, and the totals as the dialog
+    // priced them (the stored discount of its items follows the items, as the roll prints it).
+    const double geral = static_cast<double>(RoundABNT(static_cast<long double>(dados.ValorGeral) + dados.Adicional, 2));
     query.SetSQL(QStringLiteral(
-        "UPDATE PEDIDOS SET STATUS = :STATUS, DATACONCLUSAO = :DATACONCLUSAO, ESTACAO_ID = :ESTACAO_ID, "
-        "ACODUSUARIO = :ACODUSUARIO WHERE ID = :PEDIDO_ID"));
-    query.ParamByName(QStringLiteral("STATUS")).SetAsString(status);
-    query.ParamByName(QStringLiteral("DATACONCLUSAO")).SetAsDateTime(dados.DataConclusao);
-    query.ParamByName(QStringLiteral("ESTACAO_ID")).SetAsInteger(estacao);
-    query.ParamByName(QStringLiteral("ACODUSUARIO")).SetAsVariant(usuario);
-    query.ParamByName(QStringLiteral("PEDIDO_ID")).SetAsInteger(dados.PedidoId);
+        "update pedidos set\n"
+        "  status = :status,\n"
+        "  dataconclusao = :dataconclusao,\n"
+        "  nvalor_ent = :nvalor_ent,\n"
+        "  nvalordesc = :nvalordesc,\n"
+        "  nvalordescit = :nvalordescit,\n"
+        "  valorpedido = :valorpedido,\n"
+        "  nvalorbruto = :valorbruto,\n"
+        "  percentualdesconto = :percentualdesconto,\n"
+        "  formapgto = :formapgto,\n"
+        "  estacao_id = :estacao_id,\n"
+        "  acodusuario = :acodusuario\n"
+        "where id = :id"));
+    query.ParamByName(QStringLiteral("status")).SetAsString(status);
+    query.ParamByName(QStringLiteral("dataconclusao")).SetAsDateTime(dados.DataConclusao);
+    query.ParamByName(QStringLiteral("nvalor_ent")).SetAsDouble(dados.Entrada);
+    query.ParamByName(QStringLiteral("nvalordesc")).SetAsDouble(geral);
+    query.ParamByName(QStringLiteral("nvalordescit")).SetAsDouble(dados.SomaDesc);
+    query.ParamByName(QStringLiteral("valorpedido")).SetAsDouble(dados.TotalGeral);
+    query.ParamByName(QStringLiteral("valorbruto")).SetAsDouble(dados.SomaBruto);
+    // Nothing left to discount from: the percentage is 0 rather than a division by zero.
+    query.ParamByName(QStringLiteral("percentualdesconto"))
+        .SetAsDouble(dados.SomaSubTotais > kToleranciaGravacao ? geral / dados.SomaSubTotais * 100 : 0);
+    query.ParamByName(QStringLiteral("formapgto")).SetAsString(dados.FormaPgto);
+    query.ParamByName(QStringLiteral("estacao_id")).SetAsInteger(estacao);
+    query.ParamByName(QStringLiteral("acodusuario")).SetAsVariant(usuario);
+    query.ParamByName(QStringLiteral("id")).SetAsInteger(dados.PedidoId);
     query.ExecQuery();
 
     // A category is spread again whenever its box differs from what its items carry: a discount
@@ -302,43 +325,18 @@ void TConclusaoOS::Gravar(const TDadosConclusao& dados) const
         query.ExecQuery();
     }
 
-    // The order's stored discount of its items follows the items, as the roll prints it.
-    const double geral = static_cast<double>(RoundABNT(static_cast<long double>(dados.ValorGeral) + dados.Adicional, 2));
-    query.SetSQL(QStringLiteral(
-        "update pedidos set \n"
-        "  nvalor_ent = :nvalor_ent,\n"
-        "  nvalordesc = :nvalordesc,\n"
-        "  nvalordescit = :nvalordescit,\n"
-        "  valorpedido = :valorpedido,\n"
-        "  nvalorbruto = :valorbruto,\n"
-        "  percentualdesconto = :percentualdesconto,\n"
-        "  formapgto = :formapgto,\n"
-        "  estacao_id = :estacao_id,\n"
-        "  acodusuario = :acodusuario\n"
-        "where id = :id"));
-    query.ParamByName(QStringLiteral("nvalor_ent")).SetAsDouble(dados.Entrada);
-    query.ParamByName(QStringLiteral("nvalordesc")).SetAsDouble(geral);
-    query.ParamByName(QStringLiteral("nvalordescit")).SetAsDouble(dados.SomaDesc);
-    query.ParamByName(QStringLiteral("valorpedido")).SetAsDouble(dados.TotalGeral);
-    query.ParamByName(QStringLiteral("valorbruto")).SetAsDouble(dados.SomaBruto);
-    // Nothing left to discount from: the percentage is 0 rather than a division by zero.
-    query.ParamByName(QStringLiteral("percentualdesconto"))
-        .SetAsDouble(dados.SomaSubTotais > kToleranciaGravacao ? geral / dados.SomaSubTotais * 100 : 0);
-    query.ParamByName(QStringLiteral("formapgto")).SetAsString(dados.FormaPgto);
-    query.ParamByName(QStringLiteral("estacao_id")).SetAsInteger(estacao);
-    query.ParamByName(QStringLiteral("acodusuario")).SetAsVariant(usuario);
-    query.ParamByName(QStringLiteral("id")).SetAsInteger(dados.PedidoId);
-    query.ExecQuery();
-
     if (!dados.SupervisorAdicional.isEmpty())
         WriteLogSysTrans(Format(QStringLiteral("Autorização de desconto adicional na OS: %s R$: %8.2f"),
                                 {dados.NumeroTexto, dados.Adicional})
                              .left(200),
                          3, &transaction);
 
-    TBaseProdutos produtos(nullptr, database, &transaction, false, 0);
-    produtos.CancelarReservasDoPedido(dados.PedidoId);
-    produtos.ReservarPeloPedido(dados.PedidoId, true, false);
+    // The shop's stock strategy, as the products module makes it, without a products data set: the
+    // reservations are brought to the items, refused when stock is short unless the shop sells
+    // without stock.
+    const IEstoquePtr estoque = TEstoqueFactory::CreateEstoque(database, &transaction, true, true,
+                                                               Config().GetPermiteEmissaoRomaneio());
+    estoque->AcertarReservasDoPedido(GetCodEmpresaAtualText(), dados.PedidoId, !Config().GetVenderSemEstoque());
 
     TBasePedidos::AddHistorico(true, QStringLiteral(" "), dados.PedidoId, QStringLiteral("ORDEM DE SERVIÇO CONCLUÍDA"),
                                status, -1, &transaction);

@@ -78,6 +78,10 @@ public:
                            bool exigirDisponivel) = 0;
     // Reserves the stock items of an order or requisition in the default sector.
     virtual void ReservarPeloPedido(int pedidoId, bool exigirDisponivel, bool limitarAoDisponivel) = 0;
+    // Brings an order's reservations to what its items need: the end of CancelarReservasDoPedido
+    // followed by ReservarPeloPedido(pedidoId, exigirDisponivel, false), the same refusals too,
+    // with only the rows whose quantities change written (and every product row the two write).
+    virtual void AcertarReservasDoPedido(const QString& empresa, int pedidoId, bool exigirDisponivel) = 0;
     virtual void SetQuantContada(const QString& produto, const QString& empresa, int setor, const QDateTime& data,
                                  double quant) = 0;
     virtual void TransferirEntreSetores(const QString& produto, const QString& empresa, int origem, int destino,

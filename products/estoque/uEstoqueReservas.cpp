@@ -1,6 +1,7 @@
 // Reservations of orders and stock requisitions: available stock moved to the reserved column of
 // a sector and of the product, and for an order its one ESTOQ_RESERV row per product.
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "platform/ib/IBError.h"
@@ -24,10 +25,68 @@ const QString kCondicaoPedido = QStringLiteral(
     " and (coalesce(prd.tipoproduto, '') not in ('2', '3'))\n"
     " and (p.status in ('A','P','S','O','F','R','U','B'))");
 
+// The reservation's statements, made once: a whole order runs them item after item. The sector's
+// and the product's move available stock to reserved by :quant, the guarded ones only while the
+// available stock covers it.
+const QString kCondicaoDisponivel = QStringLiteral(" and (nestoqatual >= :quant)");
+const QString kReservarSetor = kComentarioReservar + QStringLiteral(
+    "update produtos_estoque set\n"
+    " nestoqatual = nestoqatual - :quant, nestoqreserv = nestoqreserv + :quant\n"
+    "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (setor_id = :setor_id)");
+const QString kReservarSetorGuardado = kReservarSetor + kCondicaoDisponivel;
+const QString kReservarProduto = kComentarioReservar + QStringLiteral(
+    "update produtos set\n"
+    " nestoqatual = nestoqatual - :quant, nestoqreserv = nestoqreserv + :quant\n"
+    "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto)");
+const QString kReservarProdutoGuardado = kReservarProduto + kCondicaoDisponivel;
+const QString kSomarReserva = kComentarioReservar + QStringLiteral(
+    "update estoq_reserv\n"
+    "set quant = quant + :quant\n"
+    "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (pedido_id = :pedido_id)");
+const QString kNovaReserva = kComentarioReservar + QStringLiteral(
+    "insert into estoq_reserv\n"
+    "(acodempresa, acodproduto, sestacao, quant, pedido_id)\n"
+    "select cast(:acodempresa as varchar(2)), cast(:acodproduto as varchar(14)), p.estacao_id,\n"
+    " cast(:quant as numeric(18,3)), p.id\n"
+    "from pedidos p\n"
+    "where p.id = :pedido_id");
+
+// An order's items to reserve, with the order's company (the joins as ReservarPeloPedido explains).
+const QString kItensDoPedido = kComentarioPedido + QStringLiteral(
+    "select i.produto_id acodproduto, p.acodempresa, i.status, i.qtde quant\n"
+    "from itemspedido i\n"
+    "inner join pedidos p on (i.pedido_id = p.id)\n"
+    "left join produtos prd on (i.produto_id = prd.acodproduto and prd.acodempresa = p.acodempresa)\n"
+    "where (p.id = :pedido_id) and (prd.id is not null)\n") + kCondicaoPedido;
+
+// Releasing a reservation: the sector's and the product's reserved stock back to available.
+const QString kDevolverSetor = kComentarioCancelarReservas + QStringLiteral(
+    "update produtos_estoque set\n"
+    " nestoqatual = nestoqatual + :quant, nestoqreserv = nestoqreserv - :quant\n"
+    "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (setor_id = :setor_id)");
+const QString kDevolverProduto = kComentarioCancelarReservas + QStringLiteral(
+    "update produtos set\n"
+    " nestoqatual = nestoqatual + :quant, nestoqreserv = nestoqreserv - :quant\n"
+    "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto)");
+
 void Chave(TIBSQL& statement, const QString& produto, const QString& empresa)
 {
     statement.ParamByName(QStringLiteral("acodproduto")).SetAsString(produto);
     statement.ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+}
+
+QString MensagemSemEstoque(const QString& produto, int setor, int pedidoId)
+{
+    return Format(QStringLiteral("Não foi possível reservar a quantidade solicitada do produto %s no setor %d pedido id %d "
+                                 "porque não há quantidade suficiente no estoque ou o registro não foi encontrado"),
+                  {produto, setor, pedidoId});
+}
+
+EEstoqueError ErroDeReserva(const QString& produto, int pedidoId, const QString& mensagem)
+{
+    return EEstoqueError(Format(QStringLiteral("Ocorreu um erro tentando reservar o estoque do produto %s pedido id "
+                                               "%d\r\n%s"),
+                                {produto, pedidoId, mensagem}));
 }
 
 struct TItemReserva {
@@ -51,41 +110,9 @@ void TEstrategiaEstoquePadrao::ReservarNoSetor(const QString& produto, const QSt
 {
     if (pedidoId == 0)
         throw EArgumentoInvalido(QStringLiteral("Pedido_ID não pode ser zero"));
-    // The texts are made once: a whole order runs them item after item.
-    static const QString kCondicao = QStringLiteral(" and (nestoqatual >= :quant)");
-    static const QString kSetor = kComentarioReservar + QStringLiteral(
-        "update produtos_estoque set\n"
-        " nestoqatual = nestoqatual - :quant, nestoqreserv = nestoqreserv + :quant\n"
-        "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (setor_id = :setor_id)");
-    static const QString kSetorGuardado = kSetor + kCondicao;
-    static const QString kProduto = kComentarioReservar + QStringLiteral(
-        "update produtos set\n"
-        " nestoqatual = nestoqatual - :quant, nestoqreserv = nestoqreserv + :quant\n"
-        "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto)");
-    static const QString kProdutoGuardado = kProduto + kCondicao;
-    static const QString kReserva = kComentarioReservar + QStringLiteral(
-        "update estoq_reserv\n"
-        "set quant = quant + :quant\n"
-        "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (pedido_id = :pedido_id)");
-    static const QString kNovaReserva = kComentarioReservar + QStringLiteral(
-        "insert into estoq_reserv\n"
-        "(acodempresa, acodproduto, sestacao, quant, pedido_id)\n"
-        "select cast(:acodempresa as varchar(2)), cast(:acodproduto as varchar(14)), p.estacao_id,\n"
-        " cast(:quant as numeric(18,3)), p.id\n"
-        "from pedidos p\n"
-        "where p.id = :pedido_id");
+    ReservarNaLinhaDoSetor(produto, empresa, quant, setor, pedidoId, exigirDisponivel);
 
-    TIBSQL& setorUpdate = Statement(exigirDisponivel ? kSetorGuardado : kSetor);
-    setorUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
-    Chave(setorUpdate, produto, empresa);
-    setorUpdate.ParamByName(QStringLiteral("setor_id")).SetAsInteger(setor);
-    if (Executar(setorUpdate, produto) == 0)
-        throw EOperationError(Format(
-            QStringLiteral("Não foi possível reservar a quantidade solicitada do produto %s no setor %d pedido id %d "
-                           "porque não há quantidade suficiente no estoque ou o registro não foi encontrado"),
-            {produto, setor, pedidoId}));
-
-    TIBSQL& produtoUpdate = Statement(exigirDisponivel ? kProdutoGuardado : kProduto);
+    TIBSQL& produtoUpdate = Statement(exigirDisponivel ? kReservarProdutoGuardado : kReservarProduto);
     produtoUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
     Chave(produtoUpdate, produto, empresa);
     Executar(produtoUpdate, produto);
@@ -94,13 +121,30 @@ void TEstrategiaEstoquePadrao::ReservarNoSetor(const QString& produto, const QSt
     if (pedidoId < 0)
         return;
 
-    TIBSQL& reservaUpdate = Statement(kReserva);
+    TIBSQL& reservaUpdate = Statement(kSomarReserva);
     reservaUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
     Chave(reservaUpdate, produto, empresa);
     reservaUpdate.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
     if (Executar(reservaUpdate, produto) > 0 || std::fabs(quant) <= kToleranciaReserva)
         return;
 
+    InserirReserva(produto, empresa, quant, pedidoId);
+}
+
+void TEstrategiaEstoquePadrao::ReservarNaLinhaDoSetor(const QString& produto, const QString& empresa, double quant,
+                                                      int setor, int pedidoId, bool exigirDisponivel)
+{
+    TIBSQL& setorUpdate = Statement(exigirDisponivel ? kReservarSetorGuardado : kReservarSetor);
+    setorUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
+    Chave(setorUpdate, produto, empresa);
+    setorUpdate.ParamByName(QStringLiteral("setor_id")).SetAsInteger(setor);
+    if (Executar(setorUpdate, produto) == 0)
+        throw EOperationError(MensagemSemEstoque(produto, setor, pedidoId));
+}
+
+void TEstrategiaEstoquePadrao::InserirReserva(const QString& produto, const QString& empresa, double quant,
+                                              int pedidoId)
+{
     TIBSQL& reservaInsert = Statement(kNovaReserva);
     Chave(reservaInsert, produto, empresa);
     reservaInsert.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
@@ -124,9 +168,7 @@ void TEstrategiaEstoquePadrao::_Reservar(const QString& produto, const QString& 
     try {
         ReservarNoSetor(produto, empresa, quant, setor, pedidoId, exigirDisponivel);
     } catch (const Exception& e) {
-        throw EEstoqueError(Format(QStringLiteral("Ocorreu um erro tentando reservar o estoque do produto %s pedido id "
-                                                  "%d\r\n%s"),
-                                   {produto, pedidoId, e.Message()}));
+        throw ErroDeReserva(produto, pedidoId, e.Message());
     }
 }
 
@@ -166,12 +208,7 @@ void TEstrategiaEstoquePadrao::ReservarPeloPedido(int pedidoId, bool exigirDispo
             "where (r.id = :pedido_id)\n"
             " and (coalesce(p.tipoproduto, '') not in ('2', '3'))");
     else
-        sql = kComentarioPedido + QStringLiteral(
-            "select i.produto_id acodproduto, p.acodempresa, i.status, i.qtde quant\n"
-            "from itemspedido i\n"
-            "inner join pedidos p on (i.pedido_id = p.id)\n"
-            "left join produtos prd on (i.produto_id = prd.acodproduto and prd.acodempresa = p.acodempresa)\n"
-            "where (p.id = :pedido_id) and (prd.id is not null)\n") + kCondicaoPedido;
+        sql = kItensDoPedido;
     TIBSQL& itens = Statement(sql);
     itens.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
     if (limitarAoDisponivel && pedidoId > 0)
@@ -210,10 +247,7 @@ void TEstrategiaEstoquePadrao::CancelarReservasDoPedido(const QString& empresa, 
         const int setorPadrao = GetSetorPadrao();
         for (const TReservaPedido& reserva : lidas) {
             try {
-                TIBSQL& setorUpdate = Statement(kComentarioCancelarReservas + QStringLiteral(
-                    "update produtos_estoque set\n"
-                    " nestoqatual = nestoqatual + :quant, nestoqreserv = nestoqreserv - :quant\n"
-                    "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (setor_id = :setor_id)"));
+                TIBSQL& setorUpdate = Statement(kDevolverSetor);
                 setorUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(reserva.quant);
                 Chave(setorUpdate, reserva.produto, empresa);
                 setorUpdate.ParamByName(QStringLiteral("setor_id")).SetAsInteger(setorPadrao);
@@ -221,10 +255,7 @@ void TEstrategiaEstoquePadrao::CancelarReservasDoPedido(const QString& empresa, 
                     throw EOperationError(QStringLiteral(
                         "CancelarReservasDoPedido: Não foi possível atualizar a tabela PRODUTOS_ESTOQUE"));
 
-                TIBSQL& produtoUpdate = Statement(kComentarioCancelarReservas + QStringLiteral(
-                    "update produtos set\n"
-                    " nestoqatual = nestoqatual + :quant, nestoqreserv = nestoqreserv - :quant\n"
-                    "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto)"));
+                TIBSQL& produtoUpdate = Statement(kDevolverProduto);
                 produtoUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(reserva.quant);
                 Chave(produtoUpdate, reserva.produto, empresa);
                 if (Executar(produtoUpdate, reserva.produto) == 0)
@@ -258,5 +289,190 @@ void TEstrategiaEstoquePadrao::CancelarReservasDoPedido(const QString& empresa, 
         Executar(remover, QString());
     } catch (const Exception& e) {
         throw EEstoqueError(QStringLiteral("Ocorreu um erro tentando cancelar as reservas do pedido.\r\n") + e.Message());
+    }
+}
+
+namespace estoque_reservas {
+
+// Quantities are kept with three decimals: two differ when they are half a thousandth apart.
+constexpr double kMeioMilesimo = 0.0005;
+
+// What the order holds of one product (its row, the stock rows) and what its items ask, in the
+// order read.
+struct TAcertoReserva {
+    QString produto;
+    bool linha = false;
+    double tem = 0;
+    QVariant estacao;
+    std::vector<double> itens;
+    double precisa = 0;
+    bool setorExiste = false;
+    double setorAtual = 0, setorReservado = 0;
+    bool produtoExiste = false;
+    double produtoAtual = 0, produtoReservado = 0;
+};
+
+// The products of the order's rows of the company and of its items, each with its row, its stock
+// in the sector and its product's stock, and last the order's station.
+const QString kEstadoReservas = QStringLiteral(
+    "/* TEstrategiaEstoquePadrao.AcertarReservasDoPedido() */\n"
+    "select k.acodproduto, r.acodproduto, r.quant, r.sestacao, e.nestoqatual, e.nestoqreserv,\n"
+    " prd.id, prd.nestoqatual, prd.nestoqreserv, (select estacao_id from pedidos where id = :pedido_id)\n"
+    "from (select acodproduto from estoq_reserv where (acodempresa = :acodempresa) and (pedido_id = :pedido_id)\n"
+    " union select i.produto_id from itemspedido i where (i.pedido_id = :pedido_id)) k\n"
+    "left join estoq_reserv r on (r.acodempresa = :acodempresa and r.acodproduto = k.acodproduto\n"
+    " and r.pedido_id = :pedido_id)\n"
+    "left join produtos_estoque e on (e.acodempresa = :acodempresa and e.acodproduto = k.acodproduto\n"
+    " and e.setor_id = :setor_id)\n"
+    "left join produtos prd on (prd.acodempresa = :acodempresa and prd.acodproduto = k.acodproduto)");
+
+// The order's row of a product set to the quantity, with the order's station as a new row takes it.
+const QString kAcertarReserva = QStringLiteral(
+    "/* TEstrategiaEstoquePadrao.AcertarReservasDoPedido() */\n"
+    "update estoq_reserv set quant = :quant, sestacao = (select estacao_id from pedidos where id = :pedido_id)\n"
+    "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (pedido_id = :pedido_id)");
+const QString kApagarReserva = QStringLiteral(
+    "/* TEstrategiaEstoquePadrao.AcertarReservasDoPedido() */\n"
+    "delete from estoq_reserv\n"
+    "where (acodempresa = :acodempresa) and (acodproduto = :acodproduto) and (pedido_id = :pedido_id)");
+
+double Quantidade(const TIBXSQLVAR& campo)
+{
+    return campo.IsNull() ? 0.0 : campo.AsDouble();
+}
+
+bool MesmaEstacao(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toInt() == b.toInt();
+}
+
+}  // namespace estoque_reservas
+
+void TEstrategiaEstoquePadrao::AcertarReservasDoPedido(const QString& empresa, int pedidoId, bool exigirDisponivel)
+{
+    // Requisitions (and order 0, which is refused) keep the plain way, with its messages.
+    const auto cancelarEReservar = [&] {
+        CancelarReservasDoPedido(empresa, pedidoId);
+        ReservarPeloPedido(pedidoId, exigirDisponivel, false);
+    };
+    if (pedidoId <= 0)
+        return cancelarEReservar();
+    const int setor = GetSetorPadrao();
+
+    std::map<QString, TAcertoReserva> reservas;
+    TIBSQL& itens = Statement(kItensDoPedido);
+    itens.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
+    bool simples = true;
+    for (Executar(itens, QString()); !itens.Eof(); itens.Next()) {
+        const double quant = Quantidade(itens.Fields()[3]);
+        if (std::fabs(quant) <= kToleranciaEstoque || itens.Fields()[2].AsTrimString() != QLatin1String("E"))
+            continue;
+        // A returned quantity, or an order of another company than the one released: the plain way.
+        simples = simples && quant > 0 && itens.Fields()[1].AsTrimString() == empresa;
+        TAcertoReserva& reserva = reservas[itens.Fields()[0].AsTrimString()];
+        reserva.itens.push_back(quant);
+        reserva.precisa += quant;
+    }
+    itens.Close();
+    if (!simples)
+        return cancelarEReservar();
+
+    TIBSQL& estado = Statement(kEstadoReservas);
+    estado.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
+    estado.ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
+    estado.ParamByName(QStringLiteral("setor_id")).SetAsInteger(setor);
+    QVariant estacaoPedido;
+    for (Executar(estado, QString()); !estado.Eof(); estado.Next()) {
+        estacaoPedido = estado.Fields()[9].AsVariant();
+        const QString produto = estado.Fields()[0].AsTrimString();
+        const bool linha = !estado.Fields()[1].IsNull();
+        auto achada = reservas.find(produto);
+        if (achada == reservas.end()) {
+            if (!linha)
+                continue;  // an item that reserves nothing
+            achada = reservas.emplace(produto, TAcertoReserva()).first;
+        }
+        TAcertoReserva& reserva = achada->second;
+        reserva.linha = linha;
+        reserva.tem = Quantidade(estado.Fields()[2]);
+        reserva.estacao = estado.Fields()[3].AsVariant();
+        reserva.setorExiste = !estado.Fields()[4].IsNull();
+        reserva.setorAtual = Quantidade(estado.Fields()[4]);
+        reserva.setorReservado = Quantidade(estado.Fields()[5]);
+        reserva.produtoExiste = !estado.Fields()[6].IsNull();
+        reserva.produtoAtual = Quantidade(estado.Fields()[7]);
+        reserva.produtoReservado = Quantidade(estado.Fields()[8]);
+    }
+    estado.Close();
+
+    // Whatever the release or the reservation would refuse (a missing stock row, more released than
+    // reserved, stock short) goes the plain way, which refuses it with its own message.
+    for (auto& [produto, reserva] : reservas) {
+        reserva.produto = produto;
+        const double diferenca = reserva.precisa - reserva.tem;
+        if (!reserva.setorExiste
+            || (reserva.linha
+                && (!reserva.produtoExiste || reserva.setorReservado < reserva.tem - kMeioMilesimo
+                    || reserva.produtoReservado < reserva.tem - kMeioMilesimo))
+            || (exigirDisponivel && reserva.setorAtual < diferenca - kMeioMilesimo))
+            return cancelarEReservar();
+    }
+
+    // Per product: the sector row by the difference, the product row always (as the release and the
+    // reservation both write it), the order's row where its quantity or station changes.
+    const auto acertar = [&](const TAcertoReserva& reserva) {
+        const QString& produto = reserva.produto;
+        const double diferenca = reserva.precisa - reserva.tem;
+        // Read above as enough: refused only when another station took it since.
+        if (std::fabs(diferenca) > kMeioMilesimo)
+            ReservarNaLinhaDoSetor(produto, empresa, diferenca, setor, pedidoId, exigirDisponivel);
+
+        // Each item's reservation takes from the product's total only while it covers the item:
+        // when the total covers them all, one write does; else item after item as they are read.
+        bool produtoFeito = false;
+        if (!exigirDisponivel || reserva.produtoAtual >= diferenca - kMeioMilesimo) {
+            TIBSQL& produtoUpdate = Statement(exigirDisponivel ? kReservarProdutoGuardado : kReservarProduto);
+            produtoUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(diferenca);
+            Chave(produtoUpdate, produto, empresa);
+            produtoFeito = Executar(produtoUpdate, produto) > 0 || !exigirDisponivel;
+        }
+        if (!produtoFeito) {
+            if (reserva.linha) {
+                TIBSQL& devolver = Statement(kDevolverProduto);
+                devolver.ParamByName(QStringLiteral("quant")).SetAsDouble(reserva.tem);
+                Chave(devolver, produto, empresa);
+                Executar(devolver, produto);
+            }
+            TIBSQL& produtoUpdate = Statement(kReservarProdutoGuardado);
+            for (const double quant : reserva.itens) {
+                produtoUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
+                Chave(produtoUpdate, produto, empresa);
+                Executar(produtoUpdate, produto);
+            }
+        }
+
+        if (reserva.itens.empty()) {
+            TIBSQL& apagar = Statement(kApagarReserva);
+            Chave(apagar, produto, empresa);
+            apagar.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
+            Executar(apagar, produto);
+        } else if (!reserva.linha) {
+            InserirReserva(produto, empresa, reserva.precisa, pedidoId);
+        } else if (std::fabs(diferenca) > kMeioMilesimo || !MesmaEstacao(reserva.estacao, estacaoPedido)) {
+            TIBSQL& acertarLinha = Statement(kAcertarReserva);
+            acertarLinha.ParamByName(QStringLiteral("quant")).SetAsDouble(reserva.precisa);
+            Chave(acertarLinha, produto, empresa);
+            acertarLinha.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
+            Executar(acertarLinha, produto);
+        }
+    };
+    for (const auto& [produto, reserva] : reservas) {
+        try {
+            acertar(reserva);
+        } catch (const Exception& e) {
+            throw ErroDeReserva(produto, pedidoId, e.Message());
+        }
     }
 }

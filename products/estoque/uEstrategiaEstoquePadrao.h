@@ -47,6 +47,7 @@ public:
                    bool exigirDisponivel) override;
     void ReservarPeloPedido(int pedidoId, bool exigirDisponivel, bool limitarAoDisponivel) override;
     void CancelarReservasDoPedido(const QString& empresa, int pedidoId) override;
+    void AcertarReservasDoPedido(const QString& empresa, int pedidoId, bool exigirDisponivel) override;
 
     // Stock count (uEstoqueBalanco.cpp), one implementation for every strategy.
     void SetQuantContada(const QString& produto, const QString& empresa, int setor, const QDateTime& data,
@@ -58,6 +59,12 @@ protected:
     // The reservation itself, unwrapped: the sector row, the product row and the order's row.
     void ReservarNoSetor(const QString& produto, const QString& empresa, double quant, int setor, int pedidoId,
                          bool exigirDisponivel);
+    // The sector row's available stock moved to reserved by the quantity: refused when the row is
+    // missing or, with the guard, its available stock does not cover the quantity.
+    void ReservarNaLinhaDoSetor(const QString& produto, const QString& empresa, double quant, int setor, int pedidoId,
+                                bool exigirDisponivel);
+    // The order's new row of the product, with the order's station.
+    void InserirReserva(const QString& produto, const QString& empresa, double quant, int pedidoId);
     void _AtualizarProduto(const QString& produto, const QString& empresa, double quant, int setor,
                            int tipo) override;
     void _AtualizarReservaProduto(const QString& produto, const QString& empresa, double quant, int setor,

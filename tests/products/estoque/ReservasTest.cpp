@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include "tests/products/estoque/EstoqueFixture.h"
 
 namespace {
@@ -235,6 +238,139 @@ TEST_F(ReservasTest, CancellingMoreThanIsReservedNamesTheProduct)
         estrago.ExecQuery();
         EXPECT_EQ(ErroDeEstoque([&] { estoque->CancelarReservasDoPedido(QStringLiteral("1"), 40); }), c.erro);
         Connection().IBTransaction1->RollbackRetaining();
+    }
+}
+
+// Adjusting an order's reservations ends where cancelling them and reserving the order again
+// ends: the same stock in the sector and the product, the same product rows written (their
+// trigger marks them for export), the same rows of the order, the same refusal; of the sector and
+// order rows it writes only those that change. The order first holds `segura` (its rows and the
+// stock they took), then its items ask for what `itens` says.
+TEST_F(ReservasTest, AdjustingAnOrdersReservationsEndsAsCancellingAndReservingAgain)
+{
+    struct TSegura {
+        const char* produto;
+        double quant;
+        int estacao;
+    };
+    struct TItem {
+        const char* produto;
+        double qtde;
+        const char* status;
+    };
+    const struct {
+        const char* caso;
+        std::vector<TSegura> segura;
+        std::vector<TItem> itens;
+        const char* depois;  // more changes to the shop before adjusting
+        bool exigir, fiscal, recusa;
+        QStringList reservas, escritas;
+    } cases[] = {
+        {"nada mudou", {{"000010", 2, 3}}, {{"000010", 2, "E"}}, "", true, false, false,
+         {QStringLiteral("000010|40|3|2")}, {}},
+        {"mais de um, menos de outro", {{"000010", 1, 3}, {"ABC", 4, 3}}, {{"000010", 3, "E"}, {"ABC", 1, "E"}}, "",
+         true, false, false, {QStringLiteral("000010|40|3|3"), QStringLiteral("ABC|40|3|1")},
+         {QStringLiteral("reserva 000010"), QStringLiteral("reserva ABC"), QStringLiteral("setor 000010|1"),
+          QStringLiteral("setor ABC|1")}},
+        {"um produto novo, outro cancelado", {{"000010", 2, 3}}, {{"ABC", 2, "E"}, {"000010", 2, "C"}}, "", true,
+         false, false, {QStringLiteral("ABC|40|3|2")},
+         {QStringLiteral("reserva ABC"), QStringLiteral("setor 000010|1"), QStringLiteral("setor ABC|1")}},
+        {"dois itens de um produto", {{"000010", 2, 3}},
+         {{"000010", 1, "E"}, {"000010", 1, "E"}, {"ABC", 2, "E"}, {"ABC", 3, "E"}}, "", true, false, false,
+         {QStringLiteral("000010|40|3|2"), QStringLiteral("ABC|40|3|5")},
+         {QStringLiteral("reserva ABC"), QStringLiteral("setor ABC|1")}},
+        {"reservado por outra estação", {{"000010", 2, 7}}, {{"000010", 2, "E"}}, "", true, false, false,
+         {QStringLiteral("000010|40|3|2")}, {QStringLiteral("reserva 000010")}},
+        {"falta estoque", {{"000010", 2, 3}}, {{"000010", 6, "E"}}, "", true, false, true, {}, {}},
+        {"falta estoque, sem exigir", {{"000010", 2, 3}}, {{"000010", 6, "E"}}, "", false, false, false,
+         {QStringLiteral("000010|40|3|6")}, {QStringLiteral("reserva 000010"), QStringLiteral("setor 000010|1")}},
+        {"o total do produto cobre só um item", {}, {{"000010", 2, "E"}, {"000010", 2, "E"}},
+         "update produtos_estoque set nestoqatual = 10 where acodproduto = '000010' and setor_id = 1;", true, false,
+         false, {QStringLiteral("000010|40|3|4")}, {QStringLiteral("reserva 000010"), QStringLiteral("setor 000010|1")}},
+        {"sem a linha do setor", {}, {{"ABC", 1, "E"}},
+         "delete from produtos_estoque where acodempresa = '1' and acodproduto = 'ABC' and setor_id = 1;", true,
+         false, true, {}, {}},
+        {"mais devolvido que reservado", {{"000010", 2, 3}}, {{"000010", 2, "E"}},
+         "update produtos_estoque set nestoqreserv = 1 where acodproduto = '000010' and setor_id = 1;", true, false,
+         true, {}, {}},
+        {"pedido faturado", {{"000010", 2, 3}}, {{"000010", 2, "E"}}, "update pedidos set lfaturado = 'T' where id = 40;",
+         true, false, false, {}, {QStringLiteral("setor 000010|1")}},
+        {"um item devolvido", {}, {{"ABC", 2, "E"}, {"000010", -1, "E"}}, "", true, false, true, {}, {}},
+        {"fiscal e físico", {{"000010", 1, 3}}, {{"000010", 3, "E"}}, "", true, true, false,
+         {QStringLiteral("000010|40|3|3")}, {QStringLiteral("reserva 000010"), QStringLiteral("setor 000010|1001")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caso);
+        const int setor = c.fiscal ? 1001 : 1;
+        QString script = QStringLiteral(R"(
+            delete from estoq_reserv;
+            delete from itemspedido;
+            update pedidos set lfaturado = 'F' where id = 40;
+            update produtos_estoque set nestoqatual = 0, nestoqreserv = 0;
+            update produtos_estoque set nestoqatual = 3 where acodempresa = '1' and acodproduto = '000010' and setor_id in (1, 1001);
+            update produtos_estoque set nestoqatual = 10 where acodproduto = 'ABC' and setor_id in (1, 1001);
+            update produtos set nestoqatual = 3, nestoqreserv = 0 where id = 1;
+            update produtos set nestoqatual = 10, nestoqreserv = 0 where id in (2, 5);
+        )");
+        for (const TSegura& s : c.segura)
+            script += QStringLiteral(
+                          "insert into estoq_reserv (acodempresa, acodproduto, pedido_id, sestacao, quant) "
+                          "values ('1', '%1', 40, %3, %2);\n"
+                          "update produtos_estoque set nestoqatual = nestoqatual - %2, nestoqreserv = nestoqreserv + %2 "
+                          "where acodempresa = '1' and acodproduto = '%1' and setor_id = %4;\n"
+                          "update produtos set nestoqatual = nestoqatual - %2, nestoqreserv = nestoqreserv + %2 "
+                          "where acodempresa = '1' and acodproduto = '%1';\n")
+                          .arg(QLatin1String(s.produto))
+                          .arg(s.quant)
+                          .arg(s.estacao)
+                          .arg(setor);
+        int id = 0;
+        for (const TItem& item : c.itens)
+            script += QStringLiteral("insert into itemspedido (id, pedido_id, produto_id, qtde, status) "
+                                     "values (%1, 40, '%2', %3, '%4');\n")
+                          .arg(++id)
+                          .arg(QLatin1String(item.produto))
+                          .arg(item.qtde)
+                          .arg(QLatin1String(item.status));
+        Exec(script + QLatin1String(c.depois) + QStringLiteral("\ncommit;"));
+
+        auto estoque = Estrategia(c.fiscal);
+        // The refusal and the rows left (a row whose version is the transaction's was written by
+        // it), then undone.
+        struct TFim {
+            QString erro;
+            QStringList estoque, reservas, escritas;
+        };
+        const auto rodar = [&](const std::function<void()>& operacao) {
+            TFim fim;
+            fim.erro = ErroDeEstoque(operacao);
+            fim.estoque = Ler(QStringLiteral("select acodempresa, acodproduto, setor_id, nestoqatual, nestoqreserv "
+                                             "from produtos_estoque order by 1, 2, 3"))
+                          + Ler(QStringLiteral("select id, nestoqatual, nestoqreserv, "
+                                               "iif(rdb$record_version = current_transaction, 'escrito', '') "
+                                               "from produtos order by id"));
+            fim.reservas = Reservas();
+            fim.escritas = Ler(QStringLiteral(
+                "select 'setor ' || acodproduto || '|' || setor_id from produtos_estoque "
+                "where rdb$record_version = current_transaction union all "
+                "select 'reserva ' || acodproduto from estoq_reserv where rdb$record_version = current_transaction "
+                "order by 1"));
+            Connection().IBTransaction1->RollbackRetaining();
+            return fim;
+        };
+        const TFim refeitas = rodar([&] {
+            estoque->CancelarReservasDoPedido(QStringLiteral("1"), 40);
+            estoque->ReservarPeloPedido(40, c.exigir, false);
+        });
+        const TFim acertadas = rodar([&] { estoque->AcertarReservasDoPedido(QStringLiteral("1"), 40, c.exigir); });
+        EXPECT_EQ(acertadas.erro, refeitas.erro);
+        EXPECT_EQ(acertadas.estoque, refeitas.estoque);
+        EXPECT_EQ(acertadas.reservas, refeitas.reservas);
+        EXPECT_EQ(!acertadas.erro.isEmpty(), c.recusa) << acertadas.erro.toStdString();
+        if (!c.recusa) {
+            EXPECT_EQ(acertadas.reservas, c.reservas);
+            EXPECT_EQ(acertadas.escritas, c.escritas);
+        }
     }
 }
 
