@@ -96,13 +96,13 @@ TServiceUtils::TServiceUtils(int pedidoId)
 {
     if (!pedidos_->OpenByKey(pedidoId))
         throw EValidationError(Format(QStringLiteral("Pedido (id.: %d) não encontrado"), {pedidoId}));
-    CarregarItens();
 }
 
 TServiceUtils::~TServiceUtils() = default;
 
 void TServiceUtils::CarregarItens()
 {
+    itensCarregados_ = true;
     // Reference, brand and location of the order's products in the current company, read at once.
     std::map<QString, std::array<QString, 3>> produtos;
     {
@@ -172,7 +172,13 @@ QString TServiceUtils::GetFormaPgto() { return pedidos_->GetFormaPgto(); }
 void TServiceUtils::SetFormaPgto(const QString&) {}
 TClientes* TServiceUtils::GetCliente() { return pedidos_->GetClientes(); }
 TFormasPgto* TServiceUtils::GetFormasPgto() { return nullptr; }
-TDataSet& TServiceUtils::GetItens() { return *itens_; }
+TDataSet& TServiceUtils::GetItens()
+{
+    // Read at the first layout that asks: the page layouts read the items with their own statement.
+    if (!itensCarregados_)
+        CarregarItens();
+    return *itens_;
+}
 int TServiceUtils::GetPedidoId() { return pedidos_->GetID(); }
 int TServiceUtils::GetNumero() { return pedidos_->GetNumero(); }
 QString TServiceUtils::GetPlaca() { return pedidos_->GetPlaca(); }

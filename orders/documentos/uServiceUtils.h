@@ -84,4 +84,5 @@ private:
 
     std::unique_ptr<TPedidos> pedidos_;
     std::unique_ptr<TDadosMemoria> itens_;
+    bool itensCarregados_ = false;
 };

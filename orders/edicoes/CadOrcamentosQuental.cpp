@@ -20,6 +20,9 @@ void TCadOrcamentosQuentalController::PlacaSaida()
 
 void TCadOrcamentosQuentalController::CheckClienteRestricoes()
 {
+    // The check weighs the client's credit only: without credit control the client is not read.
+    if (!Config().GetControlarCredito())
+        return;
     const QVariant clienteId = Pedido.FieldByName(QStringLiteral("CLIENTE_ID")).Value();
     if (VarIsNull(clienteId) || VarIsClear(clienteId) || !Clientes().OpenByKey(clienteId))
         return;

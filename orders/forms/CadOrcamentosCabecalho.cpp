@@ -122,7 +122,7 @@ bool MostrarSituacao(int clienteId, const TSituacaoCredito& s)
 }  // namespace
 
 TCadOrcamentosCabecalho::TCadOrcamentosCabecalho(TCustomCadOrcamentosController& form)
-    : form_(form), contas_(std::make_unique<TContas>())
+    : form_(form)
 {
     EscolherVeiculoNaoCadastrado = [] {
         int opcao = 0;
@@ -159,6 +159,9 @@ bool TCadOrcamentosCabecalho::TratarConta(const QVariant& clienteId, bool& temCo
 {
     Limite = 0;
     SaldoRestante = 0;
+    // Made at the first account asked for: without credit control the header never reads one.
+    if (!contas_)
+        contas_ = std::make_unique<TContas>();
     temConta = contas_->OpenByCliente(clienteId);
     apenasAvisou = false;
     if (!temConta)

@@ -8,7 +8,6 @@
 #include "core/permissions/Permissoes.h"
 #include "orders/forms/CadOrcamentosCabecalho.h"
 #include "orders/forms/CustomCadOrcamentosController.h"
-#include "orders/model/dmPedidos.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/Exception.h"
 #include "platform/rtl/SysUtils.h"
@@ -144,6 +143,9 @@ void TCustomCadOrcamentosController::CheckRecepcionista()
 
 void TCustomCadOrcamentosController::CheckClienteRestricoes()
 {
+    // Both checks weigh the client's credit only: without credit control the client is not read.
+    if (!Config().GetControlarCredito())
+        return;
     const QVariant clienteId = Pedido.FieldByName(QStringLiteral("CLIENTE_ID")).Value();
     if (VarIsNull(clienteId) || VarIsClear(clienteId) || !Clientes().OpenByKey(clienteId))
         return;
@@ -185,11 +187,18 @@ void TCustomCadOrcamentosController::PedidoBeforePost(TDataSet& dataSet)
     const QVariant pedidoId = dataSet.FieldByName(QStringLiteral("PEDIDO_ID")).Value();
     if (VarIsNull(pedidoId) || VarIsClear(pedidoId))
         return;
-    TPedidos pedido(nullptr, Database(), Transaction());
-    if (!pedido.OpenByKey(pedidoId))
+    // The two columns as stored now; the order module with its items and payments is not needed.
+    TIBSQL pedido(Database(), Transaction());
+    pedido.SetSQL(QStringLiteral("select lfaturado, status from pedidos where id = :id"));
+    pedido.ParamByName(QStringLiteral("id")).SetAsVariant(pedidoId);
+    pedido.ExecQuery();
+    if (pedido.Eof())
         throw EValidationError(QStringLiteral("Ordem de serviço não encontrada."));
-    if (pedido.GetLFaturado())
+    const bool faturado = pedido.Fields()[0].AsString() == QLatin1String("T");
+    const QString statusGravado = pedido.Fields()[1].AsString().trimmed();
+    pedido.Close();
+    if (faturado)
         throw EValidationError(QStringLiteral("Não é possivel alterar uma ordem de serviço faturada."));
-    if (pedido.GetStatus().trimmed() == QLatin1String("X"))
+    if (statusGravado == QLatin1String("X"))
         throw EValidationError(QStringLiteral("Não é possível alterar a ordem de serviço! Ela está sendo faturada no caixa."));
 }

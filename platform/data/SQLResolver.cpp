@@ -117,34 +117,40 @@ QString ModifyText(TDataSet& dataSet, const TResolveRequest& request, const std:
            + WhereClause(dataSet, request, &changed);
 }
 
-// What a modify's text depends on besides the table: the keys, and per changed column its name,
-// whether it is written and how it finds the row (by its value as read, or as Null). Rows of one
-// shape share one text. Empty when every column finds the row (no keys, or so asked): the text
+// What a modify's text depends on besides the table: the keys, and per column that the text names
+// its name, whether it is written and how it finds the row (by its value as read, or as Null). Rows
+// of one shape share one text. Finding the row by every column, the text names each column the
+// where clause may hold; by the changed ones, each changed column. Empty without keys: the text
 // then depends on every column, and none is kept.
 QString ModifyShape(TDataSet& dataSet, const TResolveRequest& request, const std::vector<char>& changed)
 {
-    if (request.UpdateMode == TUpdateMode::upWhereAll)
-        return QString();
     const QStringList keys = KeyNames(dataSet, request);
     if (keys.isEmpty())
         return QString();
+    const bool byAll = request.UpdateMode == TUpdateMode::upWhereAll;
     QString shape;
-    shape.reserve(request.TableName.size() + 96);
+    shape.reserve(request.TableName.size() + (byAll ? 16 * dataSet.FieldCount() : 96));
     shape += request.TableName;
     shape += u'\n';
     for (const QString& key : keys) {
         shape += key;
         shape += u',';
     }
-    shape += request.UpdateMode == TUpdateMode::upWhereKeyOnly ? u'K' : u'C';
-    // Per changed column its name, then its two marks and the line's end in one piece.
+    shape += byAll ? u'A' : request.UpdateMode == TUpdateMode::upWhereKeyOnly ? u'K' : u'C';
+    // Per column named its name, then its two marks and the line's end in one piece.
     for (int i = 0; i < dataSet.FieldCount(); ++i) {
-        if (!changed[i])
-            continue;
         const TField& field = dataSet.Field(i);
-        const bool set = (field.ProviderFlags & pfInUpdate) && !(request.ExcludeFromSet && request.ExcludeFromSet(field));
-        const bool where = request.UpdateMode == TUpdateMode::upWhereChanged && (field.ProviderFlags & pfInWhere)
-                           && !field.IsBlob();
+        bool where = false;
+        if (byAll)
+            where = IsDataField(field) && (field.ProviderFlags & pfInWhere) && !field.IsBlob() && !IsKey(keys, field);
+        else if (!changed[i])
+            continue;
+        else
+            where = request.UpdateMode == TUpdateMode::upWhereChanged && (field.ProviderFlags & pfInWhere) && !field.IsBlob();
+        const bool set = changed[i] && (field.ProviderFlags & pfInUpdate)
+                         && !(request.ExcludeFromSet && request.ExcludeFromSet(field));
+        if (!set && !where && !changed[i])
+            continue;
         const char16_t marks[3] = {set ? u'S' : u'-', !where ? u'-' : OldIsClear(dataSet, field) ? u'N' : u'W', u'\n'};
         shape += field.FieldName;
         shape.append(reinterpret_cast<const QChar*>(marks), 3);

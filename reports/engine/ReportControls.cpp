@@ -1,11 +1,35 @@
 #include "reports/engine/ReportControls.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QTextDocument>
 #include <memory>
+#include <mutex>
 
 #include "platform/data/DataSet.h"
 #include "platform/rtl/SysUtils.h"
 #include "reports/engine/TextMeasure.h"
+
+namespace {
+
+// The last picture decoded and its bytes: a shop prints its logo on every page it makes, and
+// decoding it again costs more than laying the page out.
+QImage DecodedPicture(const QByteArray& bytes)
+{
+    static std::mutex guard;
+    static QByteArray lastBytes;
+    static QImage lastPicture;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (lastBytes.isNull() || bytes != lastBytes) {
+        QImage picture;
+        picture.loadFromData(bytes);
+        lastBytes = bytes;
+        lastPicture = picture;
+    }
+    return lastPicture;
+}
+
+}  // namespace
 
 QString PageCountMark()
 {
@@ -189,7 +213,7 @@ double TReportDBImage::Prepare(const TReportContext&)
     if (DataSet != nullptr && DataSet->Active() && !DataSet->IsEmpty()) {
         const TField& field = DataSet->FieldByName(FieldName);
         if (!field.IsNull())
-            Picture.loadFromData(field.AsBytes());
+            Picture = DecodedPicture(field.AsBytes());
     }
     return Rect.height();
 }

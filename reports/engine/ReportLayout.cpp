@@ -11,6 +11,8 @@
 namespace {
 
 constexpr double kEpsilon = 0.01;
+// The texts, lines and boxes of a full printed page, about.
+constexpr std::size_t kFirstPageItems = 448;
 
 bool IsEnabled(const TReportBand* band)
 {
@@ -62,8 +64,8 @@ void TReportLayout::NewPage()
 {
     TReportDocument& document = report_.document_;
     // A page holds about as many items as the one before, and its page footer comes last: room for
-    // them at once, not by doubling.
-    const std::size_t items = document.Pages.empty() ? 0 : document.Pages.back().Items.size();
+    // them at once, not by doubling. A first page has room for a full printed page's texts and lines.
+    const std::size_t items = document.Pages.empty() ? kFirstPageItems : document.Pages.back().Items.size();
     document.Pages.emplace_back();
     document.Pages.back().Items.reserve(items + items / 8 + 8);
     page_ = static_cast<int>(document.Pages.size()) - 1;

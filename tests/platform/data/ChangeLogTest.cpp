@@ -308,6 +308,54 @@ TEST_F(ProviderApplyTest, WhereChangedRefusesOnlyALostUpdate)
     }
 }
 
+// Found by every column as read, rows whose columns hold a value or Null alike share one statement,
+// and each row is still found by its own values: a row another station changed is refused, the
+// others are written.
+TEST_F(ProviderApplyTest, WhereAllFindsEachRowByItsOwnValuesAndNulls)
+{
+    const struct {
+        const char* otherStation;
+        int refused;  // 0: none
+    } cases[] = {
+        {"update ITEM set QTDE = QTDE where ID = 1", 0},
+        {"update ITEM set VALOR = 9 where ID = 3", 3},
+        {"update ITEM set VALOR = 9 where ID = 2", 2},
+    };
+    const auto ExecCommitted = [this](const QString& text) {
+        auto other = NewTransaction(*db);
+        other->StartTransaction();
+        TIBSQL sql(db.get(), other.get());
+        sql.SetSQL(text);
+        sql.ExecQuery();
+        other->Commit();
+    };
+    provider->UpdateMode = TUpdateMode::upWhereAll;
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherStation);
+        ExecCommitted(QStringLiteral("update ITEM set VALOR = iif(ID = 3, null, 10 * ID)"));
+        cds.Close();
+        query->SetSQL(QStringLiteral("select ID, NOME, VALOR, QTDE from ITEM order by ID"));
+        cds.Open();
+        cds.FieldByName(QStringLiteral("ID")).ProviderFlags |= pfInKey;
+        if (tr->InTransaction())
+            tr->Commit();
+        const QString nome = QStringLiteral("Rodada %1").arg(++round);
+        for (int recNo = 1; recNo <= 3; ++recNo)
+            EditAt(cds, recNo, nome);
+        ExecCommitted(QString::fromLatin1(c.otherStation));
+        cds.OnReconcileError = [](TClientDataSet&, const Exception&, TUpdateKind, TReconcileAction&) {};
+        EXPECT_EQ(cds.ApplyUpdates(-1), c.refused ? 1 : 0);
+        if (!tr->InTransaction())
+            tr->StartTransaction();
+        for (int id = 1; id <= 3; ++id)
+            EXPECT_EQ(CountInCaller(QStringLiteral("ID = %1 and NOME = '%2'").arg(id).arg(nome)), id == c.refused ? 0 : 1)
+                << "row " << id;
+        if (tr->InTransaction())
+            tr->Commit();
+    }
+}
+
 // Rows read through a look-up session of their own are written in the caller's transaction:
 // nothing is committed by the apply, and the read session is not kept open by it.
 TEST_F(ProviderApplyTest, ChangesGoToTheUpdateTransactionNotToTheReadSession)

@@ -1,6 +1,7 @@
 #include "tests/shell/users/ShellFixture.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDate>
 #include <QImage>
 #include <QProcess>
@@ -38,12 +39,12 @@ protected:
         Config().Load();
     }
 
-    void SetLogo(bool comLogo)
+    void SetLogo(bool comLogo, const QColor& cor = Qt::blue)
     {
         QByteArray bytes;
         if (comLogo) {
             QImage logo(80, 70, QImage::Format_RGB32);
-            logo.fill(Qt::blue);
+            logo.fill(cor);
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             logo.save(&buffer, "PNG");
@@ -99,6 +100,21 @@ TEST_F(qrGenHeaderTest, CompanyBlockWithAndWithoutLogo)
         EXPECT_EQ(Text(document, "qrdbEmail"), c.emailShown ? QStringLiteral("contato@oficinaum.com.br")
                                                             : QStringLiteral("<nada>"));
         EXPECT_EQ(Text(document, "QRDBText6"), QStringLiteral("(85) 3222-1100"));
+    }
+}
+
+// Each print shows the logo as stored then: a logo changed between prints is the one printed.
+TEST_F(qrGenHeaderTest, EachPrintShowsTheLogoAsStored)
+{
+    for (const QColor& cor : {QColor(Qt::blue), QColor(Qt::red), QColor(Qt::blue)}) {
+        SCOPED_TRACE(cor.name().toStdString());
+        SetLogo(true, cor);
+        TqrGenHeader report;
+        const TReportDocument& document = report.Prepare();
+        const TReportItem* logo = document.Pages.at(0).Find(QStringLiteral("QRDBImage1"));
+        ASSERT_NE(logo, nullptr);
+        ASSERT_FALSE(logo->Image.isNull());
+        EXPECT_EQ(logo->Image.pixelColor(40, 35), cor);
     }
 }
 
