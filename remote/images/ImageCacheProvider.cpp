@@ -36,7 +36,8 @@ bool TImageCacheProvider::IsPlainProductKey(const QString& productKey)
         return false;
     return std::all_of(productKey.begin(), productKey.end(), [](QChar c) {
         const char16_t u = c.unicode();
-        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'-';
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
+               || u == u'-';
     });
 }
 

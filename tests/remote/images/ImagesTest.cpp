@@ -305,7 +305,8 @@ TEST_F(ProductImagesTest, KeysThatAreNotPlainIdentifiersNeverReachTheFileSystem)
     TImageCacheProvider cache;
     QJsonObject read;
     for (const QString& key : {QStringLiteral("../x"), QStringLiteral("x/.."), QStringLiteral(".."), QStringLiteral(""),
-                               QStringLiteral("a b"), QStringLiteral("/tmp"), QString(65, u'a'), QStringLiteral("x\n")}) {
+                               QStringLiteral("a b"), QStringLiteral("/tmp"), QString(65, u'a'),
+                               QStringLiteral("x\n")}) {
         SCOPED_TRACE(key.toStdString());
         cache.Save(key, 1, false, QJsonObject{{"index", 1}, {"data", "AAEC"}});
         EXPECT_FALSE(cache.Load(key, 1, false, read));
