@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kRounds = 60;
+constexpr int kRounds = 200;
 const QString kKey = QStringLiteral("bench-produto-1");
 
 class TNothingTask : public TCustomTask {

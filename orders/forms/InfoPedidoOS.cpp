@@ -116,55 +116,65 @@ TInfoPedidoOS::~TInfoPedidoOS() = default;
 
 QString TInfoPedidoOS::SqlPedido()
 {
-    return QStringLiteral(
-               "select p.id, p.tipo tipo_pedido,\n"
-               "  case p.tipo when 'P' then 'Pré-Venda' when 'V' then 'DAV' when 'T' then 'DAT' when 'C' then 'Compra'"
-               " when 'S' then 'OS (Pedido)' when 'O' then 'Orça. (Pedido)' when 'R' then 'OS (Service)'"
-               " when 'X' then 'Orça. (Service)' end tipo,\n"
-               "  %1 descr_status,\n"
-               "  p.cliente_id, p.nomecliente, p.numero, p.dataemissao, p.valorpedido, p.lfaturado,\n"
-               "  case p.lfaturado when 'T' then 'Sim' else 'Não' end descr_lfat, p.lfaturado_servicos,\n"
-               "  case p.lfaturado_servicos when 'T' then 'Sim' else 'Não' end descr_lfat_servicos,\n"
-               "  p.formapgto || '. ' || fp.descricao formapgto,\n"
-               "  case p.tipo_entrega when 'B' then 'Balcão (Entrega imediata)' when 'R' then 'Retirada Posterior'"
-               " when 'T' then 'Transportadora' when 'E' then 'Entrega Própria' end descr_tipo_entrega\n"
-               "from pedidos p\n"
-               "  inner join formas_pgto fp on (p.formapgto = fp.codigo)\n"
-               "where p.id = :pedido_id")
+    static const QString sql = QStringLiteral(
+            "select p.id, p.tipo tipo_pedido,\n"
+            "  case p.tipo when 'P' then 'Pré-Venda' when 'V' then 'DAV' when 'T' then 'DAT' when 'C' then 'Compra'"
+            " when 'S' then 'OS (Pedido)' when 'O' then 'Orça. (Pedido)' when 'R' then 'OS (Service)'"
+            " when 'X' then 'Orça. (Service)' end tipo,\n"
+            "  %1 descr_status,\n"
+            "  p.cliente_id, p.nomecliente, p.numero, p.dataemissao, p.valorpedido, p.lfaturado,\n"
+            "  case p.lfaturado when 'T' then 'Sim' else 'Não' end descr_lfat, p.lfaturado_servicos,\n"
+            "  case p.lfaturado_servicos when 'T' then 'Sim' else 'Não' end descr_lfat_servicos,\n"
+            "  p.formapgto || '. ' || fp.descricao formapgto,\n"
+            "  case p.tipo_entrega when 'B' then 'Balcão (Entrega imediata)' when 'R' then 'Retirada Posterior'"
+            " when 'T' then 'Transportadora' when 'E' then 'Entrega Própria' end descr_tipo_entrega\n"
+            "from pedidos p\n"
+            "  inner join formas_pgto fp on (p.formapgto = fp.codigo)\n"
+            "where p.id = :pedido_id")
         .arg(kStatusPedido.arg(QStringLiteral("p.status")));
+    return sql;
 }
 
 // Products are read in the order's own company: the same code may name another row elsewhere.
 QString TInfoPedidoOS::SqlItens()
 {
-    return QStringLiteral(
-               "select i.item_id, %1, i.produto_id acodproduto, i.status, p.areferencia, p.acodbarras,\n"
-               "  cast(i.descr_servico as varchar(4000)) descr_servico, i.qtde, i.vr_desconto, i.valorunit,\n"
-               "  i.qtde * i.valorunit - i.vr_desconto subtotal, i.mecanico_id, m.anome nome_mecanico,\n"
-               "  case i.status when 'E' then 'Emitido' else 'Cancelado' end descr_status,\n"
-               "  case when i.servico_terc in ('T', '1') then 'Sim' else 'Não' end e_terceiro\n"
-               "from itemspedido i\n"
-               "  inner join pedidos pe on (pe.id = i.pedido_id)\n"
-               "  inner join produtos p on (i.produto_id = p.acodproduto and p.acodempresa = pe.acodempresa)\n"
-               "  left join mecanicos m on (i.mecanico_id = m.acodmecanico)\n"
-               "where i.pedido_id = :pedido_id\n"
-               "order by i.item_id")
+    static const QString sql = QStringLiteral(
+            "select i.item_id, %1, i.produto_id acodproduto, i.status, p.areferencia, p.acodbarras,\n"
+            "  cast(i.descr_servico as varchar(4000)) descr_servico, i.qtde, i.vr_desconto, i.valorunit,\n"
+            "  i.qtde * i.valorunit - i.vr_desconto subtotal, i.mecanico_id, m.anome nome_mecanico,\n"
+            "  case i.status when 'E' then 'Emitido' else 'Cancelado' end descr_status,\n"
+            "  case when i.servico_terc in ('T', '1') then 'Sim' else 'Não' end e_terceiro\n"
+            "from itemspedido i\n"
+            "  inner join pedidos pe on (pe.id = i.pedido_id)\n"
+            "  inner join produtos p on (i.produto_id = p.acodproduto and p.acodempresa = pe.acodempresa)\n"
+            "  left join mecanicos m on (i.mecanico_id = m.acodmecanico)\n"
+            "where i.pedido_id = :pedido_id\n"
+            "order by i.item_id")
         .arg(kTipoProduto);
+    return sql;
 }
 
 QString TInfoPedidoOS::SqlVeiculo()
 {
-    return QStringLiteral(
-        "select first 1 v.*, vt.adescricao tipo_veiculo,\n"
-        "  case v.tipo_combustivel when 'A' then 'Álcool' when 'G' then 'Gasolina' when 'D' then 'Diesel'"
-        " when 'N' then 'GNV' when 'T' then 'TotalFlex' else 'Outro' end descr_tipo_combustivel\n"
-        "from pedidos p\n"
-        "  left join veiculos v on (v.placa = p.placa)\n"
-        "  left join veiculos_tipos vt on (vt.id = v.tipo_id)\n"
-        "where p.id = :pedido_id");
+    static const QString sql = QStringLiteral(
+            "select first 1 v.*, vt.adescricao tipo_veiculo,\n"
+            "  case v.tipo_combustivel when 'A' then 'Álcool' when 'G' then 'Gasolina' when 'D' then 'Diesel'"
+            " when 'N' then 'GNV' when 'T' then 'TotalFlex' else 'Outro' end descr_tipo_combustivel\n"
+            "from pedidos p\n"
+            "  left join veiculos v on (v.placa = p.placa)\n"
+            "  left join veiculos_tipos vt on (vt.id = v.tipo_id)\n"
+            "where p.id = :pedido_id");
+    return sql;
 }
 
 QString TInfoPedidoOS::SqlDocumentos(bool romaneio)
+{
+    static const QString sqlRomaneio = SqlDocumentosDe(true);
+    static const QString sqlFiscais = SqlDocumentosDe(false);
+    return romaneio ? sqlRomaneio : sqlFiscais;
+}
+
+QString TInfoPedidoOS::SqlDocumentosDe(bool romaneio)
 {
     const QString modelo = Literal(TModelosDocFiscal::Romaneio());
     return QStringLiteral(
@@ -181,63 +191,66 @@ QString TInfoPedidoOS::SqlDocumentos(bool romaneio)
 
 QString TInfoPedidoOS::SqlDocumentoItens()
 {
-    return QStringLiteral(
-               "select i.item_id, %1, i.astatus status,\n"
-               "  case i.astatus when 'E' then 'Emitido' else 'Cancelado' end descr_status,\n"
-               "  i.acodproduto, p.areferencia, p.acodbarras,\n"
-               "  cast(i.descr_servico as varchar(4000)) descr_servico, i.nqtde, i.nvalordesc, i.npreco,\n"
-               "  i.nqtde * i.npreco - i.nvalordesc subtotal, i.mecanico_id, m.anome nome_mecanico\n"
-               "from notas_items i\n"
-               "  inner join notas n on (n.id = i.nota_id)\n"
-               "  inner join produtos p on (p.acodproduto = i.acodproduto and p.acodempresa = n.acodempresa)\n"
-               "  left join mecanicos m on (i.mecanico_id = m.acodmecanico)\n"
-               "where n.id = :nota_id\n"
-               "order by i.item_id")
+    static const QString sql = QStringLiteral(
+            "select i.item_id, %1, i.astatus status,\n"
+            "  case i.astatus when 'E' then 'Emitido' else 'Cancelado' end descr_status,\n"
+            "  i.acodproduto, p.areferencia, p.acodbarras,\n"
+            "  cast(i.descr_servico as varchar(4000)) descr_servico, i.nqtde, i.nvalordesc, i.npreco,\n"
+            "  i.nqtde * i.npreco - i.nvalordesc subtotal, i.mecanico_id, m.anome nome_mecanico\n"
+            "from notas_items i\n"
+            "  inner join notas n on (n.id = i.nota_id)\n"
+            "  inner join produtos p on (p.acodproduto = i.acodproduto and p.acodempresa = n.acodempresa)\n"
+            "  left join mecanicos m on (i.mecanico_id = m.acodmecanico)\n"
+            "where n.id = :nota_id\n"
+            "order by i.item_id")
         .arg(kTipoProduto);
+    return sql;
 }
 
 QString TInfoPedidoOS::SqlReservas()
 {
-    return QStringLiteral(
-        "select p.acodproduto, p.acodbarras, p.areferencia, p.adescricao, p.aunidade, sum(r.quant) quant\n"
-        "from estoq_reserv r\n"
-        "  inner join produtos p on (p.acodproduto = r.acodproduto and p.acodempresa = r.acodempresa)\n"
-        "  inner join pedidos pe on (r.pedido_id = pe.id)\n"
-        "where r.pedido_id = :pedido_id\n"
-        "group by 1, 2, 3, 4, 5\n"
-        "order by 5 desc");
+    static const QString sql = QStringLiteral(
+            "select p.acodproduto, p.acodbarras, p.areferencia, p.adescricao, p.aunidade, sum(r.quant) quant\n"
+            "from estoq_reserv r\n"
+            "  inner join produtos p on (p.acodproduto = r.acodproduto and p.acodempresa = r.acodempresa)\n"
+            "where r.pedido_id = :pedido_id\n"
+            "group by 1, 2, 3, 4, 5\n"
+            "order by 5 desc");
+    return sql;
 }
 
 QString TInfoPedidoOS::SqlHistorico()
 {
-    return QStringLiteral(
-               "select h.row_id, h.data_hora, h.observacoes, h.status, %1 descr_status,\n"
-               "  h.usuario_id, h.usuario_id cod_usuario, u.anomeusuario nome_usuario\n"
-               "from pedidos_hist h\n"
-               "  left join usuarios u on (u.acodusuario = h.usuario_id)\n"
-               "where h.pedido_id = :pedido_id\n"
-               "order by h.row_id")
+    static const QString sql = QStringLiteral(
+            "select h.row_id, h.data_hora, h.observacoes, h.status, %1 descr_status,\n"
+            "  h.usuario_id, h.usuario_id cod_usuario, u.anomeusuario nome_usuario\n"
+            "from pedidos_hist h\n"
+            "  left join usuarios u on (u.acodusuario = h.usuario_id)\n"
+            "where h.pedido_id = :pedido_id\n"
+            "order by h.row_id")
         .arg(kStatusPedido.arg(QStringLiteral("h.status")));
+    return sql;
 }
 
 QString TInfoPedidoOS::SqlEntrega()
 {
-    return QStringLiteral(
-        "select e.id, e.numero, e.caixa_id cod_estacao, est.nome_desc nome_estacao,\n"
-        "  e.entregador_id cod_entregador, ent.anome nome_entregador,\n"
-        "  case e.status when 'A' then 'Aberta' when 'C' then 'Cancelada' when 'D' then 'Ag. Devolução'"
-        " when 'F' then 'Finalizada' when 'E' then 'Em andamento' end descr_status,\n"
-        "  e.observacoes, e.vr_troco, e.vr_a_receber, e.comprovante,\n"
-        "  e.movitra_transacao_id, e.movitra_transacao_canc_id, e.pedido_id,\n"
-        "  e.dh_criacao, e.dh_saida, e.dh_conclusao,\n"
-        "  datediff(second from e.dh_saida to e.dh_conclusao) / 60 minutos,\n"
-        "  lpad(datediff(second from e.dh_saida to e.dh_conclusao) / 3600, 2, '0') || ':' ||\n"
-        "  lpad(mod(datediff(second from e.dh_saida to e.dh_conclusao) / 60, 60), 2, '0') || ':' ||\n"
-        "  lpad(mod(datediff(second from e.dh_saida to e.dh_conclusao), 60), 2, '0') tempo_decorrido\n"
-        "from entregas e\n"
-        "  inner join estacoes est on (est.id = e.caixa_id)\n"
-        "  left join entregadores ent on (e.entregador_id = ent.acodentregador)\n"
-        "where e.pedido_id = :pedido_id");
+    static const QString sql = QStringLiteral(
+            "select e.id, e.numero, e.caixa_id cod_estacao, est.nome_desc nome_estacao,\n"
+            "  e.entregador_id cod_entregador, ent.anome nome_entregador,\n"
+            "  case e.status when 'A' then 'Aberta' when 'C' then 'Cancelada' when 'D' then 'Ag. Devolução'"
+            " when 'F' then 'Finalizada' when 'E' then 'Em andamento' end descr_status,\n"
+            "  e.observacoes, e.vr_troco, e.vr_a_receber, e.comprovante,\n"
+            "  e.movitra_transacao_id, e.movitra_transacao_canc_id, e.pedido_id,\n"
+            "  e.dh_criacao, e.dh_saida, e.dh_conclusao,\n"
+            "  datediff(second from e.dh_saida to e.dh_conclusao) / 60 minutos,\n"
+            "  lpad(datediff(second from e.dh_saida to e.dh_conclusao) / 3600, 2, '0') || ':' ||\n"
+            "  lpad(mod(datediff(second from e.dh_saida to e.dh_conclusao) / 60, 60), 2, '0') || ':' ||\n"
+            "  lpad(mod(datediff(second from e.dh_saida to e.dh_conclusao), 60), 2, '0') tempo_decorrido\n"
+            "from entregas e\n"
+            "  inner join estacoes est on (est.id = e.caixa_id)\n"
+            "  left join entregadores ent on (e.entregador_id = ent.acodentregador)\n"
+            "where e.pedido_id = :pedido_id");
+    return sql;
 }
 
 void TInfoPedidoOS::Carregar(int pedidoId)

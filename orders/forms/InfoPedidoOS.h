@@ -40,7 +40,8 @@ public:
     int QtdeProdutos = 0;
 
     // The statements as they run, each with the parameter "pedido_id" (the documents' items
-    // "nota_id"), in the order Carregar runs them; the counts come from the items.
+    // "nota_id"), in the order Carregar runs them; the counts come from the items. Each text is
+    // built once: every order opened runs the same ones.
     static QString SqlPedido();
     static QString SqlItens();
     static QString SqlVeiculo();
@@ -59,6 +60,7 @@ public:
     static QColor CorItem(const QString& status);
 
 private:
+    static QString SqlDocumentosDe(bool romaneio);
     void Ler(TLeitoresInfoPedido& leitores);
     void AbrirItensDocumento(TLeitoresInfoPedido& leitores, IConsulta& documentos, IConsultaPtr& itens);
 

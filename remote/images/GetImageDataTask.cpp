@@ -13,19 +13,27 @@ TGetImageDataTask::TGetImageDataTask(IProductImagesServicesFactoryPtr factory, c
 
 QImage TGetImageDataTask::DecodeImageObject(const QJsonObject& image, int index)
 {
-    const QString bad = QStringLiteral("A foto %1 recebida do servidor não é uma imagem válida").arg(index);
+    // Every photo of a product passes here: the refusal's text is built only for a bad one.
+    const auto bad = [index] {
+        return Exception(QStringLiteral("A foto %1 recebida do servidor não é uma imagem válida").arg(index));
+    };
     const QJsonValue data = image.value(QStringLiteral("data"));
-    if (!data.isString() || data.toString().size() > kMaxImageText)
-        throw Exception(bad);
-    QByteArray text = data.toString().toLatin1();
-    text.replace("\r", "").replace("\n", "");
+    const QString textData = data.toString();
+    if (!data.isString() || textData.size() > kMaxImageText)
+        throw bad();
+    QByteArray text = textData.toLatin1();
+    // The server may break its text into lines; most photos come in one line and are not copied.
+    if (text.contains('\r'))
+        text.replace("\r", "");
+    if (text.contains('\n'))
+        text.replace("\n", "");
     const QByteArray::FromBase64Result bytes =
         QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!bytes || bytes.decoded.isEmpty())
-        throw Exception(bad);
+        throw bad();
     QImage decoded = QImage::fromData(bytes.decoded);
     if (decoded.isNull())
-        throw Exception(bad);
+        throw bad();
     return decoded;
 }
 

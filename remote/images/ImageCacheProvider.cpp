@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -30,8 +30,15 @@ QByteArray AsciiJson(const QJsonObject& image)
 
 bool TImageCacheProvider::IsPlainProductKey(const QString& productKey)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-    return plain.match(productKey).hasMatch();
+    // Letters, digits, '_' and '-' only, read at every photo loaded; a line break at the end is
+    // refused as any other character.
+    if (productKey.isEmpty() || productKey.size() > 64)
+        return false;
+    return std::all_of(productKey.begin(), productKey.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'
+               || u == u'-';
+    });
 }
 
 namespace {

@@ -179,6 +179,21 @@ TEST_F(ProductImagesTest, BadContentFailsThatPhotoAndIsNotCached)
     }
 }
 
+// The server may break the photo's text into lines: the breaks are dropped before it is decoded.
+TEST(ProductImageText, LineBreaksInThePhotoTextAreDropped)
+{
+    const QByteArray base64 = JpegBase64(30, Qt::green);
+    const QImage plain = TGetImageDataTask::DecodeImageObject(QJsonObject{{"data", QString::fromLatin1(base64)}}, 1);
+    ASSERT_FALSE(plain.isNull());
+    for (const char* breakText : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(breakText).toHex().toStdString());
+        QByteArray broken;
+        for (qsizetype at = 0; at < base64.size(); at += 76)
+            broken += base64.mid(at, 76) + breakText;
+        EXPECT_EQ(TGetImageDataTask::DecodeImageObject(QJsonObject{{"data", QString::fromLatin1(broken)}}, 1), plain);
+    }
+}
+
 TEST_F(ProductImagesTest, ProviderGoneBeforeItsTasksEndGetsNoCallback)
 {
     std::mutex lock;
@@ -290,7 +305,8 @@ TEST_F(ProductImagesTest, KeysThatAreNotPlainIdentifiersNeverReachTheFileSystem)
     TImageCacheProvider cache;
     QJsonObject read;
     for (const QString& key : {QStringLiteral("../x"), QStringLiteral("x/.."), QStringLiteral(".."), QStringLiteral(""),
-                               QStringLiteral("a b"), QStringLiteral("/tmp"), QString(65, u'a')}) {
+                               QStringLiteral("a b"), QStringLiteral("/tmp"), QString(65, u'a'),
+                               QStringLiteral("x\n")}) {
         SCOPED_TRACE(key.toStdString());
         cache.Save(key, 1, false, QJsonObject{{"index", 1}, {"data", "AAEC"}});
         EXPECT_FALSE(cache.Load(key, 1, false, read));
