@@ -4,6 +4,9 @@
 #include <map>
 #include <vector>
 
+#include <QScopeGuard>
+#include <QSet>
+
 #include "platform/ib/IBError.h"
 #include "platform/ib/IBSQL.h"
 #include "platform/rtl/SysUtils.h"
@@ -120,6 +123,13 @@ void TEstrategiaEstoquePadrao::ReservarNoSetor(const QString& produto, const QSt
     // A requisition moves the columns only.
     if (pedidoId < 0)
         return;
+    if (linhasDoPedido_ && !linhasDoPedido_->contains(produto)) {
+        if (std::fabs(quant) > kToleranciaReserva) {
+            InserirReserva(produto, empresa, quant, pedidoId);
+            linhasDoPedido_->insert(produto);
+        }
+        return;
+    }
 
     TIBSQL& reservaUpdate = Statement(kSomarReserva);
     reservaUpdate.ParamByName(QStringLiteral("quant")).SetAsDouble(quant);
@@ -220,6 +230,18 @@ void TEstrategiaEstoquePadrao::ReservarPeloPedido(int pedidoId, bool exigirDispo
                          itens.Fields()[3].IsNull() ? 0.0 : itens.Fields()[3].AsDouble()});
     itens.Close();
 
+    QSet<QString> linhas;
+    if (pedidoId > 0 && !lidos.empty()) {
+        TIBSQL& reservas = Statement(kComentarioPedido + QStringLiteral(
+            "select acodproduto from estoq_reserv where (acodempresa = :acodempresa) and (pedido_id = :pedido_id)"));
+        reservas.ParamByName(QStringLiteral("acodempresa")).SetAsString(lidos.front().empresa);
+        reservas.ParamByName(QStringLiteral("pedido_id")).SetAsInteger(pedidoId);
+        for (Executar(reservas, QString()); !reservas.Eof(); reservas.Next())
+            linhas.insert(reservas.Fields()[0].AsTrimString());
+        reservas.Close();
+        linhasDoPedido_ = &linhas;
+    }
+    const auto esquecer = qScopeGuard([this] { linhasDoPedido_ = nullptr; });
     for (const TItemReserva& item : lidos) {
         // Limited to what is available: a sector already at or below zero gives nothing to reserve.
         if (limitarAoDisponivel && item.quant < 0)

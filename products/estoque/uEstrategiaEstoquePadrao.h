@@ -2,6 +2,9 @@
 
 #include "products/estoque/uEstoque.h"
 
+#include <QSet>
+#include <QString>
+
 // The strategy of a company that issues no packing lists: sector 1 is the default sector and the
 // hooks add every sector change to the product's totals.
 class TEstrategiaEstoquePadrao : public TEstrategiaEstoque {
@@ -65,6 +68,9 @@ protected:
                                 bool exigirDisponivel);
     // The order's new row of the product, with the order's station.
     void InserirReserva(const QString& produto, const QString& empresa, double quant, int pedidoId);
+    // While a whole order is reserved: the products it has a reservation row of. A product missing
+    // here gets its row inserted at once, without an update that would find nothing.
+    QSet<QString>* linhasDoPedido_ = nullptr;
     void _AtualizarProduto(const QString& produto, const QString& empresa, double quant, int setor,
                            int tipo) override;
     void _AtualizarReservaProduto(const QString& produto, const QString& empresa, double quant, int setor,

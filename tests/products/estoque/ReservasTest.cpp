@@ -163,6 +163,26 @@ TEST_F(ReservasTest, ReservingAnOrderTakesItsRegularStockItemsOnly)
               QStringLiteral("pPedidoId não pode ser zero"));
 }
 
+// A product the order already has a row of adds to it; a product it has none of gets one row, which
+// its later items add to.
+TEST_F(ReservasTest, ReservingAnOrderAddsToItsRowsAndMakesOneForEachNewProduct)
+{
+    Exec(QStringLiteral(R"(
+        insert into ESTOQ_RESERV (ACODEMPRESA, ACODPRODUTO, SESTACAO, QUANT, PEDIDO_ID) values ('1', 'ABC', 3, 1, 40);
+        update PRODUTOS_ESTOQUE set NESTOQATUAL = 9, NESTOQRESERV = 1 where ACODEMPRESA = '1' and ACODPRODUTO = 'ABC'
+          and SETOR_ID = 1;
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS) values (1, 40, '000010', 1, 'E');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS) values (2, 40, 'ABC', 2, 'E');
+        insert into ITEMSPEDIDO (ID, PEDIDO_ID, PRODUTO_ID, QTDE, STATUS) values (3, 40, '000010', 2, 'E');
+        commit;
+    )"));
+    auto estoque = Estrategia();
+    estoque->ReservarPeloPedido(40, true, false);
+    EXPECT_EQ(Reservas(), (QStringList{QStringLiteral("000010|40|3|3"), QStringLiteral("ABC|40|3|3")}));
+    EXPECT_EQ(Setor(1), QStringLiteral("0|3|0|0"));
+    EXPECT_EQ(Setor(1, QStringLiteral("ABC")), QStringLiteral("7|3|0|0"));
+}
+
 TEST_F(ReservasTest, ALimitedReservationOfASectorAtOrBelowZeroReservesNothing)
 {
     Exec(QStringLiteral(R"(
