@@ -2,7 +2,10 @@
 
 #include "core/errors/Errors.h"
 
-#include <QRegularExpression>
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
 
 TGetImageDataTask::TGetImageDataTask(IProductImagesServicesFactoryPtr factory, const QString& productKey, int index,
                                      const QString& format, int width, bool thumbnail, bool online)
