@@ -1,17 +1,35 @@
 #include "core/money/MoneyRules.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/errors/Errors.h"
 
 namespace {
 
+// 10^exponent in extended precision; the exponents money uses come from a table filled once by the
+// same computation, since every item of an order asks for them several times.
+long double ExactPowerOfTen(int exponent)
+{
+    constexpr int kMenor = -8, kMaior = 8;
+    static const auto tabela = [] {
+        std::array<long double, kMaior - kMenor + 1> valores{};
+        for (int e = kMenor; e <= kMaior; ++e)
+            valores[static_cast<std::size_t>(e - kMenor)] = std::pow(10.0L, static_cast<long double>(e));
+        return valores;
+    }();
+    if (exponent < kMenor || exponent > kMaior)
+        return std::pow(10.0L, static_cast<long double>(exponent));
+    return tabela[static_cast<std::size_t>(exponent - kMenor)];
+}
+
 // 10^exponent computed in extended precision and then kept as a double, so 10^-2 is the double
 // nearest to one hundredth: the value the other programs divide by.
 long double PowerOfTen(int exponent)
 {
-    return static_cast<double>(std::pow(10.0L, static_cast<long double>(exponent)));
+    return static_cast<double>(ExactPowerOfTen(exponent));
 }
 
 // The shop's other programs count money's units in 64 bits: an amount beyond that is refused rather
@@ -60,7 +78,7 @@ long double TruncValue(long double value, int digits)
 long double RoundABNT(long double value, int decimals)
 {
     constexpr long double kHalfTolerance = 1e-7L;
-    const long double p = std::pow(10.0L, static_cast<long double>(decimals));
+    const long double p = ExactPowerOfTen(decimals);
     RefuseBeyondUnits(std::fabs(value) * p);
     long double integerPart = 0;
     const long double fraction = std::modf(std::fabs(value), &integerPart);
