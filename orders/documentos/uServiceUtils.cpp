@@ -28,7 +28,6 @@
 #include "registers/formaspgto/dmFormasPgto.h"
 #include "registers/mecanicos/dmMecanicos.h"
 #include "registers/situacoes/dmSituacoes.h"
-#include "registers/vendedores/dmVendedores.h"
 #include "shell/empresas/dmEmpresas.h"
 
 namespace {
@@ -218,10 +217,17 @@ QVariant TServiceUtils::GetVendedorId() { return pedidos_->GetVendedor_ID(); }
 
 QString TServiceUtils::GetNomeVendedor()
 {
-    if (VarIsNull(pedidos_->GetVendedor_ID()) || VarIsClear(pedidos_->GetVendedor_ID()))
+    const QVariant vendedor = pedidos_->GetVendedor_ID();
+    if (VarIsNull(vendedor) || VarIsClear(vendedor))
         return QString();
-    TVendedores* vendedores = pedidos_->GetVendedores();
-    return vendedores && !vendedores->IsEmpty() ? vendedores->GetNome() : QString();
+    // The name alone, among the current company's salespeople.
+    TIBQuery consulta(Connection().GetDatabase(), Connection().GetTransaction());
+    consulta.SetSQL(QStringLiteral(
+        "select ANOME from VENDEDORES where ACODEMPRESA = :ACODEMPRESA and ACODVENDEDOR = :ACODVENDEDOR"));
+    consulta.ParamByName(QStringLiteral("ACODEMPRESA")).SetAsVariant(GetCodEmpresaAtual());
+    consulta.ParamByName(QStringLiteral("ACODVENDEDOR")).SetAsVariant(vendedor);
+    consulta.Open();
+    return consulta.IsEmpty() ? QString() : consulta.Field(0).AsString();
 }
 
 QVariant TServiceUtils::GetMecanicoId() { return pedidos_->GetMecanico_ID(); }
@@ -324,11 +330,20 @@ IBundlePtr TServiceUtils::GetEmailBundle()
     bundle->SetInteger(QStringLiteral("Pedido.Numero"), GetNumero());
     bundle->SetString(QStringLiteral("Pedido.NomeCliente"), GetNomeCliente());
     QString email;
-    TClientes* cliente = GetCliente();
-    if (cliente && !cliente->IsEmpty()) {
-        email = cliente->GetEmail();
-        if (!TValidador::IsValidEmail(email))
-            email = cliente->GetEmailNfe();
+    const QVariant cliente = GetClienteId();
+    if (!VarIsNull(cliente) && !VarIsClear(cliente)) {
+        // The two addresses alone, among the current company's clients.
+        TIBQuery consulta(Connection().GetDatabase(), Connection().GetTransaction());
+        consulta.SetSQL(QStringLiteral(
+            "select AEMAIL, EMAIL_NFE from CLIENTE where ACODEMPRESA = :ACODEMPRESA and ACODCLIENTE = :ACODCLIENTE"));
+        consulta.ParamByName(QStringLiteral("ACODEMPRESA")).SetAsString(GetCodEmpresaAtualText());
+        consulta.ParamByName(QStringLiteral("ACODCLIENTE")).SetAsVariant(cliente);
+        consulta.Open();
+        if (!consulta.IsEmpty()) {
+            email = consulta.Field(0).AsString();
+            if (!TValidador::IsValidEmail(email))
+                email = consulta.Field(1).AsString();
+        }
     }
     bundle->SetString(QStringLiteral("Cliente.Email"), email);
     bundle->SetString(QStringLiteral("Pedido.NomeVendedor"), GetNomeVendedor());

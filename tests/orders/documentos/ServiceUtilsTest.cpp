@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <string>
+
 #include "core/errors/Errors.h"
 #include "orders/documentos/uPastaTemporaria.h"
 #include "orders/documentos/uSeamsImpressao.h"
@@ -155,6 +157,38 @@ TEST_F(ServiceUtilsTest, TheEmailBundleHasItsNineKeys)
     EXPECT_EQ(bundle->GetString(QStringLiteral("Empresa.Telefones")), Empresas().GetFone());
     Exec(QStringLiteral("update CLIENTE set AEMAIL = 'ana@oficina.com.br' where ACODCLIENTE = 14; commit;"));
     EXPECT_EQ(TServiceUtils(30).GetEmailBundle()->GetString(QStringLiteral("Cliente.Email")), QStringLiteral("ana@oficina.com.br"));
+}
+
+TEST_F(ServiceUtilsTest, TheEmailAddressAndSalespersonComeFromTheCurrentCompany)
+{
+    Exec(QStringLiteral(R"(
+        insert into VENDEDORES (ACODVENDEDOR, ACODEMPRESA, ANOME, AAPELIDO) values (31, '1', 'CARLOS <VENDAS>', 'CARLOS');
+        insert into VENDEDORES (ACODVENDEDOR, ACODEMPRESA, ANOME, AAPELIDO) values (32, '2', 'OUTRA LOJA', 'OUTRA');
+        insert into CLIENTE (ACODCLIENTE, ANOME, ACODEMPRESA, AEMAIL, EMAIL_NFE) values (15, 'ANA FILIAL', '2', 'filial@ana.com.br', 'nfe@filial.com.br');
+        insert into CLIENTE (ACODCLIENTE, ANOME, ACODEMPRESA, AEMAIL, EMAIL_NFE) values (16, 'SEM EMAIL', '1', null, null);
+        commit;
+    )"));
+    const struct {
+        const char* cliente;
+        const char* vendedor;
+        const char* email;
+        const char* nomeVendedor;
+    } casos[] = {
+        {"14", "31", "nfe@ana.com.br", "CARLOS <VENDAS>"},
+        {"15", "32", "", ""},   // both kept by the other company
+        {"16", "null", "", ""},
+        {"null", "99", "", ""},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string(caso.cliente) + "/" + caso.vendedor);
+        Exec(QStringLiteral("update PEDIDOS set CLIENTE_ID = %1, VENDEDOR_ID = %2 where ID = 30; commit;")
+                 .arg(QLatin1String(caso.cliente), QLatin1String(caso.vendedor)));
+        TServiceUtils service(30);
+        IBundlePtr bundle = service.GetEmailBundle();
+        EXPECT_EQ(bundle->GetString(QStringLiteral("Cliente.Email")), QString::fromUtf8(caso.email));
+        EXPECT_EQ(bundle->GetString(QStringLiteral("Pedido.NomeVendedor")), QString::fromUtf8(caso.nomeVendedor));
+        EXPECT_EQ(service.GetNomeVendedor(), QString::fromUtf8(caso.nomeVendedor));
+    }
 }
 
 TEST_F(ServiceUtilsTest, TheEmailPdfIsANewPrivateFileGoneAtExit)
