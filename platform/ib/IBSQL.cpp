@@ -1287,10 +1287,8 @@ void TIBSQL::Execute()
     ib::Watched(Database(), [&] { status.Check(); });
     if (escreve)
         d->transaction->MarkWritten();
-    if (d->type == StatementType::DDL) {
-        ib::MetadataChanged();
+    if (d->type == StatementType::DDL)
         d->transaction->MarkMetadataChanged();
-    }
     const ISC_UINT64 affected = d->statement->getAffectedRecords(&status);
     d->rowsAffected = status.Failed() ? 0 : static_cast<int>(affected);
     status.Clear();
