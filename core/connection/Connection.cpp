@@ -131,8 +131,8 @@ void TConnection::ReleaseSession(TIBTransaction* transaction)
                                      [&](const auto& owned) { return owned.get() == transaction; });
     if (!propria || transaction->InTransaction())
         return;
-    // The next unit of work prepares its own statements: one kept from before a change of the
-    // database's triggers or tables would still run the old ones.
+    // The next unit of work starts without the modules kept for this one; their compiles stay with the
+    // connection, which drops them when the database's triggers or tables change.
     transaction->FreeKept();
     freeTransactions_.push_back(transaction);
 }
