@@ -14,6 +14,7 @@
 #include "bench/Conferencia.h"
 #include "bench/LojaPedidos.h"
 #include "bench/OrdemServicoLoja.h"
+#include "bench/ReservaBare.h"
 #include "bench/WmsBare.h"
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -54,26 +55,16 @@ const char* const kEstoque = R"(
 // The bare reservation of a new order: it holds no reservation yet, so nothing is given back; each
 // of its goods (one line per product, as the bare save writes them) reserved up to the stock of the
 // sales sector, on the sector, on the product and in the order's reservation row.
-class ReservaBare {
+class ReservaDoPedidoBare {
 public:
-    ReservaBare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
+    ReservaDoPedidoBare(TIBDatabase& database, TIBTransaction& transaction, Firebird::ThrowStatusWrapper* status)
         : itens(database, transaction,
                 "select i.produto_id, minvalue(i.qtde, pe.nestoqatual) from itemspedido i"
                 " join produtos prd on prd.acodempresa = '1' and prd.acodproduto = i.produto_id"
                 " join produtos_estoque pe on pe.acodempresa = '1' and pe.acodproduto = i.produto_id and pe.setor_id = 1"
                 " where i.pedido_id = ? and i.status = 'E' and coalesce(prd.tipoproduto, '') not in ('2', '3')",
                 status),
-          setor(database, transaction,
-                "update produtos_estoque set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                " where acodempresa = '1' and acodproduto = ? and setor_id = 1 and nestoqatual >= ?",
-                status),
-          produto(database, transaction,
-                  "update produtos set nestoqatual = nestoqatual - ?, nestoqreserv = nestoqreserv + ?"
-                  " where acodempresa = '1' and acodproduto = ? and nestoqatual >= ?",
-                  status),
-          reserva(database, transaction,
-                  "insert into estoq_reserv (acodempresa, acodproduto, sestacao, quant, pedido_id) values ('1', ?, 1, ?, ?)",
-                  status)
+          reserva(database, transaction, status)
     {
     }
 
@@ -84,25 +75,13 @@ public:
         for (itens.Open(); itens.Fetch();)
             if (!itens.OutNull(1) && itens.OutNumber(1) > 0.00001)
                 lidas_.emplace_back(itens.OutText(0), itens.OutNumber(1));
-        for (const auto& [codigo, quant] : lidas_) {
-            for (bench::BareStatement* coluna : {&setor, &produto}) {
-                coluna->Number(0, quant);
-                coluna->Number(1, quant);
-                coluna->Text(2, codigo);
-                coluna->Number(3, quant);
-            }
-            if (setor.Execute() != 1)
-                bench::BareHttp::Fail("os-save-with-send: the bare reservation found no stock");
-            produto.Execute();
-            reserva.Text(0, codigo);
-            reserva.Number(1, quant);
-            reserva.Number(2, pedidoId);
-            reserva.Execute();
-        }
+        for (const auto& [codigo, quant] : lidas_)
+            reserva.Reservar("1", codigo, pedidoId, quant);
     }
 
 private:
-    bench::BareStatement itens, setor, produto, reserva;
+    bench::BareStatement itens;
+    bench::ReservaBare reserva;
     std::vector<std::pair<std::string, double>> lidas_;
 };
 
@@ -225,7 +204,7 @@ int main(int argc, char** argv)
         using namespace Firebird;
         ThrowStatusWrapper status(fb_get_master_interface()->getStatus());
         bench::os::GravacaoBare gravacao(database, transaction, &status, "ORDEM DE SERVICO");
-        ReservaBare reserva(database, transaction, &status);
+        ReservaDoPedidoBare reserva(database, transaction, &status);
         bench::EnvioBare enviarBare(database, http, &status);
         TCadOSController form;
         form.Abrir();
