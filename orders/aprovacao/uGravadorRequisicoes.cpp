@@ -1,5 +1,6 @@
 #include "orders/aprovacao/uGravadorRequisicoes.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -123,17 +124,18 @@ void TGravadorRequisicoes::Gravar()
             inicio = fim;
         }
 
-        // The ids only where a caller asks for them.
-        const std::unique_ptr<TIBSQL> id = novo();
-        for (size_t i = 0; i < pendentes.size(); ++i) {
-            if (!pendentes[i].gravada)
-                continue;
+        // The ids, in code order, only when a caller asks for one: the codes just taken are theirs.
+        const bool pedidas = std::any_of(pendentes.cbegin(), pendentes.cend(),
+                                         [](const TPendente& pendente) { return bool(pendente.gravada); });
+        if (pedidas) {
+            const std::unique_ptr<TIBSQL> id = novo();
             id->SetSQL(QStringLiteral("select id from solicitacoes_compras where acodempresa = :acodempresa"
-                                      " and codigo = :codigo"));
+                                      " and codigo between :primeiro and :ultimo order by codigo"));
             id->ParamByName(QStringLiteral("acodempresa")).SetAsString(empresa);
-            id->ParamByName(QStringLiteral("codigo")).SetAsInteger(primeiro + static_cast<int>(i));
-            id->ExecQuery();
-            ids.push_back(id->Fields()[0].AsInteger());
+            id->ParamByName(QStringLiteral("primeiro")).SetAsInteger(primeiro);
+            id->ParamByName(QStringLiteral("ultimo")).SetAsInteger(ultimo);
+            for (id->ExecQuery(); !id->Eof(); id->Next())
+                ids.push_back(id->Fields()[0].AsInteger());
             id->Close();
         }
     } catch (const EValidationError&) {
@@ -143,8 +145,7 @@ void TGravadorRequisicoes::Gravar()
         throw EValidationError(erro.Message().isEmpty() ? QStringLiteral("Não foi possível gravar a solicitação de compra")
                                                         : erro.Message());
     }
-    size_t proximo = 0;
-    for (const TPendente& pendente : pendentes)
-        if (pendente.gravada)
-            pendente.gravada(ids[proximo++]);
+    for (size_t i = 0; i < pendentes.size(); ++i)
+        if (pendentes[i].gravada)
+            pendentes[i].gravada(ids.at(i));
 }

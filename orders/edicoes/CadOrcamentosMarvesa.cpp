@@ -1,6 +1,7 @@
 #include "orders/edicoes/CadOrcamentosMarvesa.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include "core/config/Config.h"
 #include "core/config/EmpresaUsuarioAtual.h"
@@ -51,10 +52,7 @@ bool TCadOSMarvesaController::SavePedido()
         return false;
     numeroGravando_ = QVariant();
     momentoGravando_ = QDateTime::currentDateTime();
-    struct TFimGravacao {
-        QDateTime& momento;
-        ~TFimGravacao() { momento = QDateTime(); }
-    } fim{momentoGravando_};
+    const auto fim = qScopeGuard([this] { momentoGravando_ = QDateTime(); });
     return TCadOSPolicy::SavePedido();
 }
 
