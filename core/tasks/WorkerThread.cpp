@@ -1,5 +1,7 @@
 #include "core/tasks/WorkerThread.h"
 
+#include "platform/rtl/HeapTrim.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThreadPool>
@@ -17,7 +19,7 @@ struct TWorkerPool : QThreadPool {
         // A worker's freed memory is kept for its next task: handing back to the system whatever
         // passes 128 KB after each free (and faulting it in again on the next task) costs more
         // than a short task such as a photo read from the cache.
-        mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapKeptAfterFree));
     }
 };
 

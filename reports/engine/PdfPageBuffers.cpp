@@ -1,5 +1,7 @@
 #include "reports/engine/PdfPageBuffers.h"
 
+#include "platform/rtl/HeapTrim.h"
+
 #include <malloc.h>
 
 TPdfPageBuffers::TPdfPageBuffers()
@@ -10,5 +12,5 @@ TPdfPageBuffers::TPdfPageBuffers()
 
 TPdfPageBuffers::~TPdfPageBuffers()
 {
-    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapKeptAfterFree));
 }
