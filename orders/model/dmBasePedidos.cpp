@@ -318,6 +318,8 @@ void TBasePedidos::OnClienteChange()
 
 void TBasePedidos::CalcMD5(TDataSet& dataSet, QString& digest)
 {
+    // ChangeStatus by id reads and digests these columns, in this order, without a data set: a change
+    // here goes there too (a test compares the two digests).
     digest = CalcDigestoRegistro(dataSet, {"numero", "nomecliente", "dataemissao", "tipo", "status", "lfaturado",
                                            "limpresso", "valorpedido"});
 }
